@@ -1,0 +1,23 @@
+#include <QApplication>
+#include <QMainWindow>
+
+// Program entry. Wayland lets no program place its windows, so when an X
+// display is also available we ask Qt for it: window placement is part of
+// how the program remembers its layout.
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") && qEnvironmentVariableIsSet("DISPLAY")
+        && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vendaro"));
+    QApplication::setOrganizationName(QStringLiteral("Vendaro"));
+    QApplication::setApplicationVersion(QStringLiteral(VENDARO_VERSION));
+
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Vendaro"));
+    window.resize(1000, 700);
+    window.show();
+    return app.exec();
+}

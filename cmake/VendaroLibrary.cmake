@@ -1,0 +1,12 @@
+# Every folder under Platform/ is one static library named vd_<folder>.
+# Its sources are all .cpp/.h files of the folder (recursively), so adding a
+# class never needs an edit here; the folder's CMakeLists.txt only names
+# what it links against.
+function(vd_platform_library name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(vd_${name} STATIC ${_src})
+  target_include_directories(vd_${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(vd_${name} PUBLIC ${ARG_LIBS})
+endfunction()

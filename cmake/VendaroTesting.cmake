@@ -1,0 +1,12 @@
+# vd_add_test(<name> SOURCES a.cpp b.cpp LIBS vd_foundation ...)
+# Builds one GoogleTest binary with the shared test main (which selects the
+# offscreen Qt platform) and registers its tests with CTest.
+function(vd_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE vd_testmain ${ARG_LIBS} GTest::gtest GTest::gmock)
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1"
+               TIMEOUT 300)
+endfunction()

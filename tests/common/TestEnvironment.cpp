@@ -1,0 +1,45 @@
+#include "TestEnvironment.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QUuid>
+
+namespace vendaro::test {
+
+namespace {
+QTemporaryDir &rootDir()
+{
+    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/vendaro-test-XXXXXX"));
+    return dir;
+}
+} // namespace
+
+void isolateUserFolders()
+{
+    const QString root = rootDir().path();
+    QDir().mkpath(root + QStringLiteral("/config"));
+    QDir().mkpath(root + QStringLiteral("/data"));
+    qputenv("XDG_CONFIG_HOME", (root + QStringLiteral("/config")).toUtf8());
+    qputenv("XDG_DATA_HOME", (root + QStringLiteral("/data")).toUtf8());
+    qputenv("VENDARO_CONTACTS", (root + QStringLiteral("/contacts")).toUtf8());
+}
+
+QString testRoot()
+{
+    return rootDir().path();
+}
+
+QString freshFolder(const QString &name)
+{
+    const QString path = testRoot() + QLatin1Char('/') + name + QLatin1Char('-')
+                         + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    QDir().mkpath(path);
+    return path;
+}
+
+QString fixturePath(const QString &relative)
+{
+    return QStringLiteral(VD_TEST_SOURCE_DIR "/") + relative;
+}
+
+} // namespace vendaro::test

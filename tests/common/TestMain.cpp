@@ -1,0 +1,21 @@
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include "TestEnvironment.h"
+
+// Every test binary runs headless: the offscreen platform is chosen before the
+// application object exists (test discovery also runs this main at build time).
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    vendaro::test::isolateUserFolders();
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vendaro"));
+    QApplication::setOrganizationName(QStringLiteral("Vendaro"));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
