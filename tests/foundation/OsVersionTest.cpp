@@ -1,0 +1,23 @@
+#include <gtest/gtest.h>
+
+#include "OsVersion.h"
+
+TEST(OsVersionTest, GateVersionIsFixedAndTextShowsTheRelease)
+{
+    EXPECT_EQ(OsVersion::versionInteger(), 130000);
+    EXPECT_EQ(OsVersion::versionText(OsVersion::Parts{13, 0, 0}), QStringLiteral("13.0"));
+    EXPECT_EQ(OsVersion::versionText(OsVersion::Parts{12, 5, 0}), QStringLiteral("12.5"));
+    EXPECT_EQ(OsVersion::versionText(OsVersion::Parts{10, 15, 7}), QStringLiteral("10.15.7"));
+
+    const struct { const char *text; qint64 major, minor, patch; } cases[] = {
+        {"12", 12, 0, 0}, {"22.04", 22, 4, 0}, {"6.1.0-18-amd64", 6, 1, 0}, {"unknown", 0, 0, 0}, {"1.2.3.4", 1, 2, 3},
+    };
+    for (const auto &c : cases) {
+        const auto parts = OsVersion::partsFromText(QString::fromLatin1(c.text));
+        EXPECT_EQ(parts.major, c.major) << c.text;
+        EXPECT_EQ(parts.minor, c.minor) << c.text;
+        EXPECT_EQ(parts.patch, c.patch) << c.text;
+    }
+    EXPECT_GT(OsVersion::releaseParts().major, 0);
+    EXPECT_FALSE(OsVersion::deviceModel().isEmpty());
+}
