@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+struct sqlite3;
+
+// The program's one SQLite connection to "meinedb.sqlite3" in the data folder.
+// Workers read through the same handle as the main thread, so it is opened in
+// SQLite's serialised mode; every statement that changes data, and every
+// transaction, runs on the main thread.
+class Database
+{
+public:
+    Database();
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    static QString fileName();
+    static QString filePath();
+
+    // Opens the existing file (a missing file is not created here) and keeps
+    // the handle. Returns whether the open succeeded.
+    bool databaseOpen();
+    sqlite3 *database() const { return m_database; }
+
+    // Closes the connection, creates every missing table on a connection of
+    // its own (creating the file when needed) and opens the connection again.
+    void createTables();
+
+    // The six creating statements, in creation order.
+    static QStringList createStatements();
+    // The tables this program has ever kept, the only names a statement may
+    // carry as a table name.
+    static bool isKnownTable(const QString &name);
+
+    // "begin" and "end" nest: only the outermost pair opens and commits a
+    // SQLite transaction. Only the first three characters count.
+    void transaction(const QString &text);
+    qint64 transactionCounter() const { return m_transactionCounter; }
+
+    bool existsTable(const QString &name);
+    // Rows of a known table, optionally under a condition; the condition may
+    // begin with "where" and carries its values as "?" placeholders bound
+    // from params. An unknown table or a failed query gives 0.
+    qint64 entriesInTable(const QString &table, const QString &where = QString(),
+                          const QVariantList &params = QVariantList());
+
+    enum class Integrity { Sound, Corrupt, NotChecked };
+    struct IntegrityCheck
+    {
+        Integrity state = Integrity::NotChecked;
+        QString line;
+    };
+    IntegrityCheck integrityCheck() const;
+    // How one step of "PRAGMA integrity_check" reads (its result code and the
+    // first column of the row it returned).
+    static IntegrityCheck classifyIntegrityStep(int stepCode, const QString &firstColumn);
+
+    // What the contact store says about its containers, gathered by the
+    // caller that owns the store.
+    struct SourceCount
+    {
+        QString identifier;
+        QString displayName;
+        qint64 contacts = 0;
+        QString error; // the fetch's error text; empty when it succeeded
+    };
+    struct StoreCensus
+    {
+        bool available = false;
+        QList<SourceCount> sources;
+        QString hiddenSources; // the setting "settingsHiddenSources"
+        QString usedContainerId;
+    };
+    // The integrity check and diagnostic report. Mode "1" is the form shown
+    // in an alert, mode "f" the form sent with feedback.
+    QString integrityReport(const QString &mode, const StoreCensus &store) const;
+
+    // Reports a failed statement: the text with the connection's message in
+    // place of "%s". Never ends the program.
+    static void reportFailure(const QString &text, sqlite3 *db);
+    static void report(const QString &text);
+
+private:
+    void close();
+    void execReported(const char *sql, const char *failureText);
+    QString cacheStatistics() const;
+    static QString installDateText();
+    static QString storeLines(const StoreCensus &store);
+
+    sqlite3 *m_database = nullptr;
+    qint64 m_transactionCounter = 0;
+};
