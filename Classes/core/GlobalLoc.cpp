@@ -1,0 +1,45 @@
+#include "GlobalLoc.h"
+
+#include <QCoreApplication>
+
+QString GlobalLoc::lookup(const char *table, const QString &key)
+{
+    return QCoreApplication::translate(table, key.toUtf8().constData());
+}
+
+QString GlobalLoc::text(const QString &key)
+{
+    const QString global = lookup(globalTable, key);
+    if (global != key)
+        return global;
+    // These keys mean something else in the default table and must never be
+    // taken from it.
+    if (key == u"app" || key == u"ask-video" || key == u"ask-help")
+        return global;
+    return lookup(defaultTable, key);
+}
+
+bool GlobalLoc::exists(const QString &key)
+{
+    return lookup(globalTable, key) != key;
+}
+
+QString GlobalLoc::localized(const QString &key)
+{
+    return lookup(defaultTable, key);
+}
+
+QString GlobalLoc::translatedTitle(const QString &title)
+{
+    if (title.isEmpty())
+        return QStringLiteral("");
+    QString result;
+    if (title == u"more-feedback") {
+        result = QStringLiteral("%1 (%2)").arg(localized(title), localized(QStringLiteral("Email")));
+    } else {
+        result = localized(title);
+        if (result == title)
+            result = text(title);
+    }
+    return result.replace(QStringLiteral("XY"), QStringLiteral("Vendaro"));
+}

@@ -1,0 +1,54 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<context>
+    <name>Global</name>
+    <message>
+        <source>cnt-contact</source>
+        <translation>contact</translation>
+    </message>
+    <message>
+        <source>cnt-contacts</source>
+        <translation>contacts</translation>
+    </message>
+    <message>
+        <source>cnt-recipient</source>
+        <translation>recipient</translation>
+    </message>
+    <message>
+        <source>cnt-recipients</source>
+        <translation>recipients</translation>
+    </message>
+    <message>
+        <source>cnt-birthday</source>
+        <translation>birthday</translation>
+    </message>
+    <message>
+        <source>cnt-birthdays</source>
+        <translation>birthdays</translation>
+    </message>
+</context>
+<context>
+    <name>Localizable</name>
+    <message>
+        <source>lang</source>
+        <translation>en</translation>
+    </message>
+    <message>
+        <source>entry</source>
+        <translation>entry</translation>
+    </message>
+    <message>
+        <source>entries</source>
+        <translation>entries</translation>
+    </message>
+    <message>
+        <source>more-feedback</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>Email</translation>
+    </message>
+</context>
+</TS>

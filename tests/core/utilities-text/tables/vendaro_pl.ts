@@ -1,0 +1,46 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="pl">
+<context>
+    <name>Global</name>
+    <message>
+        <source>cnt-contact</source>
+        <translation>kontakt</translation>
+    </message>
+    <message>
+        <source>cnt-contacts2</source>
+        <translation>kontakty</translation>
+    </message>
+    <message>
+        <source>cnt-contacts</source>
+        <translation>kontaktów</translation>
+    </message>
+    <message>
+        <source>cnt-recipient</source>
+        <translation>odbiorca</translation>
+    </message>
+    <message>
+        <source>cnt-recipients2</source>
+        <translation>odbiorcy</translation>
+    </message>
+    <message>
+        <source>cnt-recipients</source>
+        <translation>odbiorców</translation>
+    </message>
+</context>
+<context>
+    <name>Localizable</name>
+    <message>
+        <source>lang</source>
+        <translation>pl</translation>
+    </message>
+    <message>
+        <source>entry</source>
+        <translation>wpis</translation>
+    </message>
+    <message>
+        <source>entries</source>
+        <translation>wpisów</translation>
+    </message>
+</context>
+</TS>
