@@ -284,7 +284,7 @@ void UpgradeSteps::migrateMailing(const QString &stringCurrentDate)
         QStringList names = fields.at(2).split(fieldSeparator);
         if (names.size() != 5) {
             Database::report(QStringLiteral("items.count falsch=%1").arg(names.size()));
-            names = QStringList(5, QString());
+            names = QStringList(5, QStringLiteral(""));
         }
         insert.bind(1, nrrun);
         insert.bind(2, stringCurrentDate);

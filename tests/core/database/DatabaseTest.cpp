@@ -1,0 +1,241 @@
+#include "DatabaseSupport.h"
+
+#include "Database.h"
+#include "Defaults.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <sqlite3.h>
+
+namespace {
+
+int recordStatement(unsigned, void *context, void *, void *sql)
+{
+    static_cast<QStringList *>(context)->append(QString::fromUtf8(static_cast<const char *>(sql)));
+    return 0;
+}
+
+} // namespace
+
+class DatabaseTest : public DatabaseTestBase
+{
+};
+
+TEST_F(DatabaseTest, FirstLaunchCreatesTheFileWithTheSixTablesInSerialisedMode)
+{
+    Database database;
+    EXPECT_FALSE(database.databaseOpen());
+    EXPECT_FALSE(QFile::exists(Database::filePath())) << "opening must not create the file";
+    EXPECT_TRUE(Database::filePath().endsWith(QStringLiteral("/data/meinedb.sqlite3")));
+
+    database.createTables();
+    ASSERT_NE(database.database(), nullptr);
+    EXPECT_TRUE(reports().isEmpty()) << reports().join('\n').toStdString();
+    // SQLite only hands out a connection mutex in serialised mode.
+    EXPECT_NE(sqlite3_db_mutex(database.database()), nullptr);
+
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"), {Database::filePath(), QStringLiteral(".schema")});
+    ASSERT_TRUE(sqlite.waitForFinished(10000));
+    // SQLite keeps each creating statement as written, with its own
+    // "CREATE TABLE" in place of "create table if not exists".
+    QString expected;
+    for (QString statement : Database::createStatements()) {
+        const QString lead = QStringLiteral("create table if not exists ");
+        ASSERT_TRUE(statement.startsWith(lead));
+        expected += QStringLiteral("CREATE TABLE ") + statement.mid(lead.size()) + QStringLiteral(";\n");
+    }
+    EXPECT_EQ(QString::fromUtf8(sqlite.readAllStandardOutput()), expected);
+}
+
+TEST_F(DatabaseTest, CreateTablesOnACompleteDatabaseChangesNothing)
+{
+    Database database;
+    database.createTables();
+    ASSERT_EQ(sqlite3_exec(database.database(),
+                           "insert into tableVdGroup (groupId,txName,cdState,nrMembers) values ('vd1','A',1,3)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const QStringList schema = rows(database.database(), QStringLiteral("select sql from sqlite_master order by name"));
+
+    database.createTables();
+    EXPECT_EQ(rows(database.database(), QStringLiteral("select sql from sqlite_master order by name")), schema);
+    EXPECT_EQ(rows(database.database(), QStringLiteral("select * from tableVdGroup")), QStringList{"vd1|A|1|3"});
+    EXPECT_TRUE(reports().isEmpty());
+}
+
+TEST_F(DatabaseTest, AFailedCreationIsReportedAndTheLaunchGoesOn)
+{
+    // A folder where the file should be: neither open nor create can succeed.
+    ASSERT_TRUE(QDir().mkpath(Database::filePath()));
+    Database database;
+    EXPECT_FALSE(database.databaseOpen());
+    database.createTables();
+    const QString all = reports().join('\n');
+    EXPECT_TRUE(all.contains(QStringLiteral("database open failed=")) || all.contains(QStringLiteral("create table cache failed: ")))
+        << all.toStdString();
+    EXPECT_FALSE(database.existsTable(QStringLiteral("tableCache2")));
+    EXPECT_EQ(database.entriesInTable(QStringLiteral("tableCache2")), 0);
+}
+
+TEST_F(DatabaseTest, NestedTransactionsRunOneBeginAndOneEnd)
+{
+    Database database;
+    database.createTables();
+    sqlite3 *db = database.database();
+    QStringList executed;
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, recordStatement, &executed);
+
+    database.transaction(QStringLiteral("begin"));
+    database.transaction(QStringLiteral("begin"));
+    EXPECT_EQ(sqlite3_get_autocommit(db), 0);
+    database.transaction(QStringLiteral("end"));
+    EXPECT_EQ(sqlite3_get_autocommit(db), 0) << "the inner end must not commit";
+    database.transaction(QStringLiteral("end"));
+    EXPECT_EQ(sqlite3_get_autocommit(db), 1);
+    EXPECT_EQ(executed, (QStringList{"BEGIN TRANSACTION", "END TRANSACTION"}));
+    EXPECT_EQ(database.transactionCounter(), 0);
+    sqlite3_trace_v2(db, 0, nullptr, nullptr);
+}
+
+TEST_F(DatabaseTest, AnUnmatchedEndIsReportedAndLaterPairsStillGroupTheirWrites)
+{
+    Database database;
+    database.createTables();
+    sqlite3 *db = database.database();
+    QStringList executed;
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, recordStatement, &executed);
+
+    database.transaction(QStringLiteral("end"));
+    database.transaction(QStringLiteral("commit"));
+    EXPECT_EQ(reports(), (QStringList{"invalid case (transaction counter=-1, end)", "invalid parm=commit"}));
+    EXPECT_TRUE(executed.isEmpty());
+    EXPECT_EQ(database.transactionCounter(), 0);
+
+    database.transaction(QStringLiteral("begin"));
+    EXPECT_EQ(sqlite3_get_autocommit(db), 0);
+    database.transaction(QStringLiteral("end"));
+    EXPECT_EQ(sqlite3_get_autocommit(db), 1);
+    sqlite3_trace_v2(db, 0, nullptr, nullptr);
+}
+
+TEST_F(DatabaseTest, TableNamesAndConditionsNeverBecomeStatementText)
+{
+    Database database;
+    database.createTables();
+    sqlite3 *db = database.database();
+    ASSERT_EQ(sqlite3_exec(db,
+                           "insert into tableVdGroup values ('vd1','A',1,0);"
+                           "insert into tableVdGroup values ('vd2','B',9,0);"
+                           "insert into tableVdGroup values ('vd3','C''s',1,0);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+
+    EXPECT_TRUE(database.existsTable(QStringLiteral("tableVdGroup")));
+    EXPECT_FALSE(database.existsTable(QStringLiteral("tableGroup")));
+    EXPECT_FALSE(database.existsTable(QStringLiteral("x' or '1'='1")));
+
+    const QString vdGroup = QStringLiteral("tableVdGroup");
+    EXPECT_EQ(database.entriesInTable(vdGroup), 3);
+    EXPECT_EQ(database.entriesInTable(vdGroup, QStringLiteral("cdState=1")), 2);
+    EXPECT_EQ(database.entriesInTable(vdGroup, QStringLiteral("where cdState=1")), 2);
+    EXPECT_EQ(database.entriesInTable(vdGroup, QStringLiteral("where txName=?"), {QStringLiteral("C's")}), 1);
+    EXPECT_EQ(database.entriesInTable(vdGroup, QStringLiteral("cdState=? and txName<>?"), {9, QStringLiteral("A")}), 1);
+    EXPECT_EQ(database.entriesInTable(vdGroup, QStringLiteral("no such column=1")), 0);
+
+    clearReports();
+    EXPECT_EQ(database.entriesInTable(QStringLiteral("tableVdGroup; drop table tableMailing")), 0);
+    EXPECT_EQ(database.entriesInTable(QStringLiteral("sqlite_master")), 0);
+    EXPECT_EQ(reports().size(), 2);
+    EXPECT_TRUE(database.existsTable(QStringLiteral("tableMailing")));
+}
+
+TEST_F(DatabaseTest, IntegrityStepsAreSoundOnlyWhenTheCheckRanAndSaidOk)
+{
+    using I = Database::Integrity;
+    const struct
+    {
+        int code;
+        const char *column;
+        I state;
+        const char *line;
+    } cases[] = {
+        {SQLITE_ROW, " OK\n", I::Sound, "OK"},
+        {SQLITE_ROW, "ok", I::Sound, "OK"},
+        {SQLITE_ROW, "*** in database main ***\nPage 3: never used", I::Corrupt,
+         "\n*** in database main ***\nPage 3: never used"},
+        {SQLITE_ERROR, "", I::Corrupt, "ERROR"},
+        {SQLITE_CORRUPT, "", I::Corrupt, "ERROR (11)"},
+        {SQLITE_BUSY, "", I::NotChecked, "simple BUSY - not checked"},
+        {SQLITE_MISUSE, "", I::NotChecked, "MISUSE - not checked"},
+        {SQLITE_DONE, "", I::NotChecked, "simple DONE - not checked"},
+        {SQLITE_IOERR, "", I::NotChecked, "not checked (10)"},
+    };
+    for (const auto &c : cases) {
+        const auto check = Database::classifyIntegrityStep(c.code, QString::fromUtf8(c.column));
+        EXPECT_EQ(check.state, c.state) << c.code;
+        EXPECT_EQ(check.line, QStringLiteral("SQL integrity check result is ") + QString::fromUtf8(c.line)) << c.code;
+    }
+}
+
+TEST_F(DatabaseTest, IntegrityCheckOnRealFiles)
+{
+    Database database;
+    EXPECT_EQ(database.integrityCheck().state, Database::Integrity::NotChecked) << "no connection yet";
+
+    database.createTables();
+    EXPECT_EQ(database.integrityCheck().state, Database::Integrity::Sound);
+
+    Database garbage;
+    QFile file(Database::filePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray(8192, 'x'));
+    file.close();
+    garbage.databaseOpen();
+    const auto check = garbage.integrityCheck();
+    EXPECT_EQ(check.state, Database::Integrity::Corrupt) << check.line.toStdString();
+}
+
+TEST_F(DatabaseTest, ReportListsTheCheckTheCacheStatisticsAndEveryContainer)
+{
+    Database database;
+    database.createTables();
+    ASSERT_EQ(sqlite3_exec(database.database(),
+                           "insert into tableCache2 (personId,containerId,contactType) values ('p1','A',0);"
+                           "insert into tableCache2 (personId,containerId,contactType) values ('p2','A',0);"
+                           "insert into tableCache2 (personId,containerId,contactType) values ('p3','A',1);"
+                           "insert into tableCache2 (personId,containerId,contactType) values ('p4','B',0);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    Defaults::setDate(QStringLiteral("installDate"), QDateTime(QDate(2024, 3, 5), QTime(9, 7)));
+
+    Database::StoreCensus store;
+    store.available = true;
+    store.hiddenSources = QStringLiteral("home£§-C");
+    store.usedContainerId = QStringLiteral("A");
+    store.sources = {{QStringLiteral("A"), QStringLiteral("Work"), 3, QString()},
+                     {QStringLiteral("hom"), QStringLiteral("Cloud"), 0, QStringLiteral("The server is offline")},
+                     {QStringLiteral("C"), QStringLiteral("Old"), 7, QString()}};
+
+    const QString feedback = database.integrityReport(QStringLiteral("f"), store);
+    EXPECT_TRUE(feedback.startsWith(QStringLiteral("SQL integrity check result is OK\nInstall date: ")))
+        << feedback.toStdString();
+    EXPECT_TRUE(feedback.endsWith(QStringLiteral("\nStatistic:\nad: 2 1,\n 1"
+                                                 "\nWork: 3 in/out"
+                                                 "\nCloud:error=The server is offline in"
+                                                 "\nOld: 7"
+                                                 "\n-  -  -  -  -")))
+        << feedback.toStdString();
+
+    const QString shown = database.integrityReport(QStringLiteral("1"), store);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("SQL integrity check result is OK\n\nInstall date: ")));
+
+    store.sources.clear();
+    EXPECT_TRUE(database.integrityReport(QStringLiteral("f"), store).endsWith(QStringLiteral("\nNo Address books existing!")));
+    store.available = false;
+    EXPECT_TRUE(database.integrityReport(QStringLiteral("f"), store)
+                    .endsWith(QStringLiteral("\nApp not authorized to access contacts!")));
+}
