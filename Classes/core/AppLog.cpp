@@ -1,0 +1,183 @@
+#include "AppLog.h"
+
+#include "Defaults.h"
+#include "GlobalLoc.h"
+#include "OsVersion.h"
+#include "TextUtils.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+#include <sqlite3.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+
+namespace {
+
+constexpr qsizetype maxLogLength = 30000;
+constexpr qint64 probeSlots = 30;
+
+// -1 until the setting has been read.
+std::atomic<int> writeAppLogState{-1};
+std::atomic<bool> developmentOn{false};
+
+std::mutex logMutex;
+
+std::mutex supportMutex;
+QString supportAddress = QStringLiteral("support@vendaro.app");
+
+struct Probe
+{
+    std::mutex mutex;
+    std::array<double, probeSlots> start{};
+    std::array<double, probeSlots> sum{};
+    std::function<void(const QString &)> display;
+};
+
+Probe &probe()
+{
+    static Probe p;
+    return p;
+}
+
+double nowSeconds()
+{
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+bool AppLog::writeAppLog()
+{
+    int state = writeAppLogState.load();
+    if (state < 0) {
+        state = Defaults::flag(QStringLiteral("writeAppLog")) ? 1 : 0;
+        int expected = -1;
+        writeAppLogState.compare_exchange_strong(expected, state);
+        state = writeAppLogState.load();
+    }
+    return state == 1;
+}
+
+void AppLog::setWriteAppLog(bool on)
+{
+    writeAppLogState.store(on ? 1 : 0);
+}
+
+QString AppLog::emailSupport()
+{
+    std::lock_guard lock(supportMutex);
+    return supportAddress;
+}
+
+void AppLog::setEmailSupport(const QString &address)
+{
+    std::lock_guard lock(supportMutex);
+    supportAddress = address;
+}
+
+bool AppLog::development()
+{
+    return developmentOn.load();
+}
+
+void AppLog::setDevelopment(bool on)
+{
+    developmentOn.store(on);
+}
+
+void AppLog::addToLog(const QString &text)
+{
+    if (!writeAppLog())
+        return;
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString line = stamp + QLatin1Char('|') + text;
+
+    // The log is one text setting that each append reads and rewrites; two
+    // appends at once would otherwise drop one of the lines.
+    std::lock_guard lock(logMutex);
+    QString log = Defaults::string(QStringLiteral("appLog")) + QLatin1Char('\n') + line;
+    if (log.size() > maxLogLength)
+        log = log.right(maxLogLength);
+    Defaults::setString(QStringLiteral("appLog"), log);
+    Defaults::synchronize();
+}
+
+AppLog::ReportMail AppLog::reportMail(const QStringList &list)
+{
+    const QString body = list.isEmpty() ? QString() : list.at(0);
+    QString word = list.size() >= 2 ? list.at(1) : GlobalLoc::text(QStringLiteral("settings-row-database"));
+    word.replace(QLatin1Char('&'), QLatin1Char('+'));
+
+    QString version = QCoreApplication::applicationVersion();
+    if (version.isEmpty())
+        version = QStringLiteral(VENDARO_VERSION);
+    ReportMail mail;
+    mail.subject = QStringLiteral("%1%2 %3 (v%4%5,%6 %7, %8)")
+                       .arg(TextUtils::productName(), QString(), word, version,
+                            GlobalLoc::text(QStringLiteral("lang")), QString(), OsVersion::deviceModel(),
+                            OsVersion::versionText());
+    mail.body = QStringLiteral("\n\n") + body;
+    return mail;
+}
+
+QUrl AppLog::reportEmailLink(const QStringList &list)
+{
+    const ReportMail mail = reportMail(list);
+    return TextUtils::mailToLink(emailSupport(), mail.subject, mail.body);
+}
+
+bool AppLog::reportEmail(const QStringList &list)
+{
+    const ReportMail mail = reportMail(list);
+    return TextUtils::inAppMailTo(emailSupport(), mail.subject, mail.body, false);
+}
+
+double AppLog::timeMeasurementNr(qint64 slot, qint64 mode)
+{
+    if (!development() || slot < 0 || slot >= probeSlots)
+        return 0;
+    Probe &p = probe();
+    double shown = -1;
+    double result = 0;
+    std::function<void(const QString &)> display;
+    {
+        std::lock_guard lock(p.mutex);
+        const double now = nowSeconds();
+        switch (mode) {
+        case 0: p.sum[slot] = 0; break;
+        case 1:
+        case 11: p.start[slot] = now; break;
+        case 2: result = now - p.start[slot]; break;
+        case 3: result = shown = now - p.start[slot]; break;
+        case 12:
+            result = now - p.start[slot];
+            p.sum[slot] += result;
+            break;
+        case 23: result = shown = p.sum[slot]; break;
+        default: break;
+        }
+        display = p.display;
+    }
+    if (shown >= 0 && display)
+        display(QString::asprintf("%g", shown));
+    return result;
+}
+
+void AppLog::setTimingDisplay(std::function<void(const QString &message)> display)
+{
+    Probe &p = probe();
+    std::lock_guard lock(p.mutex);
+    p.display = std::move(display);
+}
+
+bool AppLog::commitDbChanges(sqlite3 *database)
+{
+    if (!database)
+        return false;
+    return sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
