@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "SqlStatement.h"
+#include "StoredFormats.h"
 
 #include "DataPaths.h"
 #include "Defaults.h"
@@ -248,7 +249,6 @@ QString Database::storeLines(const StoreCensus &store)
         return QStringLiteral("\nNo Address books existing!");
     // Hidden sources are tested by whole entries, so one identifier that is
     // part of another never counts as hidden.
-    const QStringList hidden = store.hiddenSources.split(QStringLiteral("£§-"), Qt::SkipEmptyParts);
     QString out;
     for (const SourceCount &source : store.sources) {
         out += QStringLiteral("\n%1:").arg(source.displayName);
@@ -256,7 +256,7 @@ QString Database::storeLines(const StoreCensus &store)
             out += QStringLiteral(" %1").arg(source.contacts);
         else
             out += QStringLiteral("error=%1").arg(source.error);
-        if (!hidden.contains(source.identifier))
+        if (!StoredFormats::entryExistsInList(source.identifier, store.hiddenSources, StoredFormats::listSeparator))
             out += QStringLiteral(" in");
         if (source.identifier == store.usedContainerId)
             out += QStringLiteral("/out");

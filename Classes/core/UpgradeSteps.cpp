@@ -3,6 +3,8 @@
 #include "Database.h"
 #include "SqlStatement.h"
 
+#include "StoredFormats.h"
+
 #include "Defaults.h"
 
 #include <QDateTime>
@@ -11,10 +13,6 @@
 #include <sqlite3.h>
 
 namespace {
-
-const QString recordSeparator = QStringLiteral("£§|");
-const QString entrySeparator = QStringLiteral("£§-");
-const QString fieldSeparator = QStringLiteral("£§:");
 
 // Old numeric fields were read with the leading-integer rule of the program
 // that wrote them: leading blanks, an optional sign, then digits; anything
@@ -61,7 +59,7 @@ UpgradeSteps::UpgradeSteps(Database &database)
 UpgradeSteps::LaunchResult UpgradeSteps::applyDataVersion(qint64 programVersion, const TutorialReset &initTutorial)
 {
     LaunchResult result;
-    const qint64 dataVersion = Defaults::integer(QStringLiteral("internalVersion"));
+    const qint64 dataVersion = StoredFormats::getUserDefaultsInt(QStringLiteral("internalVersion"));
     if (dataVersion != 0)
         updatePath(dataVersion, programVersion, initTutorial, result);
     else
@@ -74,24 +72,25 @@ void UpgradeSteps::updatePath(qint64 dataVersion, qint64 programVersion, const T
 {
     result.oldVersion = dataVersion;
     if (dataVersion != programVersion) {
-        Defaults::setDate(QStringLiteral("updateDate"), QDateTime::currentDateTime());
+        StoredFormats::writeUserDefaultsDate(QStringLiteral("updateDate"), QDateTime::currentDateTime());
         runUpgradeSteps(dataVersion, result);
         result.firstTimeNewVersion = true;
     }
     // With a cache rebuild pending the data version is written only when the
     // installation run completes, so a cancelled run starts over next time.
     if (!result.doUpdate && dataVersion < programVersion)
-        Defaults::setInteger(QStringLiteral("internalVersion"), programVersion);
+        StoredFormats::writeUserDefaultsIntValue(QStringLiteral("internalVersion"), programVersion);
     if (initTutorial)
         initTutorial(1);
-    Defaults::setInteger(QStringLiteral("launchCount"), Defaults::integer(QStringLiteral("launchCount")) + 1);
+    const QString launchCount = QStringLiteral("launchCount");
+    StoredFormats::writeUserDefaultsIntValue(launchCount, StoredFormats::getUserDefaultsInt(launchCount) + 1);
     Defaults::synchronize();
 }
 
 void UpgradeSteps::setFlag(const char *key, std::optional<bool> &mirror)
 {
     mirror = true;
-    Defaults::setInteger(QString::fromUtf8(key), 1);
+    StoredFormats::writeUserDefaultsIntValue(QString::fromUtf8(key), 1);
 }
 
 void UpgradeSteps::runUpgradeSteps(qint64 dataVersion, LaunchResult &result)
@@ -115,7 +114,7 @@ void UpgradeSteps::runUpgradeSteps(qint64 dataVersion, LaunchResult &result)
     }
     if (dataVersion <= 209) {
         for (const char *key : {"printFormat", "printColumns", "printDelimiter", "tutorial13", "tutorial14"})
-            Defaults::setInteger(QString::fromUtf8(key), 1);
+            StoredFormats::writeUserDefaultsIntValue(QString::fromUtf8(key), 1);
     }
     if (dataVersion <= 299) {
         // The group and source identifiers changed form; old filters would
@@ -130,13 +129,13 @@ void UpgradeSteps::runUpgradeSteps(qint64 dataVersion, LaunchResult &result)
     }
     if (dataVersion <= 499) {
         setFlag("activeCcBcc", m.activeCcBcc);
-        Defaults::setString(QStringLiteral("test-email-address"), builtInTestAddress());
+        StoredFormats::writeUserDefaultsStringValue(QStringLiteral("test-email-address"), builtInTestAddress());
         alterTable500();
     }
     if (dataVersion <= 510)
         setFlag("roundedPhotos", m.roundPhotos);
     if (dataVersion <= 519)
-        Defaults::setInteger(QStringLiteral("wm-browse"), 1);
+        StoredFormats::writeUserDefaultsIntValue(QStringLiteral("wm-browse"), 1);
 }
 
 void UpgradeSteps::firstInstallationPath(qint64 programVersion, const TutorialReset &initTutorial,
@@ -144,8 +143,8 @@ void UpgradeSteps::firstInstallationPath(qint64 programVersion, const TutorialRe
 {
     Mirrors &m = result.mirrors;
     result.oldVersion = 0;
-    Defaults::setInteger(QStringLiteral("internalVersion"), programVersion);
-    Defaults::setDate(QStringLiteral("installDate"), QDateTime::currentDateTime());
+    StoredFormats::writeUserDefaultsIntValue(QStringLiteral("internalVersion"), programVersion);
+    StoredFormats::writeUserDefaultsDate(QStringLiteral("installDate"), QDateTime::currentDateTime());
     setFlag("searchInName", m.searchInName);
     setFlag("searchInDepart", m.searchInDepart);
     setFlag("searchInTel", m.searchInTel);
@@ -153,10 +152,10 @@ void UpgradeSteps::firstInstallationPath(qint64 programVersion, const TutorialRe
     setFlag("searchInNotes", m.searchInNotes);
     for (const char *key : {"toolbarVisible", "displayLike", "displayRate", "showAppsMac", "showAppsDemo",
                             "showAppsInfo", "printFormat", "printColumns", "printDelimiter", "wm-browse"})
-        Defaults::setInteger(QString::fromUtf8(key), 1);
+        StoredFormats::writeUserDefaultsIntValue(QString::fromUtf8(key), 1);
     setFlag("roundedPhotos", m.roundPhotos);
     m.designList = 0;
-    Defaults::setInteger(QStringLiteral("designList"), 0);
+    StoredFormats::writeUserDefaultsIntValue(QStringLiteral("designList"), 0);
     setFlag("bottomBarVisible", m.bottomBarVisible);
     setFlag("showProfilePicture", m.showPhotoInList);
     setFlag("companyInList", m.companyInList);
@@ -164,10 +163,10 @@ void UpgradeSteps::firstInstallationPath(qint64 programVersion, const TutorialRe
     setFlag("tutorialFunctionality", m.showTutorial);
     setFlag("activeCcBcc", m.activeCcBcc);
     m.displayOrdering = firstDisplayOrdering;
-    Defaults::setInteger(QStringLiteral("displayOrdering"), firstDisplayOrdering);
+    StoredFormats::writeUserDefaultsIntValue(QStringLiteral("displayOrdering"), firstDisplayOrdering);
     setFlag("sortLastName", m.sortByLastName);
     m.scrollBarOnTheRight = false;
-    Defaults::setInteger(QStringLiteral("scrollBarOnRight"), 0);
+    StoredFormats::writeUserDefaultsIntValue(QStringLiteral("scrollBarOnRight"), 0);
 
     if (initTutorial) {
         initTutorial(0);
@@ -276,12 +275,12 @@ void UpgradeSteps::migrateMailing(const QString &stringCurrentDate)
 
     // All recipients of one mailing land together or not at all.
     m_database.transaction(QStringLiteral("begin"));
-    const QStringList records = txvalue.split(recordSeparator);
+    const QStringList records = txvalue.split(StoredFormats::recordSeparator);
     for (const QString &record : records) {
-        const QStringList fields = record.split(entrySeparator);
+        const QStringList fields = record.split(StoredFormats::listSeparator);
         if (fields.size() != 7)
             continue;
-        QStringList names = fields.at(2).split(fieldSeparator);
+        QStringList names = fields.at(2).split(StoredFormats::fieldSeparator);
         if (names.size() != 5) {
             Database::report(QStringLiteral("items.count falsch=%1").arg(names.size()));
             names = QStringList(5, QStringLiteral(""));
@@ -317,8 +316,8 @@ void UpgradeSteps::migrate300a()
 QString UpgradeSteps::migratedMailingGroups(const QString &txgroup)
 {
     QStringList migrated;
-    for (const QString &entry : txgroup.split(entrySeparator)) {
-        const QStringList fields = entry.split(fieldSeparator);
+    for (const QString &entry : txgroup.split(StoredFormats::listSeparator)) {
+        const QStringList fields = entry.split(StoredFormats::fieldSeparator);
         if (fields.size() < 2)
             continue;
         // Old local groups were written ">991…<"; stripping the enclosing
@@ -327,13 +326,13 @@ QString UpgradeSteps::migratedMailingGroups(const QString &txgroup)
         reference.replace(QStringLiteral(">991"), QStringLiteral(">vd991"));
         reference = reference.size() >= 2 ? reference.mid(1, reference.size() - 2) : QString();
         if (fields.size() == 2) {
-            migrated.append(reference + fieldSeparator + fields.at(1));
+            migrated.append(reference + StoredFormats::fieldSeparator + fields.at(1));
         } else {
             Database::report(QStringLiteral("items2.count falsch=%1").arg(fields.size()));
-            migrated.append(reference + fieldSeparator + QStringLiteral("1"));
+            migrated.append(reference + StoredFormats::fieldSeparator + QStringLiteral("1"));
         }
     }
-    return migrated.join(entrySeparator);
+    return migrated.join(StoredFormats::listSeparator);
 }
 
 void UpgradeSteps::migrate300b()
