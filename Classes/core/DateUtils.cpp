@@ -106,12 +106,14 @@ void DateUtils::setTimeZone(const QString &offsetText)
 
 DateFormatter DateUtils::dateFormatterFull()
 {
-    return DateFormatter::withPattern(storedPattern, storedLocale);
+    static const DateFormatter formatter = DateFormatter::withPattern(storedPattern, storedLocale);
+    return formatter;
 }
 
 DateFormatter DateUtils::dateFormatterFull5()
 {
-    return DateFormatter::withPattern(storedPattern, storedLocale);
+    static const DateFormatter formatter = DateFormatter::withPattern(storedPattern, storedLocale);
+    return formatter;
 }
 
 DateFormatter DateUtils::dateFormatterMedium()
@@ -126,7 +128,8 @@ DateFormatter DateUtils::dateFormatterLong()
 
 DateFormatter DateUtils::dateFormatterMilli()
 {
-    return DateFormatter::withPattern(milliPattern, storedLocale);
+    static const DateFormatter formatter = DateFormatter::withPattern(milliPattern, storedLocale);
+    return formatter;
 }
 
 QStringList DateUtils::months()
