@@ -1,12 +1,10 @@
 #include "Database.h"
 
+#include "DateUtils.h"
+#include "FileUtils.h"
 #include "SqlStatement.h"
 #include "StoredFormats.h"
 
-#include "DataPaths.h"
-#include "Defaults.h"
-
-#include <QLocale>
 #include <QLoggingCategory>
 
 #include <sqlite3.h>
@@ -64,7 +62,7 @@ QString Database::fileName()
 
 QString Database::filePath()
 {
-    return DataPaths::fileInDataFolder(fileName());
+    return FileUtils::dataFilePath(fileName());
 }
 
 void Database::close()
@@ -267,7 +265,7 @@ QString Database::storeLines(const StoreCensus &store)
 
 QString Database::installDateText()
 {
-    return QLocale().toString(Defaults::date(QStringLiteral("installDate")), QLocale::ShortFormat);
+    return DateUtils::stringFromDate(StoredFormats::getUserDefaultsDate(QStringLiteral("installDate")), 11);
 }
 
 QString Database::integrityReport(const QString &mode, const StoreCensus &store) const

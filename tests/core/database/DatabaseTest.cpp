@@ -1,6 +1,7 @@
 #include "DatabaseSupport.h"
 
 #include "Database.h"
+#include "DateUtils.h"
 #include "Defaults.h"
 
 #include <QDateTime>
@@ -210,7 +211,10 @@ TEST_F(DatabaseTest, ReportListsTheCheckTheCacheStatisticsAndEveryContainer)
                            "insert into tableCache2 (personId,containerId,contactType) values ('p4','B',0);",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
-    Defaults::setDate(QStringLiteral("installDate"), QDateTime(QDate(2024, 3, 5), QTime(9, 7)));
+    const QDateTime installed(QDate(2024, 3, 5), QTime(9, 7));
+    Defaults::setDate(QStringLiteral("installDate"), installed);
+    const QString installLine = QStringLiteral("\nInstall date: ") + DateUtils::stringFromDate(installed, 11);
+    ASSERT_TRUE(installLine.contains(QStringLiteral("09:07")));
 
     Database::StoreCensus store;
     store.available = true;
@@ -221,17 +225,15 @@ TEST_F(DatabaseTest, ReportListsTheCheckTheCacheStatisticsAndEveryContainer)
                      {QStringLiteral("C"), QStringLiteral("Old"), 7, QString()}};
 
     const QString feedback = database.integrityReport(QStringLiteral("f"), store);
-    EXPECT_TRUE(feedback.startsWith(QStringLiteral("SQL integrity check result is OK\nInstall date: ")))
-        << feedback.toStdString();
-    EXPECT_TRUE(feedback.endsWith(QStringLiteral("\nStatistic:\nad: 2 1,\n 1"
-                                                 "\nWork: 3 in/out"
-                                                 "\nCloud:error=The server is offline in"
-                                                 "\nOld: 7"
-                                                 "\n-  -  -  -  -")))
-        << feedback.toStdString();
+    EXPECT_EQ(feedback, QStringLiteral("SQL integrity check result is OK") + installLine
+                            + QStringLiteral("\nStatistic:\nad: 2 1,\n 1"
+                                             "\nWork: 3 in/out"
+                                             "\nCloud:error=The server is offline in"
+                                             "\nOld: 7"
+                                             "\n-  -  -  -  -"));
 
     const QString shown = database.integrityReport(QStringLiteral("1"), store);
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("SQL integrity check result is OK\n\nInstall date: ")));
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("SQL integrity check result is OK\n") + installLine));
 
     store.sources.clear();
     EXPECT_TRUE(database.integrityReport(QStringLiteral("f"), store).endsWith(QStringLiteral("\nNo Address books existing!")));
