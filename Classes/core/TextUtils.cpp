@@ -428,14 +428,14 @@ QVariant TextUtils::dictFromJSONstring(const QString &json)
 // Measurement -------------------------------------------------------------------
 
 QSizeF TextUtils::myText(const QString &text, const QFont *sizeWithFont, const QSizeF &constrainedToSize,
-                         int lineBreakMode)
+                         KitLabel::LineBreakMode lineBreakMode)
 {
     if (!sizeWithFont)
         return {0, 0};
     int flags = Qt::AlignLeft | Qt::AlignTop;
-    if (lineBreakMode == 0)
+    if (lineBreakMode == KitLabel::WordWrap)
         flags |= Qt::TextWordWrap;
-    else if (lineBreakMode == 1)
+    else if (lineBreakMode == KitLabel::CharWrap)
         flags |= Qt::TextWrapAnywhere;
     const QFontMetricsF metrics(*sizeWithFont);
     const QRectF box(QPointF(0, 0), constrainedToSize);
@@ -443,6 +443,13 @@ QSizeF TextUtils::myText(const QString &text, const QFont *sizeWithFont, const Q
     const qreal width = std::min(used.width(), constrainedToSize.width());
     const qreal height = std::min(used.height(), constrainedToSize.height());
     return {std::ceil(std::max<qreal>(width, 0)), std::ceil(std::max<qreal>(height, 0))};
+}
+
+QSizeF TextUtils::myLabelSize(const KitLabel *label, const QSizeF &bounds)
+{
+    if (!label)
+        return {0, 0};
+    return label->textSizeWithin(bounds);
 }
 
 // Lists, bytes and digests --------------------------------------------------------

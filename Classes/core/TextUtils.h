@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <QVariant>
 
+#include "KitLabel.h"
+
 class Archive;
 class QFont;
 
@@ -76,10 +78,13 @@ public:
     // The object or array read; an invalid variant when the text is no JSON.
     static QVariant dictFromJSONstring(const QString &json);
 
-    // Measurement. `lineBreakMode` takes the toolkit's values: 0 wrap at
-    // words, 1 wrap anywhere, 2 clip, 3 to 5 truncate (head, tail, middle).
+    // Measurement, in whole points. The wrapping modes break lines within the
+    // width; the others keep each paragraph on one line. Zero without a font.
     static QSizeF myText(const QString &text, const QFont *sizeWithFont, const QSizeF &constrainedToSize,
-                         int lineBreakMode);
+                         KitLabel::LineBreakMode lineBreakMode);
+    // The size a label's text needs within `bounds`, laid out as the label
+    // draws it. Zero without a label.
+    static QSizeF myLabelSize(const KitLabel *label, const QSizeF &bounds);
 
     // Lists, bytes and digests.
     // Numbers become their decimal texts; nested lists are copied too.

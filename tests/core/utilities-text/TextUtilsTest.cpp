@@ -272,20 +272,32 @@ TEST(TextUtilsTest, CopiesBytesAndDigests)
 
 TEST(TextUtilsTest, TextMeasurement)
 {
-    EXPECT_EQ(TextUtils::myText(u8("abc"), nullptr, QSizeF(100, 100), 0), QSizeF(0, 0));
+    EXPECT_EQ(TextUtils::myText(u8("abc"), nullptr, QSizeF(100, 100), KitLabel::WordWrap), QSizeF(0, 0));
+    EXPECT_EQ(TextUtils::myLabelSize(nullptr, QSizeF(100, 100)), QSizeF(0, 0));
 
     const QFont font(u8("DejaVu Sans"), 13);
     const QString text = u8("Several words that will not fit on one narrow line");
-    const QSizeF wide = TextUtils::myText(text, &font, QSizeF(5000, 5000), 0);
-    const QSizeF narrow = TextUtils::myText(text, &font, QSizeF(80, 5000), 0);
-    const QSizeF clipped = TextUtils::myText(text, &font, QSizeF(80, 5000), 4);
+    const QSizeF wide = TextUtils::myText(text, &font, QSizeF(5000, 5000), KitLabel::WordWrap);
+    const QSizeF narrow = TextUtils::myText(text, &font, QSizeF(80, 5000), KitLabel::WordWrap);
+    const QSizeF truncated = TextUtils::myText(text, &font, QSizeF(80, 5000), KitLabel::TruncateTail);
     EXPECT_GT(wide.width(), 80);
     EXPECT_LE(narrow.width(), 80);
-    EXPECT_GT(narrow.height(), 2 * wide.height());       // wrapped on several lines
-    EXPECT_EQ(clipped.height(), wide.height());          // truncation keeps one line
-    EXPECT_LE(TextUtils::myText(text, &font, QSizeF(80, 20), 0).height(), 20);
-    for (const QSizeF &s : {wide, narrow, clipped}) {    // whole numbers
+    EXPECT_GT(narrow.height(), 2 * wide.height());     // wrapped on several lines
+    EXPECT_EQ(truncated.height(), wide.height());      // truncation keeps one line
+    EXPECT_LE(truncated.width(), 80);
+    EXPECT_LE(TextUtils::myText(text, &font, QSizeF(80, 20), KitLabel::WordWrap).height(), 20);
+    for (const QSizeF &s : {wide, narrow, truncated}) { // whole numbers
         EXPECT_EQ(s.width(), std::ceil(s.width()));
         EXPECT_EQ(s.height(), std::ceil(s.height()));
     }
+
+    // A label is measured with its own font and lines, within the bounds.
+    KitLabel label;
+    label.setFont(font);
+    label.setText(text);
+    label.setLineBreakMode(KitLabel::WordWrap);
+    label.setNumberOfLines(0);
+    const QSizeF labelSize = TextUtils::myLabelSize(&label, QSizeF(80, 9999));
+    EXPECT_LE(labelSize.width(), 80);
+    EXPECT_GT(labelSize.height(), 2 * wide.height());
 }
