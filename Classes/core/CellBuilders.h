@@ -1,0 +1,48 @@
+#pragma once
+
+#include "CellEnvironment.h"
+#include "KitControl.h"
+
+#include <QImage>
+#include <QString>
+
+class KitView;
+class ListCell;
+class ListView;
+
+// The standard row layouts of the program's lists: one label; a title column
+// and a text column; a label with a switch; a text with a counter badge and
+// an icon; a coloured date row. Each builder makes its subviews the first
+// time and finds them again by tag when told the cell is re-used, so a data
+// source calls the same builder for fresh and dequeued cells.
+//
+// These are operations of the shared services object, which derives from
+// this class and supplies its current fonts, sizes and colours by overriding
+// cellEnvironment(); on its own the class uses the environment last set.
+class CellBuilders
+{
+public:
+    virtual ~CellBuilders() = default;
+
+    double usableWidthOfTableView(const ListView *tableView) const;
+
+    void simpleCellView(ListCell *cell, ListView *tableView, bool reuseCell, const QString &text,
+                        const KitColor &textColor, double cellHeight, qint64 mode) const;
+    void doubleCellView(ListCell *cell, ListView *tableView, bool reuseCell, const QString &title,
+                        const QString &text, double cellHeight, qint64 mode) const;
+    // The action runs at the switch's touch-down.
+    void switchCellView(KitView *view, ListView *tableView, bool reuseCell, const QString &text, double cellHeight,
+                        bool on, bool enabled, const KitControl::Action &action, qint64 tag) const;
+    void filterCellView(ListCell *cell, ListView *tableView, bool reuseCell, const QString &text, qint64 counter,
+                        const QImage &icon, bool selectable) const;
+    void dateCellView(KitView *view, ListView *tableView, bool reuseCell, const QString &text,
+                      const QString &subText, qint64 sizeList, bool showPhoto, qint64 caller) const;
+
+    void setCellEnvironment(const CellEnvironment &environment) { m_environment = environment; }
+
+protected:
+    virtual CellEnvironment cellEnvironment() const { return m_environment; }
+
+private:
+    CellEnvironment m_environment;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "KitLabel.h"
+
+// The label a list view makes from a section's footer title.
+class SectionFooterLabel : public KitLabel
+{
+    Q_OBJECT
+public:
+    using KitLabel::KitLabel;
+
+    // The title itself when addPosX is above 0, else "  title"; font 13, dark
+    // grey, up to 4 lines. The list view gives it its frame.
+    static SectionFooterLabel *sectionFooterWithTitle(const QString &title, double addPosX);
+};
