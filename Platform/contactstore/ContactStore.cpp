@@ -1,0 +1,305 @@
+#include "ContactStore.h"
+
+#include "ContactStorePrivate.h"
+#include "FileTransaction.h"
+#include "FolderScanner.h"
+#include "StoreWriter.h"
+#include "VCardReader.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSocketNotifier>
+#include <QTimer>
+
+namespace {
+
+// Changes arriving in a burst (a sync tool writing many files, an editor's
+// temporary file and rename) reach the program as one notification.
+constexpr int kNotificationDelayMs = 150;
+constexpr int kPollIntervalMs = 1000;
+
+void clearError(StoreError *error)
+{
+    if (error)
+        *error = StoreError();
+}
+
+} // namespace
+
+ContactStore::ContactStore(const QString &rootPath, QObject *parent)
+    : QObject(parent)
+    , d(std::make_unique<ContactStorePrivate>(this, rootPath.isEmpty() ? defaultRootPath() : rootPath))
+{
+    if (!QCoreApplication::instance())
+        return;
+    m_notifyTimer = new QTimer(this);
+    m_notifyTimer->setSingleShot(true);
+    m_notifyTimer->setInterval(kNotificationDelayMs);
+    connect(m_notifyTimer, &QTimer::timeout, this, &ContactStore::deliverNotification);
+    if (d->watcher->isValid()) {
+        m_notifier = new QSocketNotifier(d->watcher->descriptor(), QSocketNotifier::Read, this);
+        connect(m_notifier, &QSocketNotifier::activated, this, &ContactStore::watcherActivated);
+    }
+    // Without a watch, or when a folder could not be watched, changes are
+    // found by comparing stamps now and then.
+    m_pollTimer = new QTimer(this);
+    m_pollTimer->setInterval(kPollIntervalMs);
+    connect(m_pollTimer, &QTimer::timeout, this, [this] {
+        std::lock_guard lock(d->mutex);
+        if (d->loaded)
+            d->sync();
+    });
+    m_pollTimer->start();
+}
+
+ContactStore::~ContactStore() = default;
+
+QString ContactStore::defaultRootPath()
+{
+    const QString configured = qEnvironmentVariable("VENDARO_CONTACTS");
+    if (!configured.isEmpty())
+        return QDir::cleanPath(configured);
+    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    if (dataHome.isEmpty())
+        dataHome = QDir::homePath() + QLatin1String("/.local/share");
+    return QDir::cleanPath(dataHome + QLatin1String("/contacts"));
+}
+
+QString ContactStore::rootPath() const
+{
+    return d->root;
+}
+
+ContactStore::AuthorizationStatus ContactStore::authorizationStatus() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->hasAccess() ? AuthorizationStatus::Authorized : AuthorizationStatus::Denied;
+}
+
+void ContactStore::requestAccessForContacts(std::function<void(bool granted)> completion)
+{
+    const bool granted = authorizationStatus() == AuthorizationStatus::Authorized;
+    QMetaObject::invokeMethod(
+        this, [completion = std::move(completion), granted] { completion(granted); }, Qt::QueuedConnection);
+}
+
+QString ContactStore::defaultContainerIdentifier() const
+{
+    std::lock_guard lock(d->mutex);
+    if (!d->begin(nullptr))
+        return {};
+    const QStringList ids = d->index.containerIds();
+    if (ids.contains(QLatin1String("default")))
+        return QStringLiteral("default");
+    return ids.value(0);
+}
+
+QList<StoreContainer> ContactStore::containersMatchingPredicate(const ContainerPredicate &predicate,
+                                                               StoreError *error) const
+{
+    clearError(error);
+    std::lock_guard lock(d->mutex);
+    if (!d->begin(error))
+        return {};
+    return d->index.containers(predicate);
+}
+
+QList<StoreGroup> ContactStore::groupsMatchingPredicate(const GroupPredicate &predicate, StoreError *error) const
+{
+    clearError(error);
+    std::lock_guard lock(d->mutex);
+    if (!d->begin(error))
+        return {};
+    return d->index.groups(predicate);
+}
+
+GroupPredicate ContactStore::predicateForGroupsWithIdentifiers(const QStringList &identifiers)
+{
+    return GroupPredicate::withIdentifiers(identifiers);
+}
+
+QList<StoreContact> ContactStore::unifiedContactsMatchingPredicate(const ContactPredicate &predicate,
+                                                                   ContactKeys keys, StoreError *error) const
+{
+    return contactsWithFetchRequest({predicate, keys, true}, error);
+}
+
+std::optional<StoreContact> ContactStore::unifiedContactWithIdentifier(const QString &identifier, ContactKeys keys,
+                                                                       StoreError *error) const
+{
+    clearError(error);
+    std::lock_guard lock(d->mutex);
+    if (!d->begin(error))
+        return std::nullopt;
+    const QString uid = d->index.uidOfContact(identifier);
+    if (uid.isEmpty()) {
+        if (error) {
+            error->code = StoreError::Code::ContactMissing;
+            error->message = QCoreApplication::translate("ContactStore", "The contact does not exist.");
+        }
+        return std::nullopt;
+    }
+    return d->index.unifiedContact(uid, keys);
+}
+
+QList<StoreContact> ContactStore::contactsWithFetchRequest(const ContactFetchRequest &request,
+                                                           StoreError *error) const
+{
+    clearError(error);
+    std::lock_guard lock(d->mutex);
+    if (!d->begin(error))
+        return {};
+    QList<StoreContact> out;
+    d->index.contacts(request.predicate, request.keysToFetch, request.unifyResults, [&out](const StoreContact &c) {
+        out.append(c);
+        return true;
+    });
+    return out;
+}
+
+bool ContactStore::enumerateContactsWithFetchRequest(
+    const ContactFetchRequest &request, StoreError *error,
+    const std::function<void(const StoreContact &, bool *stop)> &block) const
+{
+    StoreError local;
+    const QList<StoreContact> contacts = contactsWithFetchRequest(request, &local);
+    if (error)
+        *error = local;
+    if (local.isError())
+        return false;
+    bool stop = false;
+    for (const StoreContact &c : contacts) {
+        block(c, &stop);
+        if (stop)
+            break;
+    }
+    return true;
+}
+
+QList<VCard> ContactStore::cardsOfContact(const QString &identifier, bool unified, StoreError *error) const
+{
+    clearError(error);
+    QStringList paths;
+    {
+        std::lock_guard lock(d->mutex);
+        if (!d->begin(error))
+            return {};
+        QList<StoreIndex::CardRef> refs;
+        if (unified)
+            refs = d->index.cardsOfUid(d->index.uidOfContact(identifier));
+        else if (const StoreIndex::CardRef ref = d->index.contactCard(identifier))
+            refs.append(ref);
+        for (const StoreIndex::CardRef &ref : std::as_const(refs))
+            paths.append(ref.container->path + QLatin1Char('/') + ref.card->fileName);
+    }
+    QList<VCard> cards;
+    for (const QString &path : std::as_const(paths)) {
+        QByteArray bytes;
+        FileStamp stamp;
+        QString reason;
+        if (!FolderScanner::readFile(path, &bytes, &stamp, &reason))
+            continue;
+        if (auto card = VCardReader::read(bytes, &reason))
+            cards.append(*card);
+    }
+    if (cards.isEmpty() && error) {
+        error->code = StoreError::Code::ContactMissing;
+        error->message = QCoreApplication::translate("ContactStore", "The contact does not exist.");
+    }
+    return cards;
+}
+
+bool ContactStore::executeSaveRequest(const SaveRequest &request, StoreError *error)
+{
+    clearError(error);
+    std::lock_guard lock(d->mutex);
+    if (!d->begin(error))
+        return false;
+    StoreWriter writer(d->index);
+    if (!writer.plan(request, error))
+        return false;
+    const QList<StoreWriter::Change> changes = writer.changes();
+    if (changes.isEmpty())
+        return true;
+    FileTransaction transaction;
+    for (const StoreWriter::Change &change : changes) {
+        if (change.removed)
+            transaction.remove(change.path());
+        else
+            transaction.write(change.path(), change.bytes);
+    }
+    QString message;
+    if (!transaction.commit(&message)) {
+        if (error) {
+            error->code = StoreError::Code::WriteFailed;
+            error->message = QCoreApplication::translate("ContactStore", "The contacts could not be saved: %1").arg(message);
+        }
+        return false;
+    }
+    d->commitChanges(changes);
+    scheduleNotification(true);
+    return true;
+}
+
+void ContactStore::rescan()
+{
+    std::lock_guard lock(d->mutex);
+    if (!d->hasAccess())
+        return;
+    if (!d->loaded) {
+        d->sync();
+        return;
+    }
+    d->discardEvents();
+    d->fullScan();
+}
+
+QList<ContactStore::Problem> ContactStore::unreadableCards() const
+{
+    std::lock_guard lock(d->mutex);
+    if (!d->begin(nullptr))
+        return {};
+    QList<Problem> out;
+    for (const auto &[path, reason] : d->index.unreadable())
+        out.append({path, reason});
+    return out;
+}
+
+qint64 ContactStore::parsedFileCount() const
+{
+    return d->parsed.load();
+}
+
+void ContactStore::scheduleNotification(bool own)
+{
+    if (own)
+        m_pendingOwn = true;
+    else
+        m_pendingExternal = true;
+    if (!m_notifyTimer)
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_notifyTimer->isActive())
+                m_notifyTimer->start();
+        },
+        Qt::QueuedConnection);
+}
+
+void ContactStore::deliverNotification()
+{
+    const bool external = m_pendingExternal.exchange(false);
+    const bool own = m_pendingOwn.exchange(false);
+    if (external || own)
+        Q_EMIT storeDidChange(!external);
+}
+
+void ContactStore::watcherActivated()
+{
+    std::lock_guard lock(d->mutex);
+    if (d->loaded)
+        d->sync();
+    else
+        d->discardEvents();
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "ContactFetchRequest.h"
+#include "ContactPredicate.h"
+#include "ContainerPredicate.h"
+#include "GroupPredicate.h"
+#include "SaveRequest.h"
+#include "StoreContact.h"
+#include "StoreContainer.h"
+#include "StoreError.h"
+#include "StoreGroup.h"
+#include "VCard.h"
+
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QSocketNotifier;
+class QTimer;
+class ContactStorePrivate;
+
+// The user's address books: a root folder whose visible subfolders are
+// containers of vCard files (one card per file). One object serves the whole
+// program and may be called from any thread. It keeps an index of parsed
+// cards keyed by file and stamp and brings it up to date before every call,
+// from the folder watch (changes made by anyone, anywhere, before the call
+// began) or, where folders cannot be watched, by comparing stamps.
+//
+// Change notifications arrive as storeDidChange on the thread that created
+// the store (the main thread), at most a fraction of a second after the
+// change; ownChange tells that every change since the last one was written
+// by this store.
+class ContactStore : public QObject
+{
+    Q_OBJECT
+public:
+    enum class AuthorizationStatus { Denied, Authorized };
+
+    // An empty root means defaultRootPath().
+    explicit ContactStore(const QString &rootPath = QString(), QObject *parent = nullptr);
+    ~ContactStore() override;
+
+    // $VENDARO_CONTACTS, else $XDG_DATA_HOME/contacts.
+    static QString defaultRootPath();
+    QString rootPath() const;
+
+    // Access is granted when the root is a readable and writable folder. The
+    // first check creates a missing root with one container "default" named
+    // "Contacts".
+    AuthorizationStatus authorizationStatus() const;
+    // Answers on the store's thread once the current call has returned.
+    void requestAccessForContacts(std::function<void(bool granted)> completion);
+
+    // "default" when that container exists, else the first one.
+    QString defaultContainerIdentifier() const;
+    QList<StoreContainer> containersMatchingPredicate(const ContainerPredicate &predicate,
+                                                      StoreError *error = nullptr) const;
+    QList<StoreGroup> groupsMatchingPredicate(const GroupPredicate &predicate, StoreError *error = nullptr) const;
+    static GroupPredicate predicateForGroupsWithIdentifiers(const QStringList &identifiers);
+
+    QList<StoreContact> unifiedContactsMatchingPredicate(const ContactPredicate &predicate, ContactKeys keys,
+                                                         StoreError *error = nullptr) const;
+    // An individual card's identifier finds the unified contact holding it.
+    std::optional<StoreContact> unifiedContactWithIdentifier(const QString &identifier, ContactKeys keys,
+                                                             StoreError *error = nullptr) const;
+    QList<StoreContact> contactsWithFetchRequest(const ContactFetchRequest &request, StoreError *error = nullptr) const;
+    // Calls block for every contact; setting *stop ends the walk. The store
+    // is not locked while block runs, so block may call the store.
+    bool enumerateContactsWithFetchRequest(const ContactFetchRequest &request, StoreError *error,
+                                           const std::function<void(const StoreContact &, bool *stop)> &block) const;
+
+    // The whole parsed cards behind a contact (all linked cards of a
+    // unified one, in store order), photo included: what a read-only contact
+    // sheet shows.
+    QList<VCard> cardsOfContact(const QString &identifier, bool unified, StoreError *error = nullptr) const;
+
+    bool executeSaveRequest(const SaveRequest &request, StoreError *error = nullptr);
+
+    // Compares every file's stamp with the index and re-reads what changed.
+    void rescan();
+
+    struct Problem
+    {
+        QString path;
+        QString reason;
+    };
+    // Card files that could not be read; they are skipped by every fetch.
+    QList<Problem> unreadableCards() const;
+    // How many card files were parsed since the store was made.
+    qint64 parsedFileCount() const;
+
+Q_SIGNALS:
+    void storeDidChange(bool ownChange);
+
+private:
+    void scheduleNotification(bool own);
+    void deliverNotification();
+    void watcherActivated();
+
+    std::unique_ptr<ContactStorePrivate> d;
+    QSocketNotifier *m_notifier = nullptr;
+    QTimer *m_notifyTimer = nullptr;
+    QTimer *m_pollTimer = nullptr;
+    std::atomic<bool> m_pendingOwn{false};
+    std::atomic<bool> m_pendingExternal{false};
+
+    friend class ContactStorePrivate;
+};

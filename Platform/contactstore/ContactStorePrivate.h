@@ -1,0 +1,77 @@
+#pragma once
+
+#include "FolderWatcher.h"
+#include "StoreError.h"
+#include "StoreIndex.h"
+#include "StoreWriter.h"
+
+#include <QHash>
+#include <QString>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+
+class ContactStore;
+
+// The state behind ContactStore: the index, the folder watch and the
+// bookkeeping of the store's own writes. Every member function expects the
+// caller to hold mutex.
+class ContactStorePrivate
+{
+public:
+    ContactStorePrivate(ContactStore *q, const QString &root);
+
+    // Prepares the root, checks access and brings the index up to date.
+    bool begin(StoreError *error);
+    bool hasAccess();
+    void sync();
+    void fullScan();
+    // Drops queued watch events without acting on them (before a full scan
+    // has been made, nothing they name is in the index yet).
+    void discardEvents();
+    void commitChanges(const QList<StoreWriter::Change> &changes);
+
+    ContactStore *q;
+    const QString root;
+    std::mutex mutex;
+    StoreIndex index;
+    std::unique_ptr<FolderWatcher> watcher;
+    bool loaded = false;
+    std::atomic<qint64> parsed{0};
+
+private:
+    struct Job
+    {
+        QString containerId;
+        QString folder;
+        QString fileName;
+    };
+    struct Expected
+    {
+        QString containerId;
+        QString fileName;
+        bool movedTo;
+        std::chrono::steady_clock::time_point at;
+    };
+
+    void prepareRoot();
+    bool watching() const;
+    void processEvents();
+    void listContainers(QList<Job> &jobs, bool scanNew);
+    void refreshContainer(const QString &id);
+    void dropContainer(const QString &id);
+    void scanContainer(const QString &id, QList<Job> &jobs);
+    void runJobs(const QList<Job> &jobs);
+    bool consumeExpected(const QString &containerId, const QString &fileName, quint32 mask);
+    StoreContainer readContainerInfo(const QString &id, const QString &path) const;
+
+    bool m_rootPrepared = false;
+    bool m_needsFullScan = false;
+    bool m_watchFailed = false;
+    int m_rootWatch = -1;
+    QHash<int, QString> m_watchToContainer;
+    QHash<QString, int> m_containerWatch;
+    QList<Expected> m_expected;
+    std::chrono::steady_clock::time_point m_lastFullScan;
+};

@@ -1,0 +1,178 @@
+#include "FolderScanner.h"
+
+#include <QFile>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+FileStamp stampFromStat(const struct stat &st)
+{
+    FileStamp s;
+    s.mtimeNs = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    s.size = static_cast<qint64>(st.st_size);
+    s.inode = static_cast<quint64>(st.st_ino);
+    return s;
+}
+
+class Dir
+{
+public:
+    explicit Dir(const QString &path)
+        : m_dir(opendir(QFile::encodeName(path).constData()))
+    {
+    }
+    ~Dir()
+    {
+        if (m_dir)
+            closedir(m_dir);
+    }
+    DIR *get() const { return m_dir; }
+
+private:
+    DIR *m_dir;
+};
+
+} // namespace
+
+bool FolderScanner::isHiddenName(const QString &name)
+{
+    return name.startsWith(QLatin1Char('.'));
+}
+
+bool FolderScanner::isCardFileName(const QString &name)
+{
+    return !isHiddenName(name) && name.size() > 4 && name.endsWith(QLatin1String(".vcf"), Qt::CaseInsensitive);
+}
+
+QStringList FolderScanner::listSubfolders(const QString &folder)
+{
+    QStringList out;
+    Dir dir(folder);
+    if (!dir.get())
+        return out;
+    const int fd = dirfd(dir.get());
+    while (dirent *e = readdir(dir.get())) {
+        if (e->d_name[0] == '.')
+            continue;
+        struct stat st;
+        if (fstatat(fd, e->d_name, &st, 0) != 0 || !S_ISDIR(st.st_mode))
+            continue;
+        out.append(QFile::decodeName(e->d_name));
+    }
+    out.sort();
+    return out;
+}
+
+bool FolderScanner::listCardFiles(const QString &folder, QList<Entry> *entries)
+{
+    Dir dir(folder);
+    if (!dir.get())
+        return false;
+    const int fd = dirfd(dir.get());
+    while (dirent *e = readdir(dir.get())) {
+        if (e->d_name[0] == '.')
+            continue;
+        const size_t len = strlen(e->d_name);
+        if (len <= 4 || strcasecmp(e->d_name + len - 4, ".vcf") != 0)
+            continue;
+        if (e->d_type != DT_REG && e->d_type != DT_LNK && e->d_type != DT_UNKNOWN)
+            continue;
+        struct stat st;
+        if (fstatat(fd, e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        entries->append({QFile::decodeName(e->d_name), stampFromStat(st)});
+    }
+    return true;
+}
+
+std::optional<FileStamp> FolderScanner::stampOf(const QString &path)
+{
+    struct stat st;
+    if (stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return stampFromStat(st);
+}
+
+bool FolderScanner::readFile(const QString &path, QByteArray *bytes, FileStamp *stamp, QString *error)
+{
+    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (error)
+            *error = QString::fromLocal8Bit(strerror(errno));
+        return false;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        if (error)
+            *error = QString::fromLocal8Bit(strerror(errno));
+        close(fd);
+        return false;
+    }
+    *stamp = stampFromStat(st);
+    QByteArray data;
+    data.resize(static_cast<qsizetype>(st.st_size));
+    qsizetype done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::read(fd, data.data() + done, static_cast<size_t>(data.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    close(fd);
+    data.resize(done);
+    *bytes = data;
+    return true;
+}
+
+bool FolderScanner::isWritableFolder(const QString &folder)
+{
+    struct stat st;
+    if (stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    if (st.st_uid == geteuid())
+        return (st.st_mode & S_IWUSR) != 0;
+    if (st.st_gid == getegid())
+        return (st.st_mode & S_IWGRP) != 0;
+    if (geteuid() == 0)
+        return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+    return (st.st_mode & S_IWOTH) != 0;
+}
+
+bool FolderScanner::isReadableWritableFolder(const QString &folder)
+{
+    struct stat st;
+    const QByteArray path = QFile::encodeName(folder);
+    if (stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    return access(path.constData(), R_OK | W_OK | X_OK) == 0 && isWritableFolder(folder);
+}
+
+void FolderScanner::parallelFor(qsizetype count, const std::function<void(qsizetype)> &work)
+{
+    if (count <= 0)
+        return;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const qsizetype helpers = std::min<qsizetype>(std::min<qsizetype>(cores, 8) - 1, count / 16);
+    std::atomic<qsizetype> next{0};
+    const auto run = [&] {
+        for (qsizetype i = next.fetch_add(1); i < count; i = next.fetch_add(1))
+            work(i);
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(static_cast<size_t>(std::max<qsizetype>(helpers, 0)));
+    for (qsizetype t = 0; t < helpers; ++t)
+        threads.emplace_back(run);
+    run();
+    for (std::thread &t : threads)
+        t.join();
+}

@@ -1,0 +1,342 @@
+#include "StoreContact.h"
+
+#include "ContactCardReader.h"
+#include "VCardText.h"
+
+#include <QDataStream>
+#include <QIODevice>
+
+class StoreContactData : public QSharedData
+{
+public:
+    QString identifier;
+    bool unified = false;
+    ContactKeys available = allContactKeysMask();
+    ContactKeys modified;
+    StoreContact::Type type = StoreContact::Type::Person;
+    QString namePrefix;
+    QString givenName;
+    QString middleName;
+    QString familyName;
+    QString previousFamilyName;
+    QString nameSuffix;
+    QString nickname;
+    QString phoneticGivenName;
+    QString phoneticMiddleName;
+    QString phoneticFamilyName;
+    QString phoneticOrganizationName;
+    QString organizationName;
+    QString departmentName;
+    QString jobTitle;
+    QString note;
+    DateComponents birthday;
+    DateComponents nonGregorianBirthday;
+    QList<LabeledValue<DateComponents>> dates;
+    // Either the bytes themselves (set by a caller) or where to read them.
+    QByteArray imageData;
+    bool imageHeld = false;
+    bool hasImage = false;
+    QString imageCardPath;
+    quint64 imageFingerprint = 0;
+    QList<LabeledValue<QString>> phoneNumbers;
+    QList<LabeledValue<QString>> emailAddresses;
+    QList<LabeledValue<QString>> urlAddresses;
+    QList<LabeledValue<PostalAddress>> postalAddresses;
+    QList<LabeledValue<QString>> contactRelations;
+    QList<LabeledValue<SocialProfile>> socialProfiles;
+    QList<LabeledValue<InstantMessageAddress>> instantMessageAddresses;
+};
+
+namespace {
+
+constexpr ContactKeys imageKeys()
+{
+    return ContactKeys(ContactKey::ImageData) | ContactKey::ThumbnailImageData | ContactKey::ImageDataAvailable;
+}
+
+QDataStream &operator<<(QDataStream &s, const DateComponents &d)
+{
+    return s << qint32(d.year) << qint32(d.month) << qint32(d.day) << d.calendar;
+}
+
+template <typename T>
+void writeList(QDataStream &s, const QList<LabeledValue<T>> &list, void (*writeValue)(QDataStream &, const T &))
+{
+    s << quint32(list.size());
+    for (const auto &lv : list) {
+        s << lv.label;
+        writeValue(s, lv.value);
+    }
+}
+
+void writeText(QDataStream &s, const QString &v)
+{
+    s << v;
+}
+
+void writeDate(QDataStream &s, const DateComponents &v)
+{
+    s << v;
+}
+
+void writeAddress(QDataStream &s, const PostalAddress &a)
+{
+    s << a.street << a.city << a.state << a.postalCode << a.country << a.isoCountryCode;
+}
+
+void writeSocial(QDataStream &s, const SocialProfile &p)
+{
+    s << p.service << p.username << p.urlString << p.userIdentifier;
+}
+
+void writeIm(QDataStream &s, const InstantMessageAddress &a)
+{
+    s << a.service << a.username;
+}
+
+} // namespace
+
+StoreContact::StoreContact()
+    : d(new StoreContactData)
+{
+}
+
+StoreContact::StoreContact(const StoreContact &other) = default;
+StoreContact &StoreContact::operator=(const StoreContact &other) = default;
+StoreContact::~StoreContact() = default;
+
+QString StoreContact::identifier() const { return d->identifier; }
+bool StoreContact::isUnified() const { return d->unified; }
+ContactKeys StoreContact::availableKeys() const { return d->available; }
+bool StoreContact::isKeyAvailable(ContactKey key) const { return d->available.testFlag(key); }
+ContactKeys StoreContact::modifiedKeys() const { return d->modified; }
+
+void StoreContact::markModified(ContactKey key)
+{
+    d->modified |= key;
+    d->available |= key;
+}
+
+#define VD_TEXT_PROPERTY(getter, setter, field, key)                                                                   \
+    QString StoreContact::getter() const { return d->field; }                                                         \
+    void StoreContact::setter(const QString &value)                                                                    \
+    {                                                                                                                  \
+        d->field = value;                                                                                              \
+        markModified(ContactKey::key);                                                                                 \
+    }
+
+VD_TEXT_PROPERTY(namePrefix, setNamePrefix, namePrefix, NamePrefix)
+VD_TEXT_PROPERTY(givenName, setGivenName, givenName, GivenName)
+VD_TEXT_PROPERTY(middleName, setMiddleName, middleName, MiddleName)
+VD_TEXT_PROPERTY(familyName, setFamilyName, familyName, FamilyName)
+VD_TEXT_PROPERTY(previousFamilyName, setPreviousFamilyName, previousFamilyName, PreviousFamilyName)
+VD_TEXT_PROPERTY(nameSuffix, setNameSuffix, nameSuffix, NameSuffix)
+VD_TEXT_PROPERTY(nickname, setNickname, nickname, Nickname)
+VD_TEXT_PROPERTY(phoneticGivenName, setPhoneticGivenName, phoneticGivenName, PhoneticGivenName)
+VD_TEXT_PROPERTY(phoneticMiddleName, setPhoneticMiddleName, phoneticMiddleName, PhoneticMiddleName)
+VD_TEXT_PROPERTY(phoneticFamilyName, setPhoneticFamilyName, phoneticFamilyName, PhoneticFamilyName)
+VD_TEXT_PROPERTY(phoneticOrganizationName, setPhoneticOrganizationName, phoneticOrganizationName,
+                 PhoneticOrganizationName)
+VD_TEXT_PROPERTY(organizationName, setOrganizationName, organizationName, OrganizationName)
+VD_TEXT_PROPERTY(departmentName, setDepartmentName, departmentName, DepartmentName)
+VD_TEXT_PROPERTY(jobTitle, setJobTitle, jobTitle, JobTitle)
+VD_TEXT_PROPERTY(note, setNote, note, Note)
+#undef VD_TEXT_PROPERTY
+
+#define VD_LIST_PROPERTY(type, getter, setter, field, key)                                                             \
+    QList<LabeledValue<type>> StoreContact::getter() const { return d->field; }                                       \
+    void StoreContact::setter(const QList<LabeledValue<type>> &value)                                                 \
+    {                                                                                                                  \
+        d->field = value;                                                                                              \
+        markModified(ContactKey::key);                                                                                 \
+    }
+
+VD_LIST_PROPERTY(DateComponents, dates, setDates, dates, Dates)
+VD_LIST_PROPERTY(QString, phoneNumbers, setPhoneNumbers, phoneNumbers, PhoneNumbers)
+VD_LIST_PROPERTY(QString, emailAddresses, setEmailAddresses, emailAddresses, EmailAddresses)
+VD_LIST_PROPERTY(QString, urlAddresses, setUrlAddresses, urlAddresses, UrlAddresses)
+VD_LIST_PROPERTY(PostalAddress, postalAddresses, setPostalAddresses, postalAddresses, PostalAddresses)
+VD_LIST_PROPERTY(QString, contactRelations, setContactRelations, contactRelations, ContactRelations)
+VD_LIST_PROPERTY(SocialProfile, socialProfiles, setSocialProfiles, socialProfiles, SocialProfiles)
+VD_LIST_PROPERTY(InstantMessageAddress, instantMessageAddresses, setInstantMessageAddresses,
+                 instantMessageAddresses, InstantMessageAddresses)
+#undef VD_LIST_PROPERTY
+
+StoreContact::Type StoreContact::contactType() const { return d->type; }
+
+void StoreContact::setContactType(Type type)
+{
+    d->type = type;
+    markModified(ContactKey::ContactType);
+}
+
+DateComponents StoreContact::birthday() const { return d->birthday; }
+
+void StoreContact::setBirthday(const DateComponents &value)
+{
+    d->birthday = value;
+    markModified(ContactKey::Birthday);
+}
+
+DateComponents StoreContact::nonGregorianBirthday() const { return d->nonGregorianBirthday; }
+
+void StoreContact::setNonGregorianBirthday(const DateComponents &value)
+{
+    d->nonGregorianBirthday = value;
+    markModified(ContactKey::NonGregorianBirthday);
+}
+
+QByteArray StoreContact::imageData() const
+{
+    if (!(d->available & (ContactKeys(ContactKey::ImageData) | ContactKey::ThumbnailImageData)))
+        return {};
+    if (d->imageHeld)
+        return d->imageData;
+    if (!d->hasImage || d->imageCardPath.isEmpty())
+        return {};
+    return ContactCardReader::readPhotoFromFile(d->imageCardPath);
+}
+
+QByteArray StoreContact::thumbnailImageData() const
+{
+    return imageData();
+}
+
+bool StoreContact::imageDataAvailable() const
+{
+    if (!(d->available & imageKeys()))
+        return false;
+    return d->hasImage;
+}
+
+void StoreContact::setImageData(const QByteArray &value)
+{
+    d->imageData = value;
+    d->imageHeld = true;
+    d->hasImage = !value.isEmpty();
+    d->imageFingerprint = value.isEmpty() ? 0 : VCardText::fingerprint(value);
+    d->imageCardPath.clear();
+    markModified(ContactKey::ImageData);
+}
+
+void StoreContact::setImageSource(const QString &cardPath, quint64 fingerprint)
+{
+    d->imageData.clear();
+    d->imageHeld = false;
+    d->hasImage = true;
+    d->imageCardPath = cardPath;
+    d->imageFingerprint = fingerprint;
+}
+
+quint64 StoreContact::imageFingerprint() const
+{
+    return d->hasImage ? d->imageFingerprint : 0;
+}
+
+QString StoreContact::imageCardPath() const
+{
+    return d->imageCardPath;
+}
+
+void StoreContact::setIdentity(const QString &identifier, bool unified)
+{
+    d->identifier = identifier;
+    d->unified = unified;
+}
+
+void StoreContact::clearModified()
+{
+    d->modified = {};
+}
+
+StoreContact StoreContact::withKeys(ContactKeys keys) const
+{
+    StoreContact c(*this);
+    StoreContactData *x = c.d.data();
+    x->available = keys;
+    x->modified = {};
+    const auto drop = [keys](ContactKey k) { return !keys.testFlag(k); };
+    if (drop(ContactKey::NamePrefix)) x->namePrefix.clear();
+    if (drop(ContactKey::GivenName)) x->givenName.clear();
+    if (drop(ContactKey::MiddleName)) x->middleName.clear();
+    if (drop(ContactKey::FamilyName)) x->familyName.clear();
+    if (drop(ContactKey::PreviousFamilyName)) x->previousFamilyName.clear();
+    if (drop(ContactKey::NameSuffix)) x->nameSuffix.clear();
+    if (drop(ContactKey::Nickname)) x->nickname.clear();
+    if (drop(ContactKey::PhoneticGivenName)) x->phoneticGivenName.clear();
+    if (drop(ContactKey::PhoneticMiddleName)) x->phoneticMiddleName.clear();
+    if (drop(ContactKey::PhoneticFamilyName)) x->phoneticFamilyName.clear();
+    if (drop(ContactKey::PhoneticOrganizationName)) x->phoneticOrganizationName.clear();
+    if (drop(ContactKey::OrganizationName)) x->organizationName.clear();
+    if (drop(ContactKey::DepartmentName)) x->departmentName.clear();
+    if (drop(ContactKey::JobTitle)) x->jobTitle.clear();
+    if (drop(ContactKey::Note)) x->note.clear();
+    if (drop(ContactKey::Birthday)) x->birthday = {};
+    if (drop(ContactKey::NonGregorianBirthday)) x->nonGregorianBirthday = {};
+    if (drop(ContactKey::Dates)) x->dates.clear();
+    if (drop(ContactKey::ContactType)) x->type = Type::Person;
+    if (drop(ContactKey::PhoneNumbers)) x->phoneNumbers.clear();
+    if (drop(ContactKey::EmailAddresses)) x->emailAddresses.clear();
+    if (drop(ContactKey::PostalAddresses)) x->postalAddresses.clear();
+    if (drop(ContactKey::UrlAddresses)) x->urlAddresses.clear();
+    if (drop(ContactKey::ContactRelations)) x->contactRelations.clear();
+    if (drop(ContactKey::SocialProfiles)) x->socialProfiles.clear();
+    if (drop(ContactKey::InstantMessageAddresses)) x->instantMessageAddresses.clear();
+    if (!(keys & imageKeys())) {
+        x->imageData.clear();
+        x->imageHeld = false;
+        x->hasImage = false;
+        x->imageCardPath.clear();
+        x->imageFingerprint = 0;
+    }
+    return c;
+}
+
+QByteArray StoreContact::archivedData() const
+{
+    QByteArray bytes;
+    QDataStream s(&bytes, QIODevice::WriteOnly);
+    s.setVersion(QDataStream::Qt_6_0);
+    s.setByteOrder(QDataStream::BigEndian);
+    s << quint32(0x56444331); // format tag, bump when the layout changes
+    s << d->identifier << d->unified;
+    const ContactKeys keys = d->available;
+    for (int bit = 0; bit < 29; ++bit) {
+        const auto key = static_cast<ContactKey>(1u << bit);
+        if (!keys.testFlag(key))
+            continue;
+        s << quint8(bit);
+        switch (key) {
+        case ContactKey::NamePrefix: s << d->namePrefix; break;
+        case ContactKey::GivenName: s << d->givenName; break;
+        case ContactKey::MiddleName: s << d->middleName; break;
+        case ContactKey::FamilyName: s << d->familyName; break;
+        case ContactKey::PreviousFamilyName: s << d->previousFamilyName; break;
+        case ContactKey::NameSuffix: s << d->nameSuffix; break;
+        case ContactKey::Nickname: s << d->nickname; break;
+        case ContactKey::PhoneticGivenName: s << d->phoneticGivenName; break;
+        case ContactKey::PhoneticMiddleName: s << d->phoneticMiddleName; break;
+        case ContactKey::PhoneticFamilyName: s << d->phoneticFamilyName; break;
+        case ContactKey::PhoneticOrganizationName: s << d->phoneticOrganizationName; break;
+        case ContactKey::OrganizationName: s << d->organizationName; break;
+        case ContactKey::DepartmentName: s << d->departmentName; break;
+        case ContactKey::JobTitle: s << d->jobTitle; break;
+        case ContactKey::Birthday: s << d->birthday; break;
+        case ContactKey::NonGregorianBirthday: s << d->nonGregorianBirthday; break;
+        case ContactKey::Dates: writeList(s, d->dates, writeDate); break;
+        case ContactKey::Note: s << d->note; break;
+        case ContactKey::ImageData:
+        case ContactKey::ThumbnailImageData:
+        case ContactKey::ImageDataAvailable: s << d->hasImage << quint64(imageFingerprint()); break;
+        case ContactKey::ContactType: s << qint32(d->type); break;
+        case ContactKey::PhoneNumbers: writeList(s, d->phoneNumbers, writeText); break;
+        case ContactKey::EmailAddresses: writeList(s, d->emailAddresses, writeText); break;
+        case ContactKey::PostalAddresses: writeList(s, d->postalAddresses, writeAddress); break;
+        case ContactKey::UrlAddresses: writeList(s, d->urlAddresses, writeText); break;
+        case ContactKey::ContactRelations: writeList(s, d->contactRelations, writeText); break;
+        case ContactKey::SocialProfiles: writeList(s, d->socialProfiles, writeSocial); break;
+        case ContactKey::InstantMessageAddresses: writeList(s, d->instantMessageAddresses, writeIm); break;
+        }
+    }
+    return bytes;
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "ContactKey.h"
+#include "DateComponents.h"
+#include "InstantMessageAddress.h"
+#include "LabeledValue.h"
+#include "PostalAddress.h"
+#include "SocialProfile.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QSharedDataPointer>
+#include <QString>
+#include <memory>
+
+class StoreContactData;
+
+// One contact as the store hands it out: a value, cheap to copy. A fetched
+// contact carries only the keys that were asked for (the others read empty)
+// and remembers whether it is a unified contact (all linked cards) or one
+// individual card. Setters record which keys changed, so that saving it
+// writes only those and leaves everything else of the stored cards alone.
+// A default-constructed contact is a new contact with every key available.
+class StoreContact
+{
+public:
+    enum class Type { Person = 0, Organization = 1 };
+
+    StoreContact();
+    StoreContact(const StoreContact &other);
+    StoreContact &operator=(const StoreContact &other);
+    ~StoreContact();
+
+    QString identifier() const;
+    bool isUnified() const;
+    ContactKeys availableKeys() const;
+    bool isKeyAvailable(ContactKey key) const;
+    ContactKeys modifiedKeys() const;
+
+    Type contactType() const;
+    void setContactType(Type type);
+
+    QString namePrefix() const;
+    void setNamePrefix(const QString &value);
+    QString givenName() const;
+    void setGivenName(const QString &value);
+    QString middleName() const;
+    void setMiddleName(const QString &value);
+    QString familyName() const;
+    void setFamilyName(const QString &value);
+    QString previousFamilyName() const;
+    void setPreviousFamilyName(const QString &value);
+    QString nameSuffix() const;
+    void setNameSuffix(const QString &value);
+    QString nickname() const;
+    void setNickname(const QString &value);
+    QString phoneticGivenName() const;
+    void setPhoneticGivenName(const QString &value);
+    QString phoneticMiddleName() const;
+    void setPhoneticMiddleName(const QString &value);
+    QString phoneticFamilyName() const;
+    void setPhoneticFamilyName(const QString &value);
+    QString phoneticOrganizationName() const;
+    void setPhoneticOrganizationName(const QString &value);
+    QString organizationName() const;
+    void setOrganizationName(const QString &value);
+    QString departmentName() const;
+    void setDepartmentName(const QString &value);
+    QString jobTitle() const;
+    void setJobTitle(const QString &value);
+    QString note() const;
+    void setNote(const QString &value);
+
+    // An invalid date means no birthday.
+    DateComponents birthday() const;
+    void setBirthday(const DateComponents &value);
+    DateComponents nonGregorianBirthday() const;
+    void setNonGregorianBirthday(const DateComponents &value);
+    QList<LabeledValue<DateComponents>> dates() const;
+    void setDates(const QList<LabeledValue<DateComponents>> &value);
+
+    // The photo is read from its card only when asked for, so that the
+    // index holds no image data. Cards have one photo, which serves as the
+    // thumbnail too.
+    QByteArray imageData() const;
+    QByteArray thumbnailImageData() const;
+    bool imageDataAvailable() const;
+    // Empty data removes the photo.
+    void setImageData(const QByteArray &value);
+
+    QList<LabeledValue<QString>> phoneNumbers() const;
+    void setPhoneNumbers(const QList<LabeledValue<QString>> &value);
+    QList<LabeledValue<QString>> emailAddresses() const;
+    void setEmailAddresses(const QList<LabeledValue<QString>> &value);
+    QList<LabeledValue<QString>> urlAddresses() const;
+    void setUrlAddresses(const QList<LabeledValue<QString>> &value);
+    QList<LabeledValue<PostalAddress>> postalAddresses() const;
+    void setPostalAddresses(const QList<LabeledValue<PostalAddress>> &value);
+    // Related names: the value is the related person's name.
+    QList<LabeledValue<QString>> contactRelations() const;
+    void setContactRelations(const QList<LabeledValue<QString>> &value);
+    QList<LabeledValue<SocialProfile>> socialProfiles() const;
+    void setSocialProfiles(const QList<LabeledValue<SocialProfile>> &value);
+    QList<LabeledValue<InstantMessageAddress>> instantMessageAddresses() const;
+    void setInstantMessageAddresses(const QList<LabeledValue<InstantMessageAddress>> &value);
+
+    // A deterministic serialisation of the identifier and every available
+    // key, in a fixed order, for content hashes. The photo enters as a
+    // fingerprint of its bytes, so hashing never reads image files.
+    QByteArray archivedData() const;
+
+    // Used by the store.
+    void setIdentity(const QString &identifier, bool unified);
+    StoreContact withKeys(ContactKeys keys) const;
+    void clearModified();
+    void setImageSource(const QString &cardPath, quint64 fingerprint);
+    quint64 imageFingerprint() const;
+    QString imageCardPath() const;
+
+private:
+    void markModified(ContactKey key);
+    QSharedDataPointer<StoreContactData> d;
+};

@@ -1,0 +1,443 @@
+#include "StoreIndex.h"
+
+#include "ContactCardReader.h"
+#include "FolderScanner.h"
+#include "VCardReader.h"
+
+#include <QSet>
+#include <algorithm>
+
+namespace {
+
+// Linked cards show as one contact: each value comes from the first card
+// that has it, lists are joined without repeating equal entries.
+template <typename T>
+void appendMissing(QList<LabeledValue<T>> &into, const QList<LabeledValue<T>> &more)
+{
+    for (const auto &v : more) {
+        if (!into.contains(v))
+            into.append(v);
+    }
+}
+
+StoreContact mergeCards(const QList<StoreIndex::CardRef> &cards)
+{
+    StoreContact m = cards.first().card->contact;
+    using Getter = QString (StoreContact::*)() const;
+    using Setter = void (StoreContact::*)(const QString &);
+    static const QList<QPair<Getter, Setter>> texts = {
+        {&StoreContact::namePrefix, &StoreContact::setNamePrefix},
+        {&StoreContact::givenName, &StoreContact::setGivenName},
+        {&StoreContact::middleName, &StoreContact::setMiddleName},
+        {&StoreContact::familyName, &StoreContact::setFamilyName},
+        {&StoreContact::previousFamilyName, &StoreContact::setPreviousFamilyName},
+        {&StoreContact::nameSuffix, &StoreContact::setNameSuffix},
+        {&StoreContact::nickname, &StoreContact::setNickname},
+        {&StoreContact::phoneticGivenName, &StoreContact::setPhoneticGivenName},
+        {&StoreContact::phoneticMiddleName, &StoreContact::setPhoneticMiddleName},
+        {&StoreContact::phoneticFamilyName, &StoreContact::setPhoneticFamilyName},
+        {&StoreContact::phoneticOrganizationName, &StoreContact::setPhoneticOrganizationName},
+        {&StoreContact::organizationName, &StoreContact::setOrganizationName},
+        {&StoreContact::departmentName, &StoreContact::setDepartmentName},
+        {&StoreContact::jobTitle, &StoreContact::setJobTitle},
+        {&StoreContact::note, &StoreContact::setNote},
+    };
+    for (qsizetype i = 1; i < cards.size(); ++i) {
+        const StoreContact &o = cards.at(i).card->contact;
+        for (const auto &[get, set] : texts) {
+            if ((m.*get)().isEmpty() && !(o.*get)().isEmpty())
+                (m.*set)((o.*get)());
+        }
+        if (!m.birthday().isValid() && o.birthday().isValid())
+            m.setBirthday(o.birthday());
+        if (!m.nonGregorianBirthday().isValid() && o.nonGregorianBirthday().isValid())
+            m.setNonGregorianBirthday(o.nonGregorianBirthday());
+        if (!m.imageDataAvailable() && o.imageDataAvailable())
+            m.setImageSource(o.imageCardPath(), o.imageFingerprint());
+        auto phones = m.phoneNumbers();
+        appendMissing(phones, o.phoneNumbers());
+        m.setPhoneNumbers(phones);
+        auto emails = m.emailAddresses();
+        appendMissing(emails, o.emailAddresses());
+        m.setEmailAddresses(emails);
+        auto urls = m.urlAddresses();
+        appendMissing(urls, o.urlAddresses());
+        m.setUrlAddresses(urls);
+        auto postal = m.postalAddresses();
+        appendMissing(postal, o.postalAddresses());
+        m.setPostalAddresses(postal);
+        auto dates = m.dates();
+        appendMissing(dates, o.dates());
+        m.setDates(dates);
+        auto relations = m.contactRelations();
+        appendMissing(relations, o.contactRelations());
+        m.setContactRelations(relations);
+        auto social = m.socialProfiles();
+        appendMissing(social, o.socialProfiles());
+        m.setSocialProfiles(social);
+        auto im = m.instantMessageAddresses();
+        appendMissing(im, o.instantMessageAddresses());
+        m.setInstantMessageAddresses(im);
+    }
+    m.clearModified();
+    return m;
+}
+
+QString stemOf(const QString &fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? fileName.left(dot) : fileName;
+}
+
+} // namespace
+
+StoreIndex::CardPtr StoreIndex::parseCard(const QString &folder, const QString &fileName, const QByteArray *bytes,
+                                          const FileStamp *stamp)
+{
+    auto card = std::make_shared<Card>();
+    card->fileName = fileName;
+    const QString path = folder + QLatin1Char('/') + fileName;
+    QByteArray data;
+    if (bytes) {
+        data = *bytes;
+        if (stamp)
+            card->stamp = *stamp;
+    } else if (!FolderScanner::readFile(path, &data, &card->stamp, &card->error)) {
+        return card;
+    }
+    VCardReader::Options options;
+    options.keepOriginals = false;
+    const auto vcard = VCardReader::read(data, options, &card->error);
+    if (!vcard)
+        return card;
+    ContactCardReader::Result result = ContactCardReader::read(*vcard);
+    card->isGroup = result.isGroup;
+    card->hasUidLine = !result.uid.isEmpty();
+    card->uid = card->hasUidLine ? result.uid : stemOf(fileName);
+    if (card->isGroup) {
+        card->groupName = result.groupName;
+        card->memberUids = result.memberUids;
+    } else {
+        card->contact = result.contact;
+        if (result.hasPhoto)
+            card->contact.setImageSource(path, result.photoFingerprint);
+    }
+    return card;
+}
+
+const StoreIndex::Container *StoreIndex::container(const QString &id) const
+{
+    const auto it = m_containers.constFind(id);
+    return it == m_containers.constEnd() ? nullptr : &*it;
+}
+
+void StoreIndex::setContainer(const QString &id, const StoreContainer &info, const QString &path)
+{
+    Container &c = m_containers[id];
+    c.info = info;
+    c.path = path;
+}
+
+void StoreIndex::removeContainer(const QString &id)
+{
+    const auto it = m_containers.find(id);
+    if (it == m_containers.end())
+        return;
+    const auto cards = it->cards;
+    for (const CardPtr &card : cards)
+        unlink(id, card);
+    m_containers.erase(it);
+}
+
+void StoreIndex::putCard(const QString &containerId, const CardPtr &card)
+{
+    const auto it = m_containers.find(containerId);
+    if (it == m_containers.end())
+        return;
+    const CardPtr old = it->cards.value(card->fileName);
+    if (old)
+        unlink(containerId, old);
+    it->cards.insert(card->fileName, card);
+    link(containerId, card);
+}
+
+void StoreIndex::removeCard(const QString &containerId, const QString &fileName)
+{
+    const auto it = m_containers.find(containerId);
+    if (it == m_containers.end())
+        return;
+    const CardPtr old = it->cards.take(fileName);
+    if (old)
+        unlink(containerId, old);
+}
+
+void StoreIndex::clear()
+{
+    m_containers.clear();
+    m_contactIds = {};
+    m_groupIds = {};
+}
+
+QString StoreIndex::secondaryIdentifier(const QString &uid, const CardKey &key)
+{
+    return uid + QLatin1Char('@') + key.containerId + QLatin1Char('/') + key.fileName;
+}
+
+void StoreIndex::renameSecondaries(Identities &ids, const QString &uid, const QList<CardKey> &before)
+{
+    for (qsizetype i = 1; i < before.size(); ++i)
+        ids.secondary.remove(secondaryIdentifier(uid, before.at(i)));
+    const QList<CardKey> now = ids.byUid.value(uid);
+    for (qsizetype i = 1; i < now.size(); ++i)
+        ids.secondary.insert(secondaryIdentifier(uid, now.at(i)), now.at(i));
+}
+
+void StoreIndex::link(const QString &containerId, const CardPtr &card)
+{
+    if (!card->error.isEmpty())
+        return;
+    Identities &ids = identitiesFor(card->isGroup);
+    QList<CardKey> &list = ids.byUid[card->uid];
+    const QList<CardKey> before = list;
+    const CardKey key{containerId, card->fileName};
+    list.insert(std::lower_bound(list.begin(), list.end(), key), key);
+    renameSecondaries(ids, card->uid, before);
+}
+
+void StoreIndex::unlink(const QString &containerId, const CardPtr &card)
+{
+    if (!card->error.isEmpty())
+        return;
+    Identities &ids = identitiesFor(card->isGroup);
+    const auto it = ids.byUid.find(card->uid);
+    if (it == ids.byUid.end())
+        return;
+    const QList<CardKey> before = *it;
+    it->removeAll(CardKey{containerId, card->fileName});
+    if (it->isEmpty())
+        ids.byUid.erase(it);
+    renameSecondaries(ids, card->uid, before);
+}
+
+StoreIndex::CardRef StoreIndex::resolve(const CardKey &key) const
+{
+    const Container *c = container(key.containerId);
+    if (!c)
+        return {};
+    return {c, c->cards.value(key.fileName)};
+}
+
+QString StoreIndex::identifierOf(const Identities &ids, const CardRef &ref) const
+{
+    const QString &uid = ref.card->uid;
+    const QList<CardKey> list = ids.byUid.value(uid);
+    const CardKey key{ref.container->info.identifier(), ref.card->fileName};
+    if (list.isEmpty() || list.first() == key)
+        return uid;
+    return secondaryIdentifier(uid, key);
+}
+
+StoreIndex::CardRef StoreIndex::cardByIdentifier(const Identities &ids, const QString &identifier) const
+{
+    const auto it = ids.byUid.constFind(identifier);
+    if (it != ids.byUid.constEnd() && !it->isEmpty())
+        return resolve(it->first());
+    const auto sec = ids.secondary.constFind(identifier);
+    if (sec != ids.secondary.constEnd())
+        return resolve(*sec);
+    return {};
+}
+
+QString StoreIndex::contactIdentifier(const CardRef &ref) const
+{
+    return identifierOf(m_contactIds, ref);
+}
+
+QString StoreIndex::groupIdentifier(const CardRef &ref) const
+{
+    return identifierOf(m_groupIds, ref);
+}
+
+QList<StoreIndex::CardRef> StoreIndex::cardsOfUid(const QString &uid) const
+{
+    QList<CardRef> out;
+    const QList<CardKey> list = m_contactIds.byUid.value(uid);
+    for (const CardKey &key : list) {
+        const CardRef ref = resolve(key);
+        if (ref)
+            out.append(ref);
+    }
+    return out;
+}
+
+StoreIndex::CardRef StoreIndex::contactCard(const QString &identifier) const
+{
+    return cardByIdentifier(m_contactIds, identifier);
+}
+
+QString StoreIndex::uidOfContact(const QString &identifier) const
+{
+    const CardRef ref = contactCard(identifier);
+    return ref ? ref.card->uid : QString();
+}
+
+StoreIndex::CardRef StoreIndex::groupCard(const QString &identifier) const
+{
+    return cardByIdentifier(m_groupIds, identifier);
+}
+
+StoreContact StoreIndex::unifiedContact(const QString &uid, ContactKeys keys) const
+{
+    const QList<CardRef> cards = cardsOfUid(uid);
+    if (cards.isEmpty())
+        return {};
+    StoreContact c = (cards.size() == 1 ? cards.first().card->contact : mergeCards(cards)).withKeys(keys);
+    c.setIdentity(uid, true);
+    return c;
+}
+
+StoreContact StoreIndex::individualContact(const CardRef &ref, ContactKeys keys) const
+{
+    StoreContact c = ref.card->contact.withKeys(keys);
+    c.setIdentity(contactIdentifier(ref), false);
+    return c;
+}
+
+StoreGroup StoreIndex::group(const CardRef &ref) const
+{
+    return StoreGroup(groupIdentifier(ref), ref.card->groupName);
+}
+
+void StoreIndex::contacts(const ContactPredicate &predicate, ContactKeys keys, bool unified,
+                          const std::function<bool(const StoreContact &)> &yield) const
+{
+    QSet<QString> seen;
+    // Walks cards in store order; false from yield stops the walk.
+    const auto visit = [&](const Container &c, const CardPtr &card, const QSet<QString> *members) -> bool {
+        if (!card->error.isEmpty() || card->isGroup)
+            return true;
+        if (members && !members->contains(ContactCardReader::memberUid(card->uid)))
+            return true;
+        if (!unified)
+            return yield(individualContact({&c, card}, keys));
+        if (seen.contains(card->uid))
+            return true;
+        seen.insert(card->uid);
+        return yield(unifiedContact(card->uid, keys));
+    };
+
+    switch (predicate.kind()) {
+    case ContactPredicate::Kind::All:
+        for (const Container &c : m_containers) {
+            for (const CardPtr &card : c.cards) {
+                if (!visit(c, card, nullptr))
+                    return;
+            }
+        }
+        return;
+    case ContactPredicate::Kind::InContainer: {
+        const Container *c = container(predicate.identifiers().value(0));
+        if (!c)
+            return;
+        for (const CardPtr &card : c->cards) {
+            if (!visit(*c, card, nullptr))
+                return;
+        }
+        return;
+    }
+    case ContactPredicate::Kind::InGroup: {
+        const CardRef group = groupCard(predicate.identifiers().value(0));
+        if (!group)
+            return;
+        const QSet<QString> members(group.card->memberUids.begin(), group.card->memberUids.end());
+        for (const CardPtr &card : group.container->cards) {
+            if (!visit(*group.container, card, &members))
+                return;
+        }
+        return;
+    }
+    case ContactPredicate::Kind::WithIdentifiers:
+        for (const QString &id : predicate.identifiers()) {
+            const CardRef ref = contactCard(id);
+            if (!ref)
+                continue;
+            if (unified) {
+                if (seen.contains(ref.card->uid))
+                    continue;
+                seen.insert(ref.card->uid);
+                if (!yield(unifiedContact(ref.card->uid, keys)))
+                    return;
+            } else if (!yield(individualContact(ref, keys))) {
+                return;
+            }
+        }
+        return;
+    }
+}
+
+QList<StoreGroup> StoreIndex::groups(const GroupPredicate &predicate) const
+{
+    QList<StoreGroup> out;
+    const auto addAll = [&](const Container &c) {
+        for (const CardPtr &card : c.cards) {
+            if (card->error.isEmpty() && card->isGroup)
+                out.append(group({&c, card}));
+        }
+    };
+    switch (predicate.kind()) {
+    case GroupPredicate::Kind::All:
+        for (const Container &c : m_containers)
+            addAll(c);
+        break;
+    case GroupPredicate::Kind::InContainer:
+        if (const Container *c = container(predicate.identifiers().value(0)))
+            addAll(*c);
+        break;
+    case GroupPredicate::Kind::WithIdentifiers:
+        for (const QString &id : predicate.identifiers()) {
+            const CardRef ref = groupCard(id);
+            if (ref)
+                out.append(group(ref));
+        }
+        break;
+    }
+    return out;
+}
+
+QList<StoreContainer> StoreIndex::containers(const ContainerPredicate &predicate) const
+{
+    QList<StoreContainer> out;
+    switch (predicate.kind()) {
+    case ContainerPredicate::Kind::All:
+        for (const Container &c : m_containers)
+            out.append(c.info);
+        break;
+    case ContainerPredicate::Kind::WithIdentifiers:
+        for (const QString &id : predicate.identifiers()) {
+            if (const Container *c = container(id))
+                out.append(c->info);
+        }
+        break;
+    case ContainerPredicate::Kind::OfContact:
+        if (const CardRef ref = contactCard(predicate.identifiers().value(0)))
+            out.append(ref.container->info);
+        break;
+    case ContainerPredicate::Kind::OfGroup:
+        if (const CardRef ref = groupCard(predicate.identifiers().value(0)))
+            out.append(ref.container->info);
+        break;
+    }
+    return out;
+}
+
+QList<QPair<QString, QString>> StoreIndex::unreadable() const
+{
+    QList<QPair<QString, QString>> out;
+    for (const Container &c : m_containers) {
+        for (const CardPtr &card : c.cards) {
+            if (!card->error.isEmpty())
+                out.append({c.path + QLatin1Char('/') + card->fileName, card->error});
+        }
+    }
+    return out;
+}

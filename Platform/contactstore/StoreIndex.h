@@ -1,0 +1,120 @@
+#pragma once
+
+#include "ContactPredicate.h"
+#include "ContainerPredicate.h"
+#include "FileStamp.h"
+#include "GroupPredicate.h"
+#include "StoreContact.h"
+#include "StoreContainer.h"
+#include "StoreGroup.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <functional>
+#include <memory>
+
+// The parsed cards of the store, keyed by container and file name, with the
+// stamp each was read at, and the identities built over them: cards with
+// the same UID form one unified contact whose identifier is the UID; its
+// first card (in container and file order) has the UID as individual
+// identifier, every further card "UID@container/file". Groups are named the
+// same way. Not thread-safe: the store guards it.
+class StoreIndex
+{
+public:
+    struct Card
+    {
+        QString fileName;
+        FileStamp stamp;
+        QString error;          // not empty: the file could not be read
+        bool isGroup = false;
+        QString uid;            // the UID, or the file name's stem
+        bool hasUidLine = false;
+        StoreContact contact;   // every key; the photo stays in the file
+        QString groupName;
+        QStringList memberUids;
+    };
+    using CardPtr = std::shared_ptr<const Card>;
+
+    struct Container
+    {
+        StoreContainer info;
+        QString path;
+        QMap<QString, CardPtr> cards;
+    };
+
+    struct CardRef
+    {
+        const Container *container = nullptr;
+        CardPtr card;
+        explicit operator bool() const { return container && card; }
+    };
+
+    // Reads one card file (or the given bytes of it) into a record.
+    static CardPtr parseCard(const QString &folder, const QString &fileName, const QByteArray *bytes = nullptr,
+                             const FileStamp *stamp = nullptr);
+
+    QStringList containerIds() const { return m_containers.keys(); }
+    const Container *container(const QString &id) const;
+    void setContainer(const QString &id, const StoreContainer &info, const QString &path);
+    void removeContainer(const QString &id);
+    void putCard(const QString &containerId, const CardPtr &card);
+    void removeCard(const QString &containerId, const QString &fileName);
+    void clear();
+
+    // Identities.
+    QString contactIdentifier(const CardRef &ref) const;
+    QString groupIdentifier(const CardRef &ref) const;
+    QList<CardRef> cardsOfUid(const QString &uid) const;
+    // A contact's card by individual identifier (a UID names its first card).
+    CardRef contactCard(const QString &identifier) const;
+    // The UID of a unified or individual identifier; empty when unknown.
+    QString uidOfContact(const QString &identifier) const;
+    CardRef groupCard(const QString &identifier) const;
+
+    // Values handed out.
+    StoreContact unifiedContact(const QString &uid, ContactKeys keys) const;
+    StoreContact individualContact(const CardRef &ref, ContactKeys keys) const;
+    StoreGroup group(const CardRef &ref) const;
+
+    // Queries, in store order (containers by identifier, cards by file name).
+    void contacts(const ContactPredicate &predicate, ContactKeys keys, bool unified,
+                  const std::function<bool(const StoreContact &)> &yield) const;
+    QList<StoreGroup> groups(const GroupPredicate &predicate) const;
+    QList<StoreContainer> containers(const ContainerPredicate &predicate) const;
+
+    QList<QPair<QString, QString>> unreadable() const;
+
+private:
+    struct CardKey
+    {
+        QString containerId;
+        QString fileName;
+        bool operator==(const CardKey &) const = default;
+        bool operator<(const CardKey &o) const
+        {
+            return containerId != o.containerId ? containerId < o.containerId : fileName < o.fileName;
+        }
+    };
+    struct Identities
+    {
+        QHash<QString, QList<CardKey>> byUid;
+        QHash<QString, CardKey> secondary;
+    };
+
+    CardRef resolve(const CardKey &key) const;
+    Identities &identitiesFor(bool group) { return group ? m_groupIds : m_contactIds; }
+    const Identities &identitiesFor(bool group) const { return group ? m_groupIds : m_contactIds; }
+    void link(const QString &containerId, const CardPtr &card);
+    void unlink(const QString &containerId, const CardPtr &card);
+    void renameSecondaries(Identities &ids, const QString &uid, const QList<CardKey> &before);
+    static QString secondaryIdentifier(const QString &uid, const CardKey &key);
+    QString identifierOf(const Identities &ids, const CardRef &ref) const;
+    CardRef cardByIdentifier(const Identities &ids, const QString &identifier) const;
+
+    QMap<QString, Container> m_containers;
+    Identities m_contactIds;
+    Identities m_groupIds;
+};

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "SaveRequest.h"
+#include "StoreError.h"
+#include "StoreIndex.h"
+#include "VCard.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+// Turns a save request into new file contents, checking every operation
+// before anything is written: a request that cannot be applied as a whole
+// fails with the first error and leaves no trace. Cards are read fresh from
+// their files so that nothing another program wrote since the last scan is
+// overwritten by stale values.
+class StoreWriter
+{
+public:
+    struct Change
+    {
+        QString containerId;
+        QString folder;
+        QString fileName;
+        QByteArray bytes;   // the new content; empty for a removal
+        bool removed = false;
+        QString path() const { return folder + QLatin1Char('/') + fileName; }
+    };
+
+    explicit StoreWriter(const StoreIndex &index);
+
+    bool plan(const SaveRequest &request, StoreError *error);
+    QList<Change> changes() const;
+
+private:
+    struct Pending
+    {
+        QString containerId;
+        QString folder;
+        QString fileName;
+        VCard card;
+        QString uid;
+        bool isNew = false;
+        bool removed = false;
+    };
+    struct Target
+    {
+        QString path;
+        QString uid;
+    };
+
+    bool addContact(const SaveRequest::Operation &op, StoreError *error);
+    bool updateContact(const SaveRequest::Operation &op, StoreError *error);
+    bool deleteContact(const SaveRequest::Operation &op, StoreError *error);
+    bool addGroup(const SaveRequest::Operation &op, StoreError *error);
+    bool updateGroup(const SaveRequest::Operation &op, StoreError *error);
+    bool deleteGroup(const SaveRequest::Operation &op, StoreError *error);
+    bool changeMember(const SaveRequest::Operation &op, bool add, StoreError *error);
+
+    bool contactTargets(const StoreContact &contact, QList<Target> *targets, StoreError *error);
+    bool groupTarget(const StoreGroup &group, Target *target, StoreError *error);
+    bool load(const StoreIndex::CardRef &ref, QString *path, StoreError *error);
+    bool checkEditable(const QString &containerId, StoreError *error) const;
+    QString containerName(const QString &containerId) const;
+    QString newFileName(const QString &containerId, const QString &uid) const;
+    bool containerHoldsContact(const QString &containerId, const QString &uid) const;
+
+    const StoreIndex &m_index;
+    QMap<QString, Pending> m_files;           // by path
+    QHash<QString, QString> m_addedContacts;  // identifier -> path
+    QHash<QString, QString> m_addedGroups;    // identifier -> path
+};

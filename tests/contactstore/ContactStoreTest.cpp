@@ -1,0 +1,199 @@
+#include "ContactFormatter.h"
+#include "ContactStore.h"
+#include "StoreFixture.h"
+#include "TestEnvironment.h"
+#include "StoreLabels.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList identifiers(const QList<StoreContact> &contacts)
+{
+    QStringList out;
+    for (const StoreContact &c : contacts)
+        out.append(c.identifier());
+    return out;
+}
+
+QStringList groupNames(const QList<StoreGroup> &groups)
+{
+    QStringList out;
+    for (const StoreGroup &g : groups)
+        out.append(g.name());
+    return out;
+}
+
+const ContactKeys nameKeys = ContactFormatter::descriptorForRequiredKeys();
+
+} // namespace
+
+TEST(ContactStore, ListsContainersWithTheirMetadata)
+{
+    ContactStore store(storefixture::copyTree(QStringLiteral("containers")));
+    ASSERT_EQ(store.authorizationStatus(), ContactStore::AuthorizationStatus::Authorized);
+    const QList<StoreContainer> all = store.containersMatchingPredicate(ContainerPredicate::all());
+    ASSERT_EQ(all.size(), 3); // the hidden folder is no container
+    EXPECT_EQ(all[0].identifier(), QStringLiteral("default"));
+    EXPECT_EQ(all[0].name(), QStringLiteral("Contacts"));
+    EXPECT_EQ(all[0].type(), StoreContainer::Type::Local);
+    EXPECT_TRUE(all[0].acceptsGroups());
+    EXPECT_EQ(all[1].identifier(), QStringLiteral("exchange"));
+    EXPECT_EQ(all[1].type(), StoreContainer::Type::Exchange);
+    EXPECT_FALSE(all[1].acceptsGroups());
+    EXPECT_EQ(all[2].name(), QStringLiteral("Work"));
+    EXPECT_EQ(all[2].type(), StoreContainer::Type::CardDav);
+    EXPECT_EQ(all[2].color(), QStringLiteral("#3366CC"));
+    EXPECT_TRUE(all[2].isEditable());
+    EXPECT_EQ(store.defaultContainerIdentifier(), QStringLiteral("default"));
+}
+
+TEST(ContactStore, CreatesAMissingRootWithOneContainer)
+{
+    const QString root = vendaro::test::freshFolder(QStringLiteral("created")) + QStringLiteral("/contacts");
+    ContactStore store(root);
+    EXPECT_EQ(store.authorizationStatus(), ContactStore::AuthorizationStatus::Authorized);
+    const QList<StoreContainer> all = store.containersMatchingPredicate(ContainerPredicate::all());
+    ASSERT_EQ(all.size(), 1);
+    EXPECT_EQ(all[0].identifier(), QStringLiteral("default"));
+    EXPECT_EQ(all[0].name(), QStringLiteral("Contacts"));
+}
+
+TEST(ContactStore, DeniesAccessWhenTheRootIsNoWritableFolder)
+{
+    const QString base = vendaro::test::freshFolder(QStringLiteral("denied"));
+    storefixture::writeFile(base + QStringLiteral("/file"), "x");
+    QDir().mkpath(base + QStringLiteral("/readonly/default"));
+    QFile::setPermissions(base + QStringLiteral("/readonly"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    for (const QString &root : {base + QStringLiteral("/file"), base + QStringLiteral("/readonly")}) {
+        ContactStore store(root);
+        EXPECT_EQ(store.authorizationStatus(), ContactStore::AuthorizationStatus::Denied) << root.toStdString();
+        StoreError error;
+        EXPECT_TRUE(store.unifiedContactsMatchingPredicate(ContactPredicate::all(), nameKeys, &error).isEmpty());
+        EXPECT_EQ(error.code, StoreError::Code::AccessDenied);
+        EXPECT_FALSE(error.message.isEmpty());
+    }
+    QFile::setPermissions(base + QStringLiteral("/readonly"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST(ContactStore, JoinsCardsWithTheSameUidIntoOneContact)
+{
+    ContactStore store(storefixture::copyTree(QStringLiteral("linked")));
+    const ContactKeys keys = nameKeys | ContactKey::PhoneNumbers | ContactKey::Note | ContactKey::EmailAddresses;
+
+    const auto unified = store.unifiedContactWithIdentifier(QStringLiteral("LINKED-1"), keys);
+    ASSERT_TRUE(unified);
+    EXPECT_TRUE(unified->isUnified());
+    EXPECT_EQ(unified->identifier(), QStringLiteral("LINKED-1"));
+    EXPECT_EQ(unified->phoneNumbers().size(), 2);                      // one from each card
+    EXPECT_EQ(unified->note(), QStringLiteral("From the work server")); // only the second card has one
+
+    // Unified per container: the linked contact shows in both.
+    EXPECT_TRUE(identifiers(store.unifiedContactsMatchingPredicate(ContactPredicate::inContainer(QStringLiteral("work")), keys))
+                    .contains(QStringLiteral("LINKED-1")));
+    EXPECT_TRUE(identifiers(store.unifiedContactsMatchingPredicate(ContactPredicate::inContainer(QStringLiteral("default")), keys))
+                    .contains(QStringLiteral("LINKED-1")));
+
+    // Individually: the first card keeps the UID, the second is named by place.
+    const QList<StoreContact> cards = store.contactsWithFetchRequest({ContactPredicate::all(), keys, false});
+    const QString second = QStringLiteral("LINKED-1@work/linked-b.vcf");
+    EXPECT_TRUE(identifiers(cards).contains(QStringLiteral("LINKED-1")));
+    EXPECT_TRUE(identifiers(cards).contains(second));
+    const QList<StoreContact> one = store.contactsWithFetchRequest({ContactPredicate::withIdentifiers({second}), keys, false});
+    ASSERT_EQ(one.size(), 1);
+    EXPECT_FALSE(one[0].isUnified());
+    EXPECT_EQ(one[0].phoneNumbers().value(0).value, QStringLiteral("+41 31 000 00 02"));
+    EXPECT_EQ(store.containersMatchingPredicate(ContainerPredicate::ofContact(second)).value(0).identifier(),
+              QStringLiteral("work"));
+    EXPECT_EQ(store.containersMatchingPredicate(ContainerPredicate::ofContact(QStringLiteral("LINKED-1"))).value(0).identifier(),
+              QStringLiteral("default"));
+    // An individual card's identifier finds the unified contact.
+    EXPECT_EQ(store.unifiedContactWithIdentifier(second, keys)->identifier(), QStringLiteral("LINKED-1"));
+
+    const QList<StoreContact> everyone = store.unifiedContactsMatchingPredicate(ContactPredicate::all(), keys);
+    EXPECT_EQ(everyone.size(), 8); // 9 readable contact cards, two of them linked
+    EXPECT_EQ(identifiers(everyone).count(QStringLiteral("LINKED-1")), 1);
+}
+
+TEST(ContactStore, ListsGroupsAndTheirMembers)
+{
+    ContactStore store(storefixture::copyTree(QStringLiteral("groups")));
+    EXPECT_EQ(groupNames(store.groupsMatchingPredicate(GroupPredicate::all())),
+              (QStringList{QStringLiteral("Friends"), QStringLiteral("Team")}));
+    EXPECT_TRUE(store.groupsMatchingPredicate(GroupPredicate::inContainer(QStringLiteral("exchange"))).isEmpty());
+    const QList<StoreGroup> team =
+        store.groupsMatchingPredicate(ContactStore::predicateForGroupsWithIdentifiers({QStringLiteral("GROUP-TEAM")}));
+    ASSERT_EQ(team.size(), 1);
+    EXPECT_EQ(store.containersMatchingPredicate(ContainerPredicate::ofGroup(team[0].identifier())).value(0).identifier(),
+              QStringLiteral("work"));
+
+    // Friends lists a contact that no longer exists; it is passed over.
+    const auto friends = store.unifiedContactsMatchingPredicate(ContactPredicate::inGroup(QStringLiteral("GROUP-FRIENDS")), nameKeys);
+    EXPECT_EQ(identifiers(friends), (QStringList{QStringLiteral("ANNA-0001"), QStringLiteral("LINKED-1")}));
+    // Members are cards of the group's container: in Team the linked
+    // contact's card there, which is its second card.
+    const auto teamCards = store.contactsWithFetchRequest(
+        {ContactPredicate::inGroup(QStringLiteral("GROUP-TEAM")), nameKeys, false});
+    EXPECT_EQ(identifiers(teamCards), (QStringList{QStringLiteral("LINKED-1@work/linked-b.vcf"),
+                                                   QStringLiteral("urn:uuid:4fbe8971-0bc3-424c-9c26-36c3e1eff6b1")}));
+}
+
+TEST(ContactStore, FillsOnlyTheKeysAskedFor)
+{
+    ContactStore store(storefixture::copyTree(QStringLiteral("keys")));
+    const auto names = store.unifiedContactWithIdentifier(QStringLiteral("ANNA-0001"), nameKeys);
+    ASSERT_TRUE(names);
+    EXPECT_EQ(names->givenName(), QStringLiteral("Anna"));
+    EXPECT_TRUE(names->phoneNumbers().isEmpty());
+    EXPECT_TRUE(names->note().isEmpty());
+    EXPECT_FALSE(names->isKeyAvailable(ContactKey::Note));
+    EXPECT_FALSE(names->imageDataAvailable());
+    EXPECT_TRUE(names->imageData().isEmpty());
+
+    const auto withPhoto = store.unifiedContactWithIdentifier(QStringLiteral("ANNA-0001"),
+                                                              ContactKeys(ContactKey::ImageData) | ContactKey::ImageDataAvailable);
+    EXPECT_TRUE(withPhoto->imageDataAvailable());
+    EXPECT_TRUE(withPhoto->imageData().startsWith("\x89PNG"));
+    EXPECT_EQ(withPhoto->thumbnailImageData(), withPhoto->imageData());
+
+    // Same content, same archive; a key more, another archive.
+    const auto again = store.unifiedContactWithIdentifier(QStringLiteral("ANNA-0001"), nameKeys);
+    EXPECT_EQ(names->archivedData(), again->archivedData());
+    const auto more = store.unifiedContactWithIdentifier(QStringLiteral("ANNA-0001"), nameKeys | ContactKey::Note);
+    EXPECT_NE(names->archivedData(), more->archivedData());
+}
+
+TEST(ContactStore, SkipsAndReportsCardsItCannotRead)
+{
+    ContactStore store(storefixture::copyTree(QStringLiteral("unreadable")));
+    const auto inDefault = store.unifiedContactsMatchingPredicate(ContactPredicate::inContainer(QStringLiteral("default")), nameKeys);
+    EXPECT_EQ(inDefault.size(), 5);
+    const QList<ContactStore::Problem> problems = store.unreadableCards();
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].path.endsWith(QStringLiteral("default/broken.vcf")));
+    EXPECT_FALSE(problems[0].reason.isEmpty());
+}
+
+TEST(ContactStore, GivesTheWholeCardsOfAContact)
+{
+    ContactStore store(storefixture::copyTree(QStringLiteral("sheet")));
+    const QList<VCard> linked = store.cardsOfContact(QStringLiteral("LINKED-1"), true);
+    EXPECT_EQ(linked.size(), 2);
+    const QList<VCard> anna = store.cardsOfContact(QStringLiteral("ANNA-0001"), false);
+    ASSERT_EQ(anna.size(), 1);
+    EXPECT_GE(anna[0].indexOf(QLatin1String("X-CUSTOM-FIELD")), 0);
+    EXPECT_FALSE(anna[0].line(anna[0].indexOf(QLatin1String("PHOTO"))).binary().isEmpty());
+    StoreError error;
+    EXPECT_TRUE(store.cardsOfContact(QStringLiteral("NOBODY"), true, &error).isEmpty());
+    EXPECT_EQ(error.code, StoreError::Code::ContactMissing);
+}
+
+TEST(ContactStore, CardsWithoutUidAreNamedByTheirFile)
+{
+    ContactStore store(storefixture::copyTree(QStringLiteral("nouid")));
+    const auto old = store.unifiedContactWithIdentifier(QStringLiteral("old-phone"), nameKeys);
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->familyName(), QStringLiteral("M\u00fcller"));
+}
