@@ -18,7 +18,6 @@ KitTextField::KitTextField(const QRectF &frame)
 {
     m_edit = new QLineEdit(this);
     m_edit->setFrame(false);
-    m_edit->setAttribute(Qt::WA_MacShowFocusRect, false);
     QPalette palette = m_edit->palette();
     palette.setColor(QPalette::Base, Qt::transparent);
     m_edit->setPalette(palette);
