@@ -396,7 +396,7 @@ QList<ContactCardReader::Entry<InstantMessageAddress>> ContactCardReader::instan
                                           [&ctx](const VCardLine &l) { return instantMessageOf(l, ctx.version); });
 }
 
-ContactCardReader::Result ContactCardReader::read(const VCard &card)
+ContactCardReader::Result ContactCardReader::read(const VCard &card, bool withPhotoBytes)
 {
     Result r;
     const Context ctx(card);
@@ -485,13 +485,10 @@ ContactCardReader::Result ContactCardReader::read(const VCard &card)
 
     const qsizetype photo = photoLine(card);
     if (photo >= 0) {
-        const QByteArray data = card.line(photo).binary();
-        if (!data.isEmpty()) {
-            r.hasPhoto = true;
-            r.photoFingerprint = VCardText::fingerprint(data);
-            // The index swaps the bytes for a reference to the file.
-            c.setImageData(data);
-        }
+        r.photoFingerprint = card.line(photo).binaryFingerprint();
+        r.hasPhoto = r.photoFingerprint != 0;
+        if (withPhotoBytes)
+            c.setImageData(card.line(photo).binary());
     }
     c.clearModified();
     return r;

@@ -48,7 +48,9 @@ public:
         QHash<QString, QString> m_isoByGroup;
     };
 
-    static Result read(const VCard &card);
+    // Without photo bytes the result carries only whether there is a photo
+    // and its fingerprint (what the index keeps).
+    static Result read(const VCard &card, bool withPhotoBytes = true);
 
     static QList<Entry<QString>> phoneEntries(const Context &ctx);
     static QList<Entry<QString>> emailEntries(const Context &ctx);

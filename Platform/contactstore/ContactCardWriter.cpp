@@ -597,7 +597,7 @@ void applyPhoto(QList<CardState> &cards, const StoreContact &contact)
         }
         return;
     }
-    if (supplier >= 0 && cards[supplier].before.photoFingerprint == VCardText::fingerprint(data))
+    if (supplier >= 0 && cards[supplier].before.photoFingerprint == VCardText::imageFingerprint(data))
         return;
     writePhoto(*cards[supplier >= 0 ? supplier : 0].card, data);
 }

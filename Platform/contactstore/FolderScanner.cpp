@@ -6,6 +6,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -77,6 +78,7 @@ bool FolderScanner::listCardFiles(const QString &folder, QList<Entry> *entries)
     if (!dir.get())
         return false;
     const int fd = dirfd(dir.get());
+    std::vector<QByteArray> names;
     while (dirent *e = readdir(dir.get())) {
         if (e->d_name[0] == '.')
             continue;
@@ -85,10 +87,19 @@ bool FolderScanner::listCardFiles(const QString &folder, QList<Entry> *entries)
             continue;
         if (e->d_type != DT_REG && e->d_type != DT_LNK && e->d_type != DT_UNKNOWN)
             continue;
+        names.emplace_back(e->d_name, static_cast<qsizetype>(len));
+    }
+    // The stamps dominate a re-scan; they are taken on all cores.
+    std::vector<std::optional<FileStamp>> stamps(names.size());
+    parallelFor(static_cast<qsizetype>(names.size()), [&](qsizetype i) {
         struct stat st;
-        if (fstatat(fd, e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
-            continue;
-        entries->append({QFile::decodeName(e->d_name), stampFromStat(st)});
+        if (fstatat(fd, names[static_cast<size_t>(i)].constData(), &st, 0) == 0 && S_ISREG(st.st_mode))
+            stamps[static_cast<size_t>(i)] = stampFromStat(st);
+    });
+    entries->reserve(entries->size() + static_cast<qsizetype>(names.size()));
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (stamps[i])
+            entries->append({QFile::decodeName(names[i]), *stamps[i]});
     }
     return true;
 }
@@ -161,7 +172,12 @@ void FolderScanner::parallelFor(qsizetype count, const std::function<void(qsizet
 {
     if (count <= 0)
         return;
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    // The CPUs this process may run on, which a container or taskset may
+    // limit below what the machine has.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    const int allowed = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
+    const unsigned cores = std::max(1u, allowed > 0 ? static_cast<unsigned>(allowed) : std::thread::hardware_concurrency());
     const qsizetype helpers = std::min<qsizetype>(std::min<qsizetype>(cores, 8) - 1, count / 16);
     std::atomic<qsizetype> next{0};
     const auto run = [&] {

@@ -214,7 +214,7 @@ void StoreContact::setImageData(const QByteArray &value)
     d->imageData = value;
     d->imageHeld = true;
     d->hasImage = !value.isEmpty();
-    d->imageFingerprint = value.isEmpty() ? 0 : VCardText::fingerprint(value);
+    d->imageFingerprint = VCardText::imageFingerprint(value);
     d->imageCardPath.clear();
     markModified(ContactKey::ImageData);
 }

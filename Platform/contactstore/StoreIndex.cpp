@@ -110,7 +110,7 @@ StoreIndex::CardPtr StoreIndex::parseCard(const QString &folder, const QString &
     const auto vcard = VCardReader::read(data, options, &card->error);
     if (!vcard)
         return card;
-    ContactCardReader::Result result = ContactCardReader::read(*vcard);
+    ContactCardReader::Result result = ContactCardReader::read(*vcard, false);
     card->isGroup = result.isGroup;
     card->hasUidLine = !result.uid.isEmpty();
     card->uid = card->hasUidLine ? result.uid : stemOf(fileName);
@@ -198,8 +198,12 @@ void StoreIndex::link(const QString &containerId, const CardPtr &card)
         return;
     Identities &ids = identitiesFor(card->isGroup);
     QList<CardKey> &list = ids.byUid[card->uid];
-    const QList<CardKey> before = list;
     const CardKey key{containerId, card->fileName};
+    if (list.isEmpty()) {
+        list.append(key);
+        return;
+    }
+    const QList<CardKey> before = list;
     list.insert(std::lower_bound(list.begin(), list.end(), key), key);
     renameSecondaries(ids, card->uid, before);
 }
@@ -212,10 +216,12 @@ void StoreIndex::unlink(const QString &containerId, const CardPtr &card)
     const auto it = ids.byUid.find(card->uid);
     if (it == ids.byUid.end())
         return;
+    if (it->size() == 1) {
+        ids.byUid.erase(it);
+        return;
+    }
     const QList<CardKey> before = *it;
     it->removeAll(CardKey{containerId, card->fileName});
-    if (it->isEmpty())
-        ids.byUid.erase(it);
     renameSecondaries(ids, card->uid, before);
 }
 

@@ -80,17 +80,22 @@ qsizetype VCard::indexOf(QLatin1StringView name, qsizetype from) const
 
 qsizetype VCard::endIndex() const
 {
+    if (m_endIndex >= 0)
+        return m_endIndex;
     int depth = 0;
+    m_endIndex = m_lines.size();
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
         const VCardLine &l = m_lines.at(i);
         if (l.is(QLatin1String("BEGIN"))) {
             ++depth;
         } else if (l.is(QLatin1String("END"))) {
-            if (--depth == 0)
-                return i;
+            if (--depth == 0) {
+                m_endIndex = i;
+                break;
+            }
         }
     }
-    return m_lines.size();
+    return m_endIndex;
 }
 
 qsizetype VCard::insertLine(qsizetype index, const VCardLine &line)
@@ -99,6 +104,7 @@ qsizetype VCard::insertLine(qsizetype index, const VCardLine &line)
         index = endIndex();
     m_lines.insert(index, line);
     m_modified = true;
+    m_endIndex = -1;
     return index;
 }
 
@@ -106,6 +112,7 @@ void VCard::removeLine(qsizetype index)
 {
     m_lines.removeAt(index);
     m_modified = true;
+    m_endIndex = -1;
 }
 
 void VCard::removeGroup(const QString &group)
@@ -113,8 +120,10 @@ void VCard::removeGroup(const QString &group)
     if (group.isEmpty())
         return;
     const auto removed = m_lines.removeIf([&group](const VCardLine &l) { return l.isInGroup(group); });
-    if (removed > 0)
+    if (removed > 0) {
         m_modified = true;
+        m_endIndex = -1;
+    }
 }
 
 qsizetype VCard::indexInGroup(const QString &group, QLatin1StringView name) const

@@ -48,7 +48,11 @@ public:
     QByteArray toBytes() const;
 
     // Set by the reader.
-    void setLines(QList<VCardLine> lines) { m_lines = std::move(lines); }
+    void setLines(QList<VCardLine> lines)
+    {
+        m_lines = std::move(lines);
+        m_endIndex = -1;
+    }
     void setSurroundings(const QByteArray &prefix, const QByteArray &suffix, const QByteArray &lineBreak);
 
 private:
@@ -60,4 +64,5 @@ private:
     QByteArray m_lineBreak = "\r\n";
     int m_version = 30;
     bool m_modified = false;
+    mutable qsizetype m_endIndex = -1; // cached; -1 when lines were added or removed
 };

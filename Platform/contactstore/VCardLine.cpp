@@ -2,6 +2,8 @@
 
 #include "VCardText.h"
 
+#include <cstring>
+
 namespace {
 
 bool isEncodingWord(const QString &word, QLatin1StringView encoding)
@@ -237,24 +239,49 @@ bool VCardLine::hasInlineBinary() const
     return m_rawValue.size() > 5 && m_rawValue.left(5).toLower() == "data:" && m_rawValue.contains(";base64,");
 }
 
+namespace {
+
+// The base64 text of an inline value: after the comma of a data: URI.
+QByteArrayView base64Text(const QByteArray &raw)
+{
+    QByteArrayView data = raw;
+    if (data.size() > 5 && QByteArray(data.data(), 5).toLower() == "data:") {
+        const qsizetype comma = data.indexOf(',');
+        return comma < 0 ? QByteArrayView() : data.sliced(comma + 1);
+    }
+    return data;
+}
+
+} // namespace
+
+quint64 VCardLine::binaryFingerprint() const
+{
+    if (!hasInlineBinary())
+        return 0;
+    const QByteArrayView text = base64Text(m_rawValue);
+    if (text.trimmed().isEmpty())
+        return 0;
+    const auto has = [&text](char c) { return memchr(text.data(), c, static_cast<size_t>(text.size())) != nullptr; };
+    if (!has(' ') && !has('\t') && !has('\r') && !has('\n'))
+        return VCardText::fingerprint(text);
+    QByteArray compact;
+    compact.reserve(text.size());
+    for (const char c : text) {
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            compact.append(c);
+    }
+    return VCardText::fingerprint(compact);
+}
+
 QByteArray VCardLine::binary() const
 {
     if (!hasInlineBinary())
         return {};
-    QByteArrayView data = m_rawValue;
-    if (data.size() > 5 && QByteArray(data.data(), 5).toLower() == "data:") {
-        const qsizetype comma = data.indexOf(',');
-        if (comma < 0)
-            return {};
-        data = data.sliced(comma + 1);
-    }
-    QByteArray compact;
-    compact.reserve(data.size());
-    for (const char c : data) {
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
-            compact.append(c);
-    }
-    return QByteArray::fromBase64(compact);
+    const QByteArrayView data = base64Text(m_rawValue);
+    if (data.isEmpty())
+        return {};
+    // The decoder skips what is not base64, line breaks and blanks included.
+    return QByteArray::fromBase64(QByteArray::fromRawData(data.data(), data.size()));
 }
 
 void VCardLine::setEncodedText(const QString &escaped, int version)

@@ -32,7 +32,10 @@ public:
     const QString &name() const { return m_name; }
     void setName(const QString &name);
     // Property names and parameter names compare without regard to case.
-    bool is(QLatin1StringView name) const { return m_name.compare(name, Qt::CaseInsensitive) == 0; }
+    bool is(QLatin1StringView name) const
+    {
+        return m_name.size() == name.size() && m_name.compare(name, Qt::CaseInsensitive) == 0;
+    }
     bool isInGroup(const QString &group) const;
 
     const QList<Parameter> &parameters() const { return m_parameters; }
@@ -60,6 +63,9 @@ public:
     // is a reference or text.
     QByteArray binary() const;
     bool hasInlineBinary() const;
+    // VCardText::imageFingerprint of the inline binary value, taken from its
+    // base64 text without decoding it.
+    quint64 binaryFingerprint() const;
     bool isQuotedPrintable() const;
 
     void setText(const QString &text, int version);

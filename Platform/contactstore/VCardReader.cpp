@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QStringDecoder>
+#include <cstring>
 
 namespace {
 
@@ -18,9 +19,11 @@ bool nextPhysical(const QByteArray &data, qsizetype pos, PhysicalLine *line)
         return false;
     const char *d = data.constData();
     const qsizetype n = data.size();
-    qsizetype i = pos;
-    while (i < n && d[i] != '\n' && d[i] != '\r')
-        ++i;
+    // The next LF, unless a CR (of CRLF, or alone) comes first.
+    const auto *lf = static_cast<const char *>(memchr(d + pos, '\n', static_cast<size_t>(n - pos)));
+    const qsizetype lfAt = lf ? lf - d : n;
+    const auto *cr = static_cast<const char *>(memchr(d + pos, '\r', static_cast<size_t>(lfAt - pos)));
+    qsizetype i = cr ? cr - d : lfAt;
     line->start = pos;
     line->end = i;
     if (i < n && d[i] == '\r')

@@ -314,10 +314,28 @@ QString VCardText::formatDate(int year, int month, int day)
 
 quint64 VCardText::fingerprint(QByteArrayView bytes)
 {
-    quint64 h = 0xcbf29ce484222325ULL;
-    for (const char c : bytes) {
-        h ^= static_cast<unsigned char>(c);
+    // Eight bytes per step (read as little-endian, so the value is the same
+    // on every machine), the tail byte by byte.
+    quint64 h = 0xcbf29ce484222325ULL ^ static_cast<quint64>(bytes.size());
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    qsizetype n = bytes.size();
+    while (n >= 8) {
+        quint64 w = 0;
+        for (int i = 7; i >= 0; --i)
+            w = (w << 8) | p[i];
+        h = (h ^ w) * 0x9E3779B97F4A7C15ULL;
+        h ^= h >> 32;
+        p += 8;
+        n -= 8;
+    }
+    while (n-- > 0) {
+        h ^= *p++;
         h *= 0x100000001b3ULL;
     }
     return h;
+}
+
+quint64 VCardText::imageFingerprint(const QByteArray &data)
+{
+    return data.isEmpty() ? 0 : fingerprint(data.toBase64());
 }

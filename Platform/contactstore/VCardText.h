@@ -39,7 +39,10 @@ public:
     // "YYYY-MM-DD", or "--MM-DD" for year 0.
     static QString formatDate(int year, int month, int day);
 
-    // A fast, stable 64-bit digest (FNV-1a) for content fingerprints of large
-    // values that are not kept in memory.
+    // A fast 64-bit digest, the same on every run and machine, for content
+    // fingerprints of large values that are not kept in memory.
     static quint64 fingerprint(QByteArrayView bytes);
+    // The fingerprint of image data, taken over its base64 form so that an
+    // image stored in a card is fingerprinted without decoding it.
+    static quint64 imageFingerprint(const QByteArray &data);
 };
