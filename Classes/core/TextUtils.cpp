@@ -5,6 +5,7 @@
 #include "GlobalLoc.h"
 #include "PhoneNumbers.h"
 #include "RandomBytes.h"
+#include "StoreLabels.h"
 #include "StoredFormats.h"
 
 #include <QDesktopServices>
@@ -339,6 +340,11 @@ QString TextUtils::textRecipient(qint64 count)
 QString TextUtils::textBirthdays(qint64 count)
 {
     return countWord(count, "cnt-birthday", "cnt-birthdays2", "cnt-birthdays");
+}
+
+QString TextUtils::textLabel(const QString &label)
+{
+    return StoreLabels::localizedStringForLabel(label);
 }
 
 QString TextUtils::text(const QString &format, qint64 entries, qint64 of)

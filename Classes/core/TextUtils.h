@@ -59,6 +59,9 @@ public:
     static QString textContact(qint64 count);
     static QString textRecipient(qint64 count);
     static QString textBirthdays(qint64 count);
+    // The shown text of a contact field label (a common label's name in the
+    // user's language, a custom label as it is).
+    static QString textLabel(const QString &label);
 
     // Mail, links and numbers.
     // "mailto:" link whose every part is percent-encoded, so that no part

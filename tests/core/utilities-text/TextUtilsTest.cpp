@@ -2,6 +2,7 @@
 
 #include "Archive.h"
 #include "LanguageTables.h"
+#include "StoreLabels.h"
 #include "TextUtils.h"
 
 #include <QFont>
@@ -225,6 +226,12 @@ TEST(TextUtilsTest, StoreLinksGetTheLanguage)
     }
     LanguageTables tables(u8("en"));
     EXPECT_EQ(TextUtils::localizedAppStoreLink(link), link);
+}
+
+TEST(TextUtilsTest, LabelsShowTheirNames)
+{
+    EXPECT_EQ(TextUtils::textLabel(StoreLabels::Mobile), u8("mobile"));
+    EXPECT_EQ(TextUtils::textLabel(u8("Boat")), u8("Boat"));  // a custom label as it is
 }
 
 TEST(TextUtilsTest, PhoneNumbersFallBackToTheText)
