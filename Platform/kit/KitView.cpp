@@ -26,13 +26,6 @@ int roundEdge(double v)
 }
 } // namespace
 
-QPointF KitTouch::locationInView(const KitView *view) const
-{
-    if (!view)
-        return m_global;
-    return view->mapFromGlobal(m_global) + view->boundsOrigin();
-}
-
 KitView::KitView(const QRectF &frame)
 {
     setAttribute(Qt::WA_NoSystemBackground);
