@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QMainWindow>
 
+#include "Translations.h"
+
 // Program entry. Wayland lets no program place its windows, so when an X
 // display is also available we ask Qt for it: window placement is part of
 // how the program remembers its layout.
@@ -14,6 +16,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Vendaro"));
     QApplication::setOrganizationName(QStringLiteral("Vendaro"));
     QApplication::setApplicationVersion(QStringLiteral(VENDARO_VERSION));
+
+    Translations::install();
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Vendaro"));
