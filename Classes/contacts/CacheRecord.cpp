@@ -18,6 +18,10 @@ constexpr qint64 sortFamilyNameFirst = 3;
 
 QString clean(const QString &value)
 {
+    // Every separator holds a "§"; almost no value does, and this test is
+    // far cheaper than looking for the separator itself.
+    if (!value.contains(QChar(u'§')))
+        return value;
     return StoredFormats::withoutSeparators(value);
 }
 
@@ -205,22 +209,55 @@ CacheRecord CacheRecord::build(const StoreContact &contact, const QString &conta
 
 QString CacheRecord::recordText() const
 {
+    QString text;
+    text.reserve(512);
+    bool first = true;
+    const auto separate = [&text, &first]() {
+        if (!first)
+            text += StoredFormats::cacheFieldSeparator;
+        first = false;
+    };
     // The contact's values are clean already; this guards the identifiers
     // and hash handed in, which only the record separator could harm.
-    const auto field = [](const QString &text) {
-        QString value = text;
-        value.remove(StoredFormats::cacheFieldSeparator);
-        return value;
+    const auto addText = [&](const QString &value) {
+        separate();
+        if (value.contains(QChar(u'§'))) {
+            QString cleaned = value;
+            text += cleaned.remove(StoredFormats::cacheFieldSeparator);
+        } else {
+            text += value;
+        }
     };
-    const QStringList fields = {
-        QString::number(mode),  field(personId),    field(containerId), QString::number(profilePhoto),
-        field(sortFirstName),   field(sortLastName), field(displayName), field(department),
-        field(company),         QString::number(kind), field(labelPhone), field(valuePhone),
-        field(searchPhone),     field(labelMail),   field(valueMail),   field(searchMail),
-        field(firstName),       field(lastName),    field(nickname),    field(address),
-        field(notes),           field(hash),        QString::number(contactType), field(vdGroups),
+    const auto addNumber = [&](qint64 value) {
+        separate();
+        text += QString::number(value);
     };
-    return fields.join(StoredFormats::cacheFieldSeparator);
+
+    addNumber(mode);
+    addText(personId);
+    addText(containerId);
+    addNumber(profilePhoto);
+    addText(sortFirstName);
+    addText(sortLastName);
+    addText(displayName);
+    addText(department);
+    addText(company);
+    addNumber(kind);
+    addText(labelPhone);
+    addText(valuePhone);
+    addText(searchPhone);
+    addText(labelMail);
+    addText(valueMail);
+    addText(searchMail);
+    addText(firstName);
+    addText(lastName);
+    addText(nickname);
+    addText(address);
+    addText(notes);
+    addText(hash);
+    addNumber(contactType);
+    addText(vdGroups);
+    return text;
 }
 
 std::optional<CacheRecord> CacheRecord::fromRecordText(const QString &text)

@@ -15,9 +15,25 @@ QString withBlank(const QString &part)
     return part.isEmpty() ? part : part + QLatin1Char(' ');
 }
 
-QString sortKey(const QStringList &parts)
+QString sortKey(std::initializer_list<QString> parts)
 {
-    return StoredFormats::joinEntries(parts, StoredFormats::sortKeySeparator);
+    QString key;
+    qsizetype size = 0;
+    for (const QString &part : parts)
+        size += part.size() + StoredFormats::sortKeySeparator.size();
+    key.reserve(size);
+    bool first = true;
+    for (const QString &part : parts) {
+        if (!first)
+            key += StoredFormats::sortKeySeparator;
+        first = false;
+        // Both the stored separators and the key's own hold a "§".
+        if (part.contains(QChar(u'§')))
+            key += StoredFormats::joinEntries({part}, StoredFormats::sortKeySeparator);
+        else
+            key += part;
+    }
+    return key;
 }
 
 } // namespace
