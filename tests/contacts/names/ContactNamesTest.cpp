@@ -9,6 +9,11 @@ namespace {
 
 struct NameParts
 {
+    NameParts(const char *g = "", const char *f = "", const char *c = "", const char *p = "", const char *m = "",
+              const char *s = "", const char *n = "")
+        : given(g), family(f), company(c), prefix(p), middle(m), suffix(s), nickname(n)
+    {
+    }
     QString given, family, company, prefix, middle, suffix, nickname;
 };
 
