@@ -1,0 +1,73 @@
+#include "AllLabels.h"
+
+#include "AppLog.h"
+#include "ContactServices.h"
+#include "ContactStore.h"
+#include "ContainersModel.h"
+#include "GlobalLoc.h"
+#include "StoredFormats.h"
+
+namespace {
+
+constexpr qint64 phonesOnly = 1;
+constexpr qint64 emailsOnly = 2;
+constexpr qint64 timingSlot = 10;
+
+} // namespace
+
+void AllLabels::count(LabelMap &map, const QString &label)
+{
+    auto it = map.find(label);
+    if (it != map.end()) {
+        it->setCounter(it->counter() + 1);
+        return;
+    }
+    LabelsAllObj entry;
+    entry.setLabel(label);
+    entry.setCounter(1);
+    map.insert(label, entry);
+}
+
+QList<AllLabels::LabelMap> AllLabels::readAllLabels(qint64 mode, ContactServices *toolBox)
+{
+    LabelMap phones;
+    LabelMap emails;
+    ContactStore *store = toolBox ? toolBox->cnContactStore() : nullptr;
+    if (!store)
+        return {phones, emails};
+    AppLog::timeMeasurementNr(timingSlot, 1);
+
+    const bool withPhones = mode != emailsOnly;
+    const bool withEmails = mode != phonesOnly;
+    ContactKeys keys;
+    if (withPhones)
+        keys |= ContactKey::PhoneNumbers;
+    if (withEmails)
+        keys |= ContactKey::EmailAddresses;
+    const QString hidden = StoredFormats::getUserDefaultsString(QStringLiteral("settingsHiddenSources"));
+    const QString noEmailLabel = GlobalLoc::localized(QStringLiteral("Email"));
+
+    for (const StoreContainer &container : store->containersMatchingPredicate(ContainerPredicate::all())) {
+        if (ContainersModel::isHiddenSourceIn(container.identifier(), hidden))
+            continue;
+        // A contact linked across containers is counted once per container.
+        const QList<StoreContact> contacts =
+            store->unifiedContactsMatchingPredicate(ContactPredicate::inContainer(container.identifier()), keys);
+        for (const StoreContact &contact : contacts) {
+            if (withPhones) {
+                for (const auto &phone : contact.phoneNumbers()) {
+                    if (!phone.value.isEmpty())
+                        count(phones, phone.label.isEmpty() ? QStringLiteral("#") : phone.label);
+                }
+            }
+            if (withEmails) {
+                for (const auto &email : contact.emailAddresses()) {
+                    if (!email.value.isEmpty())
+                        count(emails, email.label.isEmpty() ? noEmailLabel : email.label);
+                }
+            }
+        }
+    }
+    AppLog::timeMeasurementNr(timingSlot, 2);
+    return {phones, emails};
+}

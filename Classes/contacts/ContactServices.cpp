@@ -1,0 +1,65 @@
+#include "ContactServices.h"
+
+#include "ContactStoreAccess.h"
+#include "ContactWrites.h"
+#include "ContainerSupport.h"
+#include "ContainersAndGroups.h"
+#include "EmptySourceCounts.h"
+#include "MainThread.h"
+#include "Memberships.h"
+#include "StoredFormats.h"
+#include "VdGroups.h"
+
+#include <QMutexLocker>
+
+ContactServices::ContactServices()
+    : m_storeAccess(std::make_unique<ContactStoreAccess>()),
+      m_containerSupport(std::make_unique<ContainerSupport>(*this)),
+      m_containers(std::make_unique<ContainersAndGroups>(*this)),
+      m_emptySourceCounts(std::make_unique<EmptySourceCounts>()),
+      m_vdGroups(std::make_unique<VdGroups>(*this)),
+      m_memberships(std::make_unique<Memberships>(*this)),
+      m_contactWrites(std::make_unique<ContactWrites>(*this))
+{
+    m_containerSupport->setExchangeGrouping(
+        StoredFormats::getUserDefaultsInt(QStringLiteral("exchangeGrouping")) == 1);
+}
+
+ContactServices::~ContactServices() = default;
+
+ContactStore *ContactServices::cnContactStore() const
+{
+    return m_storeAccess->cnContactStore();
+}
+
+void ContactServices::setCnContactStore(ContactStore *store)
+{
+    m_storeAccess->setCnContactStore(store);
+}
+
+AllLabels::LabelMap ContactServices::dictAllEmailLabels() const
+{
+    QMutexLocker lock(&m_labelsMutex);
+    return m_dictAllEmailLabels.value_or(AllLabels::LabelMap());
+}
+
+void ContactServices::setDictAllEmailLabels(const AllLabels::LabelMap &labels)
+{
+    QMutexLocker lock(&m_labelsMutex);
+    m_dictAllEmailLabels = labels;
+}
+
+bool ContactServices::hasDictAllEmailLabels() const
+{
+    QMutexLocker lock(&m_labelsMutex);
+    return m_dictAllEmailLabels.has_value();
+}
+
+void ContactServices::prepareContainersAfterAccess()
+{
+    runOnMainAndWait([this] { m_containerSupport->determineSourceId(); });
+    runOnMainAndWait([this] { m_containerSupport->determineSourcesSupportGroups(); });
+    runOnMainAndWait([this] { m_containerSupport->determineFacebookAddressbook(); });
+    runOnMainAndWait([this] { m_containerSupport->determineLinkedInAddressbook(); });
+    runOnMainAndWait([this] { m_containers->containersWithGroups(QStringLiteral("0")); });
+}

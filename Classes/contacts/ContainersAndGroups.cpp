@@ -1,0 +1,281 @@
+#include "ContainersAndGroups.h"
+
+#include "AppLog.h"
+#include "ContactServices.h"
+#include "ContactStore.h"
+#include "ContactStoreAccess.h"
+#include "ContainerSupport.h"
+#include "FlagText.h"
+#include "MainThread.h"
+#include "StoredFormats.h"
+#include "TextUtils.h"
+#include "VdGroups.h"
+
+#include <QCollator>
+#include <QHash>
+#include <QVariantList>
+#include <algorithm>
+
+namespace {
+
+constexpr double channelMax = 255.0;
+
+// A colour component as the settings keep it: single precision.
+double single(double value)
+{
+    return static_cast<double>(static_cast<float>(value));
+}
+
+// Four numbers, or none when the stored value is anything else.
+std::optional<QList<double>> storedColor(const QVariant &value)
+{
+    const QVariantList list = value.toList();
+    if (list.size() != 4)
+        return std::nullopt;
+    QList<double> out;
+    for (const QVariant &item : list) {
+        bool ok = false;
+        const double component = item.toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+        out.append(single(component));
+    }
+    return out;
+}
+
+} // namespace
+
+ContainersAndGroups::ContainersAndGroups(ContactServices &services)
+    : m_services(services), m_model(std::make_shared<const ContainersModel>())
+{
+}
+
+void ContainersAndGroups::publish(ContainersModel model)
+{
+    m_model.store(std::make_shared<const ContainersModel>(std::move(model)));
+}
+
+ContainersAndGroups::Color ContainersAndGroups::defaultColor(qint64 sourceType, qsizetype containersBefore)
+{
+    if (sourceType == static_cast<qint64>(StoreContainer::Type::Local))
+        return {single(242 / channelMax), single(242 / channelMax), single(247 / channelMax), 1.0};
+    switch (containersBefore) {
+    case 0:
+        return {single(0.996234), single(0.554948), 1.0, 1.0};
+    case 1:
+        return {single(0.857052), single(0.41715), single(0.105459), 1.0};
+    case 2:
+        return {1.0, single(0.741389), single(0.324802), 1.0};
+    case 3:
+        return {single(0.823225), 1.0, single(0.090226), 1.0};
+    default: {
+        // From the ninth container on the grey passes 1.0; it is kept as
+        // computed, the colour code clamps it.
+        const double grey = single((30.0 * static_cast<double>(containersBefore) + 30.0) / channelMax);
+        return {grey, grey, grey, 1.0};
+    }
+    }
+}
+
+void ContainersAndGroups::applyColor(ContainerObj &container, qsizetype containersBefore)
+{
+    const QString id = container.containerId();
+    if (const auto stored = storedColor(StoredFormats::getUserDefaultsObject(colorKeyPrefix + id))) {
+        container.setColorRed(stored->at(0));
+        container.setColorGreen(stored->at(1));
+        container.setColorBlue(stored->at(2));
+        container.setColorAlpha(stored->at(3));
+        container.setShowColor(StoredFormats::getUserDefaultsInt(colorActiveKeyPrefix + id) == 1);
+        return;
+    }
+    const Color color = defaultColor(container.sourceType(), containersBefore);
+    container.setColorRed(color.red);
+    container.setColorGreen(color.green);
+    container.setColorBlue(color.blue);
+    container.setColorAlpha(color.alpha);
+    container.setShowColor(false);
+    StoredFormats::writeUserDefaultsObject(colorKeyPrefix + id,
+                                           QVariantList{color.red, color.green, color.blue, color.alpha});
+    StoredFormats::writeUserDefaultsIntValue(colorActiveKeyPrefix + id, 0);
+}
+
+void ContainersAndGroups::sortGroupsByName(QList<GroupObj> &groups)
+{
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(groups.begin(), groups.end(), [&collator](const GroupObj &a, const GroupObj &b) {
+        return collator.compare(a.groupName(), b.groupName()) < 0;
+    });
+}
+
+void ContainersAndGroups::fillMembers(GroupObj &group) const
+{
+    ContactStore *store = m_services.cnContactStore();
+    const ContactPredicate inGroup = ContactPredicate::inGroup(group.groupId());
+    QStringList members;
+    StoreError error;
+    for (const StoreContact &contact : store->unifiedContactsMatchingPredicate(inGroup, ContactKeys(), &error)) {
+        if (!contact.identifier().isEmpty())
+            members.append(contact.identifier());
+    }
+    group.setNumberOfMembers(members.size());
+
+    // Cards of linked contacts are listed by their own identifiers as well,
+    // so that a membership test finds an individual card too. An error here
+    // only leaves those out.
+    ContactFetchRequest request;
+    request.predicate = inGroup;
+    request.unifyResults = false;
+    const QList<StoreContact> cards = store->contactsWithFetchRequest(request);
+    for (const StoreContact &card : cards)
+        members.append(card.identifier());
+    group.setNumberOfIndiMembers(cards.size());
+
+    // Code-unit order without duplicates: the order binary searches rely on.
+    std::sort(members.begin(), members.end());
+    members.erase(std::unique(members.begin(), members.end()), members.end());
+    group.setArrayMembers(members);
+}
+
+QList<GroupObj> ContainersAndGroups::groupsOfContainer(const ContainerObj &container, bool withMembers,
+                                                      qint64 &totalGroups, QStringList &signatureLines)
+{
+    ContactServices &s = m_services;
+    QList<StoreGroup> storeGroups;
+    const bool exchange = container.sourceType() == static_cast<qint64>(StoreContainer::Type::Exchange);
+    if (s.containerSupport().exchangeGrouping() || !exchange) {
+        storeGroups = s.cnContactStore()->groupsMatchingPredicate(GroupPredicate::inContainer(container.containerId()));
+    }
+    AppLog::addToLog(QStringLiteral("groups=%1").arg(storeGroups.size()));
+    totalGroups += storeGroups.size();
+
+    QList<GroupObj> groups;
+    for (const StoreGroup &storeGroup : std::as_const(storeGroups)) {
+        if (storeGroup.identifier().isEmpty())
+            continue;
+        if (storeGroup.name() == ContainerSupport::probeGroupName) {
+            s.containerSupport().appendToArrayDeleteGroup(storeGroup.identifier());
+            continue;
+        }
+        GroupObj group;
+        group.setGroupId(storeGroup.identifier());
+        group.setGroupName(storeGroup.name());
+        if (withMembers)
+            fillMembers(group);
+        if (!m_stringCompareGroups) {
+            signatureLines.append(QStringList{container.containerId(), group.groupId(), group.groupName(),
+                                              QString::number(group.numberOfMembers())}
+                                      .join(StoredFormats::listSeparator));
+        }
+        groups.append(group);
+    }
+    sortGroupsByName(groups);
+    return groups;
+}
+
+ContainerObj ContainersAndGroups::containerObj(const StoreContainer &container, qsizetype containersBefore,
+                                               bool fetchAllMembers, qint64 &totalGroups,
+                                               QStringList &signatureLines)
+{
+    ContainerObj obj;
+    obj.setContainerId(container.identifier());
+    obj.setName(m_services.containerSupport().nameOfSource(container));
+    obj.setSourceType(static_cast<qint64>(container.type()));
+    obj.setSsGrouping(m_services.containerSupport().isGroupSupportedSource(container.identifier()));
+    applyColor(obj, containersBefore);
+    const bool withMembers = fetchAllMembers || !ContainersModel::isHiddenSource(obj);
+    obj.setArrayGroups(groupsOfContainer(obj, withMembers, totalGroups, signatureLines));
+    return obj;
+}
+
+ContainerObj ContainersAndGroups::vdContainer() const
+{
+    ContainerObj obj;
+    obj.setContainerId(ContainerObj::vdContainerId);
+    obj.setName(TextUtils::productName());
+    obj.setSourceType(ContainerObj::vdSourceType);
+    obj.setSsGrouping(true);
+    obj.setShowColor(false);
+    m_services.vdGroups().addVdGroupsToContainer(obj);
+    return obj;
+}
+
+void ContainersAndGroups::containersWithGroups(const QString &flag)
+{
+    ContactStore *store = m_services.cnContactStore();
+    if (!store) {
+        publish(ContainersModel());
+        return;
+    }
+    m_lastContainerRefresh.store(ContactStoreAccess::absoluteTimeNow());
+    // A failed fetch counts as no containers.
+    const QList<StoreContainer> containers = store->containersMatchingPredicate(ContainerPredicate::all());
+    AppLog::addToLog(QStringLiteral("nrOfSources=%1").arg(containers.size()));
+
+    const bool fetchAllMembers = FlagText::boolValue(flag);
+    QList<ContainerObj> list;
+    QString running;
+    qint64 totalGroups = 0;
+    qint64 counterShowColors = 0;
+    QStringList signatureLines;
+    for (const StoreContainer &container : containers) {
+        AppLog::addToLog(QStringLiteral("%1, id=%2")
+                             .arg(m_services.containerSupport().nameOfSource(container), container.identifier()));
+        if (container.identifier().isEmpty())
+            continue;
+        running += container.identifier();
+        list.append(containerObj(container, list.size(), fetchAllMembers, totalGroups, signatureLines));
+        if (list.last().showColor())
+            ++counterShowColors;
+    }
+    if (!m_stringCompareGroups)
+        m_stringCompareGroups = signatureLines.join(StoredFormats::joinSeparator);
+
+    const ContainerObj vd = vdContainer();
+    totalGroups += vd.arrayGroups().size();
+    list.append(vd);
+
+    if (running != m_mergedContainers) {
+        m_justChangedContainers.store(true);
+        m_mergedContainers = running;
+    }
+    publish(ContainersModel(list, totalGroups, counterShowColors));
+}
+
+void ContainersAndGroups::changeModel(const std::function<void(QList<ContainerObj> &containers)> &change)
+{
+    const std::shared_ptr<const ContainersModel> current = model();
+    QList<ContainerObj> containers = current->arrayContainersAndGroups();
+    change(containers);
+    publish(ContainersModel(containers, current->totalGroups(), current->counterShowColors()));
+}
+
+void ContainersAndGroups::addNumberOfContactsToContainers()
+{
+    ContactStore *store = m_services.cnContactStore();
+    if (!store)
+        return;
+    QHash<QString, qint64> counts;
+    for (const ContainerObj &container : model()->arrayContainersAndGroups()) {
+        StoreError error;
+        const QList<StoreContact> contacts = store->unifiedContactsMatchingPredicate(
+            ContactPredicate::inContainer(container.containerId()), ContactKeys(), &error);
+        if (!error.isError())
+            counts.insert(container.containerId(), contacts.size());
+    }
+    // The counting may run on a worker; the model is only replaced on the
+    // main thread, applied to whatever snapshot is current by then.
+    const auto apply = [this, counts] {
+        changeModel([&counts](QList<ContainerObj> &containers) {
+            for (ContainerObj &container : containers) {
+                const auto it = counts.constFind(container.containerId());
+                if (it != counts.constEnd())
+                    container.setNumberOfContacts(*it);
+            }
+        });
+    };
+    if (isMainThread())
+        apply();
+    else
+        runOnMain(apply);
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "ContainersModel.h"
+
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ContactServices;
+class StoreContainer;
+
+// Builds the containers model from the store on the main thread and
+// publishes it as an immutable snapshot; workers take the current snapshot
+// and keep reading it while a new one is built. Also keeps the bookkeeping
+// the contact refresh compares between builds.
+class ContainersAndGroups
+{
+public:
+    // Key prefixes of the container colour settings.
+    static inline const QString colorKeyPrefix = QStringLiteral("sourceColor-");
+    static inline const QString colorActiveKeyPrefix = QStringLiteral("sourceColorActive-");
+
+    explicit ContainersAndGroups(ContactServices &services);
+
+    // The current snapshot; never null (empty before the first build).
+    std::shared_ptr<const ContainersModel> model() const { return m_model.load(); }
+    QList<ContainerObj> arrayContainersAndGroups() const { return model()->arrayContainersAndGroups(); }
+    qint64 totalGroups() const { return model()->totalGroups(); }
+    qint64 counterShowColors() const { return model()->counterShowColors(); }
+
+    // Rebuilds the model; "1" fetches the members of every container, "0"
+    // skips the members of hidden containers. Main thread.
+    void containersWithGroups(const QString &flag);
+    // Sets the number of unified contacts of every entry; any thread.
+    void addNumberOfContactsToContainers();
+    // Publishes a changed copy of the current model. Main thread.
+    void changeModel(const std::function<void(QList<ContainerObj> &containers)> &change);
+
+    // Signature of the store groups, built only while unset.
+    std::optional<QString> stringCompareGroups() const { return m_stringCompareGroups; }
+    void setStringCompareGroups(const std::optional<QString> &signature) { m_stringCompareGroups = signature; }
+    QString mergedContainers() const { return m_mergedContainers; }
+    bool justChangedContainers() const { return m_justChangedContainers.load(); }
+    void setJustChangedContainers(bool changed) { m_justChangedContainers.store(changed); }
+    // Seconds since the epoch of the last build with a store.
+    double lastContainerRefresh() const { return m_lastContainerRefresh.load(); }
+
+    // The default colour of a container given how many precede it.
+    struct Color
+    {
+        double red = 0;
+        double green = 0;
+        double blue = 0;
+        double alpha = 0;
+    };
+    static Color defaultColor(qint64 sourceType, qsizetype containersBefore);
+
+private:
+    ContainerObj containerObj(const StoreContainer &container, qsizetype containersBefore, bool fetchAllMembers,
+                              qint64 &totalGroups, QStringList &signatureLines);
+    static void applyColor(ContainerObj &container, qsizetype containersBefore);
+    QList<GroupObj> groupsOfContainer(const ContainerObj &container, bool withMembers, qint64 &totalGroups,
+                                      QStringList &signatureLines);
+    void fillMembers(GroupObj &group) const;
+    ContainerObj vdContainer() const;
+    static void sortGroupsByName(QList<GroupObj> &groups);
+    void publish(ContainersModel model);
+
+    ContactServices &m_services;
+    std::atomic<std::shared_ptr<const ContainersModel>> m_model;
+    std::optional<QString> m_stringCompareGroups;
+    QString m_mergedContainers;
+    std::atomic<bool> m_justChangedContainers{false};
+    std::atomic<double> m_lastContainerRefresh{0};
+};

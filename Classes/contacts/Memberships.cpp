@@ -1,0 +1,83 @@
+#include "Memberships.h"
+
+#include "AssignedObj.h"
+#include "ContactServices.h"
+#include "ContainerSupport.h"
+#include "ContainersAndGroups.h"
+#include "PersonObj.h"
+#include "StoredFormats.h"
+#include "VdGroups.h"
+
+namespace {
+
+// The unified entry of a contact linked across containers.
+constexpr qint64 linkedContactType = 1;
+
+void appendMemberships(PersonObj &person, const ContainerObj &container)
+{
+    for (const GroupObj &group : container.arrayGroups()) {
+        if (!group.hasMember(person.personId()))
+            continue;
+        AssignedObj membership;
+        membership.setContainerId(container.containerId());
+        membership.setGroupId(group.groupId());
+        membership.setGroupName(group.groupName());
+        person.arrayGroups().append(membership);
+    }
+}
+
+} // namespace
+
+Memberships::Memberships(ContactServices &services)
+    : m_services(services)
+{
+}
+
+void Memberships::addGroupsToPersonObj(PersonObj &person, const QString &vdGroups)
+{
+    const bool linked = person.contactType() == linkedContactType;
+    if (!linked && !m_services.containerSupport().isGroupSupportedSource(person.containerId()))
+        person.setSsGrouping(false);
+    else
+        addStoreGroups(person);
+    addVdGroups(person, vdGroups);
+    person.sortGroupsByName();
+}
+
+void Memberships::addStoreGroups(PersonObj &person)
+{
+    const std::shared_ptr<const ContainersModel> model = m_services.containers().model();
+    const bool linked = person.contactType() == linkedContactType;
+    // Only a linked contact looks beyond its own container; read the
+    // hidden sources once for it.
+    const QString hidden =
+        linked ? StoredFormats::getUserDefaultsString(QStringLiteral("settingsHiddenSources")) : QString();
+    for (const ContainerObj &container : model->arrayContainersAndGroups()) {
+        if (container.containerId() == person.containerId()) {
+            appendMemberships(person, container);
+            if (!linked)
+                return;
+        } else if (linked && !container.isVdContainer()
+                   && !ContainersModel::isHiddenSourceIn(container.containerId(), hidden)) {
+            appendMemberships(person, container);
+        }
+    }
+}
+
+void Memberships::addVdGroups(PersonObj &person, const QString &vdGroups)
+{
+    QList<AllVdGroupObj> &all = m_services.vdGroups().arrayAllVdGroup();
+    for (const QString &groupId : StoredFormats::splitEntries(vdGroups, StoredFormats::vdGroupSeparator)) {
+        for (AllVdGroupObj &group : all) {
+            if (group.groupId() != groupId)
+                continue;
+            AssignedObj membership;
+            membership.setContainerId(ContainerObj::vdContainerId);
+            membership.setGroupId(group.groupId());
+            membership.setGroupName(group.groupName());
+            person.arrayGroups().append(membership);
+            group.setNewNrMember(group.newNrMember() + 1);
+            break;
+        }
+    }
+}
