@@ -605,7 +605,7 @@ void applyPhoto(QList<CardState> &cards, const StoreContact &contact)
 void updateFormattedName(CardState &state)
 {
     VCard &card = *state.card;
-    const StoreContact now = ContactCardReader::read(card).contact;
+    const StoreContact now = ContactCardReader::read(card, false).contact;
     const QString name = ContactFormatter::stringFromContact(now, ContactFormatter::NameOrder::GivenNameFirst);
     const qsizetype index = card.indexOf(QLatin1String("FN"));
     if (index >= 0) {
@@ -636,7 +636,7 @@ void ContactCardWriter::applyChanges(const QList<VCard *> &cardList, const Store
         return;
     QList<CardState> cards;
     for (VCard *card : cardList)
-        cards.append({card, ContactCardReader::read(*card), false});
+        cards.append({card, ContactCardReader::read(*card, false), false});
 
     for (const TextField &field : kTextFields) {
         if (!keys.testFlag(field.key))

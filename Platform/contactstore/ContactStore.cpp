@@ -52,7 +52,12 @@ ContactStore::ContactStore(const QString &rootPath, QObject *parent)
     m_pollTimer->start();
 }
 
-ContactStore::~ContactStore() = default;
+ContactStore::~ContactStore()
+{
+    // The notifier must go before the descriptor it watches is closed.
+    delete m_notifier;
+    m_notifier = nullptr;
+}
 
 QString ContactStore::defaultRootPath()
 {

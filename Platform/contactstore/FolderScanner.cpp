@@ -1,5 +1,6 @@
 #include "FolderScanner.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <atomic>
 #include <cerrno>
@@ -118,6 +119,9 @@ bool FolderScanner::readFile(const QString &path, QByteArray *bytes, FileStamp *
     if (fd < 0) {
         if (error)
             *error = QString::fromLocal8Bit(strerror(errno));
+        // A file that exists but cannot be opened is remembered as unreadable.
+        if (const auto existing = stampOf(path))
+            *stamp = *existing;
         return false;
     }
     struct stat st;
@@ -128,6 +132,14 @@ bool FolderScanner::readFile(const QString &path, QByteArray *bytes, FileStamp *
         return false;
     }
     *stamp = stampFromStat(st);
+    // No card comes near this; a bigger file is not read into memory.
+    constexpr off_t maxCardBytes = 32 * 1024 * 1024;
+    if (st.st_size > maxCardBytes) {
+        if (error)
+            *error = QCoreApplication::translate("ContactStore", "The file is too large for a card.");
+        close(fd);
+        return false;
+    }
     QByteArray data;
     data.resize(static_cast<qsizetype>(st.st_size));
     qsizetype done = 0;

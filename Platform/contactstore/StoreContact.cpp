@@ -297,7 +297,7 @@ QByteArray StoreContact::archivedData() const
     QByteArray bytes;
     QDataStream s(&bytes, QIODevice::WriteOnly);
     s.setVersion(QDataStream::Qt_6_0);
-    s.setByteOrder(QDataStream::BigEndian);
+    s.setByteOrder(QDataStream::LittleEndian);
     s << quint32(0x56444331); // format tag, bump when the layout changes
     s << d->identifier << d->unified;
     const ContactKeys keys = d->available;

@@ -329,6 +329,12 @@ void StoreIndex::contacts(const ContactPredicate &predicate, ContactKeys keys, b
         if (seen.contains(card->uid))
             return true;
         seen.insert(card->uid);
+        if (m_contactIds.byUid.value(card->uid).size() == 1) {
+            // Most contacts have one card: no need to look it up again.
+            StoreContact c = card->contact.withKeys(keys);
+            c.setIdentity(card->uid, true);
+            return yield(c);
+        }
         return yield(unifiedContact(card->uid, keys));
     };
 
