@@ -1,0 +1,71 @@
+#include "ContactDataFixture.h"
+
+#include "AllLabels.h"
+#include "GlobalLoc.h"
+#include "StoredFormats.h"
+#include "StoreLabels.h"
+
+namespace {
+
+QMap<QString, qint64> counts(const AllLabels::LabelMap &map)
+{
+    QMap<QString, qint64> out;
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        EXPECT_EQ(it.key(), it->label());
+        out.insert(it.key(), it->counter());
+    }
+    return out;
+}
+
+} // namespace
+
+class AllLabelsTest : public ContactDataTest
+{
+protected:
+    void SetUp() override
+    {
+        ContactDataTest::SetUp();
+        writeDefaultTree();
+        openStore();
+    }
+};
+
+TEST_F(AllLabelsTest, CountsNonEmptyValuesPerLabelOverVisibleContainers)
+{
+    const QList<AllLabels::LabelMap> both = AllLabels::readAllLabels(0, services.get());
+    ASSERT_EQ(both.size(), 2);
+    const QString email = GlobalLoc::localized(QStringLiteral("Email"));
+    // anna: two work addresses; ben: one without label and one empty; eve
+    // and lea (linked, counted in each container holding it): work; dora: a
+    // custom label.
+    EXPECT_EQ(counts(both.at(1)), (QMap<QString, qint64>{{StoreLabels::Work, 2 + 1 + 2},
+                                                         {email, 1},
+                                                         {QStringLiteral("Club"), 1}}));
+    EXPECT_EQ(counts(both.at(0)), (QMap<QString, qint64>{{StoreLabels::Mobile, 1}, {QStringLiteral("#"), 2}}));
+}
+
+TEST_F(AllLabelsTest, HiddenContainersAndUnaskedMapsStayOut)
+{
+    StoredFormats::writeUserDefaultsStringValue(QStringLiteral("settingsHiddenSources"),
+                                                QStringLiteral("exch£§-work"));
+    const QList<AllLabels::LabelMap> emails = AllLabels::readAllLabels(2, services.get());
+    EXPECT_TRUE(emails.at(0).isEmpty());
+    EXPECT_EQ(counts(emails.at(1)).value(StoreLabels::Work), 2 + 1) << "anna twice, lea once";
+
+    const QList<AllLabels::LabelMap> phones = AllLabels::readAllLabels(1, services.get());
+    EXPECT_TRUE(phones.at(1).isEmpty());
+    EXPECT_FALSE(phones.at(0).isEmpty());
+
+    services->setCnContactStore(nullptr);
+    const QList<AllLabels::LabelMap> none = AllLabels::readAllLabels(0, services.get());
+    EXPECT_TRUE(none.at(0).isEmpty() && none.at(1).isEmpty());
+}
+
+TEST(LabelsAllObj, CounterAsSevenDigits)
+{
+    LabelsAllObj label;
+    label.setCounter(42);
+    EXPECT_EQ(label.stringCounter7(), QStringLiteral("0000042"));
+    label.setCounter(123456789);
+    EXPECT_EQ(label.stringCounter7(), QStringLiteral("3456789"));
+}

@@ -1,0 +1,157 @@
+#include "ContactDataFixture.h"
+
+#include "CacheRecord.h"
+#include "ContactBox.h"
+#include "ContentHash.h"
+#include "DataPaths.h"
+#include "Defaults.h"
+#include "SqlStatement.h"
+#include "TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <sqlite3.h>
+
+void RecordingHost::alertTitle(const QString &title, const QString &message, const QString &)
+{
+    alerts.append(title + QLatin1Char('|') + message);
+}
+
+void RecordingHost::cacheContactInEdit(const StoreContact &contact, const QString &containerId, PersonObj *,
+                                       qint64 mode)
+{
+    const CacheRecord record = CacheRecord::build(contact, contact.identifier(), containerId,
+                                                  ContentHash::contentHashOfContact(contact), 0, mode);
+    SqlStatement insert(database->database(),
+                        QStringLiteral("insert into tableCache2 (personId,containerId,displayName,vdGroups,hash,"
+                                       "contactType) values (?,?,?,?,?,?)"));
+    insert.bindAll({record.personId, record.containerId, record.displayName, QStringLiteral(""), record.hash,
+                    record.contactType});
+    EXPECT_EQ(insert.step(), SQLITE_DONE);
+    aonArray.append(record.personId);
+}
+
+void ContactDataTest::SetUp()
+{
+    folder = vendaro::test::freshFolder(QStringLiteral("contactdata"));
+    root = folder + QStringLiteral("/contacts");
+    QDir().mkpath(root);
+    DataPaths::setDataFolderOverride(folder + QStringLiteral("/data"));
+    Defaults::useFile(folder + QStringLiteral("/Vendaro.ini"));
+    database.createTables();
+    ASSERT_NE(database.database(), nullptr);
+    host.database = &database;
+}
+
+void ContactDataTest::TearDown()
+{
+    ContactBox::setToolBox(nullptr);
+    services.reset();
+    store.reset();
+    DataPaths::setDataFolderOverride(QString());
+}
+
+void ContactDataTest::writeContainerFile(const QString &container, const QString &file, const QString &text)
+{
+    QDir().mkpath(root + QLatin1Char('/') + container);
+    QFile out(root + QLatin1Char('/') + container + QLatin1Char('/') + file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(text.toUtf8());
+}
+
+void ContactDataTest::writeCard(const QString &container, const QString &uid, const QStringList &lines)
+{
+    QStringList card{QStringLiteral("BEGIN:VCARD"), QStringLiteral("VERSION:4.0")};
+    card += lines;
+    card += {QStringLiteral("UID:") + uid, QStringLiteral("END:VCARD"), QString()};
+    writeContainerFile(container, uid + QStringLiteral(".vcf"), card.join(QStringLiteral("\r\n")));
+}
+
+void ContactDataTest::writeGroup(const QString &container, const QString &uid, const QString &name,
+                                 const QStringList &memberUids)
+{
+    QStringList lines{QStringLiteral("KIND:group"), QStringLiteral("FN:") + name};
+    for (const QString &member : memberUids)
+        lines.append(QStringLiteral("MEMBER:urn:uuid:") + member);
+    writeCard(container, uid, lines);
+}
+
+void ContactDataTest::writeDefaultTree()
+{
+    writeContainerFile(QStringLiteral("default"), QStringLiteral("displayname"), QStringLiteral("Contacts"));
+    writeCard(QStringLiteral("default"), QStringLiteral("anna"),
+              {QStringLiteral("FN:Anna Weber"), QStringLiteral("N:Weber;Anna;;;"),
+               QStringLiteral("EMAIL;TYPE=work:anna@work.example"), QStringLiteral("EMAIL;TYPE=work:anna@two.example"),
+               QStringLiteral("TEL;TYPE=cell:+41 79 000 00 01")});
+    writeCard(QStringLiteral("default"), QStringLiteral("ben"),
+              {QStringLiteral("FN:Ben Brun"), QStringLiteral("N:Brun;Ben;;;"), QStringLiteral("EMAIL:ben@example.org"),
+               QStringLiteral("EMAIL;TYPE=home:")});
+    writeCard(QStringLiteral("default"), QStringLiteral("linked"),
+              {QStringLiteral("FN:Lea Link"), QStringLiteral("N:Link;Lea;;;"), QStringLiteral("TEL:044 000 00 02")});
+    writeGroup(QStringLiteral("default"), QStringLiteral("g-friends"), QStringLiteral("Friends"),
+               {QStringLiteral("anna"), QStringLiteral("linked")});
+    writeGroup(QStringLiteral("default"), QStringLiteral("g-colleagues"), QStringLiteral("colleagues"),
+               {QStringLiteral("ben")});
+    writeGroup(QStringLiteral("default"), QStringLiteral("g-probe"), QStringLiteral("VdDummyGroup"), {});
+
+    writeContainerFile(QStringLiteral("exch"), QStringLiteral("displayname"), QStringLiteral("Exchange"));
+    writeContainerFile(QStringLiteral("exch"), QStringLiteral("type"), QStringLiteral("exchange"));
+    writeCard(QStringLiteral("exch"), QStringLiteral("eve"),
+              {QStringLiteral("FN:Eve Ex"), QStringLiteral("N:Ex;Eve;;;"), QStringLiteral("EMAIL;TYPE=work:eve@ex.example")});
+
+    writeContainerFile(QStringLiteral("work"), QStringLiteral("displayname"), QStringLiteral("Work"));
+    writeContainerFile(QStringLiteral("work"), QStringLiteral("type"), QStringLiteral("carddav"));
+    writeCard(QStringLiteral("work"), QStringLiteral("linked"),
+              {QStringLiteral("FN:Lea Link"), QStringLiteral("N:Link;Lea;;;"), QStringLiteral("EMAIL;TYPE=work:lea@work.example")});
+    writeCard(QStringLiteral("work"), QStringLiteral("dora"),
+              {QStringLiteral("FN:Dora Dach"), QStringLiteral("N:Dach;Dora;;;"),
+               QStringLiteral("item1.EMAIL:dora@club.example"), QStringLiteral("item1.X-ABLabel:Club")});
+    writeGroup(QStringLiteral("work"), QStringLiteral("g-team"), QStringLiteral("Team"),
+               {QStringLiteral("dora"), QStringLiteral("linked")});
+}
+
+void ContactDataTest::openStore()
+{
+    store = std::make_unique<ContactStore>(root);
+    services = std::make_unique<ContactServices>();
+    services->setDatabase(&database);
+    services->setHost(&host);
+    services->setCnContactStore(store.get());
+    ContactBox::setToolBox(services.get());
+}
+
+void ContactDataTest::exec(const QString &sql)
+{
+    char *error = nullptr;
+    const int rc = sqlite3_exec(database.database(), sql.toUtf8().constData(), nullptr, nullptr, &error);
+    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+}
+
+QStringList ContactDataTest::rows(const QString &sql)
+{
+    QStringList out;
+    sqlite3_stmt *statement = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    EXPECT_EQ(sqlite3_prepare_v2(database.database(), utf8.constData(), -1, &statement, nullptr), SQLITE_OK)
+        << sql.toStdString();
+    while (statement && sqlite3_step(statement) == SQLITE_ROW) {
+        QStringList columns;
+        for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+            const auto *text = sqlite3_column_text(statement, i);
+            columns.append(text ? QString::fromUtf8(reinterpret_cast<const char *>(text)) : QStringLiteral("NULL"));
+        }
+        out.append(columns.join(QLatin1Char('|')));
+    }
+    sqlite3_finalize(statement);
+    return out;
+}
+
+void ContactDataTest::insertCacheRow(const QString &personId, const QString &containerId, const QString &vdGroups)
+{
+    SqlStatement insert(database.database(),
+                        QStringLiteral("insert into tableCache2 (personId,containerId,vdGroups) values (?,?,?)"));
+    insert.bindAll({personId, containerId, vdGroups});
+    EXPECT_EQ(insert.step(), SQLITE_DONE);
+}

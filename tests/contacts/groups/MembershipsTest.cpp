@@ -1,0 +1,91 @@
+#include "ContactDataFixture.h"
+
+#include "ContainerSupport.h"
+#include "ContainersAndGroups.h"
+#include "Memberships.h"
+#include "PersonObj.h"
+#include "StoredFormats.h"
+#include "VdGroups.h"
+
+namespace {
+
+QStringList groupIds(const PersonObj &person)
+{
+    QStringList ids;
+    for (const AssignedObj &group : person.arrayGroups())
+        ids.append(group.containerId() + QLatin1Char(':') + group.groupId());
+    return ids;
+}
+
+PersonObj person(const QString &id, const QString &container, qint64 contactType)
+{
+    PersonObj p;
+    p.setPersonId(id);
+    p.setContainerId(container);
+    p.setContactType(contactType);
+    return p;
+}
+
+} // namespace
+
+class MembershipsTest : public ContactDataTest
+{
+protected:
+    void SetUp() override
+    {
+        ContactDataTest::SetUp();
+        writeDefaultTree();
+        exec(QStringLiteral("insert into tableVdGroup values ('vd991461','zeta own',1,0),('vd991462','alpha own',1,0)"));
+        openStore();
+        services->containerSupport().setExchangeGrouping(true);
+        services->containerSupport().determineSourcesSupportGroups();
+        services->containers().containersWithGroups(QStringLiteral("1"));
+        services->vdGroups().readAllGroups(4);
+    }
+    void add(PersonObj &p, const QString &vdGroups) { services->memberships().addGroupsToPersonObj(p, vdGroups); }
+};
+
+TEST_F(MembershipsTest, StoreAndOwnGroupsSortedByName)
+{
+    PersonObj anna = person(QStringLiteral("anna"), QStringLiteral("default"), 0);
+    add(anna, QStringLiteral("vd991461"));
+    EXPECT_EQ(groupIds(anna), (QStringList{QStringLiteral("default:g-friends"), QStringLiteral("vd991460:vd991461")}));
+    EXPECT_EQ(anna.arrayGroups().at(0).groupName(), QStringLiteral("Friends"));
+    EXPECT_TRUE(anna.ssGrouping());
+}
+
+TEST_F(MembershipsTest, AContainerWithoutGroupSupportGivesOnlyOwnGroups)
+{
+    PersonObj eve = person(QStringLiteral("eve"), QStringLiteral("exch"), 0);
+    add(eve, QStringLiteral("vd991462"));
+    EXPECT_FALSE(eve.ssGrouping());
+    EXPECT_EQ(groupIds(eve), QStringList{QStringLiteral("vd991460:vd991462")});
+}
+
+TEST_F(MembershipsTest, ALinkedContactCollectsVisibleContainersAndItsOwnEvenWhenHidden)
+{
+    PersonObj lea = person(QStringLiteral("linked"), QStringLiteral("default"), 1);
+    add(lea, QString());
+    EXPECT_EQ(groupIds(lea), (QStringList{QStringLiteral("default:g-friends"), QStringLiteral("work:g-team")}));
+
+    StoredFormats::writeUserDefaultsStringValue(QStringLiteral("settingsHiddenSources"),
+                                                QStringLiteral("default£§-work"));
+    PersonObj hidden = person(QStringLiteral("linked"), QStringLiteral("default"), 1);
+    add(hidden, QString());
+    EXPECT_EQ(groupIds(hidden), QStringList{QStringLiteral("default:g-friends")});
+
+    // A single card only looks at its own container.
+    PersonObj card = person(QStringLiteral("linked"), QStringLiteral("work"), 0);
+    add(card, QString());
+    EXPECT_EQ(groupIds(card), QStringList{QStringLiteral("work:g-team")});
+}
+
+TEST_F(MembershipsTest, OwnGroupTextCountsOnlyActiveGroupsByWholeIdentifier)
+{
+    PersonObj ben = person(QStringLiteral("ben"), QStringLiteral("default"), 0);
+    add(ben, QStringLiteral("vd991461£§_vd99146£§_vd991469"));
+    EXPECT_EQ(groupIds(ben), (QStringList{QStringLiteral("default:g-colleagues"), QStringLiteral("vd991460:vd991461")}));
+    const QList<AllVdGroupObj> &all = services->vdGroups().arrayAllVdGroup();
+    EXPECT_EQ(all.at(0).newNrMember(), 1);
+    EXPECT_EQ(all.at(1).newNrMember(), 0);
+}
