@@ -190,23 +190,3 @@ bool FileTransaction::commit(QString *error)
         syncFolder(folder);
     return true;
 }
-
-QStringList FileTransaction::writtenPaths() const
-{
-    QStringList out;
-    for (const Op &op : m_ops) {
-        if (!op.remove && op.done)
-            out.append(op.path);
-    }
-    return out;
-}
-
-QStringList FileTransaction::removedPaths() const
-{
-    QStringList out;
-    for (const Op &op : m_ops) {
-        if (op.remove && op.done)
-            out.append(op.path);
-    }
-    return out;
-}

@@ -20,10 +20,6 @@ public:
     // as they were.
     bool commit(QString *error);
 
-    // Paths written or removed by the last successful commit, in order.
-    QStringList writtenPaths() const;
-    QStringList removedPaths() const;
-
 private:
     struct Op
     {

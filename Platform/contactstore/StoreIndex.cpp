@@ -171,13 +171,6 @@ void StoreIndex::removeCard(const QString &containerId, const QString &fileName)
         unlink(containerId, old);
 }
 
-void StoreIndex::clear()
-{
-    m_containers.clear();
-    m_contactIds = {};
-    m_groupIds = {};
-}
-
 QString StoreIndex::secondaryIdentifier(const QString &uid, const CardKey &key)
 {
     return uid + QLatin1Char('@') + key.containerId + QLatin1Char('/') + key.fileName;

@@ -62,7 +62,6 @@ public:
     void removeContainer(const QString &id);
     void putCard(const QString &containerId, const CardPtr &card);
     void removeCard(const QString &containerId, const QString &fileName);
-    void clear();
 
     // Identities.
     QString contactIdentifier(const CardRef &ref) const;

@@ -77,15 +77,6 @@ QString VCardLine::parameter(QLatin1StringView name) const
     return {};
 }
 
-bool VCardLine::hasParameter(QLatin1StringView name) const
-{
-    for (const Parameter &p : m_parameters) {
-        if (p.name.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
 void VCardLine::setParameter(QLatin1StringView name, const QString &value)
 {
     removeParameter(name);

@@ -41,7 +41,6 @@ public:
     const QList<Parameter> &parameters() const { return m_parameters; }
     void setParameters(const QList<Parameter> &parameters);
     QString parameter(QLatin1StringView name) const;
-    bool hasParameter(QLatin1StringView name) const;
     void setParameter(QLatin1StringView name, const QString &value);
     void removeParameter(QLatin1StringView name);
     // The type words of the line, upper case: every value of every TYPE

@@ -4,6 +4,7 @@
 #include "TestEnvironment.h"
 #include "StoreLabels.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -54,6 +55,16 @@ TEST(ContactStore, CreatesAMissingRootWithOneContainer)
 {
     const QString root = vendaro::test::freshFolder(QStringLiteral("created")) + QStringLiteral("/contacts");
     ContactStore store(root);
+    int answers = 0;
+    bool granted = false;
+    store.requestAccessForContacts([&](bool ok) {
+        ++answers;
+        granted = ok;
+    });
+    EXPECT_EQ(answers, 0); // the answer comes after the call has returned
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answers, 1);
+    EXPECT_TRUE(granted);
     EXPECT_EQ(store.authorizationStatus(), ContactStore::AuthorizationStatus::Authorized);
     const QList<StoreContainer> all = store.containersMatchingPredicate(ContainerPredicate::all());
     ASSERT_EQ(all.size(), 1);
