@@ -55,7 +55,10 @@ void ContactStoreAccess::registerObserver()
     if (!store || m_registration)
         return;
     m_registration = connect(store, &ContactStore::storeDidChange, this,
-                             [this](bool) { cnContactStoreDidChange(); });
+                             [this](bool ownChange) {
+                                 m_lastChangeWasOwnWrite.store(ownChange);
+                                 cnContactStoreDidChange();
+                             });
 }
 
 void ContactStoreAccess::unregisterObserver()

@@ -56,6 +56,10 @@ public:
 
     // Handles one change notification of the store.
     void cnContactStoreDidChange();
+    // Whether every change behind the notification being handled (or the
+    // last one) was written by the program itself, as the store marks it;
+    // lets the refresh skip its own writes beyond the time rule.
+    bool lastChangeWasOwnWrite() const { return m_lastChangeWasOwnWrite.load(); }
 
     // One contact: with `individual` the card of that identifier, falling
     // back to the unified contact; none without a store or when neither
@@ -77,6 +81,7 @@ private:
     std::atomic<ContactStore *> m_cnContactStore{nullptr};
     StoreChangeListener *m_listener = nullptr;
     std::atomic<double> m_dismissRefreshOnce{0};
+    std::atomic<bool> m_lastChangeWasOwnWrite{false};
     qint64 m_counterObserverAddressBook = 0;
     QMetaObject::Connection m_registration;
     QTimer *m_timerObserverAddressBook = nullptr;

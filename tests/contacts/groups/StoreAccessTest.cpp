@@ -81,6 +81,17 @@ TEST_F(StoreAccessTest, AnOutsideChangeReachesTheListenerAndMarksTheRefreshSetti
     writeCard(QStringLiteral("default"), QStringLiteral("new"), {QStringLiteral("FN:New Person")});
     ASSERT_TRUE(waitFor([&] { return listener.calls > 0; })) << "no notification within 3 s";
     EXPECT_EQ(StoredFormats::getUserDefaultsInt(QStringLiteral("settingsToBeRefreshed")), 1);
+    EXPECT_FALSE(access.lastChangeWasOwnWrite());
+
+    // The program's own write is forwarded too, marked as its own.
+    const int outside = listener.calls;
+    StoreContact own;
+    own.setGivenName(QStringLiteral("Own"));
+    SaveRequest request;
+    request.addContact(own, QStringLiteral("default"));
+    ASSERT_TRUE(access.executeSaveRequest(request));
+    ASSERT_TRUE(waitFor([&] { return listener.calls > outside; }));
+    EXPECT_TRUE(access.lastChangeWasOwnWrite());
 
     // Without a reference nothing is forwarded.
     access.addressBookObserver(QStringLiteral("0"));
