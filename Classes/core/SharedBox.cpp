@@ -1,0 +1,101 @@
+#include "SharedBox.h"
+
+#include "AlertPanel.h"
+#include "Defaults.h"
+#include "GlobalLoc.h"
+#include "MainThread.h"
+
+#include <QLocale>
+
+namespace {
+
+// The region part of a locale name such as "de_CH"; empty for "C".
+QString regionCode(const QLocale &locale)
+{
+    const QString name = locale.name();
+    const qsizetype separator = name.indexOf(QLatin1Char('_'));
+    return separator < 0 ? QString() : name.mid(separator + 1);
+}
+
+} // namespace
+
+SharedBox::SharedBox()
+{
+    setVersionString(QStringLiteral(VENDARO_VERSION));
+    setVersionInteger(versionInteger3FromString(versionString()));
+    setDevelopment(false);
+    setWriteAppLog(Defaults::integer(QStringLiteral("writeAppLog")) == 1);
+
+    setCalGregorian(QCalendar(QCalendar::System::Gregorian));
+    setCurrentRegion(regionCode(QLocale()));
+
+    setDesignToday(getUserDefaultsInt(QStringLiteral("designToday")));
+    setDefPosX(15);
+    setIpad(true);
+    setRoundPhotos(getUserDefaultsInt(QStringLiteral("roundedPhotos")) == 1);
+
+    setLanguage(GlobalLoc::localized(QStringLiteral("lang")));
+}
+
+SharedBox::~SharedBox() = default;
+
+QString SharedBox::textContact(qint64 count) const
+{
+    return TextUtils::textContact(count);
+}
+
+void SharedBox::refreshTodayDate()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    setCurrentDate(now);
+    const QCalendar::YearMonthDay today = calGregorian().partsFromDate(now.date());
+    setTodayDateGmt(dateGmtFromString(QStringLiteral("%1-%2-%3")
+                                          .arg(today.year)
+                                          .arg(stringFromInteger(today.month, 2), stringFromInteger(today.day, 2))));
+    setStringCurrentDate(stringFromDate(now, 0));
+}
+
+CellEnvironment SharedBox::cellEnvironment() const
+{
+    CellEnvironment environment;
+    environment.defPosX = defPosX();
+    environment.ipad = ipad();
+    environment.fontDefault = fontDefault();
+    environment.fontContent = fontContent();
+    environment.sizeValueList = sizeValueList();
+    environment.colorLabel = colorLabel();
+    environment.titleColor = titleColor();
+    environment.highlightedTitleColor = highlightedTitleColor();
+    environment.darkMode = darkMode();
+    environment.designToday = designToday();
+    return environment;
+}
+
+void SharedBox::alertTitle(const QString &title, const QString &message, const QString &button)
+{
+    alertTitle(title, message, button, QString(), nullptr);
+}
+
+void SharedBox::alertTitle(const QString &title, const QString &message, const QString &button,
+                           const QString &otherButton, KitAlertDelegate *delegate)
+{
+    const QString cancelTitle = button.isEmpty() ? GlobalLoc::localized(QStringLiteral("OK")) : button;
+    QStringList others;
+    if (!otherButton.isEmpty())
+        others.append(otherButton);
+    // The panel is in no view tree, so it deletes itself once answered.
+    auto *panel = new AlertPanel(title, message, delegate, cancelTitle, others);
+    panel->show();
+}
+
+void SharedBox::alertOnMain(const QStringList &texts)
+{
+    if (!isMainThread()) {
+        runOnMain([this, texts] { alertOnMain(texts); });
+        return;
+    }
+    if (texts.size() == 2)
+        alertTitle(texts.at(0), texts.at(1), QString());
+    else if (texts.size() == 3)
+        alertTitle(texts.at(0), texts.at(1), texts.at(2));
+}

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "AppLog.h"
+#include "BoxFields.h"
+#include "CellBuilders.h"
+#include "ContactKey.h"
+#include "Database.h"
+#include "DateUtils.h"
+#include "FileTypes.h"
+#include "FileUtils.h"
+#include "PaletteColor.h"
+#include "StoredFormats.h"
+#include "TextUtils.h"
+
+#include <QCalendar>
+#include <QDateTime>
+#include <QFont>
+#include <QObject>
+#include <QStringList>
+
+class AppDelegate;
+class AreaViewController;
+class ContactStore;
+class KitAlertDelegate;
+class MainViewController;
+
+// The layer of the shared services object that the program shares with its
+// touch-device edition: versions and language, today's date, the contact
+// store state, the one database connection, the settings and colours that
+// lists and cells read, and the run flags. Its stateless services come from
+// the classes it derives from, so `toolBox->versionInteger3FromString(...)`
+// and `StoredFormats::versionInteger3FromString(...)` are the same call.
+//
+// One object per run: the application creates the most derived layer,
+// ToolBox, once at launch, on the main thread.
+class SharedBox : public QObject,
+                  public Database,
+                  public StoredFormats,
+                  public TextUtils,
+                  public DateUtils,
+                  public FileUtils,
+                  public FileTypes,
+                  public AppLog,
+                  public CellBuilders
+{
+    Q_OBJECT
+public:
+    SharedBox();
+    ~SharedBox() override;
+
+    // Count words in the layer's wording; the application layer replaces it
+    // with the export wording, and calls through any layer reach that one.
+    virtual QString textContact(qint64 count) const;
+    // Renews currentDate, todayDateGmt and stringCurrentDate.
+    virtual void refreshTodayDate();
+
+    // n of 255 as a fraction.
+    static double floatColor(qint64 n) { return double(n) / 255.0; }
+
+    // A toolkit alert shown at once: the button text (the localised "OK" when
+    // empty) as its cancel button, an optional second button, and the
+    // delegate that hears which button was pressed.
+    void alertTitle(const QString &title, const QString &message, const QString &button);
+    void alertTitle(const QString &title, const QString &message, const QString &button,
+                    const QString &otherButton, KitAlertDelegate *delegate);
+    // Two texts (title, message) or three (with the button); any other
+    // number shows nothing. Workers hand it to the main thread.
+    void alertOnMain(const QStringList &texts);
+
+    // The one contact store of the run; none once access was denied.
+    ContactStore *cnContactStore() const { return m_cnContactStore.load(std::memory_order_acquire); }
+
+Q_SIGNALS:
+    // The appearance in force switched between light and dark.
+    void appearanceChanged(bool dark);
+
+protected:
+    CellEnvironment cellEnvironment() const override;
+    void setCnContactStore(ContactStore *store) { m_cnContactStore.store(store, std::memory_order_release); }
+
+    mutable std::mutex m_fieldMutex;
+
+private:
+    std::atomic<ContactStore *> m_cnContactStore{nullptr};
+
+    // Environment and versions.
+    VD_ATOMIC_FIELD(qint64, os, setOs, 0)
+    VD_GUARDED_FIELD(QString, stringOs, setStringOs)
+    VD_GUARDED_FIELD(QString, versionString, setVersionString)
+    VD_ATOMIC_FIELD(qint64, versionInteger, setVersionInteger, 0)
+    VD_GUARDED_FIELD(QString, language, setLanguage)
+    VD_GUARDED_FIELD(QString, currentRegion, setCurrentRegion)
+    VD_ATOMIC_FIELD(bool, rightToLeft, setRightToLeft, false)
+    VD_ATOMIC_FIELD(bool, retina, setRetina, false)
+    VD_GUARDED_FIELD(QString, deviceCode, setDeviceCode)
+    VD_ATOMIC_FIELD(bool, ipad, setIpad, true)
+    VD_ATOMIC_FIELD(bool, mac, setMac, true)
+    VD_ATOMIC_FIELD(bool, simulator, setSimulator, false)
+    VD_ATOMIC_FIELD(bool, screenshot, setScreenshot, false)
+    VD_GUARDED_FIELD(QString, appName, setAppName)
+
+    // Dates.
+    VD_GUARDED_FIELD(QCalendar, calGregorian, setCalGregorian)
+    VD_GUARDED_FIELD(QDateTime, currentDate, setCurrentDate)
+    VD_GUARDED_FIELD(QDateTime, todayDateGmt, setTodayDateGmt)
+    VD_GUARDED_FIELD(QString, stringCurrentDate, setStringCurrentDate)
+
+    // References handed over after construction; the object owns none of them.
+    VD_ATOMIC_FIELD(AppDelegate *, appDelegate, setAppDelegate, nullptr)
+    VD_ATOMIC_FIELD(QWidget *, nsWindow, setNsWindow, nullptr)
+    VD_ATOMIC_FIELD(MainViewController *, mainViewController, setMainViewController, nullptr)
+    VD_ATOMIC_FIELD(AreaViewController *, areaViewController, setAreaViewController, nullptr)
+
+    // Settings that lists and cells read.
+    VD_ATOMIC_FIELD(qint64, designToday, setDesignToday, 0)
+    VD_ATOMIC_FIELD(bool, roundPhotos, setRoundPhotos, false)
+    VD_ATOMIC_FIELD(bool, exchangeGrouping, setExchangeGrouping, false)
+    VD_ATOMIC_FIELD(qint64, sizeValueList, setSizeValueList, 0)
+    VD_ATOMIC_FIELD(double, defPosX, setDefPosX, 15)
+
+    // Fonts and colours of the current appearance (values: ThemeTables).
+    VD_ATOMIC_FIELD(bool, darkMode, setDarkMode, false)
+    VD_GUARDED_FIELD(QFont, fontDefault, setFontDefault)
+    VD_GUARDED_FIELD(QFont, fontContent, setFontContent)
+    VD_GUARDED_FIELD(PaletteColor, colorBackground, setColorBackground)
+    VD_GUARDED_FIELD(PaletteColor, colorLabel, setColorLabel)
+    VD_GUARDED_FIELD(PaletteColor, titleColor, setTitleColor)
+    VD_GUARDED_FIELD(PaletteColor, highlightedTitleColor, setHighlightedTitleColor)
+    VD_GUARDED_FIELD(PaletteColor, textColorUiDefault, setTextColorUiDefault)
+
+    // Contact store access. The containers, groups and the time of the
+    // program's own last store write belong to the contact-data services.
+    VD_ATOMIC_FIELD(bool, addressBookReady, setAddressBookReady, false)
+    VD_GUARDED_FIELD(ContactKeys, allCacheKeys, setAllCacheKeys)
+    VD_GUARDED_FIELD(ContactKeys, allContactKeys, setAllContactKeys)
+
+    // Read by some code but set by none: they keep these values.
+    VD_ATOMIC_FIELD(bool, supportCase, setSupportCase, false)
+    VD_ATOMIC_FIELD(bool, wmExtDate, setWmExtDate, false)
+    VD_ATOMIC_FIELD(bool, testLabelBackground, setTestLabelBackground, false)
+    VD_ATOMIC_FIELD(double, leftPanelWidth, setLeftPanelWidth, 0)
+    VD_ATOMIC_FIELD(qint64, sortOrdering, setSortOrdering, 0)
+    VD_ATOMIC_FIELD(qint64, cntIndiContacts, setCntIndiContacts, 0)
+    VD_GUARDED_FIELD(QDateTime, firstInstallDate, setFirstInstallDate)
+};

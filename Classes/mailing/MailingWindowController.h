@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QtGlobal>
+
+class QWidget;
+class ToolBox;
+
+// The mailing window's controller as the contact list opens it and the
+// shared services object holds it (it registers itself whenever it shows a
+// tab); implemented by the mailing subsystem.
+class MailingWindowController
+{
+public:
+    virtual ~MailingWindowController() = default;
+
+    virtual void setToolBox(ToolBox *toolBox) = 0;
+    virtual QWidget *window() const = 0;
+    virtual void showWindow() = 0;
+    virtual void close() = 0;
+    // Tab 1 shows the stored mailings at once; any other value selects the
+    // recipients tab on the next turn of the event loop.
+    virtual void callForTab(qint64 tab) = 0;
+};
