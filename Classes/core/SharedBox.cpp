@@ -4,6 +4,7 @@
 #include "Defaults.h"
 #include "GlobalLoc.h"
 #include "MainThread.h"
+#include "StoreLabels.h"
 
 #include <QLocale>
 
@@ -53,6 +54,11 @@ void SharedBox::refreshTodayDate()
                                           .arg(today.year)
                                           .arg(stringFromInteger(today.month, 2), stringFromInteger(today.day, 2))));
     setStringCurrentDate(stringFromDate(now, 0));
+}
+
+QString SharedBox::textLabel(const QString &label)
+{
+    return StoreLabels::localizedStringForLabel(label);
 }
 
 CellEnvironment SharedBox::cellEnvironment() const

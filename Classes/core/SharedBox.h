@@ -54,6 +54,10 @@ public:
     // Renews currentDate, todayDateGmt and stringCurrentDate.
     virtual void refreshTodayDate();
 
+    // The shown text of a contact field label: the translated name of a
+    // standard label, a label of the user's own unchanged.
+    static QString textLabel(const QString &label);
+
     // n of 255 as a fraction.
     static double floatColor(qint64 n) { return double(n) / 255.0; }
 

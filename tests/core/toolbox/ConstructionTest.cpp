@@ -1,6 +1,7 @@
 #include "ContactStore.h"
 #include "Defaults.h"
 #include "KitFont.h"
+#include "StoreLabels.h"
 #include "TestEnvironment.h"
 #include "ToolBoxFixture.h"
 
@@ -106,6 +107,14 @@ TEST_F(ConstructionTest, EnvironmentAndConstants)
     EXPECT_FALSE(box->mailingContactKeys().testFlag(ContactKey::Note));
     EXPECT_TRUE(box->allCacheKeys().testFlag(ContactKey::Note));
     EXPECT_TRUE(box->allContactKeys().testFlag(ContactKey::SocialProfiles));
+}
+
+TEST_F(ConstructionTest, LabelsShowTheirNamesAndOwnLabelsStay)
+{
+    makeToolBox();
+    EXPECT_EQ(box->textLabel(QStringLiteral("Summer house")), "Summer house");
+    EXPECT_FALSE(box->textLabel(StoreLabels::Mobile).isEmpty());
+    EXPECT_NE(box->textLabel(StoreLabels::Mobile), StoreLabels::Mobile);
 }
 
 TEST_F(ConstructionTest, PassPhraseComesFromItsSetting)
