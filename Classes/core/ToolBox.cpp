@@ -3,12 +3,16 @@
 #include "AlertSheet.h"
 #include "BirthdayBox.h"
 #include "ContactFormatter.h"
+#include "ContactServices.h"
 #include "ContactStore.h"
+#include "ContactStoreAccess.h"
+#include "ContainerSupport.h"
 #include "DetailViewController.h"
 #include "GlobalLoc.h"
 #include "KitHostView.h"
 #include "MainThread.h"
 #include "ThemeTables.h"
+#include "ToolBoxContactHost.h"
 #include "TutorialHints.h"
 #include "UiCoordinates.h"
 
@@ -49,6 +53,7 @@ ToolBox::ToolBox()
 
     m_ownedStore.reset(new ContactStore);
     setCnContactStore(m_ownedStore.get());
+    wireContactServices();
     buildContactKeys();
     // The answer comes on a later turn of the event loop; construction does
     // not wait for it.
@@ -155,6 +160,20 @@ qint64 ToolBox::defaultSizeList(const QRectF &mainScreenFrame)
 
 // Contact store access ----------------------------------------------------------
 
+void ToolBox::wireContactServices()
+{
+    m_contactHost = std::make_unique<ToolBoxContactHost>(*this);
+    m_contactServices = std::make_unique<ContactServices>();
+    m_contactServices->setDatabase(this);
+    m_contactServices->setHost(m_contactHost.get());
+    m_contactServices->setCnContactStore(m_ownedStore.get());
+    // The shared object holds one observer reference for the whole run.
+    m_contactServices->storeAccess().addressBookObserver(QStringLiteral("1"));
+    addAccessGrantedStep([this] { m_contactServices->prepareContainersAfterAccess(); });
+    setOnlyDeviceAddressbookTest(
+        [this] { return m_contactServices->containerSupport().onlyDeviceAddressbookAsInput(); });
+}
+
 void ToolBox::addAccessGrantedStep(std::function<void()> step)
 {
     m_accessGrantedSteps.append(std::move(step));
@@ -190,6 +209,7 @@ void ToolBox::accessCompletion(bool granted)
             runOnMainAndWait(step);
     } else {
         setCnContactStore(nullptr);
+        m_contactServices->setCnContactStore(nullptr);
         // The answer arrives inside the store's own event: release it after.
         if (ContactStore *store = m_ownedStore.release())
             store->deleteLater();

@@ -9,6 +9,8 @@
 
 class AbPersonViewController;
 class BirthdayBox;
+class ContactServices;
+class ToolBoxContactHost;
 class DetailViewController;
 class ExportWindowController;
 class FilterViewController;
@@ -79,10 +81,15 @@ public:
     bool onlyDeviceAddressbookAsInput() const;
 
     BirthdayBox *birthdayBox() const { return m_birthdayBox.get(); }
+    // The contact-data services: store access and observer, containers
+    // model, own groups, memberships and contact writes.
+    ContactServices &contactServices() const { return *m_contactServices; }
+    ToolBoxContactHost &contactHost() const { return *m_contactHost; }
     ContactKeys mailingContactKeys() const { return m_mailingContactKeys; }
 
 private:
     void accessCompletion(bool granted);
+    void wireContactServices();
     void readSettingMirrors();
     void buildContactKeys();
 
@@ -91,6 +98,9 @@ private:
         void operator()(ContactStore *store) const;
     };
     std::unique_ptr<ContactStore, StoreDeleter> m_ownedStore;
+    // Declared after the store: they let go of it before it is deleted.
+    std::unique_ptr<ToolBoxContactHost> m_contactHost;
+    std::unique_ptr<ContactServices> m_contactServices;
     std::unique_ptr<BirthdayBox> m_birthdayBox;
     ContactKeys m_mailingContactKeys;
     QList<std::function<void()>> m_accessGrantedSteps;
