@@ -36,9 +36,15 @@ SharedBox::SharedBox()
     setRoundPhotos(getUserDefaultsInt(QStringLiteral("roundedPhotos")) == 1);
 
     setLanguage(GlobalLoc::localized(QStringLiteral("lang")));
+
+    // The timing probe shows its figures as an untitled alert.
+    setTimingDisplay([this](const QString &message) { alertOnMain({QString(), message, QString()}); });
 }
 
-SharedBox::~SharedBox() = default;
+SharedBox::~SharedBox()
+{
+    setTimingDisplay({});
+}
 
 QString SharedBox::textContact(qint64 count) const
 {

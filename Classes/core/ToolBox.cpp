@@ -9,7 +9,6 @@
 #include "ContainerSupport.h"
 #include "DetailViewController.h"
 #include "GlobalLoc.h"
-#include "KitHostView.h"
 #include "MainThread.h"
 #include "ThemeTables.h"
 #include "ToolBoxContactHost.h"
