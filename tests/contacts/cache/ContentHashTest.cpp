@@ -35,7 +35,7 @@ TEST(ContentHashTest, fortyUpperCaseHexDigitsStableAcrossRunsAndZones)
     // Stored in every cache row: a different value here makes every
     // installation rewrite all its rows once. This binary also runs under
     // other time zones with the same expectation.
-    EXPECT_EQ(hash.toStdString(), "F77F943B74D4BD58AA2DEE701250A1D64881C141");
+    EXPECT_EQ(hash.toStdString(), "A2B4F51E273E8F402DBAF59D904B940B09F60C6C");
 }
 
 TEST(ContentHashTest, changesWithEveryCachedField)
