@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "DateFormatter.h"
+#include "ZoneScope.h"
 
 #include <QTimeZone>
 
@@ -10,31 +11,6 @@
 namespace {
 
 const QString storedPattern = QStringLiteral("yyyy-MM-dd HH:mm:ss ZZZ");
-
-// Runs a check under another system time zone and puts the old one back.
-class ZoneScope
-{
-public:
-    explicit ZoneScope(const char *zone)
-        : m_had(qEnvironmentVariableIsSet("TZ"))
-        , m_old(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        DateFormatter::resetSystemTimeZone();
-    }
-    ~ZoneScope()
-    {
-        if (m_had)
-            qputenv("TZ", m_old);
-        else
-            qunsetenv("TZ");
-        DateFormatter::resetSystemTimeZone();
-    }
-
-private:
-    bool m_had;
-    QByteArray m_old;
-};
 
 QString offsetText(const QDateTime &local)
 {

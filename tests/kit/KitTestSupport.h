@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EventLoop.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -8,16 +10,7 @@
 
 namespace kittest {
 
-// Runs the event loop for a while (timers, deferred layouts, deletions).
-inline void spin(int milliseconds = 0)
-{
-    QElapsedTimer timer;
-    timer.start();
-    do {
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    } while (timer.elapsed() < milliseconds);
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using vendaro::test::spin;
 
 // Sends a mouse press or release to the deepest widget at a point of the
 // root widget, the way the window system would deliver it.

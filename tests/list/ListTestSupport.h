@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EventLoop.h"
+
 #include "IndexPath.h"
 #include "KitLabel.h"
 #include "ListCell.h"
@@ -17,15 +19,7 @@
 
 namespace listtest {
 
-inline void spin(int milliseconds = 0)
-{
-    QElapsedTimer timer;
-    timer.start();
-    do {
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    } while (timer.elapsed() < milliseconds);
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using vendaro::test::spin;
 
 inline QString text(const IndexPath &p)
 {

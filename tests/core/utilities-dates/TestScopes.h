@@ -6,32 +6,7 @@
 #include <QString>
 #include <QTranslator>
 
-#include "DateFormatter.h"
-
-// Runs a check under another system time zone and puts the old one back.
-class ZoneScope
-{
-public:
-    explicit ZoneScope(const char *zone)
-        : m_had(qEnvironmentVariableIsSet("TZ"))
-        , m_old(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        DateFormatter::resetSystemTimeZone();
-    }
-    ~ZoneScope()
-    {
-        if (m_had)
-            qputenv("TZ", m_old);
-        else
-            qunsetenv("TZ");
-        DateFormatter::resetSystemTimeZone();
-    }
-
-private:
-    bool m_had;
-    QByteArray m_old;
-};
+#include "ZoneScope.h"
 
 // Runs a check as if the program were localised: the current locale and the
 // localisation's "lang" text.
