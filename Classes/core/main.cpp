@@ -1,7 +1,7 @@
-#include <QApplication>
-#include <QMainWindow>
-
+#include "AppDelegate.h"
 #include "Translations.h"
+
+#include <QApplication>
 
 // Program entry. Wayland lets no program place its windows, so when an X
 // display is also available we ask Qt for it: window placement is part of
@@ -19,9 +19,9 @@ int main(int argc, char *argv[])
 
     Translations::install();
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Vendaro"));
-    window.resize(1000, 700);
-    window.show();
+    // The windows of the later subsystems register their makers here.
+    WindowFactory factory;
+    AppDelegate delegate(std::move(factory));
+    delegate.launch();
     return app.exec();
 }

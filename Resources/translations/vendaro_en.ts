@@ -79,6 +79,22 @@
         <translation>Contacts</translation>
     </message>
     <message>
+        <source>root-main-window</source>
+        <translation>Main Window</translation>
+    </message>
+    <message>
+        <source>root-preferences</source>
+        <translation>Preferences…</translation>
+    </message>
+    <message>
+        <source>settings-row-database</source>
+        <translation>Database</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message>
         <source>root-grant-contacts</source>
         <translation>Vendaro has no access to your address books. Make sure that the contacts folder exists and that you may read and change it, then start Vendaro again. “Contacts Folder” opens it.</translation>
     </message>

@@ -1,0 +1,431 @@
+#include "AppDelegate.h"
+
+#include "AppLog.h"
+#include "ApplicationEvents.h"
+#include "AreaViewController.h"
+#include "ContactBox.h"
+#include "Defaults.h"
+#include "FilterViewController.h"
+#include "GeometryText.h"
+#include "GroupsViewController.h"
+#include "KeyboardModifiers.h"
+#include "KitHostView.h"
+#include "KitWindow.h"
+#include "MainMenu.h"
+#include "MainViewController.h"
+#include "MoreViewController.h"
+#include "NamedImage.h"
+#include "SSWindow.h"
+#include "SSWindowController.h"
+#include "ToolBox.h"
+#include "TrayMenu.h"
+#include "UiAppearance.h"
+#include "UiCoordinates.h"
+#include "WindowFrame.h"
+#include "WindowOrder.h"
+#include "WindowPlacement.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+
+#include <cmath>
+
+namespace {
+
+constexpr QSize initialWindowSize(1000, 700);
+constexpr int initialListWidth = 360;
+constexpr int optionKeyAlertDelayMs = 800;
+constexpr int resizeSettleMs = 120;
+const char *const supportAddress = "support@vendaro.app";
+
+} // namespace
+
+AppDelegate::AppDelegate(WindowFactory factory, QObject *parent)
+    : QObject(parent)
+    , m_factory(std::move(factory))
+    , m_modifierQuery(&KeyboardModifiers::current)
+{
+    buildMainWindow();
+    m_commands = std::make_unique<CommandRouter>(m_factory);
+    m_reopenAfterResize.setSingleShot(true);
+    m_reopenAfterResize.setInterval(resizeSettleMs);
+    connect(&m_reopenAfterResize, &QTimer::timeout, this, &AppDelegate::reopenAllControllerWindows);
+}
+
+AppDelegate::~AppDelegate()
+{
+    if (m_nsWindow)
+        m_nsWindow->setDelegate(nullptr);
+}
+
+// The main window as the program lays it out: the split view with the list
+// panel's and the detail panel's host views, the menu bar, and the toolbar
+// and window controllers of the contact list when the build has them.
+void AppDelegate::buildMainWindow()
+{
+    m_nsWindow = std::make_unique<SSWindow>();
+    m_splitView = new QSplitter(Qt::Horizontal, m_nsWindow.get());
+    m_splitView->setChildrenCollapsible(false);
+    m_kitViewLeft = new KitHostView(m_splitView);
+    m_kitViewRight = new KitHostView(m_splitView);
+    m_splitView->addWidget(m_kitViewLeft);
+    m_splitView->addWidget(m_kitViewRight);
+    m_splitView->setSizes({initialListWidth, initialWindowSize.width() - initialListWidth});
+    m_splitView->setVisible(false);
+    m_nsWindow->setCentralWidget(m_splitView);
+    m_nsWindow->resize(initialWindowSize);
+    m_nsMenu = MainMenu::build(m_nsWindow.get(), this);
+    if (m_factory.toolBarController)
+        m_toolBarController = m_factory.toolBarController(m_nsWindow.get());
+    if (m_factory.mainWindowController)
+        m_mainWindowController = m_factory.mainWindowController(m_nsWindow.get());
+}
+
+void AppDelegate::launch()
+{
+    awakeFromNib();
+    applicationDidFinishLaunching();
+}
+
+void AppDelegate::awakeFromNib()
+{
+    m_nsWindow->setWindowTitle(QStringLiteral("Vendaro"));
+    MainMenu::translateTitles(m_nsMenu);
+    m_splitView->setVisible(true);
+    connect(UiAppearance::instance(), &UiAppearance::systemAppearanceChanged, this, &AppDelegate::themeChanged);
+    createDockMenu();
+}
+
+void AppDelegate::createDockMenu()
+{
+    m_nsDockMenu = new TrayMenu(MainMenu::buildDockMenu(this), NamedImage::icon(QStringLiteral("appIcon")),
+                                QStringLiteral("Vendaro"), this);
+    connect(m_nsDockMenu, &TrayMenu::reopenRequested, this, [this] { applicationShouldHandleReopen(); });
+    // Closing the main window ends the program unless the tray can bring it
+    // back (windowWillClose decides); auxiliary windows never end it.
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+// Launch --------------------------------------------------------------------------------
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    MainMenu::cleanUpEditMenu(m_nsMenu);
+    restoreMainWindowFrame();
+    m_nsWindow->setDelegate(this);
+    WindowOrder::makeKeyAndOrderFront(m_nsWindow.get());
+
+    createToolBox();
+    windowDidResize();
+    m_toolBox->setAppDelegate(this);
+    m_toolBox->setNsWindow(m_nsWindow.get());
+    AppLog::setEmailSupport(QString::fromLatin1(supportAddress));
+    testOptionKey();
+
+    ContactBox::setToolBox(&m_toolBox->contactServices());
+    m_toolBox->databaseOpen();
+    applyDataVersion();
+    m_toolBox->createTables();
+    if (StoredFormats::getUserDefaultsInt(QStringLiteral("internalVersion")) == 0) {
+        // The alert waits for its answer; the launch finishes first.
+        QTimer::singleShot(0, m_toolBox.get(), [box = m_toolBox.get()] { box->corruptMessage(); });
+    }
+    createMainViewController();
+    setWindowMinSize();
+
+    m_applicationEvents = new ApplicationEvents(this);
+    connect(m_applicationEvents, &ApplicationEvents::didBecomeActive, this, &AppDelegate::applicationDidBecomeActive);
+    connect(m_applicationEvents, &ApplicationEvents::willResignActive, this,
+            &AppDelegate::applicationWillResignActive);
+    connect(m_applicationEvents, &ApplicationEvents::willTerminate, this, &AppDelegate::applicationWillTerminate);
+}
+
+QPointF AppDelegate::centredFrameOrigin(const QSizeF &screenSize, const QSizeF &windowSize)
+{
+    constexpr double raise = 60;
+    return QPointF(std::round((screenSize.width() - windowSize.width()) / 2),
+                   std::round((screenSize.height() - windowSize.height()) / 2) + raise);
+}
+
+void AppDelegate::restoreMainWindowFrame()
+{
+    const QString stored = Defaults::string(mainWindowFrameKey);
+    QRectF frame;
+    if (!stored.isEmpty()) {
+        frame = GeometryText::rectFromString(stored);
+        // The frame is stored without the button descriptions' share of the
+        // toolbar, which grows a window on the designed platform when they
+        // are switched on. Here the toolbar lies inside the window, so that
+        // share is given back or the window would shrink at every start.
+        if (Defaults::flag(QStringLiteral("buttonDescription")))
+            frame.adjust(0, -buttonDescriptionHeight, 0, 0);
+    } else {
+        const QRectF screen = UiCoordinates::mainScreenFrame();
+        const QSizeF size = WindowFrame::frame(m_nsWindow.get()).size();
+        frame = QRectF(centredFrameOrigin(screen.size(), size), size);
+    }
+    WindowFrame::setFrame(m_nsWindow.get(), frame);
+    // As the desktop would: a frame stored with another set of screens is
+    // moved to where the window can be seen.
+    m_nsWindow->setGeometry(WindowPlacement::onScreen(m_nsWindow->geometry()));
+}
+
+void AppDelegate::createToolBox()
+{
+    m_toolBox = std::make_unique<ToolBox>();
+    m_toolBox->setSplitView(m_splitView);
+    m_toolBox->setKitView(m_kitViewLeft);
+    m_toolBox->setKitViewRight(m_kitViewRight);
+    m_toolBox->setToolBarController(m_toolBarController.get());
+    if (m_toolBarController) {
+        m_toolBarController->setToolBox(m_toolBox.get());
+        m_toolBarController->handleZoomButtons();
+    }
+    if (m_mainWindowController)
+        m_mainWindowController->setToolBox(m_toolBox.get());
+    m_commands->setToolBox(m_toolBox.get());
+    m_toolBox->setInstallationRun([this] { updateOrInstallation(); });
+}
+
+void AppDelegate::testOptionKey()
+{
+    if (!KeyboardModifiers::isOptionKeyDown(m_modifierQuery()))
+        return;
+    m_toolBox->setOptKeyAtStart(true);
+    if (m_toolBarController)
+        m_toolBarController->addButtonRefresh(QStringLiteral("1"));
+    QTimer::singleShot(optionKeyAlertDelayMs, m_toolBox.get(), [box = m_toolBox.get()] {
+        box->alertOnMain({QStringLiteral("Option key (alt) pressed at startup"),
+                          QStringLiteral("You pressed option key (alt) at startup. Data refresh has been "
+                                         "suspended.\nPlease use refresh button."),
+                          QString()});
+    });
+}
+
+void AppDelegate::applyDataVersion()
+{
+    UpgradeSteps steps(*m_toolBox);
+    ToolBox *box = m_toolBox.get();
+    const UpgradeSteps::LaunchResult result =
+        steps.applyDataVersion(box->versionInteger(), [box](qint64 mode) { box->initTutorial(mode); });
+    m_oldVersion = result.oldVersion;
+    box->setDoInstall(result.doInstall);
+    box->setDoUpdate(result.doUpdate);
+    box->setFirstTimeNewVersion(result.firstTimeNewVersion);
+    applyMirrors(result.mirrors);
+    if (result.showHelpAfterSeconds > 0)
+        QTimer::singleShot(result.showHelpAfterSeconds * 1000, this, [this] { showHelp(); });
+}
+
+void AppDelegate::applyMirrors(const UpgradeSteps::Mirrors &m)
+{
+    ToolBox &box = *m_toolBox;
+    const auto apply = [](const auto &value, auto setter) {
+        if (value)
+            setter(*value);
+    };
+    apply(m.activeCcBcc, [&box](bool v) { box.setActiveCcBcc(v); });
+    apply(m.sortByLastName, [&box](bool v) { box.setSortByLastName(v); });
+    apply(m.buttonDesc, [&box](bool v) { box.setButtonDesc(v); });
+    apply(m.roundPhotos, [&box](bool v) { box.setRoundPhotos(v); });
+    apply(m.searchInName, [&box](bool v) { box.setSearchInName(v); });
+    apply(m.searchInDepart, [&box](bool v) { box.setSearchInDepart(v); });
+    apply(m.searchInTel, [&box](bool v) { box.setSearchInTel(v); });
+    apply(m.searchInPostal, [&box](bool v) { box.setSearchInPostal(v); });
+    apply(m.searchInNotes, [&box](bool v) { box.setSearchInNotes(v); });
+    apply(m.designList, [&box](qint64 v) { box.setDesignList(v); });
+    apply(m.bottomBarVisible, [&box](bool v) { box.setBottomBarVisible(v); });
+    apply(m.showPhotoInList, [&box](bool v) { box.setShowPhotoInList(v); });
+    apply(m.companyInList, [&box](bool v) { box.setCompanyInList(v); });
+    apply(m.showTutorial, [&box](bool v) { box.setShowTutorial(v); });
+    apply(m.displayOrdering, [&box](qint64 v) { box.setDisplayOrdering(v); });
+    apply(m.scrollBarOnTheRight, [&box](bool v) { box.setScrollBarOnTheRight(v); });
+}
+
+void AppDelegate::createMainViewController()
+{
+    auto *controller = new MainViewController(this);
+    controller->setToolBox(m_toolBox.get());
+    m_toolBox->setMainViewController(controller);
+    m_mainViewController = controller;
+    if (KitWindow *window = m_kitViewLeft->kitWindow()) {
+        window->addSubview(controller->view());
+        window->makeKeyAndVisible();
+    }
+}
+
+void AppDelegate::updateOrInstallation()
+{
+    // The installation run (first caching with its progress panel) connects
+    // here.
+}
+
+// Activation and termination --------------------------------------------------------------
+
+void AppDelegate::applicationDidBecomeActive()
+{
+    reopenAllControllerWindows();
+    if (m_mainViewController)
+        m_mainViewController->appWillEnterForeground();
+}
+
+bool AppDelegate::applicationShouldHandleReopen()
+{
+    WindowOrder::makeKeyAndOrderFront(m_nsWindow.get());
+    reopenAllControllerWindows();
+    return false;
+}
+
+void AppDelegate::applicationWillResignActive()
+{
+    saveMainWindowFrame();
+    if (m_mainViewController)
+        m_mainViewController->appDidEnterBackground();
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    m_terminating = true;
+    saveMainWindowFrame();
+    if (m_mainViewController)
+        m_mainViewController->appWillTerminate();
+}
+
+void AppDelegate::terminate()
+{
+    if (m_terminating)
+        return;
+    m_terminating = true;
+    Q_EMIT terminationRequested();
+    QCoreApplication::quit();
+}
+
+void AppDelegate::reopenAllControllerWindows()
+{
+    if (!m_toolBox)
+        return;
+    ToolBox &b = *m_toolBox;
+    for (QWidget *window : {b.mailingWindow(), b.filterWindow(), b.groupsWindow(), b.exportWindow(), b.printWindow(),
+                            b.messageWindow(), b.attachWindow(), b.photoWindow(), b.moreWindow(), b.helpWindow(),
+                            b.prefWindow()}) {
+        if (MacBox::windowIsOpen(window))
+            WindowOrder::makeKeyAndOrderFront(window);
+    }
+}
+
+void AppDelegate::saveMainWindowFrame()
+{
+    if (!m_nsWindow)
+        return;
+    QRectF frame = WindowFrame::frame(m_nsWindow.get());
+    if (m_toolBox && m_toolBox->buttonDesc())
+        frame.adjust(0, buttonDescriptionHeight, 0, 0);
+    Defaults::setString(mainWindowFrameKey, GeometryText::stringFromRect(frame));
+}
+
+// The main window -----------------------------------------------------------------------
+
+bool AppDelegate::windowShouldClose(QObject *)
+{
+    // The tray icon brings a closed main window back; there is no window
+    // list in the menu to add it to.
+    return true;
+}
+
+void AppDelegate::windowWillClose()
+{
+    if (m_toolBox) {
+        m_toolBox->menuSubMenuEnabled(MainMenu::commandsMenuTag, MainMenu::closeKeyWindowTag, false);
+        m_toolBox->menuSubMenuEnabled(MainMenu::commandsMenuTag, MainMenu::closeAllWindowsTag, false);
+    }
+    // Without a tray nothing could bring the window back.
+    if (!m_nsDockMenu || !m_nsDockMenu->isShown())
+        terminate();
+}
+
+void AppDelegate::windowDidBecomeKey()
+{
+    if (!m_toolBox)
+        return;
+    m_toolBox->menuSubMenuEnabled(MainMenu::commandsMenuTag, MainMenu::closeKeyWindowTag, true);
+    m_toolBox->menuSubMenuEnabled(MainMenu::commandsMenuTag, MainMenu::closeAllWindowsTag, true);
+}
+
+void AppDelegate::windowWillMiniaturize()
+{
+    if (!m_toolBox)
+        return;
+    ToolBox &b = *m_toolBox;
+    for (QWidget *window :
+         {b.exportWindow(), b.filterWindow(), b.groupsWindow(), b.printWindow(), b.helpWindow(), b.moreWindow()})
+        WindowOrder::orderOut(window);
+    if (PreferencesWindowController *preferences = m_commands->preferencesWindowController())
+        WindowOrder::orderOut(preferences->window());
+}
+
+void AppDelegate::windowDidResize()
+{
+    if (!m_toolBox)
+        return;
+    m_toolBox->setWindowWidth(m_splitView->width());
+    m_toolBox->setWindowHeight(m_splitView->height());
+    if (m_mainViewController)
+        m_mainViewController->windowDidResize();
+    if (AreaViewController *area = m_toolBox->areaViewController())
+        area->windowDidResize();
+    m_reopenAfterResize.start();
+}
+
+void AppDelegate::windowDidMove()
+{
+    if (!m_toolBox)
+        return;
+    ToolBox &b = *m_toolBox;
+    for (QWidget *window : {b.mailingWindow(), b.exportWindow(), b.filterWindow(), b.groupsWindow(), b.prefWindow(),
+                            b.messageWindow(), b.attachWindow(), b.photoWindow(), b.printWindow(), b.moreWindow(),
+                            b.helpWindow(), b.notesWindow(), b.listSettingsWindow()}) {
+        if (MacBox::windowIsOpen(window))
+            resetWindowPos(window);
+    }
+}
+
+void AppDelegate::resetWindowPos(QWidget *window)
+{
+    if (SSWindowController *controller = SSWindowController::controllerOf(window))
+        controller->resetWindowPos();
+    WindowOrder::makeKeyAndOrderFront(window);
+}
+
+void AppDelegate::themeChanged()
+{
+    if (!m_toolBox)
+        return;
+    m_toolBox->determineTheme();
+    if (m_mainViewController)
+        m_mainViewController->changeThemeMain();
+    // The others follow once the shared object's colours are in place; each
+    // is looked up when its turn comes, so one closed meanwhile is skipped.
+    ToolBox *box = m_toolBox.get();
+    QTimer::singleShot(0, box, [box] {
+        if (AreaViewController *area = box->areaViewController())
+            area->changeThemeArea();
+    });
+    QTimer::singleShot(0, box, [box] {
+        if (MoreViewController *more = box->moreViewController())
+            more->changeThemeMore(false);
+    });
+    QTimer::singleShot(0, box, [box] {
+        if (FilterViewController *filter = box->filterViewController())
+            filter->changeThemeFilter();
+    });
+    QTimer::singleShot(0, box, [box] {
+        if (GroupsViewController *groups = box->groupsViewController())
+            groups->changeThemeGroups();
+    });
+    QTimer::singleShot(0, this, [this] {
+        if (HelpWindowController *help = m_commands->helpWindowController())
+            help->changeThemeHelp();
+    });
+}

@@ -1,0 +1,167 @@
+#pragma once
+
+#include "CommandRouter.h"
+#include "GlobalLoc.h"
+#include "MainViewController.h"
+#include "SSWindowDelegate.h"
+#include "UpgradeSteps.h"
+#include "WindowFactory.h"
+
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <QSizeF>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class ApplicationEvents;
+class KitHostView;
+class QMenuBar;
+class QSplitter;
+class SSWindow;
+class ToolBox;
+class TrayMenu;
+
+// The spine of the program: it builds the main window and its menus, starts
+// the program (settings, database, shared services object, main view
+// controller), routes the commands of menus, toolbar and tray to the windows
+// of the subsystems, and keeps the auxiliary windows in step with the main
+// window and with the application's activation. One instance lives for the
+// whole run, on the main thread.
+class AppDelegate : public QObject, public SSWindowDelegate
+{
+    Q_OBJECT
+public:
+    explicit AppDelegate(WindowFactory factory = {}, QObject *parent = nullptr);
+    ~AppDelegate() override;
+
+    // The whole start: awakeFromNib, then applicationDidFinishLaunching.
+    void launch();
+    // Title, menu translation, appearance observation and the tray menu.
+    void awakeFromNib();
+    // The launch sequence proper, ending with the main view controller.
+    void applicationDidFinishLaunching();
+
+    // The installation or update run (first caching of the contacts). The
+    // shared object asks for it on the main thread, once the contact store has
+    // answered, when doInstall or doUpdate is set.
+    void updateOrInstallation();
+
+    static QString translatedTitle(const QString &title) { return GlobalLoc::translatedTitle(title); }
+    // Called by the toolbar when it is shown or hidden; the window keeps its
+    // own minimum size.
+    void setWindowMinSize() {}
+
+    // Where the main window goes without a stored frame: centred on the main
+    // screen (halves rounded away from zero), then 60 points higher.
+    static QPointF centredFrameOrigin(const QSizeF &screenSize, const QSizeF &windowSize);
+    // The modifier keys read at launch; tests replace the query.
+    void setModifierQuery(std::function<Qt::KeyboardModifiers()> query) { m_modifierQuery = std::move(query); }
+
+    // Window life.
+    void applicationDidBecomeActive();
+    // The tray icon was clicked; always false (nothing else is to be done).
+    bool applicationShouldHandleReopen();
+    void applicationWillResignActive();
+    void applicationWillTerminate();
+    void reopenAllControllerWindows();
+    void saveMainWindowFrame();
+    void resetWindowPos(QWidget *window);
+    void themeChanged();
+    // Quits through the normal termination path.
+    void terminate();
+
+    // The main window's delegate.
+    bool windowShouldClose(QObject *sender) override;
+    void windowWillClose() override;
+    void windowDidBecomeKey() override;
+    void windowWillMiniaturize() override;
+    void windowDidResize() override;
+    void windowDidMove() override;
+
+    // Commands (CommandRouter has the rules).
+    void cancelPressed() { m_commands->cancelPressed(); }
+    void add() { m_commands->add(); }
+    void addGroup() { m_commands->addGroup(); }
+    void buttonGroupsPressed() { m_commands->buttonGroupsPressed(); }
+    void buttonAssignPressed() { m_commands->buttonAssignPressed(); }
+    void buttonMailingPressed() { m_commands->buttonMailingPressed(); }
+    void buttonExportPressed() { m_commands->buttonExportPressed(); }
+    void buttonListSettingsPressed() { m_commands->buttonListSettingsPressed(); }
+    void showPrintWindowController(const PersonObj *person = nullptr)
+    {
+        m_commands->showPrintWindowController(person);
+    }
+    void showHtmlWindowController() { m_commands->showHtmlWindowController(); }
+    void buttonFilterPressed() { m_commands->buttonFilterPressed(); }
+    void openFilterForMailingGroups(const TableMailingObj &mailing) { m_commands->openFilterForMailingGroups(mailing); }
+    void openFilterForMailingAoN(const TableMailingObj &mailing) { m_commands->openFilterForMailingAoN(mailing); }
+    void openFilterForContactFields(const QVariantList &fields) { m_commands->openFilterForContactFields(fields); }
+    void openFilterForExportAddresses(const QVariantList &addresses)
+    {
+        m_commands->openFilterForExportAddresses(addresses);
+    }
+    void launchCalendarApp() { m_commands->launchCalendarApp(); }
+    void buttonFeedbackPressed() { m_commands->buttonFeedbackPressed(); }
+    void openPreferences() { m_commands->openPreferences(); }
+    void openMainWindow() { m_commands->openMainWindow(); }
+    void closePreferences() { m_commands->closePreferences(); }
+    void print() { m_commands->print(); }
+    void closeAllWindows(qint64 tag) { m_commands->closeAllWindows(tag); }
+    void showHelp() { m_commands->showHelp(); }
+    void showMoreScreen() { m_commands->showMoreScreen(); }
+    void doDatabaseVerification() { m_commands->doDatabaseVerification(); }
+
+    // Fields.
+    CommandRouter &commands() const { return *m_commands; }
+    ToolBox *toolBox() const { return m_toolBox.get(); }
+    MainViewController *mainViewController() const { return m_mainViewController; }
+    qint64 oldVersion() const { return m_oldVersion; }
+    SSWindow *nsWindow() const { return m_nsWindow.get(); }
+    QMenuBar *nsMenu() const { return m_nsMenu; }
+    QSplitter *splitView() const { return m_splitView; }
+    KitHostView *kitViewLeft() const { return m_kitViewLeft; }
+    KitHostView *kitViewRight() const { return m_kitViewRight; }
+    ToolBarController *toolBarController() const { return m_toolBarController.get(); }
+    TrayMenu *nsDockMenu() const { return m_nsDockMenu; }
+
+    // Settings keys and texts of the launch.
+    static inline const QString mainWindowFrameKey = QStringLiteral("main-window-frame");
+    static constexpr double buttonDescriptionHeight = 13;
+
+Q_SIGNALS:
+    // terminate() was called; the event loop ends next.
+    void terminationRequested();
+
+private:
+    void buildMainWindow();
+    void createDockMenu();
+    void restoreMainWindowFrame();
+    void createToolBox();
+    void testOptionKey();
+    void applyDataVersion();
+    void applyMirrors(const UpgradeSteps::Mirrors &mirrors);
+    void createMainViewController();
+
+    WindowFactory m_factory;
+    // Declared first: everything below refers to it and goes before it.
+    std::unique_ptr<ToolBox> m_toolBox;
+    std::unique_ptr<SSWindow> m_nsWindow;
+    QMenuBar *m_nsMenu = nullptr;
+    QSplitter *m_splitView = nullptr;
+    KitHostView *m_kitViewLeft = nullptr;
+    KitHostView *m_kitViewRight = nullptr;
+    QPointer<MainViewController> m_mainViewController;
+    std::unique_ptr<ToolBarController> m_toolBarController;
+    std::unique_ptr<MainWindowController> m_mainWindowController;
+    std::unique_ptr<CommandRouter> m_commands;
+    TrayMenu *m_nsDockMenu = nullptr;
+    ApplicationEvents *m_applicationEvents = nullptr;
+    std::function<Qt::KeyboardModifiers()> m_modifierQuery;
+    // Bursts of resizes bring the auxiliary windows forward once.
+    QTimer m_reopenAfterResize;
+    qint64 m_oldVersion = 0;
+    bool m_terminating = false;
+};

@@ -1,0 +1,65 @@
+#include "MainViewController.h"
+
+#include "ContactServices.h"
+#include "ContactStoreAccess.h"
+#include "KitHostView.h"
+#include "KitView.h"
+#include "KitWindow.h"
+#include "ToolBox.h"
+
+#include <QCalendar>
+
+#include <ctime>
+
+MainViewController::MainViewController(QObject *parent)
+    : KitViewController(parent)
+{
+}
+
+void MainViewController::viewDidLoad()
+{
+    if (m_toolBox)
+        view()->setFrame(QRectF(0, 0, m_toolBox->windowWidth(), m_toolBox->windowHeight()));
+    changeThemeMain();
+}
+
+void MainViewController::windowDidResize()
+{
+    if (!m_toolBox)
+        return;
+    if (KitHostView *left = m_toolBox->kitView(); left && left->kitWindow())
+        left->kitWindow()->setFrame(QRectF(left->geometry()));
+    if (KitHostView *right = m_toolBox->kitViewRight(); right && right->kitWindow())
+        right->kitWindow()->setFrame(QRectF(QPointF(0, 0), QSizeF(right->size())));
+}
+
+void MainViewController::changeThemeMain()
+{
+    // The pane's scroll bars colour their backing views here; they come with
+    // the contact list.
+}
+
+void MainViewController::appWillEnterForeground()
+{
+    if (!m_toolBox)
+        return;
+    m_toolBox->setIsAppForeground(true);
+    // While in the foreground the list hears of store changes as they come.
+    m_toolBox->contactServices().storeAccess().addressBookObserver(QStringLiteral("0"));
+    m_toolBox->setForegroundTimestamp(ContactStoreAccess::absoluteTimeNow());
+    // The time zone may have changed while the program was in the background;
+    // the C library forgets the zone it read before.
+    tzset();
+    m_toolBox->setCalGregorian(QCalendar(QCalendar::System::Gregorian));
+    m_toolBox->refreshTodayDate();
+    m_toolBox->setTimeZone(m_toolBox->stringCurrentDate().mid(20));
+}
+
+void MainViewController::appDidEnterBackground()
+{
+    if (!m_toolBox)
+        return;
+    m_toolBox->setIsAppForeground(false);
+    // Changes other programs make meanwhile are still noticed.
+    m_toolBox->contactServices().storeAccess().addressBookObserver(QStringLiteral("1"));
+}

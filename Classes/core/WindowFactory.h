@@ -1,0 +1,45 @@
+#pragma once
+
+#include "ExportWindowController.h"
+#include "FilterWindowController.h"
+#include "HelpWindowController.h"
+#include "HtmlWindowController.h"
+#include "ListSettingsWindowController.h"
+#include "MainWindowController.h"
+#include "MoreWindowController.h"
+#include "PreferencesPane.h"
+#include "PreferencesWindowController.h"
+#include "PrintWindowController.h"
+#include "ToolBarController.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class SSWindow;
+
+// Makes the controllers of the windows that the application delegate opens.
+// Each subsystem that builds one of these windows sets its maker where the
+// program starts; a maker that is not set, or that gives none, means the
+// window does not exist in this build, and the command that would open it
+// only closes what it closes first.
+struct WindowFactory
+{
+    using Panes = std::vector<std::unique_ptr<PreferencesPane>>;
+
+    std::function<std::unique_ptr<FilterWindowController>()> filterWindowController;
+    std::function<std::unique_ptr<HelpWindowController>()> helpWindowController;
+    std::function<std::unique_ptr<MoreWindowController>()> moreWindowController;
+    std::function<std::unique_ptr<ExportWindowController>()> exportWindowController;
+    std::function<std::unique_ptr<PrintWindowController>()> printWindowController;
+    std::function<std::unique_ptr<HtmlWindowController>()> htmlWindowController;
+    std::function<std::unique_ptr<ListSettingsWindowController>()> listSettingsWindowController;
+    std::function<std::unique_ptr<PreferencesPane>(PreferencesPane::Kind kind)> preferencesPane;
+    std::function<std::unique_ptr<PreferencesWindowController>(Panes panes, const QString &title)>
+        preferencesWindowController;
+    // The main window's toolbar and window controllers, made with the window.
+    std::function<std::unique_ptr<ToolBarController>(SSWindow *mainWindow)> toolBarController;
+    std::function<std::unique_ptr<MainWindowController>(SSWindow *mainWindow)> mainWindowController;
+};
