@@ -128,10 +128,8 @@ void AppDelegate::applicationDidFinishLaunching()
     m_toolBox->databaseOpen();
     applyDataVersion();
     m_toolBox->createTables();
-    if (StoredFormats::getUserDefaultsInt(QStringLiteral("internalVersion")) == 0) {
-        // The alert waits for its answer; the launch finishes first.
-        QTimer::singleShot(0, m_toolBox.get(), [box = m_toolBox.get()] { box->corruptMessage(); });
-    }
+    if (StoredFormats::getUserDefaultsInt(QStringLiteral("internalVersion")) == 0)
+        m_toolBox->corruptMessage();
     createMainViewController();
     setWindowMinSize();
 

@@ -9,19 +9,24 @@ ApplicationEvents::ApplicationEvents(QObject *parent)
     m_settle.setSingleShot(true);
     m_settle.setInterval(settleMilliseconds);
     connect(&m_settle, &QTimer::timeout, this, &ApplicationEvents::settle);
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this] { m_settle.start(); });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &ApplicationEvents::noteState);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &ApplicationEvents::willTerminate);
     // A state reached before this object existed counts as a change too.
+    noteState(QGuiApplication::applicationState());
+}
+
+void ApplicationEvents::noteState(Qt::ApplicationState state)
+{
+    m_pendingActive = state == Qt::ApplicationActive;
     m_settle.start();
 }
 
 void ApplicationEvents::settle()
 {
-    const bool active = QGuiApplication::applicationState() == Qt::ApplicationActive;
-    if (active == m_active)
+    if (m_pendingActive == m_active)
         return;
-    m_active = active;
-    if (active)
+    m_active = m_pendingActive;
+    if (m_active)
         Q_EMIT didBecomeActive();
     else
         Q_EMIT willResignActive();

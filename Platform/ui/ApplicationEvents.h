@@ -18,6 +18,8 @@ public:
 
     // The state last reported through the signals.
     bool isActive() const { return m_active; }
+    // A state the desktop reported; it counts once it has lasted.
+    void noteState(Qt::ApplicationState state);
 
 Q_SIGNALS:
     void didBecomeActive();
@@ -29,5 +31,6 @@ private:
     void settle();
 
     QTimer m_settle;
+    bool m_pendingActive = false;
     bool m_active = false;
 };

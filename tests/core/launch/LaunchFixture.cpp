@@ -1,0 +1,165 @@
+#include "LaunchFixture.h"
+
+#include "ContactBox.h"
+#include "DataPaths.h"
+#include "Defaults.h"
+#include "EventLoop.h"
+#include "TestEnvironment.h"
+#include "ToolBox.h"
+#include "Translations.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+
+void LaunchFixture::SetUp()
+{
+    const QString root = vendaro::test::freshFolder(QStringLiteral("launch"));
+    settingsFile = root + QStringLiteral("/config/settings.ini");
+    dataFolder = root + QStringLiteral("/data");
+    Defaults::useFile(settingsFile);
+    Translations::install(QStringLiteral("en"));
+    DataPaths::setDataFolderOverride(dataFolder);
+}
+
+void LaunchFixture::TearDown()
+{
+    endRun();
+    extraWindows.clear();
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMessageBox *>(widget))
+            delete widget;
+    }
+    spin();
+    DataPaths::setDataFolderOverride(QString());
+}
+
+void LaunchFixture::endRun()
+{
+    if (!delegate)
+        return;
+    if (delegate->toolBox())
+        delegate->toolBox()->setAreaViewController(nullptr);
+    delegate.reset();
+    ContactBox::setToolBox(nullptr);
+    spin();
+}
+
+void LaunchFixture::launch(WindowFactory factory, Qt::KeyboardModifiers modifiers)
+{
+    delegate = std::make_unique<AppDelegate>(std::move(factory));
+    delegate->setModifierQuery([modifiers] { return modifiers; });
+    delegate->launch();
+}
+
+void LaunchFixture::launchWithMocks(Qt::KeyboardModifiers modifiers)
+{
+    launch(mockFactory(), modifiers);
+    box().setAreaViewController(&area);
+    log.calls.clear();
+}
+
+WindowFactory LaunchFixture::mockFactory()
+{
+    WindowFactory f;
+    f.filterWindowController = [this] {
+        auto made = std::make_unique<MockFilter>(log, [this](QWidget *w) { box().setFilterWindow(w); });
+        filter = made.get();
+        return made;
+    };
+    f.exportWindowController = [this] {
+        auto made = std::make_unique<MockExport>(log, QStringLiteral("export%1").arg(++exportersMade),
+                                                 [this](QWidget *w) { box().setExportWindow(w); });
+        exporter = made.get();
+        return made;
+    };
+    f.printWindowController = [this] {
+        auto made =
+            std::make_unique<MockPrint>(log, QStringLiteral("print"), [this](QWidget *w) { box().setPrintWindow(w); });
+        printer = made.get();
+        return made;
+    };
+    f.htmlWindowController = [this] {
+        auto made = std::make_unique<MockHtml>(log, QStringLiteral("html"));
+        html = made.get();
+        return made;
+    };
+    f.listSettingsWindowController = [this] {
+        auto made = std::make_unique<MockListSettings>(log, QStringLiteral("listSettings"),
+                                                       [this](QWidget *w) { box().setListSettingsWindow(w); });
+        listSettings = made.get();
+        return made;
+    };
+    f.helpWindowController = [this] {
+        auto made =
+            std::make_unique<MockHelp>(log, QStringLiteral("help"), [this](QWidget *w) { box().setHelpWindow(w); });
+        help = made.get();
+        return made;
+    };
+    f.moreWindowController = [this] {
+        auto made =
+            std::make_unique<MockMore>(log, QStringLiteral("more"), [this](QWidget *w) { box().setMoreWindow(w); });
+        more = made.get();
+        return made;
+    };
+    f.preferencesPane = [this](PreferencesPane::Kind kind) {
+        static const QStringList names = {QStringLiteral("GeneralPreferences"), QStringLiteral("ListPreferences"),
+                                          QStringLiteral("AdvancedPreferences"), QStringLiteral("AccountPreferences")};
+        return std::make_unique<MockPane>(log, names.at(int(kind)));
+    };
+    f.preferencesWindowController = [this](WindowFactory::Panes panes, const QString &title) {
+        QStringList identifiers;
+        for (const auto &pane : panes)
+            identifiers.append(pane->identifier());
+        auto made = std::make_unique<MockPreferences>(log, identifiers, title);
+        preferences = made.get();
+        ++preferencesMade;
+        return made;
+    };
+    f.toolBarController = [this](SSWindow *) { return std::make_unique<MockToolBar>(log); };
+    return f;
+}
+
+QWidget *LaunchFixture::openRegisteredWindow(const std::function<void(QWidget *)> &registerWindow,
+                                             const QString &title)
+{
+    auto window = std::make_unique<QWidget>();
+    window->setWindowTitle(title);
+    window->resize(160, 120);
+    window->show();
+    registerWindow(window.get());
+    extraWindows.push_back(std::move(window));
+    return extraWindows.back().get();
+}
+
+void LaunchFixture::spin(int milliseconds)
+{
+    vendaro::test::spin(milliseconds);
+}
+
+QStringList LaunchFixture::answerNextAlert(int waitMilliseconds)
+{
+    QStringList texts;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (!box || !box->isVisible() || !texts.isEmpty())
+                continue;
+            texts = {box->text(), box->informativeText()};
+            poll.stop();
+            if (QAbstractButton *button = box->buttons().value(0))
+                button->click();
+            return;
+        }
+    });
+    poll.start();
+    QElapsedTimer clock;
+    clock.start();
+    while (texts.isEmpty() && clock.elapsed() < waitMilliseconds)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    spin();
+    return texts;
+}
