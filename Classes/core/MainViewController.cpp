@@ -44,8 +44,13 @@ void MainViewController::appWillEnterForeground()
     if (!m_toolBox)
         return;
     m_toolBox->setIsAppForeground(true);
-    // While in the foreground the list hears of store changes as they come.
-    m_toolBox->contactServices().storeAccess().addressBookObserver(QStringLiteral("0"));
+    // The shared object keeps its own reference for the whole run, so the
+    // observer stays registered; the first activation after the launch has
+    // no background reference to give back.
+    if (m_holdsBackgroundObserver) {
+        m_toolBox->contactServices().storeAccess().addressBookObserver(QStringLiteral("0"));
+        m_holdsBackgroundObserver = false;
+    }
     m_toolBox->setForegroundTimestamp(ContactStoreAccess::absoluteTimeNow());
     // The time zone may have changed while the program was in the background;
     // the C library forgets the zone it read before.
@@ -61,5 +66,8 @@ void MainViewController::appDidEnterBackground()
         return;
     m_toolBox->setIsAppForeground(false);
     // Changes other programs make meanwhile are still noticed.
-    m_toolBox->contactServices().storeAccess().addressBookObserver(QStringLiteral("1"));
+    if (!m_holdsBackgroundObserver) {
+        m_toolBox->contactServices().storeAccess().addressBookObserver(QStringLiteral("1"));
+        m_holdsBackgroundObserver = true;
+    }
 }

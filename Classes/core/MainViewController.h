@@ -31,4 +31,7 @@ protected:
 
 private:
     ToolBox *m_toolBox = nullptr;
+    // Whether this controller holds an observer reference from going to the
+    // background; only that one is given back on return.
+    bool m_holdsBackgroundObserver = false;
 };

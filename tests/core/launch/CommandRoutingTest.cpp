@@ -9,7 +9,9 @@
 #include "ToolBox.h"
 #include "Translations.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QUrlQuery>
 
@@ -308,6 +310,30 @@ TEST_F(CommandRoutingTest, CommandsWithoutTheirWindowOnlyClose)
     EXPECT_EQ(delegate->commands().filterWindowController(), nullptr);
     EXPECT_EQ(box().exportWindowController(), nullptr);
     EXPECT_TRUE(log.of(QStringLiteral("area.groupsSelected")).isEmpty());
+}
+
+TEST_F(CommandRoutingTest, DatabaseVerificationShowsTheReportWithTheAddressBooks)
+{
+    // The store answers the access request on a later turn.
+    spin(100);
+    delegate->doDatabaseVerification();
+    spin();
+    QMessageBox *sheet = nullptr;
+    for (QMessageBox *box : delegate->nsWindow()->findChildren<QMessageBox *>()) {
+        if (box->isVisible())
+            sheet = box;
+    }
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->text(), QStringLiteral("Database"));
+    const QString report = sheet->informativeText();
+    EXPECT_TRUE(report.startsWith(QStringLiteral("SQL integrity check result is OK\n\nInstall date: "))) << report.toStdString();
+    // The store made its one address book at the first start; it is empty.
+    EXPECT_TRUE(report.contains(QStringLiteral("\nContacts: 0 in/out\n-  -  -  -  -"))) << report.toStdString();
+    QStringList buttons;
+    for (const QAbstractButton *button : sheet->buttons())
+        buttons.append(button->text());
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{"Email", "OK"}));
 }
 
 TEST(CommandRoutingFeedback, FeedbackMailCarriesProductVersionLanguageSystemAndReport)

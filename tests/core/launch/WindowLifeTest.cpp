@@ -4,6 +4,8 @@
 #include "LaunchFixture.h"
 
 #include "ApplicationEvents.h"
+#include "ContactServices.h"
+#include "ContactStoreAccess.h"
 #include "Defaults.h"
 #include "FilterViewController.h"
 #include "GroupsViewController.h"
@@ -175,4 +177,18 @@ TEST_F(WindowLifeTest, GoingToTheBackgroundSavesTheFrame)
     Defaults::remove(AppDelegate::mainWindowFrameKey);
     delegate->applicationWillTerminate();
     EXPECT_FALSE(Defaults::string(AppDelegate::mainWindowFrameKey).isEmpty());
+}
+
+TEST_F(WindowLifeTest, StoreChangesAreObservedInTheForegroundAndTheBackground)
+{
+    const ContactStoreAccess &access = box().contactServices().storeAccess();
+    // The launch's own activation has passed (SetUp).
+    EXPECT_TRUE(box().isAppForeground());
+    EXPECT_EQ(access.counterObserverAddressBook(), 1);
+    delegate->applicationWillResignActive();
+    EXPECT_EQ(access.counterObserverAddressBook(), 2);
+    delegate->applicationDidBecomeActive();
+    delegate->applicationDidBecomeActive();
+    EXPECT_EQ(access.counterObserverAddressBook(), 1);
+    EXPECT_TRUE(access.isObserverRegistered());
 }
