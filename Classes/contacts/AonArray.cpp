@@ -1,0 +1,65 @@
+#include "AonArray.h"
+
+#include <algorithm>
+
+namespace {
+
+QList<AonObj>::iterator firstOf(QList<AonObj> &entries, const QString &personId)
+{
+    return std::find_if(entries.begin(), entries.end(),
+                        [&personId](const AonObj &entry) { return entry.personId() == personId; });
+}
+
+} // namespace
+
+QList<AonObj> AonArray::entries() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_entries;
+}
+
+qsizetype AonArray::size() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_entries.size();
+}
+
+void AonArray::append(const AonObj &entry)
+{
+    QMutexLocker lock(&m_mutex);
+    m_entries.append(entry);
+}
+
+void AonArray::replaceAll(const QList<AonObj> &entries)
+{
+    QMutexLocker lock(&m_mutex);
+    m_entries = entries;
+}
+
+void AonArray::clear()
+{
+    QMutexLocker lock(&m_mutex);
+    m_entries.clear();
+}
+
+bool AonArray::updateFirst(const QString &personId, const AonObj &values)
+{
+    QMutexLocker lock(&m_mutex);
+    const auto found = firstOf(m_entries, personId);
+    if (found == m_entries.end())
+        return false;
+    AonObj updated = values;
+    updated.setPersonId(found->personId());
+    *found = updated;
+    return true;
+}
+
+bool AonArray::removeFirst(const QString &personId)
+{
+    QMutexLocker lock(&m_mutex);
+    const auto found = firstOf(m_entries, personId);
+    if (found == m_entries.end())
+        return false;
+    m_entries.erase(found);
+    return true;
+}

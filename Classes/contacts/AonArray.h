@@ -1,0 +1,29 @@
+#pragma once
+
+#include "AonObj.h"
+
+#include <QList>
+#include <QMutex>
+
+// The address-or-number index of the cached contacts (AonObj entries in
+// cache order). The cache writer and the contact refresh change it on their
+// own threads while the mailing reads it on another, so every access takes
+// the lock and readers get copies.
+class AonArray
+{
+public:
+    QList<AonObj> entries() const;
+    qsizetype size() const;
+    void append(const AonObj &entry);
+    void replaceAll(const QList<AonObj> &entries);
+    void clear();
+    // The first entry of the person gets every field of `values` except the
+    // identifier. False when the person has no entry.
+    bool updateFirst(const QString &personId, const AonObj &values);
+    // False when the person has no entry.
+    bool removeFirst(const QString &personId);
+
+private:
+    mutable QMutex m_mutex;
+    QList<AonObj> m_entries;
+};

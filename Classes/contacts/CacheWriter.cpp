@@ -1,0 +1,336 @@
+#include "CacheWriter.h"
+
+#include "AonArray.h"
+#include "CacheKeyOrder.h"
+#include "ContentHash.h"
+#include "Database.h"
+#include "DateUtils.h"
+#include "MainThread.h"
+#include "SqlStatement.h"
+#include "StoreContact.h"
+#include "StoredFormats.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <sqlite3.h>
+
+namespace {
+
+const char *const insertSql =
+    "insert into tableCache2 (personId,nrVersion,txTimestamp,containerId,sortFirstName,sortLastName,displayName,"
+    "department,company,kind,profilePhoto,labelPhone,valuePhone,searchPhone,labelMail,valueMail,searchMail,"
+    "firstName,lastName,nickname,address,notes,vdGroups,hash,contactType) "
+    "values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+
+const char *const updateSql =
+    "update tableCache2 set txTimestamp=?, sortFirstName=?, sortLastName=?, displayName=?, department=?, "
+    "company=?, kind=?, profilePhoto=?, labelPhone=?, valuePhone=?, searchPhone=?, labelMail=?, valueMail=?, "
+    "searchMail=?, firstName=?, lastName=?, nickname=?, address=?, notes=?, hash=?, contactType=? "
+    "where personId=? and containerId=?";
+
+const char *const selectSql =
+    "select personId,containerId,displayName,company,firstName,lastName,nickname,department,profilePhoto,"
+    "labelPhone,valuePhone,searchPhone,labelMail,valueMail,searchMail,notes,address,hash,contactType "
+    "from tableCache2 order by personId,containerId";
+
+// Readers of the table test texts with "=" and "like"; a NULL would match
+// neither, so an absent text is stored as the empty text.
+QString text(const QString &value)
+{
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
+QString failureText(const QString &action, sqlite3 *db)
+{
+    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("no database connection");
+    return QStringLiteral("%1 table cache failed: %2").arg(action, message);
+}
+
+QString searchable(const QString &joined)
+{
+    return StoredFormats::searchSeparator + joined + StoredFormats::searchSeparator;
+}
+
+} // namespace
+
+CacheWriter::CacheWriter(Database &database, AonArray &aonArray)
+    : m_database(database), m_aonArray(aonArray)
+{
+    m_stringCurrentDate = [] { return DateUtils::stringFromDate(QDateTime::currentDateTime(), 0); };
+}
+
+CacheWriter::~CacheWriter() = default;
+
+QString CacheWriter::returnCache() const
+{
+    QMutexLocker lock(&m_resultMutex);
+    return m_returnCache;
+}
+
+void CacheWriter::setResult(const QString &result)
+{
+    {
+        QMutexLocker lock(&m_resultMutex);
+        m_returnCache = result;
+    }
+    if (m_resultSink)
+        m_resultSink(result);
+}
+
+QString CacheWriter::dbUpdateFromCache(const QString &recordText)
+{
+    setResult(QStringLiteral(""));
+    if (recordText.split(StoredFormats::cacheFieldSeparator).size() != CacheRecord::fieldCount)
+        return QStringLiteral("");
+    const std::optional<CacheRecord> record = CacheRecord::fromRecordText(recordText);
+    if (!record) {
+        const QString failure = QStringLiteral("Write table cache failed: the record's numbers are not numbers");
+        setResult(failure);
+        return failure;
+    }
+    return writeRecord(*record);
+}
+
+QString CacheWriter::writeRecord(const CacheRecord &record)
+{
+    const QString result = write(record);
+    setResult(result);
+    return result;
+}
+
+SqlStatement *CacheWriter::statement(std::unique_ptr<SqlStatement> &slot, const char *sql)
+{
+    sqlite3 *db = m_database.database();
+    if (db != m_preparedOn) {
+        // The connection was reopened: statements of the old one are dropped.
+        m_insert.reset();
+        m_update.reset();
+        m_preparedOn = db;
+    }
+    if (!slot && db) {
+        auto prepared = std::make_unique<SqlStatement>(db, QString::fromLatin1(sql));
+        if (prepared->isPrepared())
+            slot = std::move(prepared);
+    }
+    return slot.get();
+}
+
+QString CacheWriter::write(const CacheRecord &record)
+{
+    const bool insert = record.mode == 1;
+    if (!insert && record.mode != 2)
+        return QStringLiteral("Write table cache failed: unknown mode %1").arg(record.mode);
+    const QString action = insert ? QStringLiteral("Insert") : QStringLiteral("Update");
+
+    SqlStatement *statementToRun = insert ? statement(m_insert, insertSql) : statement(m_update, updateSql);
+    if (!statementToRun)
+        return failureText(action, m_database.database());
+
+    SqlStatement &s = *statementToRun;
+    const QString timestamp = text(m_stringCurrentDate ? m_stringCurrentDate() : QString());
+    if (insert) {
+        s.bind(1, text(record.personId));
+        s.bind(2, m_versionInteger);
+        s.bind(3, timestamp);
+        s.bind(4, text(record.containerId));
+        s.bind(5, text(record.sortFirstName));
+        s.bind(6, text(record.sortLastName));
+        s.bind(7, text(record.displayName));
+        s.bind(8, text(record.department));
+        s.bind(9, text(record.company));
+        s.bind(10, record.kind);
+        s.bind(11, record.profilePhoto);
+        s.bind(12, text(record.labelPhone));
+        s.bind(13, text(record.valuePhone));
+        s.bind(14, text(record.searchPhone));
+        s.bind(15, text(record.labelMail));
+        s.bind(16, text(record.valueMail));
+        s.bind(17, text(record.searchMail));
+        s.bind(18, text(record.firstName));
+        s.bind(19, text(record.lastName));
+        s.bind(20, text(record.nickname));
+        s.bind(21, text(record.address));
+        s.bind(22, text(record.notes));
+        s.bind(23, text(record.vdGroups));
+        s.bind(24, text(record.hash));
+        s.bind(25, record.contactType);
+    } else {
+        s.bind(1, timestamp);
+        s.bind(2, text(record.sortFirstName));
+        s.bind(3, text(record.sortLastName));
+        s.bind(4, text(record.displayName));
+        s.bind(5, text(record.department));
+        s.bind(6, text(record.company));
+        s.bind(7, record.kind);
+        s.bind(8, record.profilePhoto);
+        s.bind(9, text(record.labelPhone));
+        s.bind(10, text(record.valuePhone));
+        s.bind(11, text(record.searchPhone));
+        s.bind(12, text(record.labelMail));
+        s.bind(13, text(record.valueMail));
+        s.bind(14, text(record.searchMail));
+        s.bind(15, text(record.firstName));
+        s.bind(16, text(record.lastName));
+        s.bind(17, text(record.nickname));
+        s.bind(18, text(record.address));
+        s.bind(19, text(record.notes));
+        s.bind(20, text(record.hash));
+        s.bind(21, record.contactType);
+        s.bind(22, text(record.personId));
+        s.bind(23, text(record.containerId));
+    }
+
+    const int rc = s.step();
+    QString result = QStringLiteral("");
+    if (rc != SQLITE_DONE) {
+        // An insert whose key exists already leaves the existing row (and its
+        // own groups) alone; that is no failure.
+        const bool rowExists = insert && (rc & 0xff) == SQLITE_CONSTRAINT
+                               && sqlite3_extended_errcode(m_database.database()) == SQLITE_CONSTRAINT_PRIMARYKEY;
+        if (!rowExists)
+            result = failureText(action, m_database.database());
+    }
+    s.reset();
+    return result;
+}
+
+CacheWriter::BatchResult CacheWriter::writeRecords(const QList<CacheRecord> &records)
+{
+    BatchResult result;
+    m_database.transaction(QStringLiteral("begin"));
+    for (const CacheRecord &record : records) {
+        const QString failure = writeRecord(record);
+        if (!failure.isEmpty()) {
+            result.failure = failure;
+            break;
+        }
+        keepIndex(record, nullptr);
+        ++result.written;
+    }
+    m_database.transaction(QStringLiteral("end"));
+    return result;
+}
+
+QString CacheWriter::cacheContact(const StoreContact &contact, const QString &contactId, const QString &container,
+                                  const QString &hash, qint64 contactType, const CacheObj *cacheObj,
+                                  PersonObj *fillPersonObj, qint64 mode)
+{
+    Q_UNUSED(fillPersonObj)
+    const CacheRecord record = CacheRecord::build(contact, contactId, container, hash, contactType, mode);
+    QString result;
+    runOnMainAndWait([this, &record, &result] { result = writeRecord(record); });
+    if (result.isEmpty())
+        keepIndex(record, cacheObj);
+    return result;
+}
+
+QString CacheWriter::cacheContactInEdit(const StoreContact &contact, const QString &container, PersonObj *personObj,
+                                        qint64 mode)
+{
+    Q_UNUSED(personObj)
+    return cacheContact(contact, contact.identifier(), container, ContentHash::contentHashOfContact(contact), 0,
+                        nullptr, nullptr, mode);
+}
+
+void CacheWriter::keepIndex(const CacheRecord &record, const CacheObj *cacheObj)
+{
+    if (record.mode == 1) {
+        m_aonArray.append(aonObjOfRecord(record));
+        return;
+    }
+    if (cacheObj && indexFieldsEqual(*cacheObj, record))
+        return;
+    m_aonArray.updateFirst(record.personId, aonObjOfRecord(record));
+}
+
+AonObj CacheWriter::aonObjOfRecord(const CacheRecord &record)
+{
+    AonObj entry;
+    entry.setPersonId(text(record.personId));
+    entry.setContainerId(text(record.containerId));
+    entry.setDisplayFirstName(text(record.displayName));
+    entry.setDisplayLastName(text(record.displayName));
+    entry.setFirstName(text(record.firstName));
+    entry.setLastName(text(record.lastName));
+    entry.setNickname(text(record.nickname));
+    entry.setCompany(text(record.company));
+    entry.setDepartment(text(record.department));
+    entry.setSearchMail(searchable(record.searchMail));
+    entry.setSearchPhone(searchable(record.searchPhone));
+    return entry;
+}
+
+bool CacheWriter::indexFieldsEqual(const CacheObj &row, const CacheRecord &record)
+{
+    // Compared as texts: an absent value of the row equals an empty one.
+    const auto same = [](const QString &a, const QString &b) { return a == b || (a.isEmpty() && b.isEmpty()); };
+    return same(row.company(), record.company) && same(row.firstName(), record.firstName)
+           && same(row.lastName(), record.lastName) && same(row.nickname(), record.nickname)
+           && same(row.department(), record.department) && same(row.labelPhone(), record.labelPhone)
+           && same(row.valuePhone(), record.valuePhone) && same(row.labelMail(), record.labelMail)
+           && same(row.valueMail(), record.valueMail);
+}
+
+QList<CacheObj> CacheWriter::readFromCacheDb() const
+{
+    QList<CacheObj> rows;
+    SqlStatement select(m_database.database(), QString::fromLatin1(selectSql));
+    if (!select.isPrepared()) {
+        Database::reportFailure(QStringLiteral("select table cache failed: %s"), m_database.database());
+        return rows;
+    }
+    while (select.step() == SQLITE_ROW) {
+        CacheObj row;
+        row.setContactId(select.text(0));
+        row.setContainerId(select.text(1));
+        row.setDisplayName(select.text(2));
+        row.setCompany(select.text(3));
+        row.setFirstName(select.text(4));
+        row.setLastName(select.text(5));
+        row.setNickname(select.text(6));
+        row.setDepartment(select.text(7));
+        row.setProfilePhoto(select.integer(8));
+        row.setLabelPhone(select.text(9));
+        row.setValuePhone(select.text(10));
+        row.setSearchPhone(select.text(11));
+        row.setLabelMail(select.text(12));
+        row.setValueMail(select.text(13));
+        row.setSearchMail(select.text(14));
+        row.setNotes(select.text(15));
+        row.setAddress(select.text(16));
+        row.setHash(select.text(17));
+        row.setContactType(select.integer(18));
+        rows.append(std::move(row));
+    }
+    // The refresh walks these rows beside a list sorted in C++; should the
+    // database ever order differently (another collation), sorting here keeps
+    // the two walks in step.
+    if (!std::is_sorted(rows.cbegin(), rows.cend(), CacheKeyOrder::lessThan<CacheObj>))
+        std::stable_sort(rows.begin(), rows.end(), CacheKeyOrder::lessThan<CacheObj>);
+    return rows;
+}
+
+void CacheWriter::execQuery(const QString &sql)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_exec(m_database.database(), utf8.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        Database::reportFailure(QStringLiteral("query failed: %s\nquery:") + sql, m_database.database());
+}
+
+bool CacheWriter::deleteCacheRow(const QString &personId, const QString &containerId)
+{
+    SqlStatement remove(m_database.database(),
+                        QStringLiteral("delete from tableCache2 where personId=? and containerId=?"));
+    if (!remove.isPrepared()) {
+        Database::reportFailure(QStringLiteral("delete table cache failed: %s"), m_database.database());
+        return false;
+    }
+    remove.bind(1, text(personId));
+    remove.bind(2, text(containerId));
+    if (remove.step() != SQLITE_DONE) {
+        Database::reportFailure(QStringLiteral("delete table cache failed: %s"), m_database.database());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "AonObj.h"
+#include "CacheObj.h"
+#include "CacheRecord.h"
+
+#include <QList>
+#include <QMutex>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class AonArray;
+class Database;
+class PersonObj;
+class SqlStatement;
+class StoreContact;
+struct sqlite3;
+
+// The one writer of whole rows of the contact cache table tableCache2, its
+// reader for the contact refresh, and the upkeep of the address-or-number
+// index after good writes.
+//
+// Rows are written on the main thread only; cacheContact may be called from
+// any thread and hands its write over, waiting for it. Every value reaches
+// SQLite as a bound parameter, the identifiers and the hash included, so a
+// key holding a quote is written like any other.
+//
+// The result of a write is returned to its caller as well as kept in
+// returnCache(): several threads write through one writer, and a caller
+// that read the shared text afterwards could see another thread's result.
+class CacheWriter
+{
+public:
+    using TextProvider = std::function<QString()>;
+    using ResultSink = std::function<void(const QString &result)>;
+
+    CacheWriter(Database &database, AonArray &aonArray);
+    ~CacheWriter();
+    CacheWriter(const CacheWriter &) = delete;
+    CacheWriter &operator=(const CacheWriter &) = delete;
+
+    // nrVersion of inserted rows.
+    void setVersionInteger(qint64 version) { m_versionInteger = version; }
+    // txTimestamp of written rows; the shared object's current date text.
+    void setStringCurrentDate(TextProvider provider) { m_stringCurrentDate = std::move(provider); }
+    // Hears every result, for the shared object's returnCache.
+    void setResultSink(ResultSink sink) { m_resultSink = std::move(sink); }
+
+    // The result of the last write: empty when the row was written, or when
+    // an insert was dropped because its row exists already; otherwise
+    // "Insert table cache failed: ..." or "Update table cache failed: ...".
+    QString returnCache() const;
+
+    // Main thread. Writes one record text (24 fields joined by "£§c-"); a
+    // text of another number of fields writes nothing and counts as success.
+    QString dbUpdateFromCache(const QString &recordText);
+    // Main thread. Mode 1 inserts, mode 2 rewrites every column but the key,
+    // nrVersion and vdGroups.
+    QString writeRecord(const CacheRecord &record);
+
+    // Main thread. Writes the records in order inside one transaction and
+    // stops at the first failure; every inserted record gets its index entry.
+    struct BatchResult
+    {
+        qsizetype written = 0;
+        QString failure;
+    };
+    BatchResult writeRecords(const QList<CacheRecord> &records);
+
+    // Any thread. Builds the row of a contact fetched with the cache keys on
+    // the calling thread, has it written on the main thread, then keeps the
+    // index in step: a new entry after an insert, the person's entry updated
+    // after a rewrite that changed what the index shows (compared with the
+    // row as it was, when given). The person record has no effect.
+    QString cacheContact(const StoreContact &contact, const QString &contactId, const QString &container,
+                         const QString &hash, qint64 contactType, const CacheObj *cacheObj, PersonObj *fillPersonObj,
+                         qint64 mode);
+    // The row of a contact the program has just saved, under its own
+    // identifier, as a contact of one container.
+    QString cacheContactInEdit(const StoreContact &contact, const QString &container, PersonObj *personObj,
+                               qint64 mode);
+
+    // Every row in key order (contact identifier, container identifier, in
+    // the database's text order). Any thread: it only reads.
+    QList<CacheObj> readFromCacheDb() const;
+    // Main thread. Runs one statement text of the program's own; failures
+    // are reported, not returned.
+    void execQuery(const QString &sql);
+    // Main thread. Deletes the row of the key; false when the statement failed.
+    bool deleteCacheRow(const QString &personId, const QString &containerId);
+
+    // The index entry of a record.
+    static AonObj aonObjOfRecord(const CacheRecord &record);
+    // Whether the index would show the same for the row and the new record.
+    static bool indexFieldsEqual(const CacheObj &row, const CacheRecord &record);
+
+private:
+    QString write(const CacheRecord &record);
+    SqlStatement *statement(std::unique_ptr<SqlStatement> &slot, const char *sql);
+    void keepIndex(const CacheRecord &record, const CacheObj *cacheObj);
+    void setResult(const QString &result);
+
+    Database &m_database;
+    AonArray &m_aonArray;
+    qint64 m_versionInteger = 0;
+    TextProvider m_stringCurrentDate;
+    ResultSink m_resultSink;
+    mutable QMutex m_resultMutex;
+    QString m_returnCache;
+    // Prepared once per connection: a first caching writes tens of
+    // thousands of rows.
+    sqlite3 *m_preparedOn = nullptr;
+    std::unique_ptr<SqlStatement> m_insert;
+    std::unique_ptr<SqlStatement> m_update;
+};

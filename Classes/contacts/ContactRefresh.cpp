@@ -1,0 +1,491 @@
+#include "ContactRefresh.h"
+
+#include "AllLabels.h"
+#include "AonArray.h"
+#include "CacheKeyOrder.h"
+#include "CacheWriter.h"
+#include "ContactFormatter.h"
+#include "ContactNames.h"
+#include "ContactServices.h"
+#include "ContactStore.h"
+#include "ContactStoreAccess.h"
+#include "ContainerSupport.h"
+#include "ContainersAndGroups.h"
+#include "Defaults.h"
+#include "MainThread.h"
+#include "RefreshListHost.h"
+#include "RefreshStoreList.h"
+#include "StoredFormats.h"
+#include "ToolBox.h"
+
+#include <QThread>
+#include <QTimer>
+
+#include <thread>
+
+namespace {
+
+const QString disableRefreshAfterCacheKey = QStringLiteral("disableRefreshAfterCache");
+const QString cacheDisplayOrderingKey = QStringLiteral("cacheDisplayOrdering");
+const QString forceLoadLaunchInRefreshKey = QStringLiteral("forceLoadLaunchInRefresh");
+
+// New contacts of a server container that show up this soon after the
+// program came to the front may be followed by more from the same sync.
+constexpr double foregroundSyncWindow = 15;
+constexpr int laterRefreshMs = 15000;
+
+AonObj aonObjOfRow(const CacheObj &row)
+{
+    AonObj entry;
+    entry.setPersonId(row.contactId());
+    entry.setContainerId(row.containerId());
+    entry.setDisplayFirstName(row.displayName());
+    entry.setDisplayLastName(row.displayName());
+    entry.setFirstName(row.firstName());
+    entry.setLastName(row.lastName());
+    entry.setNickname(row.nickname());
+    entry.setCompany(row.company());
+    entry.setDepartment(row.department());
+    entry.setSearchMail(StoredFormats::searchSeparator + row.searchMail() + StoredFormats::searchSeparator);
+    entry.setSearchPhone(StoredFormats::searchSeparator + row.searchPhone() + StoredFormats::searchSeparator);
+    return entry;
+}
+
+int compare(const CacheObj &row, const RefreshObj &entry)
+{
+    return CacheKeyOrder::compareKeys(row.contactId(), row.containerId(), entry.contactId(), entry.containerId());
+}
+
+} // namespace
+
+// What one refresh gathers and counts, owned by its thread.
+struct ContactRefresh::Run
+{
+    ContactStore *store = nullptr;
+    ContactKeys keys;
+    std::optional<QString> previousSignature;
+    std::optional<QString> newSignature;
+    qint64 cachedOrder = 0;
+    qint64 currentOrder = 0;
+    bool sameOrder() const { return cachedOrder == currentOrder; }
+    bool buildsIndex = false;
+    bool lastWriteFailed = false;
+    bool delay = false;
+    qsizetype cursor = 0;
+    Outcome outcome;
+};
+
+ContactRefresh::ContactRefresh(ToolBox &toolBox, CacheWriter &writer, AonArray &aonArray, QObject *parent)
+    : QObject(parent),
+      m_toolBox(toolBox),
+      m_writer(writer),
+      m_aonArray(aonArray),
+      m_alive(std::make_shared<std::atomic<bool>>(true))
+{
+}
+
+ContactRefresh::~ContactRefresh()
+{
+    m_alive->store(false);
+}
+
+void ContactRefresh::onMain(const std::function<void()> &fn)
+{
+    const std::shared_ptr<std::atomic<bool>> alive = m_alive;
+    runOnMainAndWait([alive, &fn] {
+        if (alive->load())
+            fn();
+    });
+}
+
+// Requests ---------------------------------------------------------------------------
+
+void ContactRefresh::cnContactStoreDidChange()
+{
+    if (m_toolBox.doInstall() || m_toolBox.doUpdate())
+        return;
+    ContactStoreAccess &access = m_toolBox.contactServices().storeAccess();
+    const double ownWrite = access.dismissRefreshOnce();
+    if (ownWrite > 0 && ContactStoreAccess::absoluteTimeNow() - ownWrite < ownWriteWindow)
+        return;
+    // The program re-caches what it saves itself; the store marks changes
+    // that were all its own, however long the notification took.
+    if (access.lastChangeWasOwnWrite())
+        return;
+    if (m_toolBox.assignMode() || m_toolBox.mailingMode()) {
+        m_toolBox.setRefreshAfterAssign(true);
+        return;
+    }
+    if (!m_toolBox.isAppForeground()) {
+        m_toolBox.setRefreshDuringBackground(true);
+        return;
+    }
+    // A burst of notifications makes one request.
+    if (m_timerRefreshLaunch || m_requestScheduled)
+        return;
+    m_requestScheduled = true;
+    QTimer::singleShot(changeDelayMs, this, [this] {
+        m_requestScheduled = false;
+        handleRefreshContacts();
+    });
+}
+
+void ContactRefresh::handleRefreshContacts()
+{
+    if (m_timerRefreshLaunch)
+        return;
+    if (StoredFormats::getUserDefaultsInt(disableRefreshAfterCacheKey) == 1) {
+        StoredFormats::writeUserDefaultsIntValue(disableRefreshAfterCacheKey, 0);
+        return;
+    }
+    m_timerRefreshLaunch = new QTimer(this);
+    connect(m_timerRefreshLaunch, &QTimer::timeout, this, &ContactRefresh::refreshLaunch);
+    // The first attempt comes at once, so a change reaches the table without
+    // waiting a whole tick; a request that has to wait then retries every tick.
+    m_timerRefreshLaunch->start(0);
+}
+
+void ContactRefresh::makeRefreshAfterDelay()
+{
+    QTimer::singleShot(laterRefreshMs, this, &ContactRefresh::handleRefreshContacts);
+}
+
+void ContactRefresh::refreshLaunch()
+{
+    QTimer *timer = m_timerRefreshLaunch;
+    if (!timer)
+        return;
+    const auto dropTimer = [this, timer] {
+        timer->stop();
+        timer->deleteLater();
+        m_timerRefreshLaunch = nullptr;
+    };
+    const auto waitForNextTick = [timer] {
+        if (timer->interval() != tickIntervalMs)
+            timer->setInterval(tickIntervalMs);
+    };
+    if (m_toolBox.optKeyAtStart()) {
+        dropTimer();
+        return;
+    }
+    if (m_toolBox.loadThreadExecuting() || !m_toolBox.addressBookReady()) {
+        waitForNextTick();
+        return;
+    }
+    if (m_listHost && m_listHost->searchPending()) {
+        m_listHost->cancelSearch();
+        waitForNextTick();
+        return;
+    }
+    if (m_refreshThreadExecuting.load()) {
+        waitForNextTick();
+        return;
+    }
+    dropTimer();
+    m_toolBox.setRefreshAfterAssign(false);
+    m_toolBox.setRefreshDuringBackground(false);
+    startThread();
+}
+
+void ContactRefresh::startThread()
+{
+    m_refreshThreadExecuting.store(true);
+    QThread *thread = QThread::create([this] { refreshThread(); });
+    thread->setObjectName(QStringLiteral("contact refresh"));
+    // The thread ends on its own; nobody waits for it.
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    m_threadRefresh = thread;
+    thread->start(QThread::NormalPriority);
+}
+
+// The refresh thread -------------------------------------------------------------------
+
+void ContactRefresh::refreshThread()
+{
+    Run run;
+    m_arrayCache.clear();
+    prepare(run);
+
+    if (!run.store) {
+        onMain([this] {
+            if (m_listHost && m_listHost->listIsEmpty())
+                m_toolBox.alertToSysPrefContactsWindow(m_toolBox.nsWindow());
+        });
+        finish(run);
+        return;
+    }
+
+    // The store is read beside the table: both are needed before the walk.
+    RefreshStoreList::Result storeList;
+    std::thread storeReader([&storeList, &run] { storeList = RefreshStoreList::build(*run.store, run.keys, true); });
+    m_arrayCache = m_writer.readFromCacheDb();
+    storeReader.join();
+
+    onMain([this] { m_toolBox.transaction(QStringLiteral("begin")); });
+    m_counterModi.store(0);
+    // Rows whose contacts are missing only because a fetch failed must not
+    // be taken for vanished: such a refresh changes nothing.
+    if (storeList.complete) {
+        if (run.buildsIndex)
+            buildIndexFromRows(run);
+        merge(run, storeList.entries);
+        run.outcome.merged = true;
+    }
+    onMain([this] { m_toolBox.transaction(QStringLiteral("end")); });
+    finish(run);
+}
+
+void ContactRefresh::prepare(Run &run)
+{
+    ContactServices &services = m_toolBox.contactServices();
+    onMain([&run, &services] {
+        ContainersAndGroups &containers = services.containers();
+        run.previousSignature = containers.stringCompareGroups();
+        containers.setStringCompareGroups(std::nullopt);
+        containers.containersWithGroups(QStringLiteral("0"));
+        run.newSignature = containers.stringCompareGroups();
+    });
+    // The census only reads the store and the model snapshot.
+    readAllEmailLabels();
+    if (services.containers().justChangedContainers()) {
+        services.containers().setJustChangedContainers(false);
+        onMain([&services] {
+            ContainerSupport &support = services.containerSupport();
+            support.determineSourceId();
+            support.determineSourcesSupportGroups();
+            services.containers().changeModel([&support](QList<ContainerObj> &entries) {
+                for (ContainerObj &entry : entries) {
+                    if (!entry.isVdContainer())
+                        entry.setSsGrouping(support.isGroupSupportedSource(entry.containerId()));
+                }
+            });
+        });
+    }
+    m_toolBox.setReturnCache(QStringLiteral(""));
+    run.cachedOrder = StoredFormats::getUserDefaultsInt(cacheDisplayOrderingKey);
+    run.currentOrder = ContactNames::getDisplayNameOrder();
+    run.store = m_toolBox.contactServices().cnContactStore();
+    run.keys = m_toolBox.allCacheKeys();
+    run.buildsIndex = !m_toolBox.refreshOriginalDone();
+}
+
+void ContactRefresh::readAllEmailLabels()
+{
+    ContactServices &services = m_toolBox.contactServices();
+    const QList<AllLabels::LabelMap> labels = AllLabels::readAllLabels(2, &services);
+    services.setDictAllEmailLabels(labels.value(1));
+}
+
+void ContactRefresh::buildIndexFromRows(Run &run)
+{
+    Q_UNUSED(run)
+    // The first refresh of a run builds the index from the rows. Entries that
+    // the first caching appended meanwhile would stand twice, and a second
+    // copy would outlive the deletion of its contact.
+    QList<AonObj> entries;
+    entries.reserve(m_arrayCache.size());
+    for (const CacheObj &row : std::as_const(m_arrayCache)) {
+        if (row.contactType() != 2)
+            entries.append(aonObjOfRow(row));
+    }
+    m_aonArray.replaceAll(entries);
+}
+
+void ContactRefresh::merge(Run &run, const QList<RefreshObj> &storeList)
+{
+    run.cursor = 0;
+    for (const CacheObj &row : std::as_const(m_arrayCache)) {
+        bool consumed = false;
+        while (!consumed) {
+            mailingPause();
+            const int order = run.cursor < storeList.size() ? compare(row, storeList[run.cursor]) : -1;
+            if (order < 0) {
+                vanished(run, row);
+                consumed = true;
+            } else if (order == 0) {
+                compareRow(run, row, storeList[run.cursor]);
+                ++run.cursor;
+                consumed = true;
+            } else {
+                while (run.cursor < storeList.size() && compare(row, storeList[run.cursor]) > 0) {
+                    insertEntry(run, storeList[run.cursor]);
+                    ++run.cursor;
+                }
+            }
+            commitWhenDue();
+        }
+    }
+    // After a failed last write the rest waits for the next refresh.
+    if (run.lastWriteFailed)
+        return;
+    for (; run.cursor < storeList.size(); ++run.cursor)
+        insertEntry(run, storeList[run.cursor]);
+}
+
+void ContactRefresh::mailingPause()
+{
+    if (!m_toolBox.mailingThreadExecuting())
+        return;
+    onMain([this] { m_toolBox.transaction(QStringLiteral("end")); });
+    m_toolBox.setRefreshSleeping(true);
+    const bool writing = m_counterModi.load() > 0;
+    if (writing)
+        runOnMain([this, alive = m_alive] {
+            if (alive->load())
+                stopActivityInd();
+        });
+    while (m_toolBox.mailingThreadExecuting())
+        QThread::sleep(1);
+    m_toolBox.setRefreshSleeping(false);
+    if (writing)
+        runOnMain([this, alive = m_alive] {
+            if (alive->load())
+                startActivityInd();
+        });
+    onMain([this] { m_toolBox.transaction(QStringLiteral("begin")); });
+}
+
+void ContactRefresh::vanished(Run &run, const CacheObj &row)
+{
+    bool deleted = false;
+    onMain([this, &row, &deleted] { deleted = m_writer.deleteCacheRow(row.contactId(), row.containerId()); });
+    if (!deleted) {
+        ++run.outcome.errors;
+        return;
+    }
+    // On the first refresh the entry was just built from this very row.
+    if (row.contactType() != 2 && (m_toolBox.refreshOriginalDone() || run.buildsIndex))
+        m_aonArray.removeFirst(row.contactId());
+    ++run.outcome.deleted;
+    countChange();
+}
+
+std::optional<StoreContact> ContactRefresh::fetch(const RefreshObj &entry) const
+{
+    return m_toolBox.contactServices().storeAccess().allocContactWithIdentifier(entry.contactId(),
+                                                                                m_toolBox.allCacheKeys(),
+                                                                                entry.contactType() == 2);
+}
+
+void ContactRefresh::compareRow(Run &run, const CacheObj &row, const RefreshObj &entry)
+{
+    const bool sameContent = entry.hash() == row.hash() && entry.contactType() == row.contactType();
+    if (sameContent && run.sameOrder())
+        return;
+    const std::optional<StoreContact> contact = fetch(entry);
+    if (!contact) {
+        ++run.outcome.errors;
+        return;
+    }
+    // Only the name order changed: a name that reads the same stays.
+    if (sameContent && ContactFormatter::stringFromContact(*contact) == row.displayName())
+        return;
+    const QString result = m_writer.cacheContact(*contact, entry.contactId(), entry.containerId(), entry.hash(),
+                                                 entry.contactType(), &row, nullptr, 2);
+    run.lastWriteFailed = !result.isEmpty();
+    if (run.lastWriteFailed) {
+        ++run.outcome.errors;
+        return;
+    }
+    ++run.outcome.changed;
+    countChange();
+}
+
+void ContactRefresh::insertEntry(Run &run, const RefreshObj &entry)
+{
+    const std::optional<StoreContact> contact = fetch(entry);
+    if (!contact) {
+        ++run.outcome.errors;
+        return;
+    }
+    const QString result = m_writer.cacheContact(*contact, entry.contactId(), entry.containerId(), entry.hash(),
+                                                 entry.contactType(), nullptr, nullptr, 1);
+    run.lastWriteFailed = !result.isEmpty();
+    if (run.lastWriteFailed) {
+        ++run.outcome.errors;
+        return;
+    }
+    countChange();
+    ++run.outcome.inserted;
+    const bool serverContainer = entry.containerType() != qint64(StoreContainer::Type::Local);
+    if (serverContainer
+        && ContactStoreAccess::absoluteTimeNow() - m_toolBox.foregroundTimestamp() < foregroundSyncWindow)
+        run.delay = true;
+}
+
+void ContactRefresh::countChange()
+{
+    if (m_counterModi.fetch_add(1) == 0)
+        runOnMain([this, alive = m_alive] {
+            if (alive->load())
+                startActivityInd();
+        });
+}
+
+void ContactRefresh::commitWhenDue()
+{
+    const qint64 changes = m_counterModi.load();
+    if (changes == 0 || changes % commitEvery != 0)
+        return;
+    onMain([this] {
+        m_toolBox.transaction(QStringLiteral("end"));
+        m_toolBox.transaction(QStringLiteral("begin"));
+    });
+    m_counterModi.store(0);
+}
+
+void ContactRefresh::finish(Run &run)
+{
+    const qint64 forced = StoredFormats::getUserDefaultsInt(forceLoadLaunchInRefreshKey);
+    if (forced > 0) {
+        StoredFormats::writeUserDefaultsIntValue(forceLoadLaunchInRefreshKey, 0);
+        Defaults::synchronize();
+    }
+    const bool signatureChanged = run.previousSignature && run.previousSignature != run.newSignature;
+    const bool forceLoad = forced > 0 || signatureChanged;
+    if (!run.sameOrder())
+        StoredFormats::writeUserDefaultsIntValue(cacheDisplayOrderingKey, run.currentOrder);
+
+    onMain([this] { progressRefreshStop(QStringLiteral("1")); });
+    const Outcome &counts = run.outcome;
+    run.outcome.listReloaded = counts.inserted > 0 || counts.deleted > 0 || counts.changed > 0 || forceLoad;
+    if (run.outcome.listReloaded)
+        onMain([this] {
+            if (m_listHost)
+                m_listHost->handleLoadLaunch();
+        });
+    if (run.delay)
+        onMain([this] { makeRefreshAfterDelay(); });
+    const Outcome outcome = run.outcome;
+    onMain([this, outcome] { Q_EMIT refreshEnded(outcome); });
+}
+
+// Main-thread steps ----------------------------------------------------------------------
+
+void ContactRefresh::progressRefreshStop(const QString &flag)
+{
+    m_arrayCache.clear();
+    m_refreshThreadExecuting.store(false);
+    if (flag.toLongLong() == 1)
+        m_toolBox.setRefreshOriginalDone(true);
+    if (m_listHost)
+        m_listHost->hideImageRefresh();
+}
+
+void ContactRefresh::startActivityInd()
+{
+    if (m_listHost)
+        m_listHost->startActivityInd(m_refreshThreadExecuting.load());
+}
+
+void ContactRefresh::stopActivityInd()
+{
+    if (m_listHost)
+        m_listHost->stopActivityInd();
+}
+
+void ContactRefresh::handleBarButtons()
+{
+    if (m_listHost)
+        m_listHost->handleBarButtons();
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "CacheObj.h"
+#include "RefreshObj.h"
+#include "StoreChangeListener.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AonArray;
+class CacheWriter;
+class QThread;
+class QTimer;
+class RefreshListHost;
+class StoreContact;
+class ToolBox;
+
+// Keeps the contact cache table in step with the contact store: after the
+// first list load of a run and after every change notification that is not
+// the program's own write, it compares every contact of every container with
+// the cached rows by key and content hash in one ordered walk, rewrites
+// changed rows (their own groups stay), inserts new ones, deletes vanished
+// ones, keeps the address-or-number index in step and has the list reloaded
+// when anything changed.
+//
+// Requests, ticks and every database write run on the main thread; the
+// refresh itself runs on a thread of its own, which hands each write over
+// and waits for it. The list panel answers the refresh's questions through
+// RefreshListHost.
+class ContactRefresh : public QObject, public StoreChangeListener
+{
+    Q_OBJECT
+public:
+    struct Outcome
+    {
+        qint64 inserted = 0;
+        qint64 changed = 0;
+        qint64 deleted = 0;
+        qint64 errors = 0;
+        // False when a fetch from the store failed and nothing was merged.
+        bool merged = false;
+        bool listReloaded = false;
+    };
+
+    ContactRefresh(ToolBox &toolBox, CacheWriter &writer, AonArray &aonArray, QObject *parent = nullptr);
+    ~ContactRefresh() override;
+
+    // Not owned; none means nobody shows a list.
+    RefreshListHost *listHost() const { return m_listHost; }
+    void setListHost(RefreshListHost *host) { m_listHost = host; }
+
+    // Decides whether and when a change of the store is refreshed.
+    void cnContactStoreDidChange() override;
+    // Requests a refresh; the request waits for a running list load, search
+    // or refresh.
+    void handleRefreshContacts();
+    // Requests a refresh 15 s from now.
+    void makeRefreshAfterDelay();
+    // Ends a refresh: "1" marks the first refresh of the run as done.
+    void progressRefreshStop(const QString &flag);
+    void readAllEmailLabels();
+    void startActivityInd();
+    void stopActivityInd();
+    void handleBarButtons();
+
+    QTimer *timerRefreshLaunch() const { return m_timerRefreshLaunch; }
+    bool refreshThreadExecuting() const { return m_refreshThreadExecuting.load(); }
+    // A request is waiting to be made (the short delay after a notification).
+    bool requestScheduled() const { return m_requestScheduled; }
+    qint64 counterModi() const { return m_counterModi.load(); }
+
+    // Seconds between a notification and its request, and between the ticks
+    // of a waiting request.
+    static constexpr int changeDelayMs = 100;
+    static constexpr int tickIntervalMs = 200;
+    // Changes within this many seconds of the program's own store write are
+    // that write's echo.
+    static constexpr double ownWriteWindow = 0.3;
+    static constexpr int commitEvery = 20;
+
+Q_SIGNALS:
+    // On the main thread, after the refresh has ended (and the list was
+    // reloaded when it had to be).
+    void refreshEnded(const ContactRefresh::Outcome &outcome);
+
+private:
+    struct Run;
+
+    void refreshLaunch();
+    void startThread();
+    void refreshThread();
+    void prepare(Run &run);
+    void buildIndexFromRows(Run &run);
+    void merge(Run &run, const QList<RefreshObj> &storeList);
+    void mailingPause();
+    void vanished(Run &run, const CacheObj &row);
+    void compareRow(Run &run, const CacheObj &row, const RefreshObj &entry);
+    void insertEntry(Run &run, const RefreshObj &entry);
+    std::optional<StoreContact> fetch(const RefreshObj &entry) const;
+    void countChange();
+    void commitWhenDue();
+    void finish(Run &run);
+    // Runs fn on the main thread and waits; skipped once this object is gone.
+    void onMain(const std::function<void()> &fn);
+
+    ToolBox &m_toolBox;
+    CacheWriter &m_writer;
+    AonArray &m_aonArray;
+    RefreshListHost *m_listHost = nullptr;
+
+    QTimer *m_timerRefreshLaunch = nullptr;
+    bool m_requestScheduled = false;
+    std::atomic<bool> m_refreshThreadExecuting{false};
+    QPointer<QThread> m_threadRefresh;
+    // Read by the refresh thread while it runs; emptied at its start and end.
+    QList<CacheObj> m_arrayCache;
+    std::atomic<qint64> m_counterModi{0};
+    // Lets a refresh thread that outlives this object skip its last steps.
+    std::shared_ptr<std::atomic<bool>> m_alive;
+};

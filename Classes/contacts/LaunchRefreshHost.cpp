@@ -1,0 +1,20 @@
+#include "LaunchRefreshHost.h"
+
+#include "ContactRefresh.h"
+#include "ToolBox.h"
+
+LaunchRefreshHost::LaunchRefreshHost(ToolBox &toolBox, ContactRefresh &refresh)
+    : m_toolBox(toolBox), m_refresh(refresh)
+{
+}
+
+bool LaunchRefreshHost::listIsEmpty() const
+{
+    return m_toolBox.entriesInTable(QStringLiteral("tableCache2")) == 0;
+}
+
+void LaunchRefreshHost::handleLoadLaunch()
+{
+    if (!m_toolBox.refreshOriginalDone())
+        m_refresh.handleRefreshContacts();
+}

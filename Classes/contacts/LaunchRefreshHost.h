@@ -1,0 +1,30 @@
+#pragma once
+
+#include "RefreshListHost.h"
+
+class ContactRefresh;
+class Database;
+class ToolBox;
+
+// The refresh's list while the program has no contact list panel: nothing
+// to search, show or spin. What the list's first load would do, ask for the
+// first refresh of the run, its reload does.
+class LaunchRefreshHost : public RefreshListHost
+{
+public:
+    LaunchRefreshHost(ToolBox &toolBox, ContactRefresh &refresh);
+
+    bool searchPending() const override { return false; }
+    void cancelSearch() override {}
+    // Empty while the cache table has no rows.
+    bool listIsEmpty() const override;
+    void handleLoadLaunch() override;
+    void startActivityInd(bool) override {}
+    void stopActivityInd() override {}
+    void hideImageRefresh() override {}
+    void handleBarButtons() override {}
+
+private:
+    ToolBox &m_toolBox;
+    ContactRefresh &m_refresh;
+};

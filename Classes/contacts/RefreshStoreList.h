@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ContactKey.h"
+#include "RefreshObj.h"
+
+#include <QList>
+#include <QString>
+
+class ContactStore;
+
+// The store side of a contact refresh: every unified contact of every
+// container with the hash of its content, one entry per container that
+// holds it, plus the cards of linked contacts that no unified entry stands
+// for; sorted by (contact identifier, container identifier) in the order of
+// the cache table.
+class RefreshStoreList
+{
+public:
+    struct Result
+    {
+        QList<RefreshObj> entries;
+        // False when a fetch failed: contacts may be missing, so the list
+        // must not be taken as proof that a row vanished.
+        bool complete = true;
+        QString error;
+    };
+
+    // withLinkedCards: the store has containers besides the program's own
+    // pseudo-container, so contacts can be linked across them.
+    static Result build(const ContactStore &store, ContactKeys keys, bool withLinkedCards);
+
+    // Neighbours with the same contact identifier are the entries of one
+    // linked contact in several containers.
+    static void markLinked(QList<RefreshObj> &sorted);
+    // Sorts by key and keeps the first of entries with equal keys (two cards
+    // of one contact in the same container give one row).
+    static void sortUnique(QList<RefreshObj> &entries);
+};

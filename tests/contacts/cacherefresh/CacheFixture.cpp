@@ -1,0 +1,146 @@
+#include "CacheFixture.h"
+
+#include "ContactCache.h"
+#include "DataPaths.h"
+#include "Defaults.h"
+#include "EventLoop.h"
+#include "TestEnvironment.h"
+#include "ToolBox.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+
+#include <sqlite3.h>
+
+void CacheFixture::SetUp()
+{
+    folder = vendaro::test::freshFolder(QStringLiteral("cache"));
+    root = folder + QStringLiteral("/contacts");
+    QDir().mkpath(root);
+    DataPaths::setDataFolderOverride(folder + QStringLiteral("/data"));
+    Defaults::useFile(folder + QStringLiteral("/Vendaro.ini"));
+    m_savedRoot = qgetenv("VENDARO_CONTACTS");
+    qputenv("VENDARO_CONTACTS", root.toUtf8());
+}
+
+void CacheFixture::TearDown()
+{
+    // A refresh still running would hand steps to objects about to go.
+    if (cache)
+        waitForRefreshEnd(cache->refresh().refreshThreadExecuting() ? 10000 : 0);
+    cache.reset();
+    toolBox.reset();
+    vendaro::test::spin(50);
+    qputenv("VENDARO_CONTACTS", m_savedRoot);
+    DataPaths::setDataFolderOverride(QString());
+}
+
+void CacheFixture::writeContainerFile(const QString &container, const QString &file, const QString &text)
+{
+    QDir().mkpath(root + QLatin1Char('/') + container);
+    const QString path = root + QLatin1Char('/') + container + QLatin1Char('/') + file;
+    // Written beside and renamed over, as sync tools and the store do.
+    QFile out(path + QStringLiteral(".part"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(text.toUtf8());
+    out.close();
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::rename(path + QStringLiteral(".part"), path));
+}
+
+void CacheFixture::writeCard(const QString &container, const QString &uid, const QStringList &lines)
+{
+    QStringList card{QStringLiteral("BEGIN:VCARD"), QStringLiteral("VERSION:4.0")};
+    card += lines;
+    card += {QStringLiteral("UID:") + uid, QStringLiteral("END:VCARD"), QString()};
+    writeContainerFile(container, uid + QStringLiteral(".vcf"), card.join(QStringLiteral("\r\n")));
+}
+
+void CacheFixture::removeCard(const QString &container, const QString &uid)
+{
+    ASSERT_TRUE(QFile::remove(root + QLatin1Char('/') + container + QLatin1Char('/') + uid + QStringLiteral(".vcf")));
+}
+
+void CacheFixture::writeSmallTree()
+{
+    writeContainerFile(QStringLiteral("default"), QStringLiteral("displayname"), QStringLiteral("Contacts"));
+    writeCard(QStringLiteral("default"), QStringLiteral("anna"),
+              {QStringLiteral("FN:Anna Weber"), QStringLiteral("N:Weber;Anna;;;"),
+               QStringLiteral("EMAIL;TYPE=work:anna@work.example"), QStringLiteral("TEL;TYPE=cell:+41 79 000 00 01")});
+    writeCard(QStringLiteral("default"), QStringLiteral("ben"),
+              {QStringLiteral("FN:Ben Brun"), QStringLiteral("N:Brun;Ben;;;"), QStringLiteral("EMAIL:ben@example.org")});
+    writeCard(QStringLiteral("default"), QStringLiteral("linked"),
+              {QStringLiteral("FN:Lea Link"), QStringLiteral("N:Link;Lea;;;"), QStringLiteral("TEL:044 000 00 02")});
+    writeContainerFile(QStringLiteral("work"), QStringLiteral("displayname"), QStringLiteral("Work"));
+    writeContainerFile(QStringLiteral("work"), QStringLiteral("type"), QStringLiteral("carddav"));
+    writeCard(QStringLiteral("work"), QStringLiteral("linked"),
+              {QStringLiteral("FN:Lea Link"), QStringLiteral("N:Link;Lea;;;"),
+               QStringLiteral("EMAIL;TYPE=work:lea@work.example")});
+    writeCard(QStringLiteral("work"), QStringLiteral("dora"),
+              {QStringLiteral("FN:Dora Dach"), QStringLiteral("N:Dach;Dora;;;"),
+               QStringLiteral("ORG:Dach AG;Einkauf")});
+}
+
+void CacheFixture::startToolBox()
+{
+    toolBox = std::make_unique<ToolBox>();
+    toolBox->createTables();
+    cache = std::make_unique<ContactCache>(*toolBox);
+    QObject::connect(&cache->refresh(), &ContactRefresh::refreshEnded,
+                     [this](const ContactRefresh::Outcome &outcome) { outcomes.append(outcome); });
+    QDeadlineTimer deadline(5000);
+    while (!toolBox->addressBookReady() && !deadline.hasExpired())
+        vendaro::test::spin(10);
+    ASSERT_TRUE(toolBox->addressBookReady());
+}
+
+bool CacheFixture::waitForRefreshEnd(int timeoutMs, ContactRefresh::Outcome *outcome)
+{
+    const qsizetype before = outcomes.size();
+    QDeadlineTimer deadline(timeoutMs);
+    while (outcomes.size() == before && !deadline.hasExpired())
+        vendaro::test::spin(5);
+    if (outcomes.size() == before)
+        return false;
+    if (outcome)
+        *outcome = outcomes.last();
+    return true;
+}
+
+ContactRefresh::Outcome CacheFixture::refreshNow()
+{
+    cache->refresh().handleRefreshContacts();
+    ContactRefresh::Outcome outcome;
+    EXPECT_TRUE(waitForRefreshEnd(10000, &outcome)) << "the refresh did not end";
+    return outcome;
+}
+
+sqlite3 *CacheFixture::db() const
+{
+    return toolBox->database();
+}
+
+void CacheFixture::exec(const QString &sql)
+{
+    char *error = nullptr;
+    const int rc = sqlite3_exec(db(), sql.toUtf8().constData(), nullptr, nullptr, &error);
+    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+}
+
+QStringList CacheFixture::rows(const QString &sql)
+{
+    QStringList out;
+    sqlite3_stmt *statement = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    EXPECT_EQ(sqlite3_prepare_v2(db(), utf8.constData(), -1, &statement, nullptr), SQLITE_OK) << sql.toStdString();
+    while (statement && sqlite3_step(statement) == SQLITE_ROW) {
+        QStringList columns;
+        for (int i = 0; i < sqlite3_column_count(statement); ++i)
+            columns.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, i))));
+        out.append(columns.join(QLatin1Char('|')));
+    }
+    sqlite3_finalize(statement);
+    return out;
+}

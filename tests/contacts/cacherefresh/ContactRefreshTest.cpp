@@ -1,0 +1,342 @@
+#include "CacheFixture.h"
+
+#include "AonArray.h"
+#include "ContactCache.h"
+#include "ContactNames.h"
+#include "ContactServices.h"
+#include "ContactStore.h"
+#include "ContactStoreAccess.h"
+#include "Defaults.h"
+#include "EventLoop.h"
+#include "SaveRequest.h"
+#include "ToolBox.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QTimer>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <sqlite3.h>
+
+namespace {
+
+class ContactRefreshTest : public CacheFixture
+{
+protected:
+    ContactRefresh &refresh() { return cache->refresh(); }
+
+    QStringList keys()
+    {
+        return rows(QStringLiteral("select personId||' '||containerId||' '||contactType from tableCache2 "
+                                   "order by personId,containerId"));
+    }
+
+    QStringList indexIds()
+    {
+        QStringList ids;
+        for (const AonObj &entry : cache->aonArray().entries())
+            ids.append(entry.personId() + QLatin1Char('/') + entry.containerId());
+        ids.sort();
+        return ids;
+    }
+
+    // Waits until no request is pending and no refresh runs any more.
+    void settle(int quietMs = 600)
+    {
+        vendaro::test::spin(quietMs);
+        QElapsedTimer timer;
+        timer.start();
+        while ((refresh().timerRefreshLaunch() || refresh().requestScheduled() || refresh().refreshThreadExecuting())
+               && timer.elapsed() < 10000)
+            vendaro::test::spin(10);
+    }
+};
+
+int countCommit(void *counter)
+{
+    ++*static_cast<int *>(counter);
+    return 0;
+}
+
+} // namespace
+
+TEST_F(ContactRefreshTest, AnEmptyTableGetsEveryEntryAndASecondRefreshFindsNothing)
+{
+    writeSmallTree();
+    startToolBox();
+    const ContactRefresh::Outcome first = refreshNow();
+    EXPECT_TRUE(first.merged);
+    EXPECT_EQ(first.inserted, 6);
+    EXPECT_EQ(first.errors, 0);
+    EXPECT_TRUE(first.listReloaded);
+    EXPECT_TRUE(toolBox->refreshOriginalDone());
+    EXPECT_EQ(keys(), (QStringList{QStringLiteral("anna default 0"), QStringLiteral("ben default 0"),
+                                   QStringLiteral("dora work 0"), QStringLiteral("linked default 1"),
+                                   QStringLiteral("linked work 1"), QStringLiteral("linked@work/linked.vcf work 2")}));
+    EXPECT_EQ(rows(QStringLiteral("select displayName,company,department,vdGroups from tableCache2 "
+                                  "where personId='dora'")),
+              QStringList{QStringLiteral("Dora Dach|Dach AG|Einkauf|")});
+    EXPECT_EQ(Defaults::integer(QStringLiteral("cacheDisplayOrdering")), ContactNames::getDisplayNameOrder());
+
+    const ContactRefresh::Outcome second = refreshNow();
+    EXPECT_TRUE(second.merged);
+    EXPECT_EQ(second.inserted + second.changed + second.deleted + second.errors, 0);
+    EXPECT_FALSE(second.listReloaded);
+}
+
+TEST_F(ContactRefreshTest, ChangedNewAndVanishedCardsReachTheTableAndTheIndex)
+{
+    writeSmallTree();
+    startToolBox();
+    refreshNow();
+    exec(QStringLiteral("update tableCache2 set vdGroups='vd3' where personId='anna'"));
+    ASSERT_EQ(indexIds().size(), 6);
+
+    writeCard(QStringLiteral("default"), QStringLiteral("anna"),
+              {QStringLiteral("FN:Anna Weber"), QStringLiteral("N:Weber;Anna;;;"),
+               QStringLiteral("EMAIL;TYPE=work:anna@work.example"), QStringLiteral("TEL;TYPE=cell:+41 79 999 99 99")});
+    writeCard(QStringLiteral("work"), QStringLiteral("carl"), {QStringLiteral("FN:Carl Cole"), QStringLiteral("N:Cole;Carl;;;")});
+    removeCard(QStringLiteral("default"), QStringLiteral("ben"));
+
+    const ContactRefresh::Outcome outcome = refreshNow();
+    EXPECT_EQ(outcome.changed, 1);
+    EXPECT_EQ(outcome.inserted, 1);
+    EXPECT_EQ(outcome.deleted, 1);
+    EXPECT_EQ(outcome.errors, 0);
+    EXPECT_TRUE(outcome.listReloaded);
+    EXPECT_EQ(rows(QStringLiteral("select valuePhone,vdGroups from tableCache2 where personId='anna'")),
+              QStringList{QStringLiteral("+41 79 999 99 99|vd3")});
+    EXPECT_TRUE(rows(QStringLiteral("select 1 from tableCache2 where personId='ben'")).isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("select containerId from tableCache2 where personId='carl'")),
+              QStringList{QStringLiteral("work")});
+
+    const QStringList index = indexIds();
+    EXPECT_FALSE(index.contains(QStringLiteral("ben/default")));
+    EXPECT_TRUE(index.contains(QStringLiteral("carl/work")));
+    for (const AonObj &entry : cache->aonArray().entries()) {
+        if (entry.personId() == QLatin1String("anna"))
+            EXPECT_EQ(entry.searchPhone(), QStringLiteral("£§?+41799999999£§?"));
+    }
+}
+
+TEST_F(ContactRefreshTest, IdentifiersOnBothSidesOfTheSurrogatesAreNeverTakenForVanished)
+{
+    const QString high = QString(QChar(0xE000)) + QStringLiteral("-x");
+    const QString astral = QStringLiteral("\U0001F600-y");
+    writeCard(QStringLiteral("default"), high, {QStringLiteral("FN:Private Use")});
+    writeCard(QStringLiteral("default"), astral, {QStringLiteral("FN:Smiley")});
+    writeCard(QStringLiteral("default"), QStringLiteral("plain"), {QStringLiteral("FN:Plain")});
+    startToolBox();
+    EXPECT_EQ(refreshNow().inserted, 3);
+    exec(QStringLiteral("update tableCache2 set vdGroups='vd1'"));
+
+    const ContactRefresh::Outcome second = refreshNow();
+    EXPECT_EQ(second.deleted, 0);
+    EXPECT_EQ(second.inserted, 0);
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from tableCache2 where vdGroups='vd1'")),
+              QStringList{QStringLiteral("3")});
+}
+
+TEST_F(ContactRefreshTest, ChangesAreCommittedEveryTwentyAndAtTheEnd)
+{
+    for (int i = 0; i < 45; ++i)
+        writeCard(QStringLiteral("default"), QStringLiteral("c%1").arg(i, 2, 10, QLatin1Char('0')),
+                  {QStringLiteral("FN:Person %1").arg(i)});
+    startToolBox();
+    refreshNow();
+    for (int i = 0; i < 45; ++i)
+        writeCard(QStringLiteral("default"), QStringLiteral("c%1").arg(i, 2, 10, QLatin1Char('0')),
+                  {QStringLiteral("FN:Person %1").arg(i), QStringLiteral("NOTE:changed")});
+
+    int commits = 0;
+    sqlite3_commit_hook(db(), countCommit, &commits);
+    const ContactRefresh::Outcome outcome = refreshNow();
+    sqlite3_commit_hook(db(), nullptr, nullptr);
+    EXPECT_EQ(outcome.changed, 45);
+    EXPECT_EQ(commits, 3) << "after the 20th and the 40th change, and at the end";
+    EXPECT_EQ(toolBox->transactionCounter(), 0);
+}
+
+TEST_F(ContactRefreshTest, AFailedFetchDeletesNothing)
+{
+    writeSmallTree();
+    startToolBox();
+    refreshNow();
+    // The store's folder turns into a file: every fetch fails.
+    ASSERT_TRUE(QDir(root).removeRecursively());
+    QFile blocker(root);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    // The container facts tell the user that the store cannot be read.
+    QTimer dismisser;
+    QObject::connect(&dismisser, &QTimer::timeout, [] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    dismisser.start(20);
+    const ContactRefresh::Outcome outcome = refreshNow();
+    dismisser.stop();
+    EXPECT_FALSE(outcome.merged);
+    EXPECT_EQ(outcome.deleted, 0);
+    EXPECT_EQ(keys().size(), 6);
+}
+
+TEST_F(ContactRefreshTest, AFailedWriteIsCountedAndTheNextRefreshCatchesUp)
+{
+    writeSmallTree();
+    startToolBox();
+    exec(QStringLiteral("create trigger refuse before insert on tableCache2 when new.personId='ben' "
+                        "begin select raise(abort, 'refused by test'); end"));
+    const ContactRefresh::Outcome first = refreshNow();
+    EXPECT_EQ(first.errors, 1);
+    EXPECT_EQ(first.inserted, 5);
+    EXPECT_TRUE(rows(QStringLiteral("select 1 from tableCache2 where personId='ben'")).isEmpty());
+
+    exec(QStringLiteral("drop trigger refuse"));
+    const ContactRefresh::Outcome second = refreshNow();
+    EXPECT_EQ(second.inserted, 1);
+    EXPECT_EQ(keys().size(), 6);
+}
+
+TEST_F(ContactRefreshTest, AnOutsideEditReachesTheTableWithinTwoSeconds)
+{
+    writeSmallTree();
+    startToolBox();
+    refreshNow();
+    toolBox->setIsAppForeground(true);
+    settle();
+
+    QElapsedTimer sinceEdit;
+    sinceEdit.start();
+    writeCard(QStringLiteral("work"), QStringLiteral("dora"),
+              {QStringLiteral("FN:Dora Dach"), QStringLiteral("N:Dach;Dora;;;"), QStringLiteral("ORG:Dach AG;Verkauf")});
+    QStringList department;
+    while (sinceEdit.elapsed() < 5000) {
+        vendaro::test::spin(10);
+        department = rows(QStringLiteral("select department from tableCache2 where personId='dora'"));
+        if (department == QStringList{QStringLiteral("Verkauf")})
+            break;
+    }
+    EXPECT_EQ(department, QStringList{QStringLiteral("Verkauf")});
+    EXPECT_LT(sinceEdit.elapsed(), 2000);
+    RecordProperty("editToTableMs", int(sinceEdit.elapsed()));
+}
+
+TEST_F(ContactRefreshTest, TheProgramsOwnSavesStartNoRefresh)
+{
+    writeSmallTree();
+    startToolBox();
+    refreshNow();
+    toolBox->setIsAppForeground(true);
+    settle();
+    const qsizetype before = outcomes.size();
+    ContactStoreAccess &access = toolBox->contactServices().storeAccess();
+    ContactStore *store = toolBox->contactServices().cnContactStore();
+
+    // Through the program's write path: the time rule.
+    std::optional<StoreContact> anna = store->unifiedContactWithIdentifier(QStringLiteral("anna"), allContactKeysMask());
+    ASSERT_TRUE(anna);
+    anna->setNote(QStringLiteral("saved by the program"));
+    SaveRequest save;
+    save.updateContact(*anna);
+    ASSERT_TRUE(access.executeSaveRequest(save));
+    settle(1200);
+    EXPECT_EQ(outcomes.size(), before);
+
+    // Long after the last noted write, the store's own-write mark still tells.
+    access.setDismissRefreshOnce(0);
+    std::optional<StoreContact> ben = store->unifiedContactWithIdentifier(QStringLiteral("ben"), allContactKeysMask());
+    ASSERT_TRUE(ben);
+    ben->setNote(QStringLiteral("saved as well"));
+    SaveRequest second;
+    second.updateContact(*ben);
+    ASSERT_TRUE(store->executeSaveRequest(second));
+    settle(1200);
+    EXPECT_EQ(outcomes.size(), before);
+    EXPECT_TRUE(access.lastChangeWasOwnWrite());
+
+    // A change by someone else is refreshed, even right after the program's own.
+    writeCard(QStringLiteral("default"), QStringLiteral("ben"), {QStringLiteral("FN:Ben Changed")});
+    EXPECT_TRUE(waitForRefreshEnd(3000));
+}
+
+TEST_F(ContactRefreshTest, NotificationsOutsideTheNormalStateOnlyRememberTheRefresh)
+{
+    startToolBox();
+    settle();
+    struct Case
+    {
+        bool install, assign, mailing, foreground;
+        bool afterAssign, duringBackground, requested;
+    };
+    const Case cases[] = {
+        {true, false, false, true, false, false, false},  {false, true, false, true, true, false, false},
+        {false, false, true, false, true, false, false},  {false, false, false, false, false, true, false},
+        {false, false, false, true, false, false, true},
+    };
+    for (const Case &c : cases) {
+        toolBox->setDoInstall(c.install);
+        toolBox->setAssignMode(c.assign);
+        toolBox->setMailingMode(c.mailing);
+        toolBox->setIsAppForeground(c.foreground);
+        toolBox->setRefreshAfterAssign(false);
+        toolBox->setRefreshDuringBackground(false);
+        refresh().cnContactStoreDidChange();
+        EXPECT_EQ(toolBox->refreshAfterAssign(), c.afterAssign);
+        EXPECT_EQ(toolBox->refreshDuringBackground(), c.duringBackground);
+        EXPECT_EQ(refresh().requestScheduled(), c.requested);
+        settle();
+    }
+}
+
+TEST_F(ContactRefreshTest, ABurstOfNotificationsMakesOneRefresh)
+{
+    writeSmallTree();
+    startToolBox();
+    refreshNow();
+    toolBox->setIsAppForeground(true);
+    settle();
+    const qsizetype before = outcomes.size();
+    for (int i = 0; i < 5; ++i)
+        refresh().cnContactStoreDidChange();
+    settle(800);
+    EXPECT_EQ(outcomes.size(), before + 1);
+}
+
+TEST_F(ContactRefreshTest, TheRequestAfterTheFirstCachingIsDroppedOnce)
+{
+    startToolBox();
+    settle();
+    Defaults::setInteger(QStringLiteral("disableRefreshAfterCache"), 1);
+    refresh().handleRefreshContacts();
+    EXPECT_EQ(refresh().timerRefreshLaunch(), nullptr);
+    EXPECT_EQ(Defaults::integer(QStringLiteral("disableRefreshAfterCache")), 0);
+    refresh().handleRefreshContacts();
+    EXPECT_NE(refresh().timerRefreshLaunch(), nullptr);
+    EXPECT_TRUE(waitForRefreshEnd(5000));
+}
+
+TEST_F(ContactRefreshTest, TheRefreshSleepsWhileAMailingIsPrepared)
+{
+    writeSmallTree();
+    startToolBox();
+    refreshNow();
+    // Only the walk over cached rows pauses.
+    writeCard(QStringLiteral("default"), QStringLiteral("ben"), {QStringLiteral("FN:Ben Changed")});
+    toolBox->setMailingThreadExecuting(true);
+    refresh().handleRefreshContacts();
+    QElapsedTimer timer;
+    timer.start();
+    while (!toolBox->refreshSleeping() && timer.elapsed() < 5000)
+        vendaro::test::spin(10);
+    EXPECT_TRUE(toolBox->refreshSleeping());
+    EXPECT_EQ(toolBox->transactionCounter(), 0) << "the refresh commits before it sleeps";
+    toolBox->setMailingThreadExecuting(false);
+    ContactRefresh::Outcome outcome;
+    ASSERT_TRUE(waitForRefreshEnd(5000, &outcome));
+    EXPECT_FALSE(toolBox->refreshSleeping());
+    EXPECT_EQ(outcome.changed, 1);
+}

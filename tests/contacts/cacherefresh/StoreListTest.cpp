@@ -1,0 +1,127 @@
+#include "CacheFixture.h"
+
+#include "CacheKeyOrder.h"
+#include "ContactCache.h"
+#include "ContactServices.h"
+#include "ContactStore.h"
+#include "ContentHash.h"
+#include "RefreshStoreList.h"
+#include "ToolBox.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <sqlite3.h>
+
+namespace {
+
+// Texts on both sides of the places where UTF-16 order and UTF-8 order part:
+// characters above the surrogates (U+E000..U+FFFF) against characters beyond
+// U+FFFF, next to plain ASCII and Latin letters.
+const QStringList awkwardTexts = {
+    QStringLiteral("a"),          QStringLiteral("Z"),         QStringLiteral(""),
+    QStringLiteral("ä"),          QString(QChar(0xE000)),      QString(QChar(0xFFFD)) + QStringLiteral("x"),
+    QStringLiteral("\U0001F600"), QStringLiteral("\U00010000"), QStringLiteral("a\U0001F600"),
+    QStringLiteral("a") + QChar(0xFF21),
+};
+
+QStringList sqliteOrder(const QStringList &texts)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open(":memory:", &db);
+    sqlite3_exec(db, "create table t (v text)", nullptr, nullptr, nullptr);
+    for (const QString &text : texts) {
+        sqlite3_stmt *insert = nullptr;
+        sqlite3_prepare_v2(db, "insert into t values (?)", -1, &insert, nullptr);
+        const QByteArray utf8 = text.toUtf8();
+        sqlite3_bind_text(insert, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        sqlite3_step(insert);
+        sqlite3_finalize(insert);
+    }
+    QStringList out;
+    sqlite3_stmt *select = nullptr;
+    sqlite3_prepare_v2(db, "select v from t order by v", -1, &select, nullptr);
+    while (sqlite3_step(select) == SQLITE_ROW)
+        out.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(select, 0))));
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return out;
+}
+
+class StoreListTest : public CacheFixture
+{
+};
+
+} // namespace
+
+TEST(CacheKeyOrderTest, SortsTextsAsTheDatabaseDoes)
+{
+    QStringList sorted = awkwardTexts;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString &a, const QString &b) { return CacheKeyOrder::compareTexts(a, b) < 0; });
+    EXPECT_EQ(sorted, sqliteOrder(awkwardTexts));
+
+    QStringList utf16 = awkwardTexts;
+    std::sort(utf16.begin(), utf16.end());
+    EXPECT_NE(utf16, sorted) << "the set must hold a pair that UTF-16 order gets wrong";
+}
+
+TEST(CacheKeyOrderTest, ComparesContainersOnlyBetweenEqualContacts)
+{
+    EXPECT_LT(CacheKeyOrder::compareKeys(QStringLiteral("a"), QStringLiteral("z"), QStringLiteral("b"),
+                                         QStringLiteral("a")),
+              0);
+    EXPECT_GT(CacheKeyOrder::compareKeys(QStringLiteral("a"), QStringLiteral("\U0001F600"), QStringLiteral("a"),
+                                         QString(QChar(0xE000))),
+              0);
+    EXPECT_EQ(CacheKeyOrder::compareKeys(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a"),
+                                         QStringLiteral("b")),
+              0);
+}
+
+TEST_F(StoreListTest, LinkedContactsStandOncePerContainerAndTheirOtherCardsAsIndividuals)
+{
+    writeSmallTree();
+    ContactStore store(root);
+    const RefreshStoreList::Result list = RefreshStoreList::build(store, allContactKeysMask(), true);
+    ASSERT_TRUE(list.complete);
+    QStringList entries;
+    for (const RefreshObj &entry : list.entries)
+        entries.append(QStringLiteral("%1 %2 %3 %4")
+                           .arg(entry.contactId(), entry.containerId())
+                           .arg(entry.contactType())
+                           .arg(entry.containerType()));
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("anna default 0 1"), QStringLiteral("ben default 0 1"),
+                                    QStringLiteral("dora work 0 3"), QStringLiteral("linked default 1 1"),
+                                    QStringLiteral("linked work 1 3"),
+                                    QStringLiteral("linked@work/linked.vcf work 2 3")}));
+
+    // Each hash is the hash of the contact as a rewrite would fetch it.
+    for (const RefreshObj &entry : list.entries) {
+        std::optional<StoreContact> contact;
+        if (entry.contactType() == 2) {
+            ContactFetchRequest one;
+            one.predicate = ContactPredicate::withIdentifiers({entry.contactId()});
+            one.keysToFetch = allContactKeysMask();
+            one.unifyResults = false;
+            contact = store.contactsWithFetchRequest(one).value(0);
+        } else {
+            contact = store.unifiedContactWithIdentifier(entry.contactId(), allContactKeysMask());
+        }
+        ASSERT_TRUE(contact);
+        EXPECT_EQ(entry.hash(), ContentHash::contentHashOfContact(*contact)) << entry.contactId().toStdString();
+    }
+}
+
+TEST_F(StoreListTest, AFailedFetchMarksTheListIncomplete)
+{
+    writeSmallTree();
+    ContactStore store(root);
+    ASSERT_TRUE(QDir(root).removeRecursively());
+    QFile blocker(root);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const RefreshStoreList::Result list = RefreshStoreList::build(store, allContactKeysMask(), true);
+    EXPECT_FALSE(list.complete);
+    EXPECT_FALSE(list.error.isEmpty());
+}
