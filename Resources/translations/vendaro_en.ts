@@ -67,6 +67,26 @@
         <translation>Successful</translation>
     </message>
     <message>
+        <source>installation</source>
+        <translation>Installation %@</translation>
+    </message>
+    <message>
+        <source>update</source>
+        <translation>Update to version %@</translation>
+    </message>
+    <message>
+        <source>update-popup</source>
+        <translation>Vendaro updates its data from version %@ to version %@.</translation>
+    </message>
+    <message>
+        <source>some seconds</source>
+        <translation>This takes a few seconds.</translation>
+    </message>
+    <message>
+        <source>not interrupt</source>
+        <translation>Please do not quit Vendaro meanwhile.</translation>
+    </message>
+    <message>
         <source>Failed!</source>
         <translation>Failed!</translation>
     </message>

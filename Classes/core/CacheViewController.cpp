@@ -1,0 +1,123 @@
+#include "CacheViewController.h"
+
+#include "CacheRecord.h"
+#include "CacheWriter.h"
+#include "ContactNames.h"
+#include "ContactServices.h"
+#include "ContactStore.h"
+#include "ContainersAndGroups.h"
+#include "ContentHash.h"
+#include "Database.h"
+#include "InstallationRun.h"
+#include "MainThread.h"
+#include "ParallelLoop.h"
+#include "StoredFormats.h"
+#include "ToolBox.h"
+
+#include <QThread>
+
+#include <sqlite3.h>
+
+CacheViewController::CacheViewController(QObject *parent)
+    : KitViewController(parent)
+{
+}
+
+CacheViewController::~CacheViewController() = default;
+
+void CacheViewController::processing()
+{
+    setRetSuccessful(true);
+    StoredFormats::writeUserDefaultsIntValue(QStringLiteral("cacheDisplayOrdering"),
+                                             ContactNames::getDisplayNameOrder());
+    // Without a container of the store there is nothing the first refresh
+    // could add to what was cached just now.
+    if (m_toolBox->contactServices().containers().arrayContainersAndGroups().size() < 2)
+        StoredFormats::writeUserDefaultsIntValue(QStringLiteral("disableRefreshAfterCache"), 1);
+    sqlite3 *db = m_toolBox->database();
+    if (sqlite3_exec(db, "delete from tableCache2", nullptr, nullptr, nullptr) != SQLITE_OK)
+        Database::reportFailure(QStringLiteral("delete table cache failed: %s"), db);
+
+    QThread *thread = QThread::create([this] { cacheOriginalThread(); });
+    thread->setObjectName(QStringLiteral("first caching"));
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+}
+
+void CacheViewController::withDelegate(void (InstallationRun::*step)())
+{
+    runOnMainAndWait([this, step] {
+        if (InstallationRun *delegate = m_delegate.data())
+            (delegate->*step)();
+    });
+}
+
+void CacheViewController::fail(const QString &text)
+{
+    setRetSuccessful(false);
+    runOnMain([this, text] {
+        if (InstallationRun *delegate = m_delegate.data())
+            delegate->progressFailedWithError(text);
+    });
+}
+
+void CacheViewController::cacheOriginalThread()
+{
+    if (const ContactStore *store = m_toolBox->contactServices().cnContactStore()) {
+        StoreError error;
+        const QList<StoreContainer> containers = store->containersMatchingPredicate(ContainerPredicate::all(), &error);
+        if (error.isError())
+            fail(error.message);
+        for (const StoreContainer &container : containers)
+            cacheContainer(container);
+    }
+    if (!retSuccessful())
+        return;
+    withDelegate(&InstallationRun::showProgressRoot);
+    // The end is queued: the delegate releases this controller there, and
+    // this thread touches nothing of it afterwards.
+    runOnMain([this] {
+        if (InstallationRun *delegate = m_delegate.data())
+            delegate->controlBack(QStringLiteral("initialCache"));
+    });
+}
+
+bool CacheViewController::cacheContainer(const StoreContainer &container)
+{
+    const ContactStore *store = m_toolBox->contactServices().cnContactStore();
+    StoreError error;
+    const QList<StoreContact> contacts = store->unifiedContactsMatchingPredicate(
+        ContactPredicate::inContainer(container.identifier()), m_toolBox->allCacheKeys(), &error);
+    if (error.isError()) {
+        fail(error.message);
+        return false;
+    }
+
+    // Hashing and building the rows is independent per contact.
+    QList<CacheRecord> records(contacts.size());
+    const QString containerId = container.identifier();
+    ParallelLoop::run(std::size_t(contacts.size()), [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            const StoreContact &contact = contacts.at(qsizetype(i));
+            records[qsizetype(i)] = CacheRecord::build(contact, contact.identifier(), containerId,
+                                                       ContentHash::contentHashOfContact(contact), 0, 1);
+        }
+    });
+
+    for (qsizetype start = 0; start < records.size(); start += batchSize) {
+        const QList<CacheRecord> batch = records.mid(start, batchSize);
+        CacheWriter::BatchResult result;
+        runOnMainAndWait([this, &batch, &result] {
+            result = m_cacheWriter->writeRecords(batch);
+            InstallationRun *delegate = m_delegate.data();
+            for (qsizetype i = 0; delegate && i < result.written; ++i)
+                delegate->showProgressRoot();
+        });
+        if (!result.failure.isEmpty()) {
+            // The rest of this container is skipped; the next one is still cached.
+            fail(result.failure);
+            return false;
+        }
+    }
+    return true;
+}

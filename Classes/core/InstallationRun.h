@@ -1,0 +1,128 @@
+#pragma once
+
+#include "KitActivityIndicator.h"
+#include "SCGradiantView.h"
+#include "UpgradeSteps.h"
+
+#include <QLabel>
+#include <QObject>
+#include <QProgressBar>
+#include <QPointer>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+
+class CacheViewController;
+class CacheWriter;
+class QTimer;
+class ToolBox;
+
+// The installation and update run: after a first installation, or an
+// update from a data version that needs it, the contact cache is built
+// from every contact before the list first loads; older data versions also
+// migrate their mailings and groups. A panel at the foot of the left pane
+// counts every step and ends with "Successful" or the failure.
+//
+// The data version is written at launch, so whether the run has completed
+// is remembered on its own ("installationPending"): a run that failed or was
+// interrupted runs again at the next start.
+class InstallationRun : public QObject
+{
+    Q_OBJECT
+public:
+    static inline const QString pendingKey = QStringLiteral("installationPending");
+
+    InstallationRun(ToolBox &toolBox, CacheWriter &cacheWriter, QObject *parent = nullptr);
+    ~InstallationRun() override;
+
+    // At launch, once the data version was handled: remembers a run the
+    // launch asks for, or asks again for a first installation whose run
+    // has not completed (as a first installation: oldVersion 0).
+    static void rememberPendingRun(UpgradeSteps::LaunchResult &result);
+
+    // The data version found at launch; 0 for a first installation.
+    qint64 oldVersion() const { return m_oldVersion; }
+    void setOldVersion(qint64 version) { m_oldVersion = version; }
+    // The list's first load, asked for when the run has completed.
+    void setLoadLaunch(std::function<void()> loadLaunch) { m_loadLaunch = std::move(loadLaunch); }
+    // Ends the program when the update is cancelled; the default quits the
+    // event loop with status 0.
+    void setTerminate(std::function<void()> terminate) { m_terminate = std::move(terminate); }
+
+    // Entry of the run, on the main thread: updates ask first.
+    void updateOrInstallation();
+    void doUpdateOrInstallation();
+    // One step of the progress panel; the first one builds it.
+    void showProgressRoot();
+    void initProgressbarAfterDelay();
+    void caching();
+    // Result word of the first caching; only "initialCache" is handled.
+    void controlBack(const QString &text);
+    void progressFailedWithError(const QString &text);
+    void updateInstallationCompleted();
+
+    // The panel and its parts; none while no panel is shown.
+    SCGradiantView *progressView() const { return m_progressView; }
+    KitActivityIndicator *progressIndicator() const { return m_progressIndicator; }
+    QLabel *progressImage() const { return m_progressImage; }
+    QLabel *progressText() const { return m_progressText; }
+    QProgressBar *progressBar() const { return m_progressBar; }
+    QLabel *progressStatus() const { return m_progressStatus; }
+    QString progressFailureText() const { return m_progressFailureText; }
+    void setProgressFailureText(const QString &text) { m_progressFailureText = text; }
+    QTimer *timerInitProgress() const { return m_timerInitProgress; }
+    // -1 before the panel exists, -9 after a failure.
+    qint64 currentProgress() const { return m_currentProgress.load(); }
+    void setCurrentProgress(qint64 value) { m_currentProgress.store(value); }
+    qint64 totalProgress() const { return m_totalProgress.load(); }
+    void setTotalProgress(qint64 value) { m_totalProgress.store(value); }
+    bool progressFailed() const { return m_progressFailed; }
+    void setProgressFailed(bool failed) { m_progressFailed = failed; }
+    qint64 currentRunNr() const { return m_upgradeSteps.currentRunNr(); }
+    void setCurrentRunNr(qint64 value) { m_upgradeSteps.setCurrentRunNr(value); }
+    CacheViewController *cacheViewController() const;
+
+    // The panel's title: the key's text up to its " %@" and the version.
+    static QString progressTitle(const QString &localizedKeyText, const QString &language,
+                                 const QString &versionText, const QString &versionWord);
+    // The confirmation's message text for an update.
+    QString updateMessageText() const;
+
+    static constexpr int successCloseMs = 1000;
+    static constexpr int failureCloseMs = 4000;
+
+Q_SIGNALS:
+    // The run completed and wrote the data version.
+    void installationCompleted();
+
+private:
+    void updateOrInstallationThread();
+    qint64 countContacts() const;
+    qint64 countMailings() const;
+    void buildProgressPanel();
+    void placePanel();
+    void closeAfter(int milliseconds);
+    bool isFirstInstallation() const { return m_oldVersion == 0; }
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    ToolBox &m_toolBox;
+    CacheWriter &m_cacheWriter;
+    UpgradeSteps m_upgradeSteps;
+    qint64 m_oldVersion = 0;
+    std::function<void()> m_loadLaunch;
+    std::function<void()> m_terminate;
+
+    QPointer<SCGradiantView> m_progressView;
+    QPointer<KitActivityIndicator> m_progressIndicator;
+    QPointer<QLabel> m_progressImage;
+    QPointer<QLabel> m_progressText;
+    QPointer<QProgressBar> m_progressBar;
+    QPointer<QLabel> m_progressStatus;
+    QString m_progressFailureText;
+    QTimer *m_timerInitProgress = nullptr;
+    std::atomic<qint64> m_currentProgress{-1};
+    std::atomic<qint64> m_totalProgress{0};
+    bool m_progressFailed = false;
+    QPointer<CacheViewController> m_cacheViewController;
+};

@@ -1,0 +1,267 @@
+#include "CacheFixture.h"
+
+#include "AlertSheet.h"
+#include "AonArray.h"
+#include "ContactCache.h"
+#include "ContactNames.h"
+#include "Defaults.h"
+#include "EventLoop.h"
+#include "GlobalLoc.h"
+#include "InstallationRun.h"
+#include "KitHostView.h"
+#include "ToolBox.h"
+#include "Translations.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+
+namespace {
+
+class InstallationRunTest : public CacheFixture
+{
+protected:
+    void SetUp() override
+    {
+        CacheFixture::SetUp();
+        // The panel's texts come from the string tables.
+        Translations::install(QStringLiteral("en"));
+    }
+
+    void TearDown() override
+    {
+        run.reset();
+        delete host;
+        CacheFixture::TearDown();
+    }
+
+    // The launch of a first installation: the data version written, the
+    // run pending.
+    void launchFirstInstallation()
+    {
+        startToolBox();
+        Defaults::setInteger(QStringLiteral("internalVersion"), toolBox->versionInteger());
+        UpgradeSteps::LaunchResult result;
+        result.doInstall = true;
+        InstallationRun::rememberPendingRun(result);
+        makeRun(result);
+    }
+
+    void makeRun(const UpgradeSteps::LaunchResult &result)
+    {
+        toolBox->setDoInstall(result.doInstall);
+        toolBox->setDoUpdate(result.doUpdate);
+        host = new KitHostView;
+        host->resize(400, 600);
+        toolBox->setKitView(host);
+        toolBox->setLeftWidth(385);
+        run = std::make_unique<InstallationRun>(*toolBox, cache->writer());
+        run->setOldVersion(result.oldVersion);
+        run->setLoadLaunch([this] { ++loads; });
+        run->setTerminate([this] { ++terminations; });
+        QObject::connect(run.get(), &InstallationRun::installationCompleted, [this] { ++completions; });
+    }
+
+    // Runs until the run completed or its panel shows a failure.
+    void runToTheEnd()
+    {
+        run->updateOrInstallation();
+        QDeadlineTimer deadline(10000);
+        while (completions == 0 && run->currentProgress() != -9 && !deadline.hasExpired())
+            vendaro::test::spin(10);
+        vendaro::test::spin(50);
+    }
+
+    QStringList keys()
+    {
+        return rows(QStringLiteral("select personId||' '||containerId||' '||contactType from tableCache2 "
+                                   "order by personId,containerId"));
+    }
+
+    void replaceStoreByAFile()
+    {
+        ASSERT_TRUE(QDir(root).removeRecursively());
+        QFile blocker(root);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+
+    std::unique_ptr<InstallationRun> run;
+    KitHostView *host = nullptr;
+    int loads = 0;
+    int terminations = 0;
+    int completions = 0;
+};
+
+const QStringList smallTreeRows = {QStringLiteral("anna default 0"), QStringLiteral("ben default 0"),
+                                   QStringLiteral("dora work 0"), QStringLiteral("linked default 0"),
+                                   QStringLiteral("linked work 0")};
+
+} // namespace
+
+TEST_F(InstallationRunTest, AFirstInstallationCachesEveryContactAndCountsToSuccess)
+{
+    writeSmallTree();
+    launchFirstInstallation();
+    exec(QStringLiteral("insert into tableCache2 (personId,containerId) values ('stale','default')"));
+    runToTheEnd();
+
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(keys(), smallTreeRows);
+    EXPECT_EQ(run->totalProgress(), 6) << "one step per contact and one at the end";
+    EXPECT_EQ(run->currentProgress(), 6);
+    ASSERT_TRUE(run->progressStatus());
+    EXPECT_EQ(run->progressStatus()->text(), GlobalLoc::localized(QStringLiteral("Successful")));
+    EXPECT_EQ(run->progressBar()->value(), 6);
+    EXPECT_EQ(run->progressText()->text(), QStringLiteral("Installation ") + toolBox->versionString());
+    // At the foot of the left pane, in the height of the larger list sizes.
+    ASSERT_GT(toolBox->sizeValueList(), 2);
+    EXPECT_EQ(run->progressView()->geometry(), QRect(15, 600 - 56, 385, 56));
+
+    EXPECT_FALSE(toolBox->doInstall());
+    EXPECT_FALSE(Defaults::contains(InstallationRun::pendingKey));
+    EXPECT_EQ(Defaults::integer(QStringLiteral("internalVersion")), toolBox->versionInteger());
+    EXPECT_EQ(Defaults::integer(QStringLiteral("cacheDisplayOrdering")), ContactNames::getDisplayNameOrder());
+    EXPECT_EQ(cache->aonArray().size(), 5);
+    EXPECT_EQ(loads, 1);
+
+    vendaro::test::spin(InstallationRun::successCloseMs + 200);
+    EXPECT_EQ(run->progressView(), nullptr) << "the panel closes a second after success";
+}
+
+TEST_F(InstallationRunTest, NoContactsStillEndInSuccess)
+{
+    launchFirstInstallation();
+    runToTheEnd();
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(run->totalProgress(), 1);
+    EXPECT_EQ(run->currentProgress(), 1);
+    EXPECT_EQ(run->progressStatus()->text(), GlobalLoc::localized(QStringLiteral("Successful")));
+    EXPECT_TRUE(keys().isEmpty());
+}
+
+TEST_F(InstallationRunTest, AFailedWriteShowsTheFailureAndTheNextStartRunsAgain)
+{
+    writeSmallTree();
+    launchFirstInstallation();
+    exec(QStringLiteral("create trigger refuse before insert on tableCache2 when new.personId='ben' "
+                        "begin select raise(abort, 'disk says no'); end"));
+    runToTheEnd();
+
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(run->currentProgress(), -9);
+    EXPECT_NE(run->progressStatus()->text(), GlobalLoc::localized(QStringLiteral("Successful")));
+    EXPECT_TRUE(run->progressStatus()->text().contains(QStringLiteral("disk says no")));
+    // The rest of the first container is skipped, the second one is cached.
+    EXPECT_EQ(keys(), (QStringList{QStringLiteral("anna default 0"), QStringLiteral("dora work 0"),
+                                   QStringLiteral("linked work 0")}));
+    EXPECT_TRUE(toolBox->doInstall());
+    EXPECT_EQ(Defaults::integer(InstallationRun::pendingKey), 1);
+    EXPECT_EQ(loads, 0);
+    vendaro::test::spin(200);
+
+    // The next start: the data version reads as installed, the mark does not.
+    exec(QStringLiteral("drop trigger refuse"));
+    UpgradeSteps::LaunchResult next;
+    next.oldVersion = toolBox->versionInteger();
+    InstallationRun::rememberPendingRun(next);
+    EXPECT_TRUE(next.doInstall);
+    EXPECT_EQ(next.oldVersion, 0);
+    run.reset();
+    delete host;
+    makeRun(next);
+    runToTheEnd();
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(keys(), smallTreeRows);
+    EXPECT_FALSE(Defaults::contains(InstallationRun::pendingKey));
+}
+
+TEST_F(InstallationRunTest, AStoreThatCannotBeReadFailsTheRun)
+{
+    writeSmallTree();
+    launchFirstInstallation();
+    replaceStoreByAFile();
+    runToTheEnd();
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(run->currentProgress(), -9);
+    EXPECT_TRUE(run->progressStatus()->text().contains(QStringLiteral("cannot be read")))
+        << run->progressStatus()->text().toStdString();
+    EXPECT_EQ(Defaults::integer(InstallationRun::pendingKey), 1);
+}
+
+TEST_F(InstallationRunTest, ThePendingMarkFollowsTheLaunch)
+{
+    struct Case
+    {
+        bool doInstall, doUpdate, pendingBefore;
+        bool doInstallAfter;
+        qint64 oldVersionAfter;
+        bool pendingAfter;
+    };
+    const Case cases[] = {
+        {true, false, false, true, 0, true},     // a first installation marks its run
+        {false, true, false, false, 380, true},  // so does an update that needs one
+        {false, false, true, true, 0, true},     // an unfinished first installation runs again
+        {false, false, false, false, 520, false} // an ordinary launch
+    };
+    for (const Case &c : cases) {
+        Defaults::remove(InstallationRun::pendingKey);
+        if (c.pendingBefore)
+            Defaults::setInteger(InstallationRun::pendingKey, 1);
+        UpgradeSteps::LaunchResult result;
+        result.oldVersion = c.doInstall ? 0 : c.doUpdate ? 380 : 520;
+        result.doInstall = c.doInstall;
+        result.doUpdate = c.doUpdate;
+        InstallationRun::rememberPendingRun(result);
+        EXPECT_EQ(result.doInstall, c.doInstallAfter);
+        EXPECT_EQ(result.oldVersion, c.oldVersionAfter);
+        EXPECT_EQ(Defaults::integer(InstallationRun::pendingKey) == 1, c.pendingAfter);
+    }
+}
+
+TEST_F(InstallationRunTest, AnUpdateAsksFirstAndCancelLeavesEverything)
+{
+    writeSmallTree();
+    startToolBox();
+    Defaults::setInteger(QStringLiteral("internalVersion"), 380);
+    UpgradeSteps::LaunchResult result;
+    result.oldVersion = 380;
+    result.doUpdate = true;
+    makeRun(result);
+
+    const QString expected = QStringLiteral("from version 3.8 to version ") + toolBox->versionString();
+    const auto answer = [&expected](int button) {
+        QMessageBox *box = nullptr;
+        QDeadlineTimer deadline(3000);
+        while (!box && !deadline.hasExpired()) {
+            vendaro::test::spin(10);
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (auto *candidate = qobject_cast<QMessageBox *>(widget); candidate && candidate->isVisible())
+                    box = candidate;
+            }
+        }
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->text().contains(expected)) << box->text().toStdString();
+        AlertSheet::pressButton(box, button);
+    };
+
+    run->updateOrInstallation();
+    answer(1);
+    vendaro::test::spin(100);
+    EXPECT_EQ(terminations, 1);
+    EXPECT_EQ(run->progressView(), nullptr);
+    EXPECT_EQ(Defaults::integer(QStringLiteral("internalVersion")), 380);
+
+    QDeadlineTimer deadline(10000);
+    run->updateOrInstallation();
+    answer(0);
+    while (completions == 0 && !deadline.hasExpired())
+        vendaro::test::spin(10);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(run->totalProgress(), 7) << "the contacts, the end of the caching and the update's own step";
+    EXPECT_EQ(run->currentProgress(), 7);
+    EXPECT_EQ(run->progressText()->text(), QStringLiteral("Update to version ") + toolBox->versionString());
+    EXPECT_EQ(keys(), smallTreeRows);
+    EXPECT_EQ(Defaults::integer(QStringLiteral("internalVersion")), toolBox->versionInteger());
+}
