@@ -17,6 +17,7 @@
 #include "RefreshStoreList.h"
 #include "StoredFormats.h"
 #include "ToolBox.h"
+#include "WorkerDrain.h"
 
 #include <QThread>
 #include <QTimer>
@@ -79,30 +80,33 @@ ContactRefresh::ContactRefresh(ToolBox &toolBox, CacheWriter &writer, AonArray &
     : QObject(parent),
       m_toolBox(toolBox),
       m_writer(writer),
-      m_aonArray(aonArray),
-      m_alive(std::make_shared<std::atomic<bool>>(true))
+      m_aonArray(aonArray)
 {
 }
 
 ContactRefresh::~ContactRefresh()
 {
-    m_alive->store(false);
+    m_stopping.store(true);
+    delete m_timerRefreshLaunch;
+    m_timerRefreshLaunch = nullptr;
+    WorkerDrain::finish(m_threadRefresh);
 }
 
 void ContactRefresh::onMain(const std::function<void()> &fn)
 {
-    const std::shared_ptr<std::atomic<bool>> alive = m_alive;
-    runOnMainAndWait([alive, &fn] {
-        if (alive->load())
-            fn();
-    });
+    runOnMainAndWait(fn);
+}
+
+void ContactRefresh::postToMain(std::function<void()> fn)
+{
+    QMetaObject::invokeMethod(this, std::move(fn), Qt::QueuedConnection);
 }
 
 // Requests ---------------------------------------------------------------------------
 
 void ContactRefresh::cnContactStoreDidChange()
 {
-    if (m_toolBox.doInstall() || m_toolBox.doUpdate())
+    if (stopping() || m_toolBox.doInstall() || m_toolBox.doUpdate())
         return;
     ContactStoreAccess &access = m_toolBox.contactServices().storeAccess();
     const double ownWrite = access.dismissRefreshOnce();
@@ -132,7 +136,7 @@ void ContactRefresh::cnContactStoreDidChange()
 
 void ContactRefresh::handleRefreshContacts()
 {
-    if (m_timerRefreshLaunch)
+    if (m_timerRefreshLaunch || stopping())
         return;
     if (StoredFormats::getUserDefaultsInt(disableRefreshAfterCacheKey) == 1) {
         StoredFormats::writeUserDefaultsIntValue(disableRefreshAfterCacheKey, 0);
@@ -153,7 +157,7 @@ void ContactRefresh::makeRefreshAfterDelay()
 void ContactRefresh::refreshLaunch()
 {
     QTimer *timer = m_timerRefreshLaunch;
-    if (!timer)
+    if (!timer || stopping())
         return;
     const auto dropTimer = [this, timer] {
         timer->stop();
@@ -225,7 +229,7 @@ void ContactRefresh::refreshThread()
     m_counterModi.store(0);
     // Rows whose contacts are missing only because a fetch failed must not
     // be taken for vanished: such a refresh changes nothing.
-    if (storeList.complete) {
+    if (storeList.complete && !stopping()) {
         if (run.buildsIndex)
             buildIndexFromRows(run);
         merge(run, storeList.entries);
@@ -295,6 +299,8 @@ void ContactRefresh::merge(Run &run, const QList<RefreshObj> &storeList)
 {
     run.cursor = 0;
     for (const CacheObj &row : std::as_const(m_arrayCache)) {
+        if (stopping())
+            return;
         bool consumed = false;
         while (!consumed) {
             mailingPause();
@@ -318,7 +324,7 @@ void ContactRefresh::merge(Run &run, const QList<RefreshObj> &storeList)
     // After a failed last write the rest waits for the next refresh.
     if (run.lastWriteFailed)
         return;
-    for (; run.cursor < storeList.size(); ++run.cursor)
+    for (; run.cursor < storeList.size() && !stopping(); ++run.cursor)
         insertEntry(run, storeList[run.cursor]);
 }
 
@@ -330,18 +336,14 @@ void ContactRefresh::mailingPause()
     m_toolBox.setRefreshSleeping(true);
     const bool writing = m_counterModi.load() > 0;
     if (writing)
-        runOnMain([this, alive = m_alive] {
-            if (alive->load())
-                stopActivityInd();
-        });
-    while (m_toolBox.mailingThreadExecuting())
-        QThread::sleep(1);
+        postToMain([this] { stopActivityInd(); });
+    // Polled more often than once a second, so the refresh goes on (and
+    // hears a stop) soon after the mailing thread ends.
+    while (m_toolBox.mailingThreadExecuting() && !stopping())
+        QThread::msleep(100);
     m_toolBox.setRefreshSleeping(false);
     if (writing)
-        runOnMain([this, alive = m_alive] {
-            if (alive->load())
-                startActivityInd();
-        });
+        postToMain([this] { startActivityInd(); });
     onMain([this] { m_toolBox.transaction(QStringLiteral("begin")); });
 }
 
@@ -416,10 +418,7 @@ void ContactRefresh::insertEntry(Run &run, const RefreshObj &entry)
 void ContactRefresh::countChange()
 {
     if (m_counterModi.fetch_add(1) == 0)
-        runOnMain([this, alive = m_alive] {
-            if (alive->load())
-                startActivityInd();
-        });
+        postToMain([this] { startActivityInd(); });
 }
 
 void ContactRefresh::commitWhenDue()
@@ -436,6 +435,10 @@ void ContactRefresh::commitWhenDue()
 
 void ContactRefresh::finish(Run &run)
 {
+    if (stopping()) {
+        m_refreshThreadExecuting.store(false);
+        return;
+    }
     const qint64 forced = StoredFormats::getUserDefaultsInt(forceLoadLaunchInRefreshKey);
     if (forced > 0) {
         StoredFormats::writeUserDefaultsIntValue(forceLoadLaunchInRefreshKey, 0);

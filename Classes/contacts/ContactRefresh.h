@@ -107,8 +107,13 @@ private:
     void countChange();
     void commitWhenDue();
     void finish(Run &run);
-    // Runs fn on the main thread and waits; skipped once this object is gone.
+    // Runs fn on the main thread and waits. This object outlives its
+    // thread (the destructor drains it), so fn may use it.
     void onMain(const std::function<void()> &fn);
+    // Queues fn on the main thread without waiting; dropped once this
+    // object is gone.
+    void postToMain(std::function<void()> fn);
+    bool stopping() const { return m_stopping.load(); }
 
     ToolBox &m_toolBox;
     CacheWriter &m_writer;
@@ -122,6 +127,6 @@ private:
     // Read by the refresh thread while it runs; emptied at its start and end.
     QList<CacheObj> m_arrayCache;
     std::atomic<qint64> m_counterModi{0};
-    // Lets a refresh thread that outlives this object skip its last steps.
-    std::shared_ptr<std::atomic<bool>> m_alive;
+    // Set by the destructor: the thread ends at its next check.
+    std::atomic<bool> m_stopping{false};
 };

@@ -13,6 +13,7 @@
 #include "ParallelLoop.h"
 #include "StoredFormats.h"
 #include "ToolBox.h"
+#include "WorkerDrain.h"
 
 #include <QThread>
 
@@ -23,7 +24,11 @@ CacheViewController::CacheViewController(QObject *parent)
 {
 }
 
-CacheViewController::~CacheViewController() = default;
+CacheViewController::~CacheViewController()
+{
+    m_stopping.store(true);
+    WorkerDrain::finish(m_thread);
+}
 
 void CacheViewController::processing()
 {
@@ -41,11 +46,13 @@ void CacheViewController::processing()
     QThread *thread = QThread::create([this] { cacheOriginalThread(); });
     thread->setObjectName(QStringLiteral("first caching"));
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    m_thread = thread;
     thread->start();
 }
 
 void CacheViewController::withDelegate(void (InstallationRun::*step)())
 {
+    // This controller outlives its thread (the destructor drains it).
     runOnMainAndWait([this, step] {
         if (InstallationRun *delegate = m_delegate.data())
             (delegate->*step)();
@@ -55,10 +62,14 @@ void CacheViewController::withDelegate(void (InstallationRun::*step)())
 void CacheViewController::fail(const QString &text)
 {
     setRetSuccessful(false);
-    runOnMain([this, text] {
-        if (InstallationRun *delegate = m_delegate.data())
-            delegate->progressFailedWithError(text);
-    });
+    // Queued on this controller: dropped should it be gone by then.
+    QMetaObject::invokeMethod(
+        this,
+        [this, text] {
+            if (InstallationRun *delegate = m_delegate.data())
+                delegate->progressFailedWithError(text);
+        },
+        Qt::QueuedConnection);
 }
 
 void CacheViewController::cacheOriginalThread()
@@ -68,18 +79,24 @@ void CacheViewController::cacheOriginalThread()
         const QList<StoreContainer> containers = store->containersMatchingPredicate(ContainerPredicate::all(), &error);
         if (error.isError())
             fail(error.message);
-        for (const StoreContainer &container : containers)
+        for (const StoreContainer &container : containers) {
+            if (stopping())
+                return;
             cacheContainer(container);
+        }
     }
-    if (!retSuccessful())
+    if (!retSuccessful() || stopping())
         return;
     withDelegate(&InstallationRun::showProgressRoot);
-    // The end is queued: the delegate releases this controller there, and
-    // this thread touches nothing of it afterwards.
-    runOnMain([this] {
-        if (InstallationRun *delegate = m_delegate.data())
-            delegate->controlBack(QStringLiteral("initialCache"));
-    });
+    // The end is queued on this controller, which the delegate releases
+    // there; this thread touches nothing of it afterwards.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (InstallationRun *delegate = m_delegate.data())
+                delegate->controlBack(QStringLiteral("initialCache"));
+        },
+        Qt::QueuedConnection);
 }
 
 bool CacheViewController::cacheContainer(const StoreContainer &container)
@@ -104,7 +121,7 @@ bool CacheViewController::cacheContainer(const StoreContainer &container)
         }
     });
 
-    for (qsizetype start = 0; start < records.size(); start += batchSize) {
+    for (qsizetype start = 0; start < records.size() && !stopping(); start += batchSize) {
         const QList<CacheRecord> batch = records.mid(start, batchSize);
         CacheWriter::BatchResult result;
         runOnMainAndWait([this, &batch, &result] {

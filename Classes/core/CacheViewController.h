@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QThread>
 
 #include <atomic>
 
@@ -27,7 +28,8 @@ public:
     void setToolBox(ToolBox *toolBox) { m_toolBox = toolBox; }
     CacheWriter *cacheWriter() const { return m_cacheWriter; }
     void setCacheWriter(CacheWriter *writer) { m_cacheWriter = writer; }
-    // Hears every progress step, the failures and the end.
+    // Hears every progress step, the failures and the end; it outlives
+    // this controller.
     InstallationRun *delegate() const { return m_delegate; }
     void setDelegate(InstallationRun *delegate) { m_delegate = delegate; }
     // True until a fetch or a write fails.
@@ -45,12 +47,15 @@ private:
     void cacheOriginalThread();
     bool cacheContainer(const StoreContainer &container);
     void fail(const QString &text);
-    // Runs fn with the delegate on the main thread and waits; skipped once
-    // the delegate is gone.
+    // Runs the delegate's step on the main thread and waits.
     void withDelegate(void (InstallationRun::*step)());
+    bool stopping() const { return m_stopping.load(); }
 
     ToolBox *m_toolBox = nullptr;
     CacheWriter *m_cacheWriter = nullptr;
     QPointer<InstallationRun> m_delegate;
     std::atomic<bool> m_retSuccessful{true};
+    QPointer<QThread> m_thread;
+    // Set by the destructor: the thread ends at its next check.
+    std::atomic<bool> m_stopping{false};
 };

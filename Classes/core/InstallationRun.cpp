@@ -14,6 +14,7 @@
 #include "SqlStatement.h"
 #include "StoredFormats.h"
 #include "ToolBox.h"
+#include "WorkerDrain.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -85,22 +86,24 @@ InstallationRun::InstallationRun(ToolBox &toolBox, CacheWriter &cacheWriter, QOb
 
 InstallationRun::~InstallationRun()
 {
+    m_stopping.store(true);
+    delete m_timerInitProgress;
+    m_timerInitProgress = nullptr;
+    WorkerDrain::finish(m_worker);
+    delete m_cacheViewController.data();
+    if (m_progressHost)
+        m_progressHost->removeEventFilter(this);
     delete m_progressView.data();
 }
 
 void InstallationRun::rememberPendingRun(UpgradeSteps::LaunchResult &result)
 {
-    if (result.doInstall || result.doUpdate) {
-        Defaults::setInteger(pendingKey, 1);
-        Defaults::synchronize();
+    if (result.doInstall || result.doUpdate || Defaults::integer(pendingKey) != 1)
         return;
-    }
-    if (Defaults::integer(pendingKey) == 1) {
-        // The first installation's run did not complete; its data version
-        // was written at that launch, so only this mark tells.
-        result.doInstall = true;
-        result.oldVersion = 0;
-    }
+    // A first installation's run did not complete; its data version was
+    // written at that launch, so only this mark tells.
+    result.doInstall = true;
+    result.oldVersion = 0;
 }
 
 // The run --------------------------------------------------------------------------------
@@ -146,9 +149,12 @@ QString InstallationRun::updateMessageText() const
 
 void InstallationRun::doUpdateOrInstallation()
 {
+    Defaults::setInteger(pendingKey, 1);
+    Defaults::synchronize();
     QThread *thread = QThread::create([this] { updateOrInstallationThread(); });
     thread->setObjectName(QStringLiteral("installation run"));
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    m_worker = thread;
     thread->start();
 }
 
@@ -166,38 +172,39 @@ void InstallationRun::updateOrInstallationThread()
     }
     setTotalProgress(total);
 
-    QPointer<InstallationRun> self(this);
-    const auto onMain = [self](const std::function<void(InstallationRun &)> &step) {
-        runOnMainAndWait([self, &step] {
-            if (self)
-                step(*self);
-        });
+    // This object outlives its worker (the destructor drains it).
+    const auto onMain = [this](const std::function<void()> &step) {
+        runOnMainAndWait(step);
+        return !stopping();
     };
-    onMain([](InstallationRun &run) { run.showProgressRoot(); });
+    if (!onMain([this] { showProgressRoot(); }))
+        return;
     if (!isFirstInstallation()) {
         if (m_oldVersion <= 211) {
             bool more = true;
-            onMain([](InstallationRun &run) { run.setCurrentRunNr(-1); });
+            onMain([this] { setCurrentRunNr(-1); });
             while (more) {
-                onMain([&more](InstallationRun &run) {
-                    run.m_upgradeSteps.migrateMailing(run.m_toolBox.stringCurrentDate());
-                    run.showProgressRoot();
-                    more = run.currentRunNr() != -9;
+                const bool goOn = onMain([this, &more] {
+                    m_upgradeSteps.migrateMailing(m_toolBox.stringCurrentDate());
+                    showProgressRoot();
+                    more = currentRunNr() != -9;
                 });
-                if (!self)
+                if (!goOn)
                     return;
             }
         }
         if (m_oldVersion <= 299) {
-            onMain([](InstallationRun &run) {
-                run.m_upgradeSteps.migrate300a();
-                run.showProgressRoot();
-                run.m_upgradeSteps.migrate300b();
-                run.showProgressRoot();
+            const bool goOn = onMain([this] {
+                m_upgradeSteps.migrate300a();
+                showProgressRoot();
+                m_upgradeSteps.migrate300b();
+                showProgressRoot();
             });
+            if (!goOn)
+                return;
         }
     }
-    onMain([](InstallationRun &run) { run.caching(); });
+    onMain([this] { caching(); });
 }
 
 qint64 InstallationRun::countContacts() const
@@ -229,6 +236,8 @@ qint64 InstallationRun::countMailings() const
 
 void InstallationRun::caching()
 {
+    if (stopping())
+        return;
     delete m_cacheViewController.data();
     m_cacheViewController = new CacheViewController(this);
     m_cacheViewController->setToolBox(&m_toolBox);
@@ -296,7 +305,7 @@ void InstallationRun::buildProgressPanel()
 
     const bool large = m_toolBox.sizeValueList() > 2;
     const double height = large ? 56 : 52;
-    QWidget *host = m_toolBox.kitView();
+    QWidget *host = m_progressHost.data();
     m_progressView = new SCGradiantView(host);
     m_progressView->resize(int(m_toolBox.leftWidth() > 0 ? m_toolBox.leftWidth() : (host ? host->width() : 320)),
                            int(height));
@@ -386,6 +395,8 @@ void InstallationRun::showProgressRoot()
 
 void InstallationRun::closeAfter(int milliseconds)
 {
+    if (stopping())
+        return;
     if (m_timerInitProgress) {
         m_timerInitProgress->stop();
         m_timerInitProgress->deleteLater();

@@ -15,6 +15,7 @@
 
 class CacheViewController;
 class CacheWriter;
+class QThread;
 class QTimer;
 class ToolBox;
 
@@ -36,9 +37,10 @@ public:
     InstallationRun(ToolBox &toolBox, CacheWriter &cacheWriter, QObject *parent = nullptr);
     ~InstallationRun() override;
 
-    // At launch, once the data version was handled: remembers a run the
-    // launch asks for, or asks again for a first installation whose run
-    // has not completed (as a first installation: oldVersion 0).
+    // At launch, once the data version was handled: when no run is asked
+    // for but a started run has not completed, asks for it again as a first
+    // installation (oldVersion 0). An update's run is asked for anyway: its
+    // data version is written only when the run completes.
     static void rememberPendingRun(UpgradeSteps::LaunchResult &result);
 
     // The data version found at launch; 0 for a first installation.
@@ -46,6 +48,9 @@ public:
     void setOldVersion(qint64 version) { m_oldVersion = version; }
     // The list's first load, asked for when the run has completed.
     void setLoadLaunch(std::function<void()> loadLaunch) { m_loadLaunch = std::move(loadLaunch); }
+    // Where the panel goes: the left pane's host view. Without one the panel
+    // is built but not shown.
+    void setProgressHost(QWidget *host) { m_progressHost = host; }
     // Ends the program when the update is cancelled; the default quits the
     // event loop with status 0.
     void setTerminate(std::function<void()> terminate) { m_terminate = std::move(terminate); }
@@ -105,6 +110,7 @@ private:
     void closeAfter(int milliseconds);
     bool isFirstInstallation() const { return m_oldVersion == 0; }
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool stopping() const { return m_stopping.load(); }
 
     ToolBox &m_toolBox;
     CacheWriter &m_cacheWriter;
@@ -112,6 +118,10 @@ private:
     qint64 m_oldVersion = 0;
     std::function<void()> m_loadLaunch;
     std::function<void()> m_terminate;
+    QPointer<QWidget> m_progressHost;
+    QPointer<QThread> m_worker;
+    // Set by the destructor: the worker ends at its next check.
+    std::atomic<bool> m_stopping{false};
 
     QPointer<SCGradiantView> m_progressView;
     QPointer<KitActivityIndicator> m_progressIndicator;

@@ -1,5 +1,6 @@
 #include "CacheFixture.h"
 
+#include "AddressBookGenerator.h"
 #include "AlertSheet.h"
 #include "AonArray.h"
 #include "ContactCache.h"
@@ -37,8 +38,8 @@ protected:
         CacheFixture::TearDown();
     }
 
-    // The launch of a first installation: the data version written, the
-    // run pending.
+    // The launch of a first installation: the data version is written at
+    // launch, the run follows.
     void launchFirstInstallation()
     {
         startToolBox();
@@ -58,6 +59,7 @@ protected:
         toolBox->setKitView(host);
         toolBox->setLeftWidth(385);
         run = std::make_unique<InstallationRun>(*toolBox, cache->writer());
+        run->setProgressHost(host);
         run->setOldVersion(result.oldVersion);
         run->setLoadLaunch([this] { ++loads; });
         run->setTerminate([this] { ++terminations; });
@@ -190,34 +192,66 @@ TEST_F(InstallationRunTest, AStoreThatCannotBeReadFailsTheRun)
     EXPECT_EQ(Defaults::integer(InstallationRun::pendingKey), 1);
 }
 
-TEST_F(InstallationRunTest, ThePendingMarkFollowsTheLaunch)
+TEST_F(InstallationRunTest, AnUnfinishedRunIsAskedForAgainAtLaunch)
 {
     struct Case
     {
-        bool doInstall, doUpdate, pendingBefore;
+        bool doInstall, doUpdate, pending;
         bool doInstallAfter;
         qint64 oldVersionAfter;
-        bool pendingAfter;
     };
     const Case cases[] = {
-        {true, false, false, true, 0, true},     // a first installation marks its run
-        {false, true, false, false, 380, true},  // so does an update that needs one
-        {false, false, true, true, 0, true},     // an unfinished first installation runs again
-        {false, false, false, false, 520, false} // an ordinary launch
+        {false, false, true, true, 0},    // a started run did not complete: a first installation again
+        {false, false, false, false, 520}, // an ordinary launch
+        {true, false, true, true, 0},     // a first installation anyway
+        {false, true, true, false, 380},  // an update keeps its own data version and asks anyway
     };
     for (const Case &c : cases) {
-        Defaults::remove(InstallationRun::pendingKey);
-        if (c.pendingBefore)
+        if (c.pending)
             Defaults::setInteger(InstallationRun::pendingKey, 1);
+        else
+            Defaults::remove(InstallationRun::pendingKey);
         UpgradeSteps::LaunchResult result;
         result.oldVersion = c.doInstall ? 0 : c.doUpdate ? 380 : 520;
         result.doInstall = c.doInstall;
         result.doUpdate = c.doUpdate;
         InstallationRun::rememberPendingRun(result);
         EXPECT_EQ(result.doInstall, c.doInstallAfter);
+        EXPECT_EQ(result.doUpdate, c.doUpdate);
         EXPECT_EQ(result.oldVersion, c.oldVersionAfter);
-        EXPECT_EQ(Defaults::integer(InstallationRun::pendingKey) == 1, c.pendingAfter);
     }
+}
+
+TEST_F(InstallationRunTest, ARunStoppedHalfWayLeavesItsMarkForTheNextStart)
+{
+    AddressBookGenerator::Spec spec;
+    spec.cards = 3000;
+    spec.containers = 2;
+    spec.photoShare = 0;
+    AddressBookGenerator::generate(root, spec);
+    launchFirstInstallation();
+    run->updateOrInstallation();
+    QDeadlineTimer deadline(10000);
+    while (run->currentProgress() < 100 && !deadline.hasExpired())
+        vendaro::test::spin(1);
+    // The program ends in the middle of the caching.
+    run.reset();
+    EXPECT_EQ(Defaults::integer(InstallationRun::pendingKey), 1);
+    const qint64 partial = rows(QStringLiteral("select count(*) from tableCache2")).value(0).toLongLong();
+    EXPECT_LT(partial, 3000);
+
+    UpgradeSteps::LaunchResult next;
+    next.oldVersion = toolBox->versionInteger();
+    InstallationRun::rememberPendingRun(next);
+    ASSERT_TRUE(next.doInstall);
+    delete host;
+    makeRun(next);
+    runToTheEnd();
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from tableCache2")),
+              rows(QStringLiteral("select count(*) from (select distinct personId,containerId from tableCache2)")));
+    EXPECT_GE(rows(QStringLiteral("select count(*) from tableCache2")).value(0).toLongLong(), 3000);
+    EXPECT_FALSE(Defaults::contains(InstallationRun::pendingKey));
 }
 
 TEST_F(InstallationRunTest, AnUpdateAsksFirstAndCancelLeavesEverything)

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QPointer>
+#include <QThread>
+
+// Ends the life of an object whose worker thread may still run. The worker
+// hands steps to the main thread and waits for them, so the main thread
+// cannot simply wait: it keeps serving events until the thread has ended.
+// Only for destructors, after the worker was told to stop at its next check.
+class WorkerDrain
+{
+public:
+    static void finish(const QPointer<QThread> &thread);
+};
