@@ -4,10 +4,12 @@
 #include "ApplicationEvents.h"
 #include "AreaViewController.h"
 #include "ContactBox.h"
+#include "ContactCache.h"
 #include "Defaults.h"
 #include "FilterViewController.h"
 #include "GeometryText.h"
 #include "GroupsViewController.h"
+#include "InstallationRun.h"
 #include "KeyboardModifiers.h"
 #include "KitHostView.h"
 #include "KitWindow.h"
@@ -131,6 +133,7 @@ void AppDelegate::applicationDidFinishLaunching()
     if (StoredFormats::getUserDefaultsInt(QStringLiteral("internalVersion")) == 0)
         m_toolBox->corruptMessage();
     createMainViewController();
+    prepareContactCache();
     setWindowMinSize();
 
     m_applicationEvents = new ApplicationEvents(this);
@@ -173,6 +176,7 @@ void AppDelegate::restoreMainWindowFrame()
 void AppDelegate::createToolBox()
 {
     m_toolBox = std::make_unique<ToolBox>();
+    m_contactCache = std::make_unique<ContactCache>(*m_toolBox);
     m_toolBox->setSplitView(m_splitView);
     m_toolBox->setKitView(m_kitViewLeft);
     m_toolBox->setKitViewRight(m_kitViewRight);
@@ -206,8 +210,9 @@ void AppDelegate::applyDataVersion()
 {
     UpgradeSteps steps(*m_toolBox);
     ToolBox *box = m_toolBox.get();
-    const UpgradeSteps::LaunchResult result =
+    UpgradeSteps::LaunchResult result =
         steps.applyDataVersion(box->versionInteger(), [box](qint64 mode) { box->initTutorial(mode); });
+    InstallationRun::rememberPendingRun(result);
     m_oldVersion = result.oldVersion;
     box->setDoInstall(result.doInstall);
     box->setDoUpdate(result.doUpdate);
@@ -254,10 +259,24 @@ void AppDelegate::createMainViewController()
     }
 }
 
+void AppDelegate::prepareContactCache()
+{
+    m_installationRun = std::make_unique<InstallationRun>(*m_toolBox, m_contactCache->writer());
+    m_installationRun->setOldVersion(m_oldVersion);
+    m_installationRun->setProgressHost(m_kitViewLeft);
+    ContactCache *cache = m_contactCache.get();
+    m_installationRun->setLoadLaunch([cache] { cache->loadLaunch(); });
+    m_installationRun->setTerminate([this] { terminate(); });
+    // Without a pending run the list loads at once; until the list panel
+    // exists (and loads itself) this asks for the first refresh of the run.
+    if (!m_toolBox->doInstall() && !m_toolBox->doUpdate())
+        m_contactCache->loadLaunch();
+}
+
 void AppDelegate::updateOrInstallation()
 {
-    // The installation run (first caching with its progress panel) connects
-    // here.
+    if (m_installationRun)
+        m_installationRun->updateOrInstallation();
 }
 
 // Activation and termination --------------------------------------------------------------

@@ -17,6 +17,8 @@
 #include <memory>
 
 class ApplicationEvents;
+class ContactCache;
+class InstallationRun;
 class KitHostView;
 class QMenuBar;
 class QSplitter;
@@ -126,6 +128,8 @@ public:
     KitHostView *kitViewRight() const { return m_kitViewRight; }
     ToolBarController *toolBarController() const { return m_toolBarController.get(); }
     TrayMenu *nsDockMenu() const { return m_nsDockMenu; }
+    ContactCache *contactCache() const { return m_contactCache.get(); }
+    InstallationRun *installationRun() const { return m_installationRun.get(); }
 
     // Settings keys and texts of the launch.
     static inline const QString mainWindowFrameKey = QStringLiteral("main-window-frame");
@@ -144,10 +148,13 @@ private:
     void applyDataVersion();
     void applyMirrors(const UpgradeSteps::Mirrors &mirrors);
     void createMainViewController();
+    void prepareContactCache();
 
     WindowFactory m_factory;
     // Declared first: everything below refers to it and goes before it.
     std::unique_ptr<ToolBox> m_toolBox;
+    std::unique_ptr<ContactCache> m_contactCache;
+    std::unique_ptr<InstallationRun> m_installationRun;
     std::unique_ptr<SSWindow> m_nsWindow;
     QMenuBar *m_nsMenu = nullptr;
     QSplitter *m_splitView = nullptr;
