@@ -7,43 +7,43 @@
 class CacheObj
 {
 public:
-    QString containerId() const { return m_containerId; }
+    const QString &containerId() const { return m_containerId; }
     void setContainerId(const QString &containerId) { m_containerId = containerId; }
-    QString contactId() const { return m_contactId; }
+    const QString &contactId() const { return m_contactId; }
     void setContactId(const QString &contactId) { m_contactId = contactId; }
-    QString hash() const { return m_hash; }
+    const QString &hash() const { return m_hash; }
     void setHash(const QString &hash) { m_hash = hash; }
     qint64 contactType() const { return m_contactType; }
     void setContactType(qint64 contactType) { m_contactType = contactType; }
     qint64 profilePhoto() const { return m_profilePhoto; }
     void setProfilePhoto(qint64 profilePhoto) { m_profilePhoto = profilePhoto; }
-    QString displayName() const { return m_displayName; }
+    const QString &displayName() const { return m_displayName; }
     void setDisplayName(const QString &displayName) { m_displayName = displayName; }
-    QString company() const { return m_company; }
+    const QString &company() const { return m_company; }
     void setCompany(const QString &company) { m_company = company; }
-    QString firstName() const { return m_firstName; }
+    const QString &firstName() const { return m_firstName; }
     void setFirstName(const QString &firstName) { m_firstName = firstName; }
-    QString lastName() const { return m_lastName; }
+    const QString &lastName() const { return m_lastName; }
     void setLastName(const QString &lastName) { m_lastName = lastName; }
-    QString nickname() const { return m_nickname; }
+    const QString &nickname() const { return m_nickname; }
     void setNickname(const QString &nickname) { m_nickname = nickname; }
-    QString department() const { return m_department; }
+    const QString &department() const { return m_department; }
     void setDepartment(const QString &department) { m_department = department; }
-    QString labelPhone() const { return m_labelPhone; }
+    const QString &labelPhone() const { return m_labelPhone; }
     void setLabelPhone(const QString &labelPhone) { m_labelPhone = labelPhone; }
-    QString valuePhone() const { return m_valuePhone; }
+    const QString &valuePhone() const { return m_valuePhone; }
     void setValuePhone(const QString &valuePhone) { m_valuePhone = valuePhone; }
-    QString searchPhone() const { return m_searchPhone; }
+    const QString &searchPhone() const { return m_searchPhone; }
     void setSearchPhone(const QString &searchPhone) { m_searchPhone = searchPhone; }
-    QString labelMail() const { return m_labelMail; }
+    const QString &labelMail() const { return m_labelMail; }
     void setLabelMail(const QString &labelMail) { m_labelMail = labelMail; }
-    QString valueMail() const { return m_valueMail; }
+    const QString &valueMail() const { return m_valueMail; }
     void setValueMail(const QString &valueMail) { m_valueMail = valueMail; }
-    QString searchMail() const { return m_searchMail; }
+    const QString &searchMail() const { return m_searchMail; }
     void setSearchMail(const QString &searchMail) { m_searchMail = searchMail; }
-    QString notes() const { return m_notes; }
+    const QString &notes() const { return m_notes; }
     void setNotes(const QString &notes) { m_notes = notes; }
-    QString address() const { return m_address; }
+    const QString &address() const { return m_address; }
     void setAddress(const QString &address) { m_address = address; }
 
 private:

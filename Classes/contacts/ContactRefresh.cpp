@@ -208,9 +208,15 @@ void ContactRefresh::refreshThread()
 {
     Run run;
     m_arrayCache.clear();
-    prepare(run);
+    m_toolBox.setReturnCache(QStringLiteral(""));
+    run.store = m_toolBox.contactServices().cnContactStore();
+    run.keys = m_toolBox.allCacheKeys();
+    run.cachedOrder = StoredFormats::getUserDefaultsInt(cacheDisplayOrderingKey);
+    run.currentOrder = ContactNames::getDisplayNameOrder();
+    run.buildsIndex = !m_toolBox.refreshOriginalDone();
 
     if (!run.store) {
+        refreshContainers(run);
         onMain([this] {
             if (m_listHost && m_listHost->listIsEmpty())
                 m_toolBox.alertToSysPrefContactsWindow(m_toolBox.nsWindow());
@@ -219,11 +225,10 @@ void ContactRefresh::refreshThread()
         return;
     }
 
-    // The store is read beside the table: both are needed before the walk.
-    RefreshStoreList::Result storeList;
-    std::thread storeReader([&storeList, &run] { storeList = RefreshStoreList::build(*run.store, run.keys, true); });
-    m_arrayCache = m_writer.readFromCacheDb();
-    storeReader.join();
+    // The table is read while the store is; neither waits for the other.
+    std::thread tableReader([this] { m_arrayCache = m_writer.readFromCacheDb(); });
+    const RefreshStoreList::Result storeList = RefreshStoreList::build(*run.store, run.keys, true);
+    tableReader.join();
 
     onMain([this] { m_toolBox.transaction(QStringLiteral("begin")); });
     m_counterModi.store(0);
@@ -236,10 +241,15 @@ void ContactRefresh::refreshThread()
         run.outcome.merged = true;
     }
     onMain([this] { m_toolBox.transaction(QStringLiteral("end")); });
+
+    // The rows do not depend on the containers model or the label census, so
+    // the table is brought up to date first and they follow.
+    if (!stopping())
+        refreshContainers(run);
     finish(run);
 }
 
-void ContactRefresh::prepare(Run &run)
+void ContactRefresh::refreshContainers(Run &run)
 {
     ContactServices &services = m_toolBox.contactServices();
     onMain([&run, &services] {
@@ -251,26 +261,20 @@ void ContactRefresh::prepare(Run &run)
     });
     // The census only reads the store and the model snapshot.
     readAllEmailLabels();
-    if (services.containers().justChangedContainers()) {
-        services.containers().setJustChangedContainers(false);
-        onMain([&services] {
-            ContainerSupport &support = services.containerSupport();
-            support.determineSourceId();
-            support.determineSourcesSupportGroups();
-            services.containers().changeModel([&support](QList<ContainerObj> &entries) {
-                for (ContainerObj &entry : entries) {
-                    if (!entry.isVdContainer())
-                        entry.setSsGrouping(support.isGroupSupportedSource(entry.containerId()));
-                }
-            });
+    if (!services.containers().justChangedContainers())
+        return;
+    services.containers().setJustChangedContainers(false);
+    onMain([&services] {
+        ContainerSupport &support = services.containerSupport();
+        support.determineSourceId();
+        support.determineSourcesSupportGroups();
+        services.containers().changeModel([&support](QList<ContainerObj> &entries) {
+            for (ContainerObj &entry : entries) {
+                if (!entry.isVdContainer())
+                    entry.setSsGrouping(support.isGroupSupportedSource(entry.containerId()));
+            }
         });
-    }
-    m_toolBox.setReturnCache(QStringLiteral(""));
-    run.cachedOrder = StoredFormats::getUserDefaultsInt(cacheDisplayOrderingKey);
-    run.currentOrder = ContactNames::getDisplayNameOrder();
-    run.store = m_toolBox.contactServices().cnContactStore();
-    run.keys = m_toolBox.allCacheKeys();
-    run.buildsIndex = !m_toolBox.refreshOriginalDone();
+    });
 }
 
 void ContactRefresh::readAllEmailLabels()

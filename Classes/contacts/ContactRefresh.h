@@ -96,7 +96,7 @@ private:
     void refreshLaunch();
     void startThread();
     void refreshThread();
-    void prepare(Run &run);
+    void refreshContainers(Run &run);
     void buildIndexFromRows(Run &run);
     void merge(Run &run, const QList<RefreshObj> &storeList);
     void mailingPause();

@@ -7,11 +7,11 @@
 class RefreshObj
 {
 public:
-    QString containerId() const { return m_containerId; }
+    const QString &containerId() const { return m_containerId; }
     void setContainerId(const QString &containerId) { m_containerId = containerId; }
-    QString contactId() const { return m_contactId; }
+    const QString &contactId() const { return m_contactId; }
     void setContactId(const QString &contactId) { m_contactId = contactId; }
-    QString hash() const { return m_hash; }
+    const QString &hash() const { return m_hash; }
     void setHash(const QString &hash) { m_hash = hash; }
     // 1 local, 2 Exchange, 3 CardDAV.
     qint64 containerType() const { return m_containerType; }

@@ -8,6 +8,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <iterator>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -38,83 +40,112 @@ RefreshObj entryFor(const StoreContact &contact, const StoreContainer &container
     return entry;
 }
 
+bool failed(const StoreError &error, RefreshStoreList::Result &result)
+{
+    if (!error.isError())
+        return false;
+    result.complete = false;
+    result.error = error.message;
+    return true;
+}
+
+// Every unified contact once per container that holds one of its cards.
+bool fetchUnified(const ContactStore &store, ContactKeys keys, std::vector<Pending> &out,
+                  RefreshStoreList::Result &result)
+{
+    StoreError error;
+    const QList<StoreContainer> containers = store.containersMatchingPredicate(ContainerPredicate::all(), &error);
+    if (failed(error, result))
+        return false;
+    for (const StoreContainer &container : containers) {
+        const QList<StoreContact> contacts =
+            store.unifiedContactsMatchingPredicate(ContactPredicate::inContainer(container.identifier()), keys, &error);
+        if (failed(error, result))
+            return false;
+        for (const StoreContact &contact : contacts)
+            out.push_back({contact, entryFor(contact, container, 0)});
+    }
+    return true;
+}
+
+// The cards that no unified entry stands for: the further cards of linked
+// contacts, each in the container that holds it. Only these are fetched
+// with every key; the enumeration itself asks for identifiers only.
+bool fetchLinkedCards(const ContactStore &store, ContactKeys keys, const QSet<QString> &unifiedIds,
+                      std::vector<Pending> &out, RefreshStoreList::Result &result)
+{
+    StoreError error;
+    ContactFetchRequest allCards;
+    allCards.unifyResults = false;
+    const QList<StoreContact> cards = store.contactsWithFetchRequest(allCards, &error);
+    if (failed(error, result))
+        return false;
+    for (const StoreContact &card : cards) {
+        if (unifiedIds.contains(card.identifier()))
+            continue;
+        const QList<StoreContainer> holder =
+            store.containersMatchingPredicate(ContainerPredicate::ofContact(card.identifier()));
+        if (holder.isEmpty())
+            continue;
+        ContactFetchRequest one;
+        one.predicate = ContactPredicate::withIdentifiers({card.identifier()});
+        one.keysToFetch = keys;
+        one.unifyResults = false;
+        const QList<StoreContact> full = store.contactsWithFetchRequest(one);
+        if (!full.isEmpty())
+            out.push_back({full.first(), entryFor(full.first(), holder.first(), 2)});
+    }
+    return true;
+}
+
+QList<RefreshObj> entriesOf(std::vector<Pending> &pending)
+{
+    QList<RefreshObj> entries;
+    entries.reserve(qsizetype(pending.size()));
+    for (Pending &p : pending)
+        entries.append(std::move(p.entry));
+    return entries;
+}
+
 } // namespace
 
 RefreshStoreList::Result RefreshStoreList::build(const ContactStore &store, ContactKeys keys, bool withLinkedCards)
 {
     Result result;
-    StoreError error;
-    const QList<StoreContainer> containers = store.containersMatchingPredicate(ContainerPredicate::all(), &error);
-    if (error.isError()) {
-        result.complete = false;
-        result.error = error.message;
+    std::vector<Pending> unified;
+    if (!fetchUnified(store, keys, unified, result))
         return result;
-    }
 
-    std::vector<Pending> pending;
-    for (const StoreContainer &container : containers) {
-        const QList<StoreContact> contacts =
-            store.unifiedContactsMatchingPredicate(ContactPredicate::inContainer(container.identifier()), keys, &error);
-        if (error.isError()) {
-            result.complete = false;
-            result.error = error.message;
-            return result;
-        }
-        for (const StoreContact &contact : contacts)
-            pending.push_back({contact, entryFor(contact, container, 0)});
-    }
-
+    QSet<QString> unifiedIds;
     if (withLinkedCards) {
-        QSet<QString> unifiedIds;
-        unifiedIds.reserve(qsizetype(pending.size()));
-        for (const Pending &p : pending)
+        unifiedIds.reserve(qsizetype(unified.size()));
+        for (const Pending &p : unified)
             unifiedIds.insert(p.entry.contactId());
-        ContactFetchRequest allCards;
-        allCards.unifyResults = false; // identifiers only
-        const QList<StoreContact> cards = store.contactsWithFetchRequest(allCards, &error);
-        if (error.isError()) {
-            result.complete = false;
-            result.error = error.message;
-            return result;
-        }
-        // Only the cards that no unified entry stands for are fetched with
-        // every key and hashed; the others would be thrown away.
-        const std::size_t unifiedCount = pending.size();
-        for (const StoreContact &card : cards) {
-            if (unifiedIds.contains(card.identifier()))
-                continue;
-            const QList<StoreContainer> holder =
-                store.containersMatchingPredicate(ContainerPredicate::ofContact(card.identifier()));
-            if (holder.isEmpty())
-                continue;
-            ContactFetchRequest one;
-            one.predicate = ContactPredicate::withIdentifiers({card.identifier()});
-            one.keysToFetch = keys;
-            one.unifyResults = false;
-            const QList<StoreContact> full = store.contactsWithFetchRequest(one);
-            if (full.isEmpty())
-                continue;
-            pending.push_back({full.first(), entryFor(full.first(), holder.first(), 2)});
-        }
-        hashAll(pending);
-        QList<RefreshObj> unified;
-        unified.reserve(qsizetype(unifiedCount));
-        for (std::size_t i = 0; i < unifiedCount; ++i)
-            unified.append(pending[i].entry);
-        sortUnique(unified);
-        markLinked(unified);
-        result.entries = unified;
-        for (std::size_t i = unifiedCount; i < pending.size(); ++i)
-            result.entries.append(pending[i].entry);
-        sortUnique(result.entries);
+    }
+    // The store serves one caller at a time; the hashing needs no store, so
+    // it runs while the store is asked for the linked cards.
+    std::thread hasher([&unified] { hashAll(unified); });
+    std::vector<Pending> linked;
+    const bool complete = !withLinkedCards || fetchLinkedCards(store, keys, unifiedIds, linked, result);
+    hashAll(linked);
+    hasher.join();
+    if (!complete)
+        return result;
+
+    QList<RefreshObj> entries = entriesOf(unified);
+    sortUnique(entries);
+    if (withLinkedCards)
+        markLinked(entries);
+    if (linked.empty()) {
+        result.entries = std::move(entries);
         return result;
     }
-
-    hashAll(pending);
-    result.entries.reserve(qsizetype(pending.size()));
-    for (const Pending &p : pending)
-        result.entries.append(p.entry);
-    sortUnique(result.entries);
+    // The few cards of linked contacts join the sorted list in one pass.
+    QList<RefreshObj> cards = entriesOf(linked);
+    sortUnique(cards);
+    result.entries.reserve(entries.size() + cards.size());
+    std::merge(entries.cbegin(), entries.cend(), cards.cbegin(), cards.cend(), std::back_inserter(result.entries),
+               CacheKeyOrder::lessThan<RefreshObj>);
     return result;
 }
 
