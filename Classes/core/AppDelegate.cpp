@@ -58,6 +58,10 @@ AppDelegate::AppDelegate(WindowFactory factory, QObject *parent)
 
 AppDelegate::~AppDelegate()
 {
+    // The installation run and the cache drain their workers, whose last
+    // steps may still draw into the main window: they end while it exists.
+    m_installationRun.reset();
+    m_contactCache.reset();
     if (m_nsWindow)
         m_nsWindow->setDelegate(nullptr);
 }
@@ -188,7 +192,12 @@ void AppDelegate::createToolBox()
     if (m_mainWindowController)
         m_mainWindowController->setToolBox(m_toolBox.get());
     m_commands->setToolBox(m_toolBox.get());
-    m_toolBox->setInstallationRun([this] { updateOrInstallation(); });
+    // The request is queued to the event loop; the delegate may be gone by
+    // the time it runs.
+    m_toolBox->setInstallationRun([self = QPointer<AppDelegate>(this)] {
+        if (self)
+            self->updateOrInstallation();
+    });
 }
 
 void AppDelegate::testOptionKey()

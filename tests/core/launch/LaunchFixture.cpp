@@ -51,6 +51,9 @@ void LaunchFixture::launch(WindowFactory factory, Qt::KeyboardModifiers modifier
     delegate = std::make_unique<AppDelegate>(std::move(factory));
     delegate->setModifierQuery([modifiers] { return modifiers; });
     delegate->launch();
+    // The first caching has tests of its own; here it would only run on
+    // while the windows under test open and close.
+    box().setInstallationRun({});
 }
 
 void LaunchFixture::launchWithMocks(Qt::KeyboardModifiers modifiers)
