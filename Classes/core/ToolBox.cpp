@@ -9,6 +9,7 @@
 #include "ContainerSupport.h"
 #include "DetailViewController.h"
 #include "GlobalLoc.h"
+#include "MainMenu.h"
 #include "MainThread.h"
 #include "ThemeTables.h"
 #include "ToolBoxContactHost.h"
@@ -253,11 +254,12 @@ void ToolBox::changeTheme()
 
 void ToolBox::menuPrintEnable(bool enable)
 {
-    constexpr qint64 fileMenuTag = 2;
-    constexpr qint64 printItemTag = 1;
-    const QList<QAction *> menus = MenuTags::topItemsWithTag(menuBarOf(mainWindowOfList()), fileMenuTag);
+    // The commands menu gives tag 1 to Add (the toolbar switches it), so the
+    // Print item carries a tag of its own; switching tag 1 here would hand
+    // the Add item to the print command.
+    const QList<QAction *> menus = MenuTags::topItemsWithTag(menuBarOf(mainWindowOfList()), MainMenu::commandsMenuTag);
     for (const QAction *menu : menus) {
-        QAction *print = MenuTags::subItemWithTag(menu, printItemTag);
+        QAction *print = MenuTags::subItemWithTag(menu, MainMenu::printTag);
         if (!print)
             continue;
         print->setEnabled(enable);

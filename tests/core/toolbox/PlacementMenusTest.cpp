@@ -123,12 +123,14 @@ TEST_F(PlacementMenusTest, MenuItemsByTag)
 {
     QMenu *file = mainWindow->menuBar()->addMenu(QStringLiteral("File"));
     MenuTags::setTag(file->menuAction(), 2);
+    QAction *add = file->addAction(QStringLiteral("Add"));
+    MenuTags::setTag(add, 1);
     QAction *print = file->addAction(QStringLiteral("Print"));
-    MenuTags::setTag(print, 1);
+    MenuTags::setTag(print, 12);
     QAction *exportItem = file->addAction(QStringLiteral("Export"));
     MenuTags::setTag(exportItem, 4);
 
-    box->menuSubMenuEnabled(7, 1, false); // no such menu: nothing changes
+    box->menuSubMenuEnabled(7, 12, false); // no such menu: nothing changes
     EXPECT_TRUE(print->isEnabled());
     box->menuSubMenuEnabled(2, 4, false);
     EXPECT_FALSE(exportItem->isEnabled());
@@ -142,6 +144,8 @@ TEST_F(PlacementMenusTest, MenuItemsByTag)
     box->menuPrintEnable(true);
     EXPECT_TRUE(print->isEnabled());
     print->trigger();
+    EXPECT_EQ(pane.prints, 1);
+    add->trigger(); // the Add item is never made a print command
     EXPECT_EQ(pane.prints, 1);
 
     // Disabled, the item has no target: choosing it does nothing.
