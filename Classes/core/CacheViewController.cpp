@@ -127,8 +127,13 @@ bool CacheViewController::cacheContainer(const StoreContainer &container)
         runOnMainAndWait([this, &batch, &result] {
             result = m_cacheWriter->writeRecords(batch);
             InstallationRun *delegate = m_delegate.data();
-            for (qsizetype i = 0; delegate && i < result.written; ++i)
+            for (qsizetype i = 0; delegate && i < result.written; ++i) {
+                // The last step is the end's: contacts added since they were
+                // counted must not show success before every row is written.
+                if (delegate->currentProgress() + 1 >= delegate->totalProgress())
+                    break;
                 delegate->showProgressRoot();
+            }
         });
         if (!result.failure.isEmpty()) {
             // The rest of this container is skipped; the next one is still cached.

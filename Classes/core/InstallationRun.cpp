@@ -372,8 +372,12 @@ void InstallationRun::showProgressRoot()
         setProgressFailed(false);
         buildProgressPanel();
     }
+    // After the panel closed the counting goes on without it.
+    const bool shown = m_progressView && m_progressIndicator && m_progressImage && m_progressBar && m_progressStatus;
     if (progressFailed()) {
         setCurrentProgress(-9);
+        if (!shown)
+            return;
         m_progressIndicator->stopAnimating();
         setTextColor(m_progressStatus, Qt::red);
         m_progressStatus->setText(progressFailureText());
@@ -383,6 +387,8 @@ void InstallationRun::showProgressRoot()
         return;
     }
     setCurrentProgress(currentProgress() + 1);
+    if (!shown)
+        return;
     m_progressBar->setValue(int(currentProgress()));
     if (currentProgress() == totalProgress()) {
         m_progressIndicator->stopAnimating();

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QProgressBar>
 
 namespace {
 
@@ -141,6 +142,31 @@ TEST_F(InstallationRunTest, NoContactsStillEndInSuccess)
     EXPECT_EQ(run->currentProgress(), 1);
     EXPECT_EQ(run->progressStatus()->text(), GlobalLoc::localized(QStringLiteral("Successful")));
     EXPECT_TRUE(keys().isEmpty());
+}
+
+TEST_F(InstallationRunTest, ContactsAddedAfterTheCountShowNoSuccessBeforeTheirRowsAreWritten)
+{
+    for (int i = 0; i < 600; ++i)
+        writeCard(QStringLiteral("default"), QStringLiteral("c%1").arg(i, 3, 10, QLatin1Char('0')),
+                  {QStringLiteral("FN:Person %1").arg(i)});
+    launchFirstInstallation();
+    // As if only 100 contacts had been there when the run counted them.
+    run->setCurrentProgress(-1);
+    run->setTotalProgress(101);
+    run->showProgressRoot();
+    qint64 rowsAtFullBar = -1;
+    QObject::connect(run->progressBar(), &QProgressBar::valueChanged, [&](int value) {
+        if (value == run->progressBar()->maximum() && rowsAtFullBar < 0)
+            rowsAtFullBar = rows(QStringLiteral("select count(*) from tableCache2")).value(0).toLongLong();
+    });
+    run->caching();
+    QDeadlineTimer deadline(10000);
+    while (completions == 0 && !deadline.hasExpired())
+        vendaro::test::spin(10);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(rowsAtFullBar, 600) << "the first batch of 500 rows must not fill the bar";
+    EXPECT_EQ(run->currentProgress(), 101);
+    EXPECT_EQ(run->progressStatus()->text(), GlobalLoc::localized(QStringLiteral("Successful")));
 }
 
 TEST_F(InstallationRunTest, AFailedWriteShowsTheFailureAndTheNextStartRunsAgain)
