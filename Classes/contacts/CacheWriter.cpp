@@ -29,11 +29,6 @@ const char *const updateSql =
     "searchMail=?, firstName=?, lastName=?, nickname=?, address=?, notes=?, hash=?, contactType=? "
     "where personId=? and containerId=?";
 
-const char *const selectSql =
-    "select personId,containerId,displayName,company,firstName,lastName,nickname,department,profilePhoto,"
-    "labelPhone,valuePhone,searchPhone,labelMail,valueMail,searchMail,notes,address,hash,contactType "
-    "from tableCache2 order by personId,containerId";
-
 // Readers of the table test texts with "=" and "like"; a NULL would match
 // neither, so an absent text is stored as the empty text.
 QString text(const QString &value)
@@ -272,10 +267,70 @@ bool CacheWriter::indexFieldsEqual(const CacheObj &row, const CacheRecord &recor
            && same(row.valueMail(), record.valueMail);
 }
 
+namespace {
+
+const char *const selectColumns =
+    "select personId,containerId,displayName,company,firstName,lastName,nickname,department,profilePhoto,"
+    "labelPhone,valuePhone,searchPhone,labelMail,valueMail,searchMail,notes,address,hash,contactType "
+    "from tableCache2";
+
+CacheObj rowOf(const SqlStatement &select)
+{
+    CacheObj row;
+    row.setContactId(select.text(0));
+    row.setContainerId(select.text(1));
+    row.setDisplayName(select.text(2));
+    row.setCompany(select.text(3));
+    row.setFirstName(select.text(4));
+    row.setLastName(select.text(5));
+    row.setNickname(select.text(6));
+    row.setDepartment(select.text(7));
+    row.setProfilePhoto(select.integer(8));
+    row.setLabelPhone(select.text(9));
+    row.setValuePhone(select.text(10));
+    row.setSearchPhone(select.text(11));
+    row.setLabelMail(select.text(12));
+    row.setValueMail(select.text(13));
+    row.setSearchMail(select.text(14));
+    row.setNotes(select.text(15));
+    row.setAddress(select.text(16));
+    row.setHash(select.text(17));
+    row.setContactType(select.integer(18));
+    return row;
+}
+
+// The refresh walks these rows beside a list sorted in C++; should the
+// database ever order differently (another collation), sorting here keeps
+// the two walks in step.
+void ensureKeyOrder(QList<CacheObj> &rows)
+{
+    if (!std::is_sorted(rows.cbegin(), rows.cend(), CacheKeyOrder::lessThan<CacheObj>))
+        std::stable_sort(rows.begin(), rows.end(), CacheKeyOrder::lessThan<CacheObj>);
+}
+
+} // namespace
+
 QList<CacheObj> CacheWriter::readFromCacheDb() const
 {
     QList<CacheObj> rows;
-    SqlStatement select(m_database.database(), QString::fromLatin1(selectSql));
+    SqlStatement select(m_database.database(),
+                        QString::fromLatin1(selectColumns) + QStringLiteral(" order by personId,containerId"));
+    if (!select.isPrepared()) {
+        Database::reportFailure(QStringLiteral("select table cache failed: %s"), m_database.database());
+        return rows;
+    }
+    while (select.step() == SQLITE_ROW)
+        rows.append(rowOf(select));
+    ensureKeyOrder(rows);
+    return rows;
+}
+
+QList<CacheObj> CacheWriter::readCacheKeys() const
+{
+    QList<CacheObj> rows;
+    SqlStatement select(m_database.database(),
+                        QStringLiteral("select personId,containerId,displayName,hash,contactType from tableCache2 "
+                                       "order by personId,containerId"));
     if (!select.isPrepared()) {
         Database::reportFailure(QStringLiteral("select table cache failed: %s"), m_database.database());
         return rows;
@@ -285,30 +340,23 @@ QList<CacheObj> CacheWriter::readFromCacheDb() const
         row.setContactId(select.text(0));
         row.setContainerId(select.text(1));
         row.setDisplayName(select.text(2));
-        row.setCompany(select.text(3));
-        row.setFirstName(select.text(4));
-        row.setLastName(select.text(5));
-        row.setNickname(select.text(6));
-        row.setDepartment(select.text(7));
-        row.setProfilePhoto(select.integer(8));
-        row.setLabelPhone(select.text(9));
-        row.setValuePhone(select.text(10));
-        row.setSearchPhone(select.text(11));
-        row.setLabelMail(select.text(12));
-        row.setValueMail(select.text(13));
-        row.setSearchMail(select.text(14));
-        row.setNotes(select.text(15));
-        row.setAddress(select.text(16));
-        row.setHash(select.text(17));
-        row.setContactType(select.integer(18));
+        row.setHash(select.text(3));
+        row.setContactType(select.integer(4));
         rows.append(std::move(row));
     }
-    // The refresh walks these rows beside a list sorted in C++; should the
-    // database ever order differently (another collation), sorting here keeps
-    // the two walks in step.
-    if (!std::is_sorted(rows.cbegin(), rows.cend(), CacheKeyOrder::lessThan<CacheObj>))
-        std::stable_sort(rows.begin(), rows.end(), CacheKeyOrder::lessThan<CacheObj>);
+    ensureKeyOrder(rows);
     return rows;
+}
+
+std::optional<CacheObj> CacheWriter::readCacheRow(const QString &personId, const QString &containerId) const
+{
+    SqlStatement select(m_database.database(),
+                        QString::fromLatin1(selectColumns) + QStringLiteral(" where personId=? and containerId=?"));
+    select.bind(1, text(personId));
+    select.bind(2, text(containerId));
+    if (select.step() != SQLITE_ROW)
+        return std::nullopt;
+    return rowOf(select);
 }
 
 void CacheWriter::execQuery(const QString &sql)

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AonArray;
 class Database;
@@ -83,8 +84,13 @@ public:
                                qint64 mode);
 
     // Every row in key order (contact identifier, container identifier, in
-    // the database's text order). Any thread: it only reads.
+    // the database's text order). Any thread: they only read.
     QList<CacheObj> readFromCacheDb() const;
+    // The same rows with only what a refresh compares: the key, the hash,
+    // the contact type and the display name.
+    QList<CacheObj> readCacheKeys() const;
+    // One whole row; none when the key has none.
+    std::optional<CacheObj> readCacheRow(const QString &personId, const QString &containerId) const;
     // Main thread. Runs one statement text of the program's own; failures
     // are reported, not returned.
     void execQuery(const QString &sql);

@@ -226,7 +226,11 @@ void ContactRefresh::refreshThread()
     }
 
     // The table is read while the store is; neither waits for the other.
-    std::thread tableReader([this] { m_arrayCache = m_writer.readFromCacheDb(); });
+    // Only the run's first refresh, which builds the address index from the
+    // rows, needs them whole; a rewrite reads its own row.
+    std::thread tableReader([this, &run] {
+        m_arrayCache = run.buildsIndex ? m_writer.readFromCacheDb() : m_writer.readCacheKeys();
+    });
     const RefreshStoreList::Result storeList = RefreshStoreList::build(*run.store, run.keys, true);
     tableReader.join();
 
@@ -386,8 +390,10 @@ void ContactRefresh::compareRow(Run &run, const CacheObj &row, const RefreshObj 
     // Only the name order changed: a name that reads the same stays.
     if (sameContent && ContactFormatter::stringFromContact(*contact) == row.displayName())
         return;
+    // What the address index shows of the row is compared with the new one.
+    const std::optional<CacheObj> whole = m_writer.readCacheRow(row.contactId(), row.containerId());
     const QString result = m_writer.cacheContact(*contact, entry.contactId(), entry.containerId(), entry.hash(),
-                                                 entry.contactType(), &row, nullptr, 2);
+                                                 entry.contactType(), whole ? &*whole : &row, nullptr, 2);
     run.lastWriteFailed = !result.isEmpty();
     if (run.lastWriteFailed) {
         ++run.outcome.errors;

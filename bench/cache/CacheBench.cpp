@@ -209,7 +209,7 @@ void BM_PartReadTable(benchmark::State &state)
 {
     World &w = world();
     for (auto _ : state)
-        benchmark::DoNotOptimize(w.cache->writer().readFromCacheDb().size());
+        benchmark::DoNotOptimize(w.cache->writer().readCacheKeys().size());
 }
 BENCHMARK(BM_PartReadTable)->Unit(benchmark::kMillisecond)->Iterations(10);
 
