@@ -35,6 +35,18 @@
         <source>mac-system-sett</source>
         <translation>Open Contacts Folder</translation>
     </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>continue</source>
+        <translation>Continue</translation>
+    </message>
 </context>
 <context>
     <name>Localizable</name>
@@ -161,6 +173,102 @@
     <message>
         <source>export-contacts</source>
         <translation>contacts</translation>
+    </message>
+    <message>
+        <source>Facebook</source>
+        <translation>Facebook</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>Quit XY</source>
+        <translation>Quit XY</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>export-title</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>export-xls-csv</source>
+        <translation>Export the shown contacts to an Excel workbook (.xls) or a CSV file.</translation>
+    </message>
+    <message>
+        <source>help-s-groups</source>
+        <translation>Groups</translation>
+    </message>
+    <message>
+        <source>help-t-ts</source>
+        <translation>Troubleshooting</translation>
+    </message>
+    <message>
+        <source>help-z-connect1</source>
+        <translation>Contacts you add to an address book on another device reach Vendaro through %@.</translation>
+    </message>
+    <message>
+        <source>help-z-connect1b</source>
+        <translation>the synchronisation of your vCard folders</translation>
+    </message>
+    <message>
+        <source>help-z-ts2</source>
+        <translation>If groups do not appear, check that the address book accepts groups and that its folder is not read-only.</translation>
+    </message>
+    <message>
+        <source>mailing-log</source>
+        <translation>Send Log</translation>
+    </message>
+    <message>
+        <source>more-row-help</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>more-section-help</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>person-create-original</source>
+        <translation>Create Contact</translation>
+    </message>
+    <message>
+        <source>tabbar-more</source>
+        <translation>More</translation>
+    </message>
+    <message>
+        <source>transfer-connect</source>
+        <translation>synchronise your address books</translation>
+    </message>
+    <message>
+        <source>tutorial-close-mail</source>
+        <translation>You can close this window now. Your mail program may still be sending the last e-mails.</translation>
+    </message>
+    <message>
+        <source>tutorial-connect</source>
+        <translation>Tip: %@ to see the same contacts everywhere.</translation>
+    </message>
+    <message>
+        <source>tutorial-groups</source>
+        <translation>You find help on groups under %@.</translation>
+    </message>
+    <message>
+        <source>tutorial-manually</source>
+        <translation>Recipients without a usable %@ can be corrected by hand in the recipient detail.</translation>
+    </message>
+    <message>
+        <source>tutorial-nf-contacts</source>
+        <translation>Some recipients of this mailing no longer exist in your address books.</translation>
+    </message>
+    <message>
+        <source>mailing-row-phone</source>
+        <translation>phone number</translation>
+    </message>
+    <message>
+        <source>mailing-row-email</source>
+        <translation>e-mail address</translation>
     </message>
 </context>
 </TS>
