@@ -162,6 +162,25 @@ QList<StoreContact> ContactStore::contactsWithFetchRequest(const ContactFetchReq
     return out;
 }
 
+QList<ContactRevision> ContactStore::contactRevisions(const ContactPredicate &predicate, bool unified,
+                                                      StoreError *error) const
+{
+    clearError(error);
+    std::lock_guard lock(d->mutex);
+    if (!d->begin(error))
+        return {};
+    return d->index.revisions(predicate, unified);
+}
+
+quint64 ContactStore::storeRevision(StoreError *error) const
+{
+    clearError(error);
+    std::lock_guard lock(d->mutex);
+    if (!d->begin(error))
+        return 0;
+    return d->index.revision();
+}
+
 bool ContactStore::enumerateContactsWithFetchRequest(
     const ContactFetchRequest &request, StoreError *error,
     const std::function<void(const StoreContact &, bool *stop)> &block) const

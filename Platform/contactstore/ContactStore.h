@@ -2,6 +2,7 @@
 
 #include "ContactFetchRequest.h"
 #include "ContactPredicate.h"
+#include "ContactRevision.h"
 #include "ContainerPredicate.h"
 #include "GroupPredicate.h"
 #include "SaveRequest.h"
@@ -71,6 +72,17 @@ public:
     // is not locked while block runs, so block may call the store.
     bool enumerateContactsWithFetchRequest(const ContactFetchRequest &request, StoreError *error,
                                            const std::function<void(const StoreContact &, bool *stop)> &block) const;
+
+    // What contactsWithFetchRequest would find, as identifiers and
+    // revisions only: for callers that keep values derived from contacts and
+    // need to know which of them still hold, and for membership lists.
+    QList<ContactRevision> contactRevisions(const ContactPredicate &predicate, bool unified,
+                                            StoreError *error = nullptr) const;
+    // Changes whenever anything a fetch can find changes (a card, a
+    // container or its details), after the changes on disk so far were
+    // taken in: a value derived from the whole store holds while this stays
+    // the same. 0 when the store cannot be read.
+    quint64 storeRevision(StoreError *error = nullptr) const;
 
     // The whole parsed cards behind a contact (all linked cards of a
     // unified one, in store order), photo included: what a read-only contact

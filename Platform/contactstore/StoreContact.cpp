@@ -11,6 +11,7 @@ class StoreContactData : public QSharedData
 public:
     QString identifier;
     bool unified = false;
+    quint64 revision = 0;
     ContactKeys available = allContactKeysMask();
     ContactKeys modified;
     StoreContact::Type type = StoreContact::Type::Person;
@@ -244,6 +245,16 @@ void StoreContact::setIdentity(const QString &identifier, bool unified)
     d->unified = unified;
 }
 
+quint64 StoreContact::revision() const
+{
+    return d->revision;
+}
+
+void StoreContact::setRevision(quint64 revision)
+{
+    d->revision = revision;
+}
+
 void StoreContact::clearModified()
 {
     d->modified = {};
@@ -251,43 +262,50 @@ void StoreContact::clearModified()
 
 StoreContact StoreContact::withKeys(ContactKeys keys) const
 {
-    StoreContact c(*this);
+    // Built up from an empty contact rather than copied and cleared: most
+    // fetches ask for a few keys, and each copied field costs a reference
+    // count both ways.
+    StoreContact c;
     StoreContactData *x = c.d.data();
+    const StoreContactData &o = *d;
+    x->identifier = o.identifier;
+    x->unified = o.unified;
+    x->revision = o.revision;
     x->available = keys;
     x->modified = {};
-    const auto drop = [keys](ContactKey k) { return !keys.testFlag(k); };
-    if (drop(ContactKey::NamePrefix)) x->namePrefix.clear();
-    if (drop(ContactKey::GivenName)) x->givenName.clear();
-    if (drop(ContactKey::MiddleName)) x->middleName.clear();
-    if (drop(ContactKey::FamilyName)) x->familyName.clear();
-    if (drop(ContactKey::PreviousFamilyName)) x->previousFamilyName.clear();
-    if (drop(ContactKey::NameSuffix)) x->nameSuffix.clear();
-    if (drop(ContactKey::Nickname)) x->nickname.clear();
-    if (drop(ContactKey::PhoneticGivenName)) x->phoneticGivenName.clear();
-    if (drop(ContactKey::PhoneticMiddleName)) x->phoneticMiddleName.clear();
-    if (drop(ContactKey::PhoneticFamilyName)) x->phoneticFamilyName.clear();
-    if (drop(ContactKey::PhoneticOrganizationName)) x->phoneticOrganizationName.clear();
-    if (drop(ContactKey::OrganizationName)) x->organizationName.clear();
-    if (drop(ContactKey::DepartmentName)) x->departmentName.clear();
-    if (drop(ContactKey::JobTitle)) x->jobTitle.clear();
-    if (drop(ContactKey::Note)) x->note.clear();
-    if (drop(ContactKey::Birthday)) x->birthday = {};
-    if (drop(ContactKey::NonGregorianBirthday)) x->nonGregorianBirthday = {};
-    if (drop(ContactKey::Dates)) x->dates.clear();
-    if (drop(ContactKey::ContactType)) x->type = Type::Person;
-    if (drop(ContactKey::PhoneNumbers)) x->phoneNumbers.clear();
-    if (drop(ContactKey::EmailAddresses)) x->emailAddresses.clear();
-    if (drop(ContactKey::PostalAddresses)) x->postalAddresses.clear();
-    if (drop(ContactKey::UrlAddresses)) x->urlAddresses.clear();
-    if (drop(ContactKey::ContactRelations)) x->contactRelations.clear();
-    if (drop(ContactKey::SocialProfiles)) x->socialProfiles.clear();
-    if (drop(ContactKey::InstantMessageAddresses)) x->instantMessageAddresses.clear();
-    if (!(keys & imageKeys())) {
-        x->imageData.clear();
-        x->imageHeld = false;
-        x->hasImage = false;
-        x->imageCardPath.clear();
-        x->imageFingerprint = 0;
+    const auto keep = [keys](ContactKey k) { return keys.testFlag(k); };
+    if (keep(ContactKey::NamePrefix)) x->namePrefix = o.namePrefix;
+    if (keep(ContactKey::GivenName)) x->givenName = o.givenName;
+    if (keep(ContactKey::MiddleName)) x->middleName = o.middleName;
+    if (keep(ContactKey::FamilyName)) x->familyName = o.familyName;
+    if (keep(ContactKey::PreviousFamilyName)) x->previousFamilyName = o.previousFamilyName;
+    if (keep(ContactKey::NameSuffix)) x->nameSuffix = o.nameSuffix;
+    if (keep(ContactKey::Nickname)) x->nickname = o.nickname;
+    if (keep(ContactKey::PhoneticGivenName)) x->phoneticGivenName = o.phoneticGivenName;
+    if (keep(ContactKey::PhoneticMiddleName)) x->phoneticMiddleName = o.phoneticMiddleName;
+    if (keep(ContactKey::PhoneticFamilyName)) x->phoneticFamilyName = o.phoneticFamilyName;
+    if (keep(ContactKey::PhoneticOrganizationName)) x->phoneticOrganizationName = o.phoneticOrganizationName;
+    if (keep(ContactKey::OrganizationName)) x->organizationName = o.organizationName;
+    if (keep(ContactKey::DepartmentName)) x->departmentName = o.departmentName;
+    if (keep(ContactKey::JobTitle)) x->jobTitle = o.jobTitle;
+    if (keep(ContactKey::Note)) x->note = o.note;
+    if (keep(ContactKey::Birthday)) x->birthday = o.birthday;
+    if (keep(ContactKey::NonGregorianBirthday)) x->nonGregorianBirthday = o.nonGregorianBirthday;
+    if (keep(ContactKey::Dates)) x->dates = o.dates;
+    if (keep(ContactKey::ContactType)) x->type = o.type;
+    if (keep(ContactKey::PhoneNumbers)) x->phoneNumbers = o.phoneNumbers;
+    if (keep(ContactKey::EmailAddresses)) x->emailAddresses = o.emailAddresses;
+    if (keep(ContactKey::PostalAddresses)) x->postalAddresses = o.postalAddresses;
+    if (keep(ContactKey::UrlAddresses)) x->urlAddresses = o.urlAddresses;
+    if (keep(ContactKey::ContactRelations)) x->contactRelations = o.contactRelations;
+    if (keep(ContactKey::SocialProfiles)) x->socialProfiles = o.socialProfiles;
+    if (keep(ContactKey::InstantMessageAddresses)) x->instantMessageAddresses = o.instantMessageAddresses;
+    if (keys & imageKeys()) {
+        x->imageData = o.imageData;
+        x->imageHeld = o.imageHeld;
+        x->hasImage = o.hasImage;
+        x->imageCardPath = o.imageCardPath;
+        x->imageFingerprint = o.imageFingerprint;
     }
     return c;
 }

@@ -109,8 +109,14 @@ public:
     // fingerprint of its bytes, so hashing never reads image files.
     QByteArray archivedData() const;
 
+    // The store's revision of what this contact was fetched from (see
+    // ContactRevision); 0 for a contact the store did not hand out. Not part
+    // of the archive: it says which state was read, not what it holds.
+    quint64 revision() const;
+
     // Used by the store.
     void setIdentity(const QString &identifier, bool unified);
+    void setRevision(quint64 revision);
     StoreContact withKeys(ContactKeys keys) const;
     void clearModified();
     void setImageSource(const QString &cardPath, quint64 fingerprint);

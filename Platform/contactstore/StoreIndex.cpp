@@ -6,6 +6,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -83,6 +84,20 @@ StoreContact mergeCards(const QList<StoreIndex::CardRef> &cards)
     return m;
 }
 
+// Shared by every index of the run, so that a revision never names two
+// states, whichever store handed it out.
+quint64 nextRevision()
+{
+    static std::atomic<quint64> counter{0};
+    return ++counter;
+}
+
+bool sameInfo(const StoreContainer &a, const StoreContainer &b)
+{
+    return a.identifier() == b.identifier() && a.name() == b.name() && a.type() == b.type() && a.color() == b.color()
+           && a.isEditable() == b.isEditable();
+}
+
 QString stemOf(const QString &fileName)
 {
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
@@ -96,6 +111,7 @@ StoreIndex::CardPtr StoreIndex::parseCard(const QString &folder, const QString &
 {
     auto card = std::make_shared<Card>();
     card->fileName = fileName;
+    card->revision = nextRevision();
     const QString path = folder + QLatin1Char('/') + fileName;
     QByteArray data;
     if (bytes) {
@@ -133,9 +149,14 @@ const StoreIndex::Container *StoreIndex::container(const QString &id) const
 
 void StoreIndex::setContainer(const QString &id, const StoreContainer &info, const QString &path)
 {
+    // Called on every scan: only a real change is a new revision.
+    const auto known = m_containers.constFind(id);
+    if (known != m_containers.constEnd() && known->path == path && sameInfo(known->info, info))
+        return;
     Container &c = m_containers[id];
     c.info = info;
     c.path = path;
+    m_revision = nextRevision();
 }
 
 void StoreIndex::removeContainer(const QString &id)
@@ -147,6 +168,7 @@ void StoreIndex::removeContainer(const QString &id)
     for (const CardPtr &card : cards)
         unlink(id, card);
     m_containers.erase(it);
+    m_revision = nextRevision();
 }
 
 void StoreIndex::putCard(const QString &containerId, const CardPtr &card)
@@ -159,6 +181,7 @@ void StoreIndex::putCard(const QString &containerId, const CardPtr &card)
         unlink(containerId, old);
     it->cards.insert(card->fileName, card);
     link(containerId, card);
+    m_revision = nextRevision();
 }
 
 void StoreIndex::removeCard(const QString &containerId, const QString &fileName)
@@ -167,8 +190,10 @@ void StoreIndex::removeCard(const QString &containerId, const QString &fileName)
     if (it == m_containers.end())
         return;
     const CardPtr old = it->cards.take(fileName);
-    if (old)
-        unlink(containerId, old);
+    if (!old)
+        return;
+    unlink(containerId, old);
+    m_revision = nextRevision();
 }
 
 QString StoreIndex::secondaryIdentifier(const QString &uid, const CardKey &key)
@@ -185,15 +210,37 @@ void StoreIndex::renameSecondaries(Identities &ids, const QString &uid, const QL
         ids.secondary.insert(secondaryIdentifier(uid, now.at(i)), now.at(i));
 }
 
+void StoreIndex::addAlias(Identities &ids, const QString &uid)
+{
+    const QString name = ContactCardReader::memberUid(uid);
+    if (name != uid)
+        ids.memberAliases[name].append(uid);
+}
+
+void StoreIndex::removeAlias(Identities &ids, const QString &uid)
+{
+    const QString name = ContactCardReader::memberUid(uid);
+    if (name == uid)
+        return;
+    const auto it = ids.memberAliases.find(name);
+    if (it == ids.memberAliases.end())
+        return;
+    it->removeAll(uid);
+    if (it->isEmpty())
+        ids.memberAliases.erase(it);
+}
+
 void StoreIndex::link(const QString &containerId, const CardPtr &card)
 {
     if (!card->error.isEmpty())
         return;
     Identities &ids = identitiesFor(card->isGroup);
+    ids.revisions.insert(card->uid, nextRevision());
     QList<CardKey> &list = ids.byUid[card->uid];
     const CardKey key{containerId, card->fileName};
     if (list.isEmpty()) {
         list.append(key);
+        addAlias(ids, card->uid);
         return;
     }
     const QList<CardKey> before = list;
@@ -211,8 +258,11 @@ void StoreIndex::unlink(const QString &containerId, const CardPtr &card)
         return;
     if (it->size() == 1) {
         ids.byUid.erase(it);
+        ids.revisions.remove(card->uid);
+        removeAlias(ids, card->uid);
         return;
     }
+    ids.revisions.insert(card->uid, nextRevision());
     const QList<CardKey> before = *it;
     it->removeAll(CardKey{containerId, card->fileName});
     renameSecondaries(ids, card->uid, before);
@@ -292,6 +342,20 @@ StoreContact StoreIndex::unifiedContact(const QString &uid, ContactKeys keys) co
         return {};
     StoreContact c = (cards.size() == 1 ? cards.first().card->contact : mergeCards(cards)).withKeys(keys);
     c.setIdentity(uid, true);
+    c.setRevision(unifiedRevision(uid));
+    return c;
+}
+
+StoreContact StoreIndex::unifiedContactOf(const CardRef &ref, ContactKeys keys) const
+{
+    const QString &uid = ref.card->uid;
+    const auto it = m_contactIds.byUid.constFind(uid);
+    if (it == m_contactIds.byUid.constEnd() || it->size() != 1)
+        return unifiedContact(uid, keys);
+    // Most contacts have one card: no need to look it up again.
+    StoreContact c = ref.card->contact.withKeys(keys);
+    c.setIdentity(uid, true);
+    c.setRevision(unifiedRevision(uid));
     return c;
 }
 
@@ -299,6 +363,7 @@ StoreContact StoreIndex::individualContact(const CardRef &ref, ContactKeys keys)
 {
     StoreContact c = ref.card->contact.withKeys(keys);
     c.setIdentity(contactIdentifier(ref), false);
+    c.setRevision(ref.card->revision);
     return c;
 }
 
@@ -307,35 +372,55 @@ StoreGroup StoreIndex::group(const CardRef &ref) const
     return StoreGroup(groupIdentifier(ref), ref.card->groupName);
 }
 
-void StoreIndex::contacts(const ContactPredicate &predicate, ContactKeys keys, bool unified,
-                          const std::function<bool(const StoreContact &)> &yield) const
+QList<StoreIndex::CardPtr> StoreIndex::memberCards(const CardRef &group) const
+{
+    // The group names its members; the UID index finds their cards without
+    // walking the container. A card belongs when the name a group would use
+    // for its UID is among the members.
+    const QSet<QString> members(group.card->memberUids.begin(), group.card->memberUids.end());
+    QSet<QString> candidates;
+    for (const QString &member : members) {
+        candidates.insert(member);
+        const auto aliases = m_contactIds.memberAliases.constFind(member);
+        if (aliases != m_contactIds.memberAliases.constEnd())
+            candidates.unite(QSet<QString>(aliases->begin(), aliases->end()));
+    }
+    const QString containerId = group.container->info.identifier();
+    QMap<QString, CardPtr> byFileName;
+    for (const QString &uid : std::as_const(candidates)) {
+        const auto keys = m_contactIds.byUid.constFind(uid);
+        if (keys == m_contactIds.byUid.constEnd() || !members.contains(ContactCardReader::memberUid(uid)))
+            continue;
+        for (const CardKey &key : *keys) {
+            if (key.containerId != containerId)
+                continue;
+            if (const CardPtr card = group.container->cards.value(key.fileName))
+                byFileName.insert(key.fileName, card);
+        }
+    }
+    return byFileName.values();
+}
+
+void StoreIndex::matches(const ContactPredicate &predicate, bool unified,
+                         const std::function<bool(const CardRef &)> &found) const
 {
     QSet<QString> seen;
-    // Walks cards in store order; false from yield stops the walk.
-    const auto visit = [&](const Container &c, const CardPtr &card, const QSet<QString> *members) -> bool {
+    const auto visit = [&](const Container &c, const CardPtr &card) -> bool {
         if (!card->error.isEmpty() || card->isGroup)
             return true;
-        if (members && !members->contains(ContactCardReader::memberUid(card->uid)))
-            return true;
-        if (!unified)
-            return yield(individualContact({&c, card}, keys));
-        if (seen.contains(card->uid))
-            return true;
-        seen.insert(card->uid);
-        if (m_contactIds.byUid.value(card->uid).size() == 1) {
-            // Most contacts have one card: no need to look it up again.
-            StoreContact c = card->contact.withKeys(keys);
-            c.setIdentity(card->uid, true);
-            return yield(c);
+        if (unified) {
+            if (seen.contains(card->uid))
+                return true;
+            seen.insert(card->uid);
         }
-        return yield(unifiedContact(card->uid, keys));
+        return found({&c, card});
     };
 
     switch (predicate.kind()) {
     case ContactPredicate::Kind::All:
         for (const Container &c : m_containers) {
             for (const CardPtr &card : c.cards) {
-                if (!visit(c, card, nullptr))
+                if (!visit(c, card))
                     return;
             }
         }
@@ -345,7 +430,7 @@ void StoreIndex::contacts(const ContactPredicate &predicate, ContactKeys keys, b
         if (!c)
             return;
         for (const CardPtr &card : c->cards) {
-            if (!visit(*c, card, nullptr))
+            if (!visit(*c, card))
                 return;
         }
         return;
@@ -354,9 +439,8 @@ void StoreIndex::contacts(const ContactPredicate &predicate, ContactKeys keys, b
         const CardRef group = groupCard(predicate.identifiers().value(0));
         if (!group)
             return;
-        const QSet<QString> members(group.card->memberUids.begin(), group.card->memberUids.end());
-        for (const CardPtr &card : group.container->cards) {
-            if (!visit(*group.container, card, &members))
+        for (const CardPtr &card : memberCards(group)) {
+            if (!visit(*group.container, card))
                 return;
         }
         return;
@@ -364,20 +448,32 @@ void StoreIndex::contacts(const ContactPredicate &predicate, ContactKeys keys, b
     case ContactPredicate::Kind::WithIdentifiers:
         for (const QString &id : predicate.identifiers()) {
             const CardRef ref = contactCard(id);
-            if (!ref)
-                continue;
-            if (unified) {
-                if (seen.contains(ref.card->uid))
-                    continue;
-                seen.insert(ref.card->uid);
-                if (!yield(unifiedContact(ref.card->uid, keys)))
-                    return;
-            } else if (!yield(individualContact(ref, keys))) {
+            if (ref && !visit(*ref.container, ref.card))
                 return;
-            }
         }
         return;
     }
+}
+
+void StoreIndex::contacts(const ContactPredicate &predicate, ContactKeys keys, bool unified,
+                          const std::function<bool(const StoreContact &)> &yield) const
+{
+    matches(predicate, unified, [&](const CardRef &ref) {
+        return yield(unified ? unifiedContactOf(ref, keys) : individualContact(ref, keys));
+    });
+}
+
+QList<ContactRevision> StoreIndex::revisions(const ContactPredicate &predicate, bool unified) const
+{
+    QList<ContactRevision> out;
+    matches(predicate, unified, [&](const CardRef &ref) {
+        if (unified)
+            out.append({ref.card->uid, ref.container->info.identifier(), unifiedRevision(ref.card->uid)});
+        else
+            out.append({contactIdentifier(ref), ref.container->info.identifier(), ref.card->revision});
+        return true;
+    });
+    return out;
 }
 
 QList<StoreGroup> StoreIndex::groups(const GroupPredicate &predicate) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ContactPredicate.h"
+#include "ContactRevision.h"
 #include "ContainerPredicate.h"
 #include "FileStamp.h"
 #include "GroupPredicate.h"
@@ -29,6 +30,7 @@ public:
         QString fileName;
         FileStamp stamp;
         QString error;          // not empty: the file could not be read
+        quint64 revision = 0;   // new for every parse
         bool isGroup = false;
         QString uid;            // the UID, or the file name's stem
         bool hasUidLine = false;
@@ -81,10 +83,15 @@ public:
     // Queries, in store order (containers by identifier, cards by file name).
     void contacts(const ContactPredicate &predicate, ContactKeys keys, bool unified,
                   const std::function<bool(const StoreContact &)> &yield) const;
+    QList<ContactRevision> revisions(const ContactPredicate &predicate, bool unified) const;
     QList<StoreGroup> groups(const GroupPredicate &predicate) const;
     QList<StoreContainer> containers(const ContainerPredicate &predicate) const;
 
     QList<QPair<QString, QString>> unreadable() const;
+
+    // Changes with every change of what a query can find (cards, containers
+    // and their details); unique over the run like the revisions.
+    quint64 revision() const { return m_revision; }
 
 private:
     struct CardKey
@@ -101,9 +108,24 @@ private:
     {
         QHash<QString, QList<CardKey>> byUid;
         QHash<QString, CardKey> secondary;
+        // Bumped whenever a card of the UID comes or goes.
+        QHash<QString, quint64> revisions;
+        // UIDs that a group names differently (see ContactCardReader::
+        // memberUid), by the name a group uses.
+        QHash<QString, QStringList> memberAliases;
     };
 
     CardRef resolve(const CardKey &key) const;
+    // Calls found with the card each matching contact was found by, in
+    // store order; unified walks give each UID once. False from found ends
+    // the walk.
+    void matches(const ContactPredicate &predicate, bool unified,
+                 const std::function<bool(const CardRef &)> &found) const;
+    QList<CardPtr> memberCards(const CardRef &group) const;
+    StoreContact unifiedContactOf(const CardRef &ref, ContactKeys keys) const;
+    quint64 unifiedRevision(const QString &uid) const { return m_contactIds.revisions.value(uid); }
+    static void addAlias(Identities &ids, const QString &uid);
+    static void removeAlias(Identities &ids, const QString &uid);
     Identities &identitiesFor(bool group) { return group ? m_groupIds : m_contactIds; }
     const Identities &identitiesFor(bool group) const { return group ? m_groupIds : m_contactIds; }
     void link(const QString &containerId, const CardPtr &card);
@@ -116,4 +138,5 @@ private:
     QMap<QString, Container> m_containers;
     Identities m_contactIds;
     Identities m_groupIds;
+    quint64 m_revision = 0;
 };

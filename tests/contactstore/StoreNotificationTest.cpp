@@ -155,3 +155,65 @@ TEST(StoreNotification, ServesSeveralThreadsWhileWriting)
     EXPECT_EQ(wrongCounts.load(), 0);
     EXPECT_EQ(store.unifiedContactWithIdentifier(QStringLiteral("KARL-0003"), someKeys)->note(), QStringLiteral("round 29"));
 }
+
+namespace {
+
+QHash<QString, quint64> revisionsById(const QList<ContactRevision> &list)
+{
+    QHash<QString, quint64> out;
+    for (const ContactRevision &r : list)
+        out.insert(r.identifier, r.revision);
+    return out;
+}
+
+QStringList memberIds(const ContactStore &store, const QString &group)
+{
+    QStringList out;
+    for (const StoreContact &c : store.contactsWithFetchRequest({ContactPredicate::inGroup(group), someKeys, false}))
+        out.append(c.identifier());
+    return out;
+}
+
+} // namespace
+
+// Callers keep hashes and member lists while the revisions stay; an edit
+// from outside must move exactly the revisions of what it changed.
+TEST(StoreNotification, RevisionsMoveWithTheCardsBehindAContact)
+{
+    const QString root = storefixture::copyTree(QStringLiteral("revisions"));
+    ContactStore store(root);
+    const quint64 storeBefore = store.storeRevision();
+    const QHash<QString, quint64> unifiedBefore = revisionsById(store.contactRevisions(ContactPredicate::all(), true));
+    const QHash<QString, quint64> cardsBefore = revisionsById(store.contactRevisions(ContactPredicate::all(), false));
+    ASSERT_EQ(unifiedBefore.size(), 8);
+    EXPECT_EQ(store.storeRevision(), storeBefore);
+    EXPECT_EQ(revisionsById(store.contactRevisions(ContactPredicate::all(), true)), unifiedBefore);
+    // A fetched contact names the revision it was read at.
+    EXPECT_EQ(store.unifiedContactWithIdentifier(QStringLiteral("LINKED-1"), someKeys)->revision(),
+              unifiedBefore.value(QStringLiteral("LINKED-1")));
+
+    const QString second = QStringLiteral("LINKED-1@work/linked-b.vcf");
+    const QString path = root + QStringLiteral("/work/linked-b.vcf");
+    replaceFile(path, storefixture::readFile(path).replace("END:VCARD", "NOTE:edited elsewhere\nEND:VCARD"));
+    store.rescan();
+    const QHash<QString, quint64> unifiedAfter = revisionsById(store.contactRevisions(ContactPredicate::all(), true));
+    const QHash<QString, quint64> cardsAfter = revisionsById(store.contactRevisions(ContactPredicate::all(), false));
+    EXPECT_NE(store.storeRevision(), storeBefore);
+    EXPECT_NE(unifiedAfter.value(QStringLiteral("LINKED-1")), unifiedBefore.value(QStringLiteral("LINKED-1")));
+    EXPECT_NE(cardsAfter.value(second), cardsBefore.value(second));
+    for (const QString &same : {QStringLiteral("ANNA-0001"), QStringLiteral("KARL-0003")})
+        EXPECT_EQ(unifiedAfter.value(same), unifiedBefore.value(same)) << qPrintable(same);
+    EXPECT_EQ(cardsAfter.value(QStringLiteral("LINKED-1")), cardsBefore.value(QStringLiteral("LINKED-1")));
+
+    // A card whose UID no longer matches leaves the group, and comes back.
+    const QString minimal = root + QStringLiteral("/work/minimal4.vcf");
+    const QByteArray original = storefixture::readFile(minimal);
+    const QString uid = QStringLiteral("urn:uuid:4fbe8971-0bc3-424c-9c26-36c3e1eff6b1");
+    EXPECT_TRUE(memberIds(store, QStringLiteral("GROUP-TEAM")).contains(uid));
+    replaceFile(minimal, QByteArray(original).replace("4fbe8971", "00000000"));
+    store.rescan();
+    EXPECT_EQ(memberIds(store, QStringLiteral("GROUP-TEAM")), QStringList{second});
+    replaceFile(minimal, original);
+    store.rescan();
+    EXPECT_EQ(memberIds(store, QStringLiteral("GROUP-TEAM")), (QStringList{second, uid}));
+}
