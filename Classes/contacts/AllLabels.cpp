@@ -5,6 +5,7 @@
 #include "ContactStore.h"
 #include "ContainersModel.h"
 #include "GlobalLoc.h"
+#include "LabelCensusMemo.h"
 #include "StoredFormats.h"
 
 namespace {
@@ -28,13 +29,22 @@ void AllLabels::count(LabelMap &map, const QString &label)
     map.insert(label, entry);
 }
 
-QList<AllLabels::LabelMap> AllLabels::readAllLabels(qint64 mode, ContactServices *toolBox)
+QList<AllLabels::LabelMap> AllLabels::readAllLabels(qint64 mode, ContactServices *toolBox, LabelCensusMemo *memo)
 {
     LabelMap phones;
     LabelMap emails;
     ContactStore *store = toolBox ? toolBox->cnContactStore() : nullptr;
     if (!store)
         return {phones, emails};
+    LabelCensusMemo::Inputs inputs;
+    inputs.mode = mode;
+    inputs.hiddenSources = StoredFormats::getUserDefaultsString(QStringLiteral("settingsHiddenSources"));
+    inputs.noLabelText = GlobalLoc::localized(QStringLiteral("Email"));
+    if (memo) {
+        inputs.storeRevision = store->storeRevision();
+        if (std::optional<QList<LabelMap>> known = memo->find(inputs))
+            return *std::move(known);
+    }
     AppLog::timeMeasurementNr(timingSlot, 1);
 
     const bool withPhones = mode != emailsOnly;
@@ -44,8 +54,8 @@ QList<AllLabels::LabelMap> AllLabels::readAllLabels(qint64 mode, ContactServices
         keys |= ContactKey::PhoneNumbers;
     if (withEmails)
         keys |= ContactKey::EmailAddresses;
-    const QString hidden = StoredFormats::getUserDefaultsString(QStringLiteral("settingsHiddenSources"));
-    const QString noEmailLabel = GlobalLoc::localized(QStringLiteral("Email"));
+    const QString &hidden = inputs.hiddenSources;
+    const QString &noEmailLabel = inputs.noLabelText;
 
     for (const StoreContainer &container : store->containersMatchingPredicate(ContainerPredicate::all())) {
         if (ContainersModel::isHiddenSourceIn(container.identifier(), hidden))
@@ -69,5 +79,11 @@ QList<AllLabels::LabelMap> AllLabels::readAllLabels(qint64 mode, ContactServices
         }
     }
     AppLog::timeMeasurementNr(timingSlot, 2);
+    if (memo) {
+        // Counted while the store changed: it stands for no revision.
+        if (store->storeRevision() != inputs.storeRevision)
+            inputs.storeRevision = 0;
+        memo->remember(inputs, {phones, emails});
+    }
     return {phones, emails};
 }

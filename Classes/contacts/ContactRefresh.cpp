@@ -231,7 +231,7 @@ void ContactRefresh::refreshThread()
     std::thread tableReader([this, &run] {
         m_arrayCache = run.buildsIndex ? m_writer.readFromCacheDb() : m_writer.readCacheKeys();
     });
-    const RefreshStoreList::Result storeList = RefreshStoreList::build(*run.store, run.keys, true);
+    const RefreshStoreList::Result storeList = RefreshStoreList::build(*run.store, run.keys, true, &m_hashMemo);
     tableReader.join();
 
     onMain([this] { m_toolBox.transaction(QStringLiteral("begin")); });
@@ -284,7 +284,7 @@ void ContactRefresh::refreshContainers(Run &run)
 void ContactRefresh::readAllEmailLabels()
 {
     ContactServices &services = m_toolBox.contactServices();
-    const QList<AllLabels::LabelMap> labels = AllLabels::readAllLabels(2, &services);
+    const QList<AllLabels::LabelMap> labels = AllLabels::readAllLabels(2, &services, &m_censusMemo);
     services.setDictAllEmailLabels(labels.value(1));
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "CacheObj.h"
+#include "ContactHashMemo.h"
+#include "LabelCensusMemo.h"
 #include "RefreshObj.h"
 #include "StoreChangeListener.h"
 
@@ -127,6 +129,10 @@ private:
     // Read by the refresh thread while it runs; emptied at its start and end.
     QList<CacheObj> m_arrayCache;
     std::atomic<qint64> m_counterModi{0};
+    // The hashes of the last listing of the store; only the refresh thread
+    // uses it, and one runs at a time.
+    ContactHashMemo m_hashMemo;
+    LabelCensusMemo m_censusMemo;
     // Set by the destructor: the thread ends at its next check.
     std::atomic<bool> m_stopping{false};
 };

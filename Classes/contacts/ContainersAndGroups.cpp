@@ -108,33 +108,42 @@ void ContainersAndGroups::sortGroupsByName(QList<GroupObj> &groups)
     });
 }
 
-void ContainersAndGroups::fillMembers(GroupObj &group) const
+void ContainersAndGroups::fetchMembers(const ContactStore &store, GroupObj &group)
 {
-    ContactStore *store = m_services.cnContactStore();
     const ContactPredicate inGroup = ContactPredicate::inGroup(group.groupId());
     QStringList members;
     StoreError error;
-    for (const StoreContact &contact : store->unifiedContactsMatchingPredicate(inGroup, ContactKeys(), &error)) {
-        if (!contact.identifier().isEmpty())
-            members.append(contact.identifier());
+    for (const ContactRevision &contact : store.contactRevisions(inGroup, true, &error)) {
+        if (!contact.identifier.isEmpty())
+            members.append(contact.identifier);
     }
     group.setNumberOfMembers(members.size());
 
     // Cards of linked contacts are listed by their own identifiers as well,
     // so that a membership test finds an individual card too. An error here
     // only leaves those out.
-    ContactFetchRequest request;
-    request.predicate = inGroup;
-    request.unifyResults = false;
-    const QList<StoreContact> cards = store->contactsWithFetchRequest(request);
-    for (const StoreContact &card : cards)
-        members.append(card.identifier());
+    const QList<ContactRevision> cards = store.contactRevisions(inGroup, false);
+    for (const ContactRevision &card : cards)
+        members.append(card.identifier);
     group.setNumberOfIndiMembers(cards.size());
 
     // Code-unit order without duplicates: the order binary searches rely on.
     std::sort(members.begin(), members.end());
     members.erase(std::unique(members.begin(), members.end()), members.end());
     group.setArrayMembers(members);
+}
+
+void ContainersAndGroups::fillMembers(GroupObj &group)
+{
+    const auto known = m_members.constFind(group.groupId());
+    if (known != m_members.constEnd()) {
+        group.setNumberOfMembers(known->numberOfMembers);
+        group.setNumberOfIndiMembers(known->numberOfIndiMembers);
+        group.setArrayMembers(known->identifiers);
+        return;
+    }
+    fetchMembers(*m_services.cnContactStore(), group);
+    m_members.insert(group.groupId(), {group.arrayMembers(), group.numberOfMembers(), group.numberOfIndiMembers()});
 }
 
 QList<GroupObj> ContainersAndGroups::groupsOfContainer(const ContainerObj &container, bool withMembers,
@@ -208,6 +217,9 @@ void ContainersAndGroups::containersWithGroups(const QString &flag)
         return;
     }
     m_lastContainerRefresh.store(ContactStoreAccess::absoluteTimeNow());
+    const quint64 revision = store->storeRevision();
+    if (revision == 0 || revision != m_membersRevision)
+        m_members.clear();
     // A failed fetch counts as no containers.
     const QList<StoreContainer> containers = store->containersMatchingPredicate(ContainerPredicate::all());
     AppLog::addToLog(QStringLiteral("nrOfSources=%1").arg(containers.size()));
@@ -234,6 +246,12 @@ void ContainersAndGroups::containersWithGroups(const QString &flag)
     const ContainerObj vd = vdContainer();
     totalGroups += vd.arrayGroups().size();
     list.append(vd);
+
+    // Members fetched while the store changed may be of either state: they
+    // are not kept for the next build.
+    m_membersRevision = store->storeRevision() == revision ? revision : 0;
+    if (m_membersRevision == 0)
+        m_members.clear();
 
     if (running != m_mergedContainers) {
         m_justChangedContainers.store(true);

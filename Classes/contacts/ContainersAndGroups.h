@@ -2,6 +2,7 @@
 
 #include "ContainersModel.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -10,6 +11,7 @@
 #include <optional>
 
 class ContactServices;
+class ContactStore;
 class StoreContainer;
 
 // Builds the containers model from the store on the main thread and
@@ -64,7 +66,8 @@ private:
     static void applyColor(ContainerObj &container, qsizetype containersBefore);
     QList<GroupObj> groupsOfContainer(const ContainerObj &container, bool withMembers, qint64 &totalGroups,
                                       QStringList &signatureLines);
-    void fillMembers(GroupObj &group) const;
+    void fillMembers(GroupObj &group);
+    static void fetchMembers(const ContactStore &store, GroupObj &group);
     ContainerObj vdContainer() const;
     static void sortGroupsByName(QList<GroupObj> &groups);
     void publish(ContainersModel model);
@@ -75,4 +78,15 @@ private:
     QString m_mergedContainers;
     std::atomic<bool> m_justChangedContainers{false};
     std::atomic<double> m_lastContainerRefresh{0};
+    // The members of each group (by identifier) as of one store revision:
+    // fetching them is most of a build, and while the store has not changed
+    // they are the same. Main thread only, like the builds.
+    struct Members
+    {
+        QStringList identifiers;
+        qint64 numberOfMembers = 0;
+        qint64 numberOfIndiMembers = 0;
+    };
+    QHash<QString, Members> m_members;
+    quint64 m_membersRevision = 0;
 };

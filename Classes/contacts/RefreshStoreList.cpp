@@ -1,6 +1,7 @@
 #include "RefreshStoreList.h"
 
 #include "CacheKeyOrder.h"
+#include "ContactHashMemo.h"
 #include "ContactStore.h"
 #include "ContentHash.h"
 #include "ParallelLoop.h"
@@ -14,26 +15,10 @@
 
 namespace {
 
-struct Pending
-{
-    StoreContact contact;
-    RefreshObj entry;
-};
-
-// Hashing is most of the work of a refresh that finds nothing changed; the
-// contacts are independent values, so it is spread over the cores.
-void hashAll(std::vector<Pending> &pending)
-{
-    ParallelLoop::run(pending.size(), [&pending](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i)
-            pending[i].entry.setHash(ContentHash::contentHashOfContact(pending[i].contact));
-    });
-}
-
-RefreshObj entryFor(const StoreContact &contact, const StoreContainer &container, qint64 contactType)
+RefreshObj entryFor(const QString &identifier, const StoreContainer &container, qint64 contactType)
 {
     RefreshObj entry;
-    entry.setContactId(contact.identifier());
+    entry.setContactId(identifier);
     entry.setContainerId(container.identifier());
     entry.setContainerType(qint64(container.type()));
     entry.setContactType(contactType);
@@ -49,103 +34,210 @@ bool failed(const StoreError &error, RefreshStoreList::Result &result)
     return true;
 }
 
-// Every unified contact once per container that holds one of its cards.
-bool fetchUnified(const ContactStore &store, ContactKeys keys, std::vector<Pending> &out,
-                  RefreshStoreList::Result &result)
+// One side of the listing, unified contacts or individual cards: the
+// entries with the hashes known from earlier listings, and the contacts
+// still to be fetched and hashed.
+class Side
 {
-    StoreError error;
-    const QList<StoreContainer> containers = store.containersMatchingPredicate(ContainerPredicate::all(), &error);
-    if (failed(error, result))
-        return false;
-    for (const StoreContainer &container : containers) {
-        const QList<StoreContact> contacts =
-            store.unifiedContactsMatchingPredicate(ContactPredicate::inContainer(container.identifier()), keys, &error);
+public:
+    Side(bool unified, ContactKeys keys, const ContactHashMemo *memo) : m_unified(unified), m_keys(keys), m_memo(memo) {}
+
+    // True when the hash is known.
+    bool add(const ContactRevision &revision, const StoreContainer &container, qint64 contactType)
+    {
+        RefreshObj entry = entryFor(revision.identifier, container, contactType);
+        const QString *hash = m_memo ? m_memo->find(m_keys, m_unified, revision.identifier, revision.revision) : nullptr;
+        if (hash) {
+            entry.setHash(*hash);
+            m_seen.insert(revision.identifier, {revision.revision, *hash});
+        } else {
+            m_waiting[revision.identifier].append(m_entries.size());
+        }
+        m_entries.append(std::move(entry));
+        return hash != nullptr;
+    }
+
+    // Contacts fetched by the caller: those still waiting are taken.
+    void addFetched(const QList<StoreContact> &contacts)
+    {
+        for (const StoreContact &contact : contacts) {
+            if (m_waiting.contains(contact.identifier()) && !m_fetchedIds.contains(contact.identifier())) {
+                m_fetchedIds.insert(contact.identifier());
+                m_fetched.append(contact);
+            }
+        }
+    }
+
+    // The contacts still without a hash are fetched by identifier, with
+    // every key.
+    bool fetch(const ContactStore &store, RefreshStoreList::Result &result)
+    {
+        QStringList missing;
+        for (auto it = m_waiting.cbegin(); it != m_waiting.cend(); ++it) {
+            if (!m_fetchedIds.contains(it.key()))
+                missing.append(it.key());
+        }
+        if (missing.isEmpty())
+            return true;
+        ContactFetchRequest request;
+        request.predicate = ContactPredicate::withIdentifiers(missing);
+        request.keysToFetch = m_keys;
+        request.unifyResults = m_unified;
+        StoreError error;
+        const QList<StoreContact> contacts = store.contactsWithFetchRequest(request, &error);
         if (failed(error, result))
             return false;
-        for (const StoreContact &contact : contacts)
-            out.push_back({contact, entryFor(contact, container, 0)});
+        addFetched(contacts);
+        return true;
     }
-    return true;
+
+    // Hashing is most of the work of a listing with many new contacts; the
+    // contacts are independent values, so it is spread over the cores.
+    void hash()
+    {
+        m_hashes.resize(std::size_t(m_fetched.size()));
+        ParallelLoop::run(m_hashes.size(), [this](std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to; ++i)
+                m_hashes[i] = ContentHash::contentHashOfContact(m_fetched.at(qsizetype(i)));
+        });
+    }
+
+    // The entries with their hashes. A contact that went between listing
+    // and fetching is left out, as a later listing would have left it.
+    QList<RefreshObj> takeEntries()
+    {
+        for (qsizetype i = 0; i < m_fetched.size(); ++i) {
+            const StoreContact &contact = m_fetched.at(i);
+            const QString &hash = m_hashes[std::size_t(i)];
+            const auto waiting = m_waiting.constFind(contact.identifier());
+            if (waiting == m_waiting.constEnd())
+                continue;
+            for (const qsizetype index : *waiting)
+                m_entries[index].setHash(hash);
+            m_seen.insert(contact.identifier(), {contact.revision(), hash});
+        }
+        if (!m_waiting.isEmpty())
+            m_entries.removeIf([](const RefreshObj &entry) { return entry.hash().isEmpty(); });
+        return std::move(m_entries);
+    }
+
+    ContactHashMemo::Entries takeSeen() { return std::move(m_seen); }
+
+private:
+    bool m_unified;
+    ContactKeys m_keys;
+    const ContactHashMemo *m_memo;
+    QList<RefreshObj> m_entries;
+    QHash<QString, QList<qsizetype>> m_waiting;
+    QList<StoreContact> m_fetched;
+    QSet<QString> m_fetchedIds;
+    std::vector<QString> m_hashes;
+    ContactHashMemo::Entries m_seen;
+};
+
+// Every unified contact once per container that holds one of its cards. A
+// container whose contacts are mostly unknown (the run's first listing) is
+// fetched whole, which is cheaper than finding each by identifier.
+bool listUnified(const ContactStore &store, const QList<StoreContainer> &containers, ContactKeys keys, Side &side,
+                 QSet<QString> &identifiers, RefreshStoreList::Result &result)
+{
+    for (const StoreContainer &container : containers) {
+        StoreError error;
+        const ContactPredicate inContainer = ContactPredicate::inContainer(container.identifier());
+        const QList<ContactRevision> contacts = store.contactRevisions(inContainer, true, &error);
+        if (failed(error, result))
+            return false;
+        qsizetype unknown = 0;
+        for (const ContactRevision &contact : contacts) {
+            if (!side.add(contact, container, 0))
+                ++unknown;
+            identifiers.insert(contact.identifier);
+        }
+        if (unknown > 0 && unknown >= contacts.size() / 2) {
+            side.addFetched(store.unifiedContactsMatchingPredicate(inContainer, keys, &error));
+            if (failed(error, result))
+                return false;
+        }
+    }
+    return side.fetch(store, result);
 }
 
 // The cards that no unified entry stands for: the further cards of linked
-// contacts, each in the container that holds it. Only these are fetched
-// with every key; the enumeration itself asks for identifiers only.
-bool fetchLinkedCards(const ContactStore &store, ContactKeys keys, const QSet<QString> &unifiedIds,
-                      std::vector<Pending> &out, RefreshStoreList::Result &result)
+// contacts, each in the container that holds it.
+bool listLinkedCards(const ContactStore &store, const QList<StoreContainer> &containers,
+                     const QSet<QString> &unifiedIds, Side &side, RefreshStoreList::Result &result)
 {
+    QHash<QString, const StoreContainer *> byIdentifier;
+    for (const StoreContainer &container : containers)
+        byIdentifier.insert(container.identifier(), &container);
     StoreError error;
-    ContactFetchRequest allCards;
-    allCards.unifyResults = false;
-    const QList<StoreContact> cards = store.contactsWithFetchRequest(allCards, &error);
+    const QList<ContactRevision> cards = store.contactRevisions(ContactPredicate::all(), false, &error);
     if (failed(error, result))
         return false;
-    for (const StoreContact &card : cards) {
-        if (unifiedIds.contains(card.identifier()))
+    for (const ContactRevision &card : cards) {
+        if (unifiedIds.contains(card.identifier))
             continue;
-        const QList<StoreContainer> holder =
-            store.containersMatchingPredicate(ContainerPredicate::ofContact(card.identifier()));
-        if (holder.isEmpty())
-            continue;
-        ContactFetchRequest one;
-        one.predicate = ContactPredicate::withIdentifiers({card.identifier()});
-        one.keysToFetch = keys;
-        one.unifyResults = false;
-        const QList<StoreContact> full = store.contactsWithFetchRequest(one);
-        if (!full.isEmpty())
-            out.push_back({full.first(), entryFor(full.first(), holder.first(), 2)});
+        // A container that came after the listing of containers waits for
+        // the next refresh, like the contacts in it.
+        if (const StoreContainer *container = byIdentifier.value(card.containerIdentifier))
+            side.add(card, *container, 2);
     }
-    return true;
-}
-
-QList<RefreshObj> entriesOf(std::vector<Pending> &pending)
-{
-    QList<RefreshObj> entries;
-    entries.reserve(qsizetype(pending.size()));
-    for (Pending &p : pending)
-        entries.append(std::move(p.entry));
-    return entries;
+    return side.fetch(store, result);
 }
 
 } // namespace
 
-RefreshStoreList::Result RefreshStoreList::build(const ContactStore &store, ContactKeys keys, bool withLinkedCards)
+RefreshStoreList::Result RefreshStoreList::build(const ContactStore &store, ContactKeys keys, bool withLinkedCards,
+                                                 ContactHashMemo *memo)
 {
     Result result;
-    std::vector<Pending> unified;
-    if (!fetchUnified(store, keys, unified, result))
+    StoreError error;
+    const quint64 revisionBefore = store.storeRevision(&error);
+    if (failed(error, result))
+        return result;
+    if (const QList<RefreshObj> *same = memo ? memo->listing(keys, withLinkedCards, revisionBefore) : nullptr) {
+        result.entries = *same;
+        return result;
+    }
+    const QList<StoreContainer> containers = store.containersMatchingPredicate(ContainerPredicate::all(), &error);
+    if (failed(error, result))
+        return result;
+    Side unified(true, keys, memo);
+    QSet<QString> unifiedIds;
+    if (!listUnified(store, containers, keys, unified, unifiedIds, result))
         return result;
 
-    QSet<QString> unifiedIds;
-    if (withLinkedCards) {
-        unifiedIds.reserve(qsizetype(unified.size()));
-        for (const Pending &p : unified)
-            unifiedIds.insert(p.entry.contactId());
-    }
     // The store serves one caller at a time; the hashing needs no store, so
     // it runs while the store is asked for the linked cards.
-    std::thread hasher([&unified] { hashAll(unified); });
-    std::vector<Pending> linked;
-    const bool complete = !withLinkedCards || fetchLinkedCards(store, keys, unifiedIds, linked, result);
-    hashAll(linked);
+    std::thread hasher([&unified] { unified.hash(); });
+    Side linked(false, keys, memo);
+    const bool complete = !withLinkedCards || listLinkedCards(store, containers, unifiedIds, linked, result);
+    linked.hash();
     hasher.join();
     if (!complete)
         return result;
 
-    QList<RefreshObj> entries = entriesOf(unified);
+    QList<RefreshObj> entries = unified.takeEntries();
+    QList<RefreshObj> cards = linked.takeEntries();
     sortUnique(entries);
     if (withLinkedCards)
         markLinked(entries);
-    if (linked.empty()) {
+    if (cards.isEmpty()) {
         result.entries = std::move(entries);
-        return result;
+    } else {
+        // The few cards of linked contacts join the sorted list in one pass.
+        sortUnique(cards);
+        result.entries.reserve(entries.size() + cards.size());
+        std::merge(entries.cbegin(), entries.cend(), cards.cbegin(), cards.cend(),
+                   std::back_inserter(result.entries), CacheKeyOrder::lessThan<RefreshObj>);
     }
-    // The few cards of linked contacts join the sorted list in one pass.
-    QList<RefreshObj> cards = entriesOf(linked);
-    sortUnique(cards);
-    result.entries.reserve(entries.size() + cards.size());
-    std::merge(entries.cbegin(), entries.cend(), cards.cbegin(), cards.cend(), std::back_inserter(result.entries),
-               CacheKeyOrder::lessThan<RefreshObj>);
+    if (memo) {
+        memo->replace(keys, unified.takeSeen(), linked.takeSeen());
+        // A change during the listing may be half in it: such a listing
+        // stands for no revision of the store.
+        const quint64 revisionAfter = store.storeRevision();
+        memo->setListing(withLinkedCards, revisionAfter == revisionBefore ? revisionBefore : 0, result.entries);
+    }
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+class ContactHashMemo;
 class ContactStore;
 
 // The store side of a contact refresh: every unified contact of every
@@ -27,7 +28,11 @@ public:
 
     // withLinkedCards: the store has containers besides the program's own
     // pseudo-container, so contacts can be linked across them.
-    static Result build(const ContactStore &store, ContactKeys keys, bool withLinkedCards);
+    // With a memo, contacts whose revision it knows are neither fetched nor
+    // hashed again, and it is left holding the hashes of this listing
+    // (untouched when the listing is incomplete).
+    static Result build(const ContactStore &store, ContactKeys keys, bool withLinkedCards,
+                        ContactHashMemo *memo = nullptr);
 
     // Neighbours with the same contact identifier are the entries of one
     // linked contact in several containers.

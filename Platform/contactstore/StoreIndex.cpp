@@ -279,9 +279,9 @@ StoreIndex::CardRef StoreIndex::resolve(const CardKey &key) const
 QString StoreIndex::identifierOf(const Identities &ids, const CardRef &ref) const
 {
     const QString &uid = ref.card->uid;
-    const QList<CardKey> list = ids.byUid.value(uid);
+    const auto list = ids.byUid.constFind(uid);
     const CardKey key{ref.container->info.identifier(), ref.card->fileName};
-    if (list.isEmpty() || list.first() == key)
+    if (list == ids.byUid.constEnd() || list->isEmpty() || list->first() == key)
         return uid;
     return secondaryIdentifier(uid, key);
 }

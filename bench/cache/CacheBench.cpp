@@ -8,6 +8,7 @@
 #include "AddressBookGenerator.h"
 #include "AllLabels.h"
 #include "CacheWriter.h"
+#include "ContactHashMemo.h"
 #include "ContactCache.h"
 #include "ContactRefresh.h"
 #include "ContactServices.h"
@@ -204,6 +205,19 @@ void BM_PartStoreList(benchmark::State &state)
         benchmark::DoNotOptimize(RefreshStoreList::build(store, w.toolBox->allCacheKeys(), true).entries.size());
 }
 BENCHMARK(BM_PartStoreList)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The same listing when the hashes of an earlier one are still known, as in
+// every refresh after the run's first.
+void BM_PartStoreListRemembered(benchmark::State &state)
+{
+    World &w = world();
+    const ContactStore &store = *w.toolBox->contactServices().cnContactStore();
+    ContactHashMemo memo;
+    RefreshStoreList::build(store, w.toolBox->allCacheKeys(), true, &memo);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RefreshStoreList::build(store, w.toolBox->allCacheKeys(), true, &memo).entries.size());
+}
+BENCHMARK(BM_PartStoreListRemembered)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_PartReadTable(benchmark::State &state)
 {

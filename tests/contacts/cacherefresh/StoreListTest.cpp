@@ -1,6 +1,7 @@
 #include "CacheFixture.h"
 
 #include "CacheKeyOrder.h"
+#include "ContactHashMemo.h"
 #include "ContactCache.h"
 #include "ContactServices.h"
 #include "ContactStore.h"
@@ -51,6 +52,18 @@ QStringList sqliteOrder(const QStringList &texts)
 class StoreListTest : public CacheFixture
 {
 };
+
+QStringList described(const RefreshStoreList::Result &list)
+{
+    QStringList out;
+    for (const RefreshObj &entry : list.entries)
+        out.append(QStringLiteral("%1 %2 %3 %4 %5")
+                       .arg(entry.contactId(), entry.containerId())
+                       .arg(entry.contactType())
+                       .arg(entry.containerType())
+                       .arg(entry.hash()));
+    return out;
+}
 
 } // namespace
 
@@ -124,4 +137,42 @@ TEST_F(StoreListTest, AFailedFetchMarksTheListIncomplete)
     const RefreshStoreList::Result list = RefreshStoreList::build(store, allContactKeysMask(), true);
     EXPECT_FALSE(list.complete);
     EXPECT_FALSE(list.error.isEmpty());
+}
+
+// Remembered hashes must never outlive the cards they were made from: after
+// edits from outside, a listing with the memo is the listing without it.
+TEST_F(StoreListTest, RememberedHashesFollowEditsFromOutside)
+{
+    writeSmallTree();
+    ContactStore store(root);
+    ContactHashMemo memo;
+    const QStringList first = described(RefreshStoreList::build(store, allContactKeysMask(), true, &memo));
+    EXPECT_EQ(memo.size(), 5); // four unified contacts and the further card of the linked one
+    EXPECT_EQ(described(RefreshStoreList::build(store, allContactKeysMask(), true, &memo)), first);
+
+    writeCard(QStringLiteral("work"), QStringLiteral("linked"),
+              {QStringLiteral("FN:Lea Link"), QStringLiteral("N:Link;Lea;;;"),
+               QStringLiteral("EMAIL;TYPE=home:lea@home.example")});
+    writeCard(QStringLiteral("default"), QStringLiteral("ben"),
+              {QStringLiteral("FN:Ben Brun"), QStringLiteral("N:Brun;Ben;;;"), QStringLiteral("EMAIL:ben@example.com")});
+    removeCard(QStringLiteral("work"), QStringLiteral("dora"));
+    writeCard(QStringLiteral("default"), QStringLiteral("eve"), {QStringLiteral("FN:Eve"), QStringLiteral("N:;Eve;;;")});
+    store.rescan();
+
+    const QStringList fresh = described(RefreshStoreList::build(store, allContactKeysMask(), true));
+    EXPECT_EQ(described(RefreshStoreList::build(store, allContactKeysMask(), true, &memo)), fresh);
+    EXPECT_EQ(fresh.size(), first.size());
+    // The edited contacts have new hashes, the untouched one keeps its own.
+    for (const QString &entry : fresh) {
+        if (entry.startsWith(QStringLiteral("ben ")) || entry.startsWith(QStringLiteral("linked"))) {
+            EXPECT_FALSE(first.contains(entry)) << qPrintable(entry);
+        } else if (entry.startsWith(QStringLiteral("anna "))) {
+            EXPECT_TRUE(first.contains(entry)) << qPrintable(entry);
+        }
+    }
+
+    // Hashes made with other keys are not taken for these.
+    const ContactKeys fewer = ContactKeys(ContactKey::GivenName) | ContactKey::FamilyName;
+    EXPECT_EQ(described(RefreshStoreList::build(store, fewer, true, &memo)),
+              described(RefreshStoreList::build(store, fewer, true)));
 }

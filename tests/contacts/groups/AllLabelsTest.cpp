@@ -2,6 +2,7 @@
 
 #include "AllLabels.h"
 #include "GlobalLoc.h"
+#include "LabelCensusMemo.h"
 #include "StoredFormats.h"
 #include "StoreLabels.h"
 
@@ -59,6 +60,27 @@ TEST_F(AllLabelsTest, HiddenContainersAndUnaskedMapsStayOut)
     services->setCnContactStore(nullptr);
     const QList<AllLabels::LabelMap> none = AllLabels::readAllLabels(0, services.get());
     EXPECT_TRUE(none.at(0).isEmpty() && none.at(1).isEmpty());
+}
+
+// A remembered census stands only while the store and the hidden containers
+// are what it was counted from.
+TEST_F(AllLabelsTest, ARememberedCensusFollowsEditsAndHiddenContainers)
+{
+    LabelCensusMemo memo;
+    const auto census = [&](LabelCensusMemo *m) { return counts(AllLabels::readAllLabels(2, services.get(), m).at(1)); };
+    EXPECT_EQ(census(&memo), census(nullptr));
+    EXPECT_EQ(census(&memo).value(StoreLabels::Work), 5);
+
+    writeCard(QStringLiteral("default"), QStringLiteral("ben"),
+              {QStringLiteral("FN:Ben Brun"), QStringLiteral("N:Brun;Ben;;;"),
+               QStringLiteral("EMAIL;TYPE=work:ben@work.example")});
+    store->rescan();
+    EXPECT_EQ(census(&memo), census(nullptr));
+    EXPECT_EQ(census(&memo).value(StoreLabels::Work), 6);
+
+    StoredFormats::writeUserDefaultsStringValue(QStringLiteral("settingsHiddenSources"), QStringLiteral("default"));
+    EXPECT_EQ(census(&memo), census(nullptr));
+    EXPECT_EQ(census(&memo).value(StoreLabels::Work), 2) << "eve and lea's card at work";
 }
 
 TEST(LabelsAllObj, CounterAsSevenDigits)

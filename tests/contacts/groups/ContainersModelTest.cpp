@@ -4,6 +4,7 @@
 #include "ContainersAndGroups.h"
 #include "StoredFormats.h"
 
+#include <QFile>
 #include <QVariantList>
 
 namespace {
@@ -158,6 +159,32 @@ TEST_F(ContainersModelTest, MembersOfHiddenContainersAreFetchedOnlyWhenAskedFor)
     services->containers().setStringCompareGroups(std::nullopt);
     build(QStringLiteral("1"));
     EXPECT_TRUE(services->containers().stringCompareGroups()->contains(QStringLiteral("Team£§-2")));
+}
+
+// Members are kept between builds while the store stays the same; an edit
+// of a group or of a member's card from outside must reach the next build.
+TEST_F(ContainersModelTest, MembersFollowEditsFromOutside)
+{
+    writeDefaultTree();
+    openStore();
+    build(QStringLiteral("1"));
+    const auto members = [this](qsizetype container, qsizetype group) {
+        return model()->arrayContainersAndGroups().at(container).arrayGroups().at(group).arrayMembers();
+    };
+    EXPECT_EQ(members(0, 0), QStringList{QStringLiteral("ben")});
+    EXPECT_EQ(members(2, 0), (QStringList{QStringLiteral("dora"), QStringLiteral("linked"),
+                                          QStringLiteral("linked@work/linked.vcf")}));
+    build(QStringLiteral("1"));
+    EXPECT_EQ(members(0, 0), QStringList{QStringLiteral("ben")});
+
+    writeGroup(QStringLiteral("default"), QStringLiteral("g-colleagues"), QStringLiteral("colleagues"),
+               {QStringLiteral("ben"), QStringLiteral("anna")});
+    QFile::remove(root + QStringLiteral("/work/linked.vcf"));
+    store->rescan();
+    build(QStringLiteral("1"));
+    EXPECT_EQ(members(0, 0), (QStringList{QStringLiteral("anna"), QStringLiteral("ben")}));
+    EXPECT_EQ(members(2, 0), QStringList{QStringLiteral("dora")});
+    EXPECT_EQ(model()->arrayContainersAndGroups().at(2).arrayGroups().at(0).numberOfIndiMembers(), 1);
 }
 
 TEST_F(ContainersModelTest, AChangedSetOfContainersIsNoticedAndAWorkerKeepsItsSnapshot)
