@@ -67,3 +67,7 @@ private:
     QString m_notes;
     QString m_address;
 };
+
+// Only values the containers can move as plain memory: a list of tens of
+// thousands of rows grows without copying each of them.
+Q_DECLARE_TYPEINFO(CacheObj, Q_RELOCATABLE_TYPE);

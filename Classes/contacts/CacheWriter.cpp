@@ -302,6 +302,14 @@ CacheObj rowOf(const SqlStatement &select)
 // The refresh walks these rows beside a list sorted in C++; should the
 // database ever order differently (another collation), sorting here keeps
 // the two walks in step.
+// Room for every row at once: the lists are long and their rows large.
+void reserveForRows(QList<CacheObj> &rows, sqlite3 *db)
+{
+    SqlStatement count(db, QStringLiteral("select count(*) from tableCache2"));
+    if (count.isPrepared() && count.step() == SQLITE_ROW)
+        rows.reserve(qsizetype(count.integer(0)));
+}
+
 void ensureKeyOrder(QList<CacheObj> &rows)
 {
     if (!std::is_sorted(rows.cbegin(), rows.cend(), CacheKeyOrder::lessThan<CacheObj>))
@@ -319,6 +327,7 @@ QList<CacheObj> CacheWriter::readFromCacheDb() const
         Database::reportFailure(QStringLiteral("select table cache failed: %s"), m_database.database());
         return rows;
     }
+    reserveForRows(rows, m_database.database());
     while (select.step() == SQLITE_ROW)
         rows.append(rowOf(select));
     ensureKeyOrder(rows);
@@ -335,6 +344,7 @@ QList<CacheObj> CacheWriter::readCacheKeys() const
         Database::reportFailure(QStringLiteral("select table cache failed: %s"), m_database.database());
         return rows;
     }
+    reserveForRows(rows, m_database.database());
     while (select.step() == SQLITE_ROW) {
         CacheObj row;
         row.setContactId(select.text(0));

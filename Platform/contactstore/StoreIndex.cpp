@@ -408,7 +408,9 @@ void StoreIndex::matches(const ContactPredicate &predicate, bool unified,
     const auto visit = [&](const Container &c, const CardPtr &card) -> bool {
         if (!card->error.isEmpty() || card->isGroup)
             return true;
-        if (unified) {
+        // Only a UID with several cards can come twice; most have one, and
+        // their walk needs no set.
+        if (unified && m_contactIds.byUid.value(card->uid).size() > 1) {
             if (seen.contains(card->uid))
                 return true;
             seen.insert(card->uid);
