@@ -245,6 +245,8 @@ void ContactRefresh::refreshThread()
         run.outcome.merged = true;
     }
     onMain([this] { m_toolBox.transaction(QStringLiteral("end")); });
+    // Tens of thousands of rows are freed here rather than on the main thread.
+    m_arrayCache.clear();
 
     // The rows do not depend on the containers model or the label census, so
     // the table is brought up to date first and they follow.

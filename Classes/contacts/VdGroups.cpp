@@ -11,7 +11,9 @@
 #include "StoredFormats.h"
 
 #include <QCollator>
+
 #include <algorithm>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -134,13 +136,17 @@ void VdGroups::addVdGroupsToContainer(ContainerObj &container)
         container.setArrayGroups(groups);
         return;
     }
-    const QHash<QString, QStringList> members = membersByGroup();
+    // The members take a pass over the whole cache: only made when there is
+    // an active group to fill.
+    std::optional<QHash<QString, QStringList>> members;
     while (statement.step() == SQLITE_ROW) {
+        if (!members)
+            members = membersByGroup();
         GroupObj group;
         group.setGroupId(statement.text(0));
         group.setGroupName(statement.text(1));
         group.setNumberOfMembers(statement.integer(2));
-        QStringList ids = members.value(group.groupId());
+        QStringList ids = members->value(group.groupId());
         std::sort(ids.begin(), ids.end());
         ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
         group.setArrayMembers(ids);
