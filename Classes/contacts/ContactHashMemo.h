@@ -32,6 +32,8 @@ public:
     // Takes what one listing of the store found, dropping every contact it
     // did not see.
     void replace(ContactKeys keys, Entries unified, Entries cards);
+    // No hash for these keys is known.
+    bool knowsNothing(ContactKeys keys) const { return keys != m_keys || (m_unified.isEmpty() && m_cards.isEmpty()); }
     // The last whole listing, made with these keys and options at this store
     // revision; null when it is not that one.
     const QList<RefreshObj> *listing(ContactKeys keys, bool withLinkedCards, quint64 storeRevision) const;

@@ -57,6 +57,21 @@ public:
         return hash != nullptr;
     }
 
+    // No hash can be known: the contacts are better fetched with the listing.
+    bool knowsNothing() const { return !m_memo || m_memo->knowsNothing(m_keys); }
+
+    // A contact fetched whole with the listing, to be hashed.
+    void addContact(const StoreContact &contact, const StoreContainer &container, qint64 contactType)
+    {
+        const QString &identifier = contact.identifier();
+        m_waiting[identifier].append(m_entries.size());
+        m_entries.append(entryFor(identifier, container, contactType));
+        if (!m_fetchedIds.contains(identifier)) {
+            m_fetchedIds.insert(identifier);
+            m_fetched.append(contact);
+        }
+    }
+
     // Contacts fetched by the caller: those still waiting are taken.
     void addFetched(const QList<StoreContact> &contacts)
     {
@@ -144,6 +159,16 @@ bool listUnified(const ContactStore &store, const QList<StoreContainer> &contain
     for (const StoreContainer &container : containers) {
         StoreError error;
         const ContactPredicate inContainer = ContactPredicate::inContainer(container.identifier());
+        if (side.knowsNothing()) {
+            const QList<StoreContact> whole = store.unifiedContactsMatchingPredicate(inContainer, keys, &error);
+            if (failed(error, result))
+                return false;
+            for (const StoreContact &contact : whole) {
+                side.addContact(contact, container, 0);
+                identifiers.insert(contact.identifier());
+            }
+            continue;
+        }
         const QList<ContactRevision> contacts = store.contactRevisions(inContainer, true, &error);
         if (failed(error, result))
             return false;

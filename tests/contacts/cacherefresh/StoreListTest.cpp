@@ -144,10 +144,14 @@ TEST_F(StoreListTest, AFailedFetchMarksTheListIncomplete)
 TEST_F(StoreListTest, RememberedHashesFollowEditsFromOutside)
 {
     writeSmallTree();
+    // Enough unchanged contacts that the changed ones are fetched one by
+    // one rather than with their whole container.
+    for (const QString &name : {QStringLiteral("f1"), QStringLiteral("f2"), QStringLiteral("f3"), QStringLiteral("f4")})
+        writeCard(QStringLiteral("default"), name, {QStringLiteral("FN:") + name, QStringLiteral("N:;") + name + QStringLiteral(";;;")});
     ContactStore store(root);
     ContactHashMemo memo;
     const QStringList first = described(RefreshStoreList::build(store, allContactKeysMask(), true, &memo));
-    EXPECT_EQ(memo.size(), 5); // four unified contacts and the further card of the linked one
+    EXPECT_EQ(memo.size(), 9); // eight unified contacts and the further card of the linked one
     EXPECT_EQ(described(RefreshStoreList::build(store, allContactKeysMask(), true, &memo)), first);
 
     writeCard(QStringLiteral("work"), QStringLiteral("linked"),
