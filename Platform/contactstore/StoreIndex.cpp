@@ -237,7 +237,7 @@ void StoreIndex::link(const QString &containerId, const CardPtr &card)
     Identities &ids = identitiesFor(card->isGroup);
     ids.revisions.insert(card->uid, nextRevision());
     QList<CardKey> &list = ids.byUid[card->uid];
-    const CardKey key{containerId, card->fileName};
+    const CardKey key{containerId, card->fileName, card};
     if (list.isEmpty()) {
         list.append(key);
         addAlias(ids, card->uid);
@@ -378,27 +378,32 @@ QList<StoreIndex::CardPtr> StoreIndex::memberCards(const CardRef &group) const
     // walking the container. A card belongs when the name a group would use
     // for its UID is among the members.
     const QSet<QString> members(group.card->memberUids.begin(), group.card->memberUids.end());
-    QSet<QString> candidates;
-    for (const QString &member : members) {
-        candidates.insert(member);
-        const auto aliases = m_contactIds.memberAliases.constFind(member);
-        if (aliases != m_contactIds.memberAliases.constEnd())
-            candidates.unite(QSet<QString>(aliases->begin(), aliases->end()));
-    }
     const QString containerId = group.container->info.identifier();
-    QMap<QString, CardPtr> byFileName;
-    for (const QString &uid : std::as_const(candidates)) {
+    QList<CardPtr> found;
+    const auto addCardsOf = [&](const QString &uid) {
         const auto keys = m_contactIds.byUid.constFind(uid);
         if (keys == m_contactIds.byUid.constEnd() || !members.contains(ContactCardReader::memberUid(uid)))
-            continue;
+            return;
         for (const CardKey &key : *keys) {
-            if (key.containerId != containerId)
-                continue;
-            if (const CardPtr card = group.container->cards.value(key.fileName))
-                byFileName.insert(key.fileName, card);
+            if (key.card && key.containerId == containerId)
+                found.append(key.card);
+        }
+    };
+    for (const QString &member : members) {
+        addCardsOf(member);
+        const auto aliases = m_contactIds.memberAliases.constFind(member);
+        if (aliases == m_contactIds.memberAliases.constEnd())
+            continue;
+        for (const QString &uid : *aliases) {
+            if (uid != member)
+                addCardsOf(uid);
         }
     }
-    return byFileName.values();
+    // In store order; a UID that is both a member and another member's
+    // alias gives its cards twice.
+    std::sort(found.begin(), found.end(), [](const CardPtr &a, const CardPtr &b) { return a->fileName < b->fileName; });
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
 }
 
 void StoreIndex::matches(const ContactPredicate &predicate, bool unified,

@@ -98,7 +98,10 @@ private:
     {
         QString containerId;
         QString fileName;
-        bool operator==(const CardKey &) const = default;
+        // The card under this key, so that a lookup by UID need not search
+        // its container; not part of the key's identity.
+        CardPtr card;
+        bool operator==(const CardKey &o) const { return containerId == o.containerId && fileName == o.fileName; }
         bool operator<(const CardKey &o) const
         {
             return containerId != o.containerId ? containerId < o.containerId : fileName < o.fileName;

@@ -1,6 +1,7 @@
 // The containers-and-groups model and what the list load asks of it, on a
 // generated tree of 20,000 cards in 3 containers: building the model with
-// every group's members, building the memberships of every person (store
+// every group's members (with the store unchanged and after one card
+// changed), building the memberships of every person (store
 // groups and the program's own groups), and the e-mail label census.
 // Run: bench_groups [--benchmark_filter=...]
 
@@ -109,6 +110,23 @@ void BM_ContainersWithGroups(benchmark::State &state)
     state.counters["groups"] = double(w.services->containers().totalGroups());
 }
 BENCHMARK(BM_ContainersWithGroups)->Unit(benchmark::kMillisecond);
+
+// The build after a card changed: the members kept from the last build no
+// longer hold and are fetched again.
+void BM_ContainersWithGroupsAfterChange(benchmark::State &state)
+{
+    World &w = world();
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        AddressBookGenerator::touchCard(w.summary.cardPaths.at((round * 37) % w.summary.cardPaths.size()), ++round);
+        w.store->rescan();
+        state.ResumeTiming();
+        w.services->containers().containersWithGroups(QStringLiteral("1"));
+        benchmark::DoNotOptimize(w.services->containers().model().get());
+    }
+}
+BENCHMARK(BM_ContainersWithGroupsAfterChange)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_AddGroupsToPersonObj(benchmark::State &state)
 {
