@@ -415,7 +415,8 @@ void StoreIndex::matches(const ContactPredicate &predicate, bool unified,
             return true;
         // Only a UID with several cards can come twice; most have one, and
         // their walk needs no set.
-        if (unified && m_contactIds.byUid.value(card->uid).size() > 1) {
+        const auto cardsOfUid = unified ? m_contactIds.byUid.constFind(card->uid) : m_contactIds.byUid.constEnd();
+        if (cardsOfUid != m_contactIds.byUid.constEnd() && cardsOfUid->size() > 1) {
             if (seen.contains(card->uid))
                 return true;
             seen.insert(card->uid);

@@ -219,6 +219,24 @@ void BM_PartStoreListRemembered(benchmark::State &state)
 }
 BENCHMARK(BM_PartStoreListRemembered)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The listing after one card changed: the other hashes are still known.
+void BM_PartStoreListAfterChange(benchmark::State &state)
+{
+    World &w = world();
+    ContactStore &store = *w.toolBox->contactServices().cnContactStore();
+    ContactHashMemo memo;
+    RefreshStoreList::build(store, w.toolBox->allCacheKeys(), true, &memo);
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        AddressBookGenerator::touchCard(w.summary.cardPaths.at((round * 37) % contactCount), ++round + 9000);
+        store.rescan();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(RefreshStoreList::build(store, w.toolBox->allCacheKeys(), true, &memo).entries.size());
+    }
+}
+BENCHMARK(BM_PartStoreListAfterChange)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 void BM_PartReadTable(benchmark::State &state)
 {
     World &w = world();
