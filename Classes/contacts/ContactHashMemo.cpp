@@ -35,12 +35,3 @@ void ContactHashMemo::setListing(bool withLinkedCards, quint64 storeRevision, co
     m_storeRevision = storeRevision;
     m_listing = storeRevision == 0 ? QList<RefreshObj>() : entries;
 }
-
-void ContactHashMemo::clear()
-{
-    m_keys = {};
-    m_unified.clear();
-    m_cards.clear();
-    m_storeRevision = 0;
-    m_listing.clear();
-}

@@ -40,7 +40,6 @@ public:
     // storeRevision 0: the store changed during the listing, so it stands
     // for no revision.
     void setListing(bool withLinkedCards, quint64 storeRevision, const QList<RefreshObj> &entries);
-    void clear();
     qsizetype size() const { return m_unified.size() + m_cards.size(); }
 
 private:
