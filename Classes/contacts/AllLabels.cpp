@@ -14,6 +14,25 @@ constexpr qint64 phonesOnly = 1;
 constexpr qint64 emailsOnly = 2;
 constexpr qint64 timingSlot = 10;
 
+LabelCensusMemo::ContactLabels labelsOf(const StoreContact &contact, bool withPhones, bool withEmails)
+{
+    LabelCensusMemo::ContactLabels labels;
+    labels.revision = contact.revision();
+    if (withPhones) {
+        for (const auto &phone : contact.phoneNumbers()) {
+            if (!phone.value.isEmpty())
+                labels.phoneLabels.append(phone.label);
+        }
+    }
+    if (withEmails) {
+        for (const auto &email : contact.emailAddresses()) {
+            if (!email.value.isEmpty())
+                labels.emailLabels.append(email.label);
+        }
+    }
+    return labels;
+}
+
 } // namespace
 
 void AllLabels::count(LabelMap &map, const QString &label)
@@ -56,28 +75,49 @@ QList<AllLabels::LabelMap> AllLabels::readAllLabels(qint64 mode, ContactServices
         keys |= ContactKey::EmailAddresses;
     const QString &hidden = inputs.hiddenSources;
     const QString &noEmailLabel = inputs.noLabelText;
+    const auto tally = [&](const LabelCensusMemo::ContactLabels &labels) {
+        for (const QString &label : labels.phoneLabels)
+            count(phones, label.isEmpty() ? QStringLiteral("#") : label);
+        for (const QString &label : labels.emailLabels)
+            count(emails, label.isEmpty() ? noEmailLabel : label);
+    };
+    // Contacts whose revision is still the one their labels were read at
+    // are not fetched again.
+    const LabelCensusMemo::ContactLabelMap known = memo ? memo->contactLabels(keys) : LabelCensusMemo::ContactLabelMap();
+    LabelCensusMemo::ContactLabelMap seen;
+    const auto fetchAndTally = [&](const ContactPredicate &predicate) {
+        for (const StoreContact &contact : store->unifiedContactsMatchingPredicate(predicate, keys)) {
+            const LabelCensusMemo::ContactLabels labels = labelsOf(contact, withPhones, withEmails);
+            tally(labels);
+            if (memo)
+                seen.insert(contact.identifier(), labels);
+        }
+    };
 
     for (const StoreContainer &container : store->containersMatchingPredicate(ContainerPredicate::all())) {
         if (ContainersModel::isHiddenSourceIn(container.identifier(), hidden))
             continue;
         // A contact linked across containers is counted once per container.
-        const QList<StoreContact> contacts =
-            store->unifiedContactsMatchingPredicate(ContactPredicate::inContainer(container.identifier()), keys);
-        for (const StoreContact &contact : contacts) {
-            if (withPhones) {
-                for (const auto &phone : contact.phoneNumbers()) {
-                    if (!phone.value.isEmpty())
-                        count(phones, phone.label.isEmpty() ? QStringLiteral("#") : phone.label);
-                }
-            }
-            if (withEmails) {
-                for (const auto &email : contact.emailAddresses()) {
-                    if (!email.value.isEmpty())
-                        count(emails, email.label.isEmpty() ? noEmailLabel : email.label);
-                }
-            }
+        const ContactPredicate inContainer = ContactPredicate::inContainer(container.identifier());
+        if (known.isEmpty()) {
+            fetchAndTally(inContainer);
+            continue;
         }
+        QStringList changed;
+        for (const ContactRevision &contact : store->contactRevisions(inContainer, true)) {
+            const auto labels = known.constFind(contact.identifier);
+            if (contact.revision == 0 || labels == known.constEnd() || labels->revision != contact.revision) {
+                changed.append(contact.identifier);
+                continue;
+            }
+            tally(*labels);
+            seen.insert(contact.identifier, *labels);
+        }
+        if (!changed.isEmpty())
+            fetchAndTally(ContactPredicate::withIdentifiers(changed));
     }
+    if (memo)
+        memo->rememberContacts(keys, std::move(seen));
     AppLog::timeMeasurementNr(timingSlot, 2);
     if (memo) {
         // Counted while the store changed: it stands for no revision.

@@ -14,3 +14,16 @@ void LabelCensusMemo::remember(const Inputs &inputs, const QList<LabelMap> &labe
     m_inputs = inputs;
     m_labels = inputs.storeRevision == 0 ? QList<LabelMap>() : labels;
 }
+
+LabelCensusMemo::ContactLabelMap LabelCensusMemo::contactLabels(ContactKeys keys) const
+{
+    std::lock_guard lock(m_mutex);
+    return keys == m_contactKeys ? m_contacts : ContactLabelMap();
+}
+
+void LabelCensusMemo::rememberContacts(ContactKeys keys, ContactLabelMap labels)
+{
+    std::lock_guard lock(m_mutex);
+    m_contactKeys = keys;
+    m_contacts = std::move(labels);
+}

@@ -81,6 +81,18 @@ TEST_F(AllLabelsTest, ARememberedCensusFollowsEditsAndHiddenContainers)
     StoredFormats::writeUserDefaultsStringValue(QStringLiteral("settingsHiddenSources"), QStringLiteral("default"));
     EXPECT_EQ(census(&memo), census(nullptr));
     EXPECT_EQ(census(&memo).value(StoreLabels::Work), 2) << "eve and lea's card at work";
+
+    // Labels kept for e-mail addresses say nothing of phone numbers.
+    StoredFormats::writeUserDefaultsStringValue(QStringLiteral("settingsHiddenSources"), QString());
+    writeCard(QStringLiteral("work"), QStringLiteral("dora"),
+              {QStringLiteral("FN:Dora Dach"), QStringLiteral("N:Dach;Dora;;;"), QStringLiteral("TEL;TYPE=cell:+41 79 000 00 09")});
+    store->rescan();
+    for (const qint64 mode : {1, 0, 2}) {
+        const QList<AllLabels::LabelMap> remembered = AllLabels::readAllLabels(mode, services.get(), &memo);
+        const QList<AllLabels::LabelMap> fresh = AllLabels::readAllLabels(mode, services.get());
+        EXPECT_EQ(counts(remembered.at(0)), counts(fresh.at(0))) << mode;
+        EXPECT_EQ(counts(remembered.at(1)), counts(fresh.at(1))) << mode;
+    }
 }
 
 TEST(LabelsAllObj, CounterAsSevenDigits)
