@@ -264,7 +264,7 @@ void StoreIndex::unlink(const QString &containerId, const CardPtr &card)
     }
     ids.revisions.insert(card->uid, nextRevision());
     const QList<CardKey> before = *it;
-    it->removeAll(CardKey{containerId, card->fileName});
+    it->removeAll(CardKey{containerId, card->fileName, nullptr});
     renameSecondaries(ids, card->uid, before);
 }
 
@@ -280,7 +280,7 @@ QString StoreIndex::identifierOf(const Identities &ids, const CardRef &ref) cons
 {
     const QString &uid = ref.card->uid;
     const auto list = ids.byUid.constFind(uid);
-    const CardKey key{ref.container->info.identifier(), ref.card->fileName};
+    const CardKey key{ref.container->info.identifier(), ref.card->fileName, nullptr};
     if (list == ids.byUid.constEnd() || list->isEmpty() || list->first() == key)
         return uid;
     return secondaryIdentifier(uid, key);

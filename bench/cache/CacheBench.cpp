@@ -20,8 +20,9 @@
 #include "RefreshStoreList.h"
 #include "ToolBox.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QThread>
 #include <benchmark/benchmark.h>
@@ -229,7 +230,8 @@ void BM_PartStoreListAfterChange(benchmark::State &state)
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        AddressBookGenerator::touchCard(w.summary.cardPaths.at((round * 37) % contactCount), ++round + 9000);
+        ++round;
+        AddressBookGenerator::touchCard(w.summary.cardPaths.at(((round - 1) * 37) % contactCount), round + 9000);
         store.rescan();
         state.ResumeTiming();
         benchmark::DoNotOptimize(RefreshStoreList::build(store, w.toolBox->allCacheKeys(), true, &memo).entries.size());
@@ -262,14 +264,3 @@ void BM_PartCensus(benchmark::State &state)
 BENCHMARK(BM_PartCensus)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

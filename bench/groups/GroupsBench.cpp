@@ -119,7 +119,8 @@ void BM_ContainersWithGroupsAfterChange(benchmark::State &state)
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        AddressBookGenerator::touchCard(w.summary.cardPaths.at((round * 37) % w.summary.cardPaths.size()), ++round);
+        ++round;
+        AddressBookGenerator::touchCard(w.summary.cardPaths.at(((round - 1) * 37) % w.summary.cardPaths.size()), round);
         w.store->rescan();
         state.ResumeTiming();
         w.services->containers().containersWithGroups(QStringLiteral("1"));

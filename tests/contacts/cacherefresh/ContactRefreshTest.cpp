@@ -116,8 +116,9 @@ TEST_F(ContactRefreshTest, ChangedNewAndVanishedCardsReachTheTableAndTheIndex)
     EXPECT_FALSE(index.contains(QStringLiteral("ben/default")));
     EXPECT_TRUE(index.contains(QStringLiteral("carl/work")));
     for (const AonObj &entry : cache->aonArray().entries()) {
-        if (entry.personId() == QLatin1String("anna"))
+        if (entry.personId() == QLatin1String("anna")) {
             EXPECT_EQ(entry.searchPhone(), QStringLiteral("£§?+41799999999£§?"));
+        }
     }
 }
 
