@@ -36,6 +36,24 @@ QString text(const QString &value)
     return value.isNull() ? QStringLiteral("") : value;
 }
 
+// Binds the columns from sortFirstName to notes, which the insert and the
+// update name in the same order, from parameter first on; returns the
+// parameter after them.
+int bindShownColumns(SqlStatement &s, int first, const CacheRecord &record)
+{
+    int i = first;
+    for (const QString *value : {&record.sortFirstName, &record.sortLastName, &record.displayName,
+                                 &record.department, &record.company})
+        s.bind(i++, text(*value));
+    s.bind(i++, record.kind);
+    s.bind(i++, record.profilePhoto);
+    for (const QString *value : {&record.labelPhone, &record.valuePhone, &record.searchPhone, &record.labelMail,
+                                 &record.valueMail, &record.searchMail, &record.firstName, &record.lastName,
+                                 &record.nickname, &record.address, &record.notes})
+        s.bind(i++, text(*value));
+    return i;
+}
+
 QString failureText(const QString &action, sqlite3 *db)
 {
     const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("no database connection");
@@ -129,51 +147,17 @@ QString CacheWriter::write(const CacheRecord &record)
         s.bind(2, m_versionInteger);
         s.bind(3, timestamp);
         s.bind(4, text(record.containerId));
-        s.bind(5, text(record.sortFirstName));
-        s.bind(6, text(record.sortLastName));
-        s.bind(7, text(record.displayName));
-        s.bind(8, text(record.department));
-        s.bind(9, text(record.company));
-        s.bind(10, record.kind);
-        s.bind(11, record.profilePhoto);
-        s.bind(12, text(record.labelPhone));
-        s.bind(13, text(record.valuePhone));
-        s.bind(14, text(record.searchPhone));
-        s.bind(15, text(record.labelMail));
-        s.bind(16, text(record.valueMail));
-        s.bind(17, text(record.searchMail));
-        s.bind(18, text(record.firstName));
-        s.bind(19, text(record.lastName));
-        s.bind(20, text(record.nickname));
-        s.bind(21, text(record.address));
-        s.bind(22, text(record.notes));
-        s.bind(23, text(record.vdGroups));
-        s.bind(24, text(record.hash));
-        s.bind(25, record.contactType);
+        const int next = bindShownColumns(s, 5, record);
+        s.bind(next, text(record.vdGroups));
+        s.bind(next + 1, text(record.hash));
+        s.bind(next + 2, record.contactType);
     } else {
         s.bind(1, timestamp);
-        s.bind(2, text(record.sortFirstName));
-        s.bind(3, text(record.sortLastName));
-        s.bind(4, text(record.displayName));
-        s.bind(5, text(record.department));
-        s.bind(6, text(record.company));
-        s.bind(7, record.kind);
-        s.bind(8, record.profilePhoto);
-        s.bind(9, text(record.labelPhone));
-        s.bind(10, text(record.valuePhone));
-        s.bind(11, text(record.searchPhone));
-        s.bind(12, text(record.labelMail));
-        s.bind(13, text(record.valueMail));
-        s.bind(14, text(record.searchMail));
-        s.bind(15, text(record.firstName));
-        s.bind(16, text(record.lastName));
-        s.bind(17, text(record.nickname));
-        s.bind(18, text(record.address));
-        s.bind(19, text(record.notes));
-        s.bind(20, text(record.hash));
-        s.bind(21, record.contactType);
-        s.bind(22, text(record.personId));
-        s.bind(23, text(record.containerId));
+        const int next = bindShownColumns(s, 2, record);
+        s.bind(next, text(record.hash));
+        s.bind(next + 1, record.contactType);
+        s.bind(next + 2, text(record.personId));
+        s.bind(next + 3, text(record.containerId));
     }
 
     const int rc = s.step();

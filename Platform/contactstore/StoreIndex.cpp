@@ -21,6 +21,15 @@ void appendMissing(QList<LabeledValue<T>> &into, const QList<LabeledValue<T>> &m
     }
 }
 
+template <typename T>
+void mergeList(StoreContact &into, const StoreContact &more, QList<LabeledValue<T>> (StoreContact::*get)() const,
+               void (StoreContact::*set)(const QList<LabeledValue<T>> &))
+{
+    auto values = (into.*get)();
+    appendMissing(values, (more.*get)());
+    (into.*set)(values);
+}
+
 StoreContact mergeCards(const QList<StoreIndex::CardRef> &cards)
 {
     StoreContact m = cards.first().card->contact;
@@ -55,30 +64,14 @@ StoreContact mergeCards(const QList<StoreIndex::CardRef> &cards)
             m.setNonGregorianBirthday(o.nonGregorianBirthday());
         if (!m.imageDataAvailable() && o.imageDataAvailable())
             m.setImageSource(o.imageCardPath(), o.imageFingerprint());
-        auto phones = m.phoneNumbers();
-        appendMissing(phones, o.phoneNumbers());
-        m.setPhoneNumbers(phones);
-        auto emails = m.emailAddresses();
-        appendMissing(emails, o.emailAddresses());
-        m.setEmailAddresses(emails);
-        auto urls = m.urlAddresses();
-        appendMissing(urls, o.urlAddresses());
-        m.setUrlAddresses(urls);
-        auto postal = m.postalAddresses();
-        appendMissing(postal, o.postalAddresses());
-        m.setPostalAddresses(postal);
-        auto dates = m.dates();
-        appendMissing(dates, o.dates());
-        m.setDates(dates);
-        auto relations = m.contactRelations();
-        appendMissing(relations, o.contactRelations());
-        m.setContactRelations(relations);
-        auto social = m.socialProfiles();
-        appendMissing(social, o.socialProfiles());
-        m.setSocialProfiles(social);
-        auto im = m.instantMessageAddresses();
-        appendMissing(im, o.instantMessageAddresses());
-        m.setInstantMessageAddresses(im);
+        mergeList(m, o, &StoreContact::phoneNumbers, &StoreContact::setPhoneNumbers);
+        mergeList(m, o, &StoreContact::emailAddresses, &StoreContact::setEmailAddresses);
+        mergeList(m, o, &StoreContact::urlAddresses, &StoreContact::setUrlAddresses);
+        mergeList(m, o, &StoreContact::postalAddresses, &StoreContact::setPostalAddresses);
+        mergeList(m, o, &StoreContact::dates, &StoreContact::setDates);
+        mergeList(m, o, &StoreContact::contactRelations, &StoreContact::setContactRelations);
+        mergeList(m, o, &StoreContact::socialProfiles, &StoreContact::setSocialProfiles);
+        mergeList(m, o, &StoreContact::instantMessageAddresses, &StoreContact::setInstantMessageAddresses);
     }
     m.clearModified();
     return m;

@@ -37,14 +37,25 @@ void BM_ReloadData(benchmark::State &state)
 // read, not with cells.
 BENCHMARK(BM_ReloadData)->Arg(50)->Arg(50000)->Unit(benchmark::kMillisecond);
 
+// 50,000 rows on screen, laid out once: moving widgets then costs what it
+// costs in the program.
+struct ShownList
+{
+    ContactRowSource source{50000};
+    ListView list{QRectF(0, 0, 320, 800)};
+    ShownList()
+    {
+        list.setDataSource(&source);
+        list.setDelegate(&source);
+        list.show();
+        list.layoutIfNeeded();
+    }
+};
+
 void BM_ReloadThenFirstLayout(benchmark::State &state)
 {
-    ContactRowSource source(50000);
-    ListView list(QRectF(0, 0, 320, 800));
-    list.setDataSource(&source);
-    list.setDelegate(&source);
-    list.show(); // on screen, so moving widgets costs what it costs in the program
-    list.layoutIfNeeded();
+    ShownList shown;
+    ListView &list = shown.list;
     for (auto _ : state) {
         list.reloadData();
         list.layoutIfNeeded();
@@ -58,12 +69,8 @@ BENCHMARK(BM_ReloadThenFirstLayout)->Unit(benchmark::kMillisecond);
 // One page down per iteration, through the whole list and back to the top.
 void BM_ScrollOnePage(benchmark::State &state)
 {
-    ContactRowSource source(50000);
-    ListView list(QRectF(0, 0, 320, 800));
-    list.setDataSource(&source);
-    list.setDelegate(&source);
-    list.show(); // on screen, so moving widgets costs what it costs in the program
-    list.layoutIfNeeded();
+    ShownList shown;
+    ListView &list = shown.list;
     const double page = list.frame().height();
     const double end = list.contentSize().height() - page;
     double y = 0;
@@ -80,12 +87,8 @@ BENCHMARK(BM_ScrollOnePage)->Unit(benchmark::kMillisecond);
 // Small steps, as a wheel or trackpad scrolls.
 void BM_ScrollSmallSteps(benchmark::State &state)
 {
-    ContactRowSource source(50000);
-    ListView list(QRectF(0, 0, 320, 800));
-    list.setDataSource(&source);
-    list.setDelegate(&source);
-    list.show(); // on screen, so moving widgets costs what it costs in the program
-    list.layoutIfNeeded();
+    ShownList shown;
+    ListView &list = shown.list;
     const double end = list.contentSize().height() - list.frame().height();
     double y = 0;
     for (auto _ : state) {
