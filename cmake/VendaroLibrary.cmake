@@ -7,6 +7,8 @@ function(vd_platform_library name)
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(vd_${name} STATIC ${_src})
-  target_include_directories(vd_${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  # Platform/ is the include root of every layer: includes name their folder
+  # ("ui/UiCoordinates.h").
+  target_include_directories(vd_${name} PUBLIC ${CMAKE_SOURCE_DIR}/Platform)
   target_link_libraries(vd_${name} PUBLIC ${ARG_LIBS})
 endfunction()

@@ -1,12 +1,12 @@
-#include "AllLabels.h"
+#include "contacts/AllLabels.h"
 
-#include "AppLog.h"
-#include "ContactServices.h"
-#include "ContactStore.h"
-#include "ContainersModel.h"
-#include "GlobalLoc.h"
-#include "LabelCensusMemo.h"
-#include "StoredFormats.h"
+#include "core/AppLog.h"
+#include "contacts/ContactServices.h"
+#include "contactstore/ContactStore.h"
+#include "contacts/ContainersModel.h"
+#include "core/GlobalLoc.h"
+#include "contacts/LabelCensusMemo.h"
+#include "core/StoredFormats.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LabelsAllObj.h"
+#include "contacts/LabelsAllObj.h"
 
 #include <QHash>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "AonArray.h"
+#include "contacts/AonArray.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AonObj.h"
+#include "contacts/AonObj.h"
 
 #include <QList>
 #include <QMutex>

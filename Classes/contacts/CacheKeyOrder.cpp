@@ -1,4 +1,4 @@
-#include "CacheKeyOrder.h"
+#include "contacts/CacheKeyOrder.h"
 
 #include <algorithm>
 

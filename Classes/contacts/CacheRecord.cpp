@@ -1,10 +1,10 @@
-#include "CacheRecord.h"
+#include "contacts/CacheRecord.h"
 
-#include "ContactFormatter.h"
-#include "ContactNames.h"
-#include "GlobalLoc.h"
-#include "StoreContact.h"
-#include "StoredFormats.h"
+#include "contactstore/ContactFormatter.h"
+#include "contacts/ContactNames.h"
+#include "core/GlobalLoc.h"
+#include "contactstore/StoreContact.h"
+#include "core/StoredFormats.h"
 
 #include <QStringList>
 #include <iterator>

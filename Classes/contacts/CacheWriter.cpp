@@ -1,14 +1,14 @@
-#include "CacheWriter.h"
+#include "contacts/CacheWriter.h"
 
-#include "AonArray.h"
-#include "CacheKeyOrder.h"
-#include "ContentHash.h"
-#include "Database.h"
-#include "DateUtils.h"
-#include "MainThread.h"
-#include "SqlStatement.h"
-#include "StoreContact.h"
-#include "StoredFormats.h"
+#include "contacts/AonArray.h"
+#include "contacts/CacheKeyOrder.h"
+#include "contacts/ContentHash.h"
+#include "core/Database.h"
+#include "core/DateUtils.h"
+#include "foundation/MainThread.h"
+#include "core/SqlStatement.h"
+#include "contactstore/StoreContact.h"
+#include "core/StoredFormats.h"
 
 #include <QDateTime>
 

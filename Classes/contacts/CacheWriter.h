@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AonObj.h"
-#include "CacheObj.h"
-#include "CacheRecord.h"
+#include "contacts/AonObj.h"
+#include "contacts/CacheObj.h"
+#include "contacts/CacheRecord.h"
 
 #include <QList>
 #include <QMutex>

@@ -1,14 +1,14 @@
-#include "ContactCache.h"
+#include "contacts/ContactCache.h"
 
-#include "AonArray.h"
-#include "CacheWriter.h"
-#include "ContactRefresh.h"
-#include "ContactServices.h"
-#include "ContactStoreAccess.h"
-#include "LaunchRefreshHost.h"
-#include "RefreshListHost.h"
-#include "ToolBox.h"
-#include "ToolBoxContactHost.h"
+#include "contacts/AonArray.h"
+#include "contacts/CacheWriter.h"
+#include "contacts/ContactRefresh.h"
+#include "contacts/ContactServices.h"
+#include "contacts/ContactStoreAccess.h"
+#include "contacts/LaunchRefreshHost.h"
+#include "contacts/RefreshListHost.h"
+#include "core/ToolBox.h"
+#include "core/ToolBoxContactHost.h"
 
 ContactCache::ContactCache(ToolBox &toolBox)
     : m_toolBox(toolBox),

@@ -1,4 +1,4 @@
-#include "ContactHashMemo.h"
+#include "contacts/ContactHashMemo.h"
 
 const QString *ContactHashMemo::find(ContactKeys keys, bool unified, const QString &identifier,
                                      quint64 revision) const

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ContactKey.h"
-#include "RefreshObj.h"
+#include "contactstore/ContactKey.h"
+#include "contacts/RefreshObj.h"
 
 #include <QHash>
 #include <QList>

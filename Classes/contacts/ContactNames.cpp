@@ -1,9 +1,9 @@
-#include "ContactNames.h"
+#include "contacts/ContactNames.h"
 
-#include "ContactFormatter.h"
-#include "PersonObj.h"
-#include "StoreContact.h"
-#include "StoredFormats.h"
+#include "contactstore/ContactFormatter.h"
+#include "contacts/PersonObj.h"
+#include "contactstore/StoreContact.h"
+#include "core/StoredFormats.h"
 
 namespace {
 

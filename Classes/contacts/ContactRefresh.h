@@ -1,10 +1,10 @@
 #pragma once
 
-#include "CacheObj.h"
-#include "ContactHashMemo.h"
-#include "LabelCensusMemo.h"
-#include "RefreshObj.h"
-#include "StoreChangeListener.h"
+#include "contacts/CacheObj.h"
+#include "contacts/ContactHashMemo.h"
+#include "contacts/LabelCensusMemo.h"
+#include "contacts/RefreshObj.h"
+#include "contacts/StoreChangeListener.h"
 
 #include <QList>
 #include <QObject>

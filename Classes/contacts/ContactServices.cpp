@@ -1,14 +1,14 @@
-#include "ContactServices.h"
+#include "contacts/ContactServices.h"
 
-#include "ContactStoreAccess.h"
-#include "ContactWrites.h"
-#include "ContainerSupport.h"
-#include "ContainersAndGroups.h"
-#include "EmptySourceCounts.h"
-#include "MainThread.h"
-#include "Memberships.h"
-#include "StoredFormats.h"
-#include "VdGroups.h"
+#include "contacts/ContactStoreAccess.h"
+#include "contacts/ContactWrites.h"
+#include "contacts/ContainerSupport.h"
+#include "contacts/ContainersAndGroups.h"
+#include "contacts/EmptySourceCounts.h"
+#include "foundation/MainThread.h"
+#include "contacts/Memberships.h"
+#include "core/StoredFormats.h"
+#include "contacts/VdGroups.h"
 
 #include <QMutexLocker>
 

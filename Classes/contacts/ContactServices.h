@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AllLabels.h"
+#include "contacts/AllLabels.h"
 
 #include <QMutex>
 #include <memory>

@@ -1,9 +1,9 @@
-#include "ContactStoreAccess.h"
+#include "contacts/ContactStoreAccess.h"
 
-#include "ContactStore.h"
-#include "FlagText.h"
-#include "StoreChangeListener.h"
-#include "StoredFormats.h"
+#include "contactstore/ContactStore.h"
+#include "contacts/FlagText.h"
+#include "contacts/StoreChangeListener.h"
+#include "core/StoredFormats.h"
 
 #include <QDateTime>
 #include <QTimer>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ContactKey.h"
-#include "SaveRequest.h"
-#include "StoreContact.h"
-#include "StoreError.h"
+#include "contactstore/ContactKey.h"
+#include "contactstore/SaveRequest.h"
+#include "contactstore/StoreContact.h"
+#include "contactstore/StoreError.h"
 
 #include <QMetaObject>
 #include <QObject>

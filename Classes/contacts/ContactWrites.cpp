@@ -1,16 +1,16 @@
-#include "ContactWrites.h"
+#include "contacts/ContactWrites.h"
 
-#include "ContactDataHost.h"
-#include "ContactServices.h"
-#include "ContactStore.h"
-#include "ContactStoreAccess.h"
-#include "ContainerSupport.h"
-#include "ContainersAndGroups.h"
-#include "Database.h"
-#include "EmptySourceCounts.h"
-#include "GlobalLoc.h"
-#include "PersonObj.h"
-#include "SqlStatement.h"
+#include "contacts/ContactDataHost.h"
+#include "contacts/ContactServices.h"
+#include "contactstore/ContactStore.h"
+#include "contacts/ContactStoreAccess.h"
+#include "contacts/ContainerSupport.h"
+#include "contacts/ContainersAndGroups.h"
+#include "core/Database.h"
+#include "contacts/EmptySourceCounts.h"
+#include "core/GlobalLoc.h"
+#include "contacts/PersonObj.h"
+#include "core/SqlStatement.h"
 
 #include <sqlite3.h>
 

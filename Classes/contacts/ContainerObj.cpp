@@ -1,4 +1,4 @@
-#include "ContainerObj.h"
+#include "contacts/ContainerObj.h"
 
 const GroupObj *ContainerObj::groupWithId(const QString &groupId) const
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GroupObj.h"
+#include "contacts/GroupObj.h"
 
 #include <QList>
 #include <QString>

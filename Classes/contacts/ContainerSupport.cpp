@@ -1,12 +1,12 @@
-#include "ContainerSupport.h"
+#include "contacts/ContainerSupport.h"
 
-#include "AppLog.h"
-#include "ContactDataHost.h"
-#include "ContactServices.h"
-#include "ContactStore.h"
-#include "ContactStoreAccess.h"
-#include "GlobalLoc.h"
-#include "StoredFormats.h"
+#include "core/AppLog.h"
+#include "contacts/ContactDataHost.h"
+#include "contacts/ContactServices.h"
+#include "contactstore/ContactStore.h"
+#include "contacts/ContactStoreAccess.h"
+#include "core/GlobalLoc.h"
+#include "core/StoredFormats.h"
 
 #include <QMutexLocker>
 #include <QTimer>

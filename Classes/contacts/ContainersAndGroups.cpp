@@ -1,15 +1,15 @@
-#include "ContainersAndGroups.h"
+#include "contacts/ContainersAndGroups.h"
 
-#include "AppLog.h"
-#include "ContactServices.h"
-#include "ContactStore.h"
-#include "ContactStoreAccess.h"
-#include "ContainerSupport.h"
-#include "FlagText.h"
-#include "MainThread.h"
-#include "StoredFormats.h"
-#include "TextUtils.h"
-#include "VdGroups.h"
+#include "core/AppLog.h"
+#include "contacts/ContactServices.h"
+#include "contactstore/ContactStore.h"
+#include "contacts/ContactStoreAccess.h"
+#include "contacts/ContainerSupport.h"
+#include "contacts/FlagText.h"
+#include "foundation/MainThread.h"
+#include "core/StoredFormats.h"
+#include "core/TextUtils.h"
+#include "contacts/VdGroups.h"
 
 #include <QCollator>
 #include <QHash>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ContainersModel.h"
+#include "contacts/ContainersModel.h"
 
 #include <QHash>
 #include <QString>

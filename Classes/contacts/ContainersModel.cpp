@@ -1,8 +1,8 @@
-#include "ContainersModel.h"
+#include "contacts/ContainersModel.h"
 
-#include "AssignedObj.h"
-#include "PersonObj.h"
-#include "StoredFormats.h"
+#include "contacts/AssignedObj.h"
+#include "contacts/PersonObj.h"
+#include "core/StoredFormats.h"
 
 ContainersModel::ContainersModel(const QList<ContainerObj> &containers, qint64 totalGroups, qint64 counterShowColors)
     : m_containers(containers), m_totalGroups(totalGroups), m_counterShowColors(counterShowColors)

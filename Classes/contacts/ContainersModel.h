@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ContainerObj.h"
+#include "contacts/ContainerObj.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "ContentHash.h"
+#include "contacts/ContentHash.h"
 
-#include "Archive.h"
-#include "Digest.h"
-#include "StoreContact.h"
+#include "foundation/Archive.h"
+#include "crypto/Digest.h"
+#include "contactstore/StoreContact.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "DateObj.h"
+#include "contacts/DateObj.h"
 
-#include "Archive.h"
+#include "foundation/Archive.h"
 
 void DateObj::encodeWithCoder(Archive &coder) const
 {

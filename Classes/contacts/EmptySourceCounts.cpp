@@ -1,9 +1,9 @@
-#include "EmptySourceCounts.h"
+#include "contacts/EmptySourceCounts.h"
 
-#include "ContainerObj.h"
-#include "ContainersModel.h"
-#include "PersonObj.h"
-#include "StoredFormats.h"
+#include "contacts/ContainerObj.h"
+#include "contacts/ContainersModel.h"
+#include "contacts/PersonObj.h"
+#include "core/StoredFormats.h"
 
 #include <QMutexLocker>
 

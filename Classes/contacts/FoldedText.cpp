@@ -1,4 +1,4 @@
-#include "FoldedText.h"
+#include "contacts/FoldedText.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "GroupObj.h"
+#include "contacts/GroupObj.h"
 
 #include <algorithm>
 

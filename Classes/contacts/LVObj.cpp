@@ -1,6 +1,6 @@
-#include "LVObj.h"
+#include "contacts/LVObj.h"
 
-#include "Archive.h"
+#include "foundation/Archive.h"
 
 LVObj LVObj::lvObjWithLabel(const QString &label, const QString &textLabel, const QString &value)
 {

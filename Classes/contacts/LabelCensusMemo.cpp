@@ -1,4 +1,4 @@
-#include "LabelCensusMemo.h"
+#include "contacts/LabelCensusMemo.h"
 
 std::optional<QList<LabelCensusMemo::LabelMap>> LabelCensusMemo::find(const Inputs &inputs) const
 {

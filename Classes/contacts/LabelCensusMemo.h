@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ContactKey.h"
-#include "LabelsAllObj.h"
+#include "contactstore/ContactKey.h"
+#include "contacts/LabelsAllObj.h"
 
 #include <QHash>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "LabelsAllObj.h"
+#include "contacts/LabelsAllObj.h"
 
 QString LabelsAllObj::stringCounter7() const
 {

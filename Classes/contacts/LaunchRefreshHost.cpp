@@ -1,7 +1,7 @@
-#include "LaunchRefreshHost.h"
+#include "contacts/LaunchRefreshHost.h"
 
-#include "ContactRefresh.h"
-#include "ToolBox.h"
+#include "contacts/ContactRefresh.h"
+#include "core/ToolBox.h"
 
 LaunchRefreshHost::LaunchRefreshHost(ToolBox &toolBox, ContactRefresh &refresh)
     : m_toolBox(toolBox), m_refresh(refresh)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RefreshListHost.h"
+#include "contacts/RefreshListHost.h"
 
 class ContactRefresh;
 class Database;

@@ -1,12 +1,12 @@
-#include "Memberships.h"
+#include "contacts/Memberships.h"
 
-#include "AssignedObj.h"
-#include "ContactServices.h"
-#include "ContainerSupport.h"
-#include "ContainersAndGroups.h"
-#include "PersonObj.h"
-#include "StoredFormats.h"
-#include "VdGroups.h"
+#include "contacts/AssignedObj.h"
+#include "contacts/ContactServices.h"
+#include "contacts/ContainerSupport.h"
+#include "contacts/ContainersAndGroups.h"
+#include "contacts/PersonObj.h"
+#include "core/StoredFormats.h"
+#include "contacts/VdGroups.h"
 
 namespace {
 

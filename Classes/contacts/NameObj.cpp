@@ -1,6 +1,6 @@
-#include "NameObj.h"
+#include "contacts/NameObj.h"
 
-#include "Archive.h"
+#include "foundation/Archive.h"
 
 namespace {
 void addWhenSet(Archive &coder, const QString &key, const QString &value)

@@ -1,4 +1,4 @@
-#include "ParallelLoop.h"
+#include "contacts/ParallelLoop.h"
 
 #include <algorithm>
 #include <thread>

@@ -1,6 +1,6 @@
-#include "PersonFields.h"
+#include "contacts/PersonFields.h"
 
-#include "PersonObj.h"
+#include "contacts/PersonObj.h"
 
 void PersonFields::addContainer(const QString &containerId, PersonObj &person, const QStringList &modelContainerIds)
 {

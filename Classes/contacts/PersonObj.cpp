@@ -1,6 +1,6 @@
-#include "PersonObj.h"
+#include "contacts/PersonObj.h"
 
-#include "Archive.h"
+#include "foundation/Archive.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "AssignedObj.h"
-#include "DateObj.h"
-#include "LVObj.h"
-#include "NameDisplaySettings.h"
-#include "NameObj.h"
+#include "contacts/AssignedObj.h"
+#include "contacts/DateObj.h"
+#include "contacts/LVObj.h"
+#include "contacts/NameDisplaySettings.h"
+#include "contacts/NameObj.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,7 +1,7 @@
-#include "PersonPhotoFile.h"
+#include "contacts/PersonPhotoFile.h"
 
-#include "Archive.h"
-#include "DataPaths.h"
+#include "foundation/Archive.h"
+#include "foundation/DataPaths.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,10 +1,10 @@
-#include "RefreshStoreList.h"
+#include "contacts/RefreshStoreList.h"
 
-#include "CacheKeyOrder.h"
-#include "ContactHashMemo.h"
-#include "ContactStore.h"
-#include "ContentHash.h"
-#include "ParallelLoop.h"
+#include "contacts/CacheKeyOrder.h"
+#include "contacts/ContactHashMemo.h"
+#include "contactstore/ContactStore.h"
+#include "contacts/ContentHash.h"
+#include "contacts/ParallelLoop.h"
 
 #include <QSet>
 

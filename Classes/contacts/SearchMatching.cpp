@@ -1,8 +1,8 @@
-#include "SearchMatching.h"
+#include "contacts/SearchMatching.h"
 
-#include "FoldedText.h"
-#include "PersonObj.h"
-#include "StoredFormats.h"
+#include "contacts/FoldedText.h"
+#include "contacts/PersonObj.h"
+#include "core/StoredFormats.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SearchTerms.h"
+#include "contacts/SearchTerms.h"
 
 #include <QString>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "SearchTerms.h"
+#include "contacts/SearchTerms.h"
 
-#include "FoldedText.h"
+#include "contacts/FoldedText.h"
 
 SearchTerms::SearchTerms(const QString &text)
     : m_text(text)

@@ -1,14 +1,14 @@
-#include "VdGroups.h"
+#include "contacts/VdGroups.h"
 
-#include "ContactServices.h"
-#include "ContactStore.h"
-#include "ContactStoreAccess.h"
-#include "ContainerObj.h"
-#include "ContainerSupport.h"
-#include "ContainersAndGroups.h"
-#include "Database.h"
-#include "SqlStatement.h"
-#include "StoredFormats.h"
+#include "contacts/ContactServices.h"
+#include "contactstore/ContactStore.h"
+#include "contacts/ContactStoreAccess.h"
+#include "contacts/ContainerObj.h"
+#include "contacts/ContainerSupport.h"
+#include "contacts/ContainersAndGroups.h"
+#include "core/Database.h"
+#include "core/SqlStatement.h"
+#include "core/StoredFormats.h"
 
 #include <QCollator>
 

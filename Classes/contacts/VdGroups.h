@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AllVdGroupObj.h"
+#include "contacts/AllVdGroupObj.h"
 
 #include <QHash>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "WorkerDrain.h"
+#include "contacts/WorkerDrain.h"
 
 #include <QCoreApplication>
 

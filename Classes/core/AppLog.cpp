@@ -1,9 +1,9 @@
-#include "AppLog.h"
+#include "core/AppLog.h"
 
-#include "Defaults.h"
-#include "GlobalLoc.h"
-#include "OsVersion.h"
-#include "TextUtils.h"
+#include "foundation/Defaults.h"
+#include "core/GlobalLoc.h"
+#include "foundation/OsVersion.h"
+#include "core/TextUtils.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,14 +1,14 @@
-#include "CellBuilders.h"
+#include "core/CellBuilders.h"
 
-#include "CellGeometry.h"
-#include "KitFont.h"
-#include "KitImage.h"
-#include "KitImageView.h"
-#include "KitLabel.h"
-#include "KitSwitch.h"
-#include "ListCell.h"
-#include "ListView.h"
-#include "PaletteColor.h"
+#include "core/CellGeometry.h"
+#include "kit/KitFont.h"
+#include "kit/KitImage.h"
+#include "kit/KitImageView.h"
+#include "kit/KitLabel.h"
+#include "kit/KitSwitch.h"
+#include "list/ListCell.h"
+#include "list/ListView.h"
+#include "list/PaletteColor.h"
 
 namespace {
 enum Tags {

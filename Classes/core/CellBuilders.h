@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CellEnvironment.h"
-#include "KitControl.h"
+#include "core/CellEnvironment.h"
+#include "kit/KitControl.h"
 
 #include <QImage>
 #include <QString>

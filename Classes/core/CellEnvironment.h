@@ -1,7 +1,7 @@
 #pragma once
 
-#include "KitColor.h"
-#include "KitFont.h"
+#include "kit/KitColor.h"
+#include "kit/KitFont.h"
 
 #include <QFont>
 

@@ -1,6 +1,6 @@
-#include "CellGeometry.h"
+#include "core/CellGeometry.h"
 
-#include "ListView.h"
+#include "list/ListView.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KitEdgeInsets.h"
+#include "kit/KitEdgeInsets.h"
 
 #include <QRectF>
 #include <QSizeF>

@@ -1,9 +1,9 @@
-#include "Database.h"
+#include "core/Database.h"
 
-#include "DateUtils.h"
-#include "FileUtils.h"
-#include "SqlStatement.h"
-#include "StoredFormats.h"
+#include "core/DateUtils.h"
+#include "core/FileUtils.h"
+#include "core/SqlStatement.h"
+#include "core/StoredFormats.h"
 
 #include <QLoggingCategory>
 

@@ -1,15 +1,15 @@
-#include "DatabaseVerification.h"
+#include "core/DatabaseVerification.h"
 
-#include "AlertSheet.h"
-#include "ContactPredicate.h"
-#include "ContactServices.h"
-#include "ContactStore.h"
-#include "ContainerPredicate.h"
-#include "ContainerSupport.h"
-#include "GlobalLoc.h"
-#include "StoreContainer.h"
-#include "StoreError.h"
-#include "ToolBox.h"
+#include "ui/AlertSheet.h"
+#include "contactstore/ContactPredicate.h"
+#include "contacts/ContactServices.h"
+#include "contactstore/ContactStore.h"
+#include "contactstore/ContainerPredicate.h"
+#include "contacts/ContainerSupport.h"
+#include "core/GlobalLoc.h"
+#include "contactstore/StoreContainer.h"
+#include "contactstore/StoreError.h"
+#include "core/ToolBox.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -1,7 +1,7 @@
-#include "DateUtils.h"
+#include "core/DateUtils.h"
 
-#include "DateSymbols.h"
-#include "GlobalLoc.h"
+#include "foundation/DateSymbols.h"
+#include "core/GlobalLoc.h"
 
 #include <QHash>
 

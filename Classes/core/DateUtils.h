@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DateFormatter.h"
+#include "foundation/DateFormatter.h"
 
 #include <QDateTime>
 #include <QString>

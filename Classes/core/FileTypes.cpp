@@ -1,7 +1,7 @@
-#include "FileTypes.h"
+#include "core/FileTypes.h"
 
-#include "DateUtils.h"
-#include "TextUtils.h"
+#include "core/DateUtils.h"
+#include "core/TextUtils.h"
 
 #include <QFileInfo>
 #include <QHash>

@@ -1,6 +1,6 @@
-#include "FileUtils.h"
+#include "core/FileUtils.h"
 
-#include "DataPaths.h"
+#include "foundation/DataPaths.h"
 
 #include <QDir>
 #include <QFile>

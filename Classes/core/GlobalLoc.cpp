@@ -1,4 +1,4 @@
-#include "GlobalLoc.h"
+#include "core/GlobalLoc.h"
 
 #include <QCoreApplication>
 

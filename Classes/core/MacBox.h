@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MenuTags.h"
-#include "SharedBox.h"
+#include "ui/MenuTags.h"
+#include "core/SharedBox.h"
 
 #include <QColor>
 #include <QMargins>

@@ -1,10 +1,10 @@
-#include "SharedBox.h"
+#include "core/SharedBox.h"
 
-#include "AlertPanel.h"
-#include "Defaults.h"
-#include "GlobalLoc.h"
-#include "MainThread.h"
-#include "StoreLabels.h"
+#include "list/AlertPanel.h"
+#include "foundation/Defaults.h"
+#include "core/GlobalLoc.h"
+#include "foundation/MainThread.h"
+#include "contactstore/StoreLabels.h"
 
 #include <QLocale>
 

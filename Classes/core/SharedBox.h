@@ -1,16 +1,16 @@
 #pragma once
 
-#include "AppLog.h"
-#include "BoxFields.h"
-#include "CellBuilders.h"
-#include "ContactKey.h"
-#include "Database.h"
-#include "DateUtils.h"
-#include "FileTypes.h"
-#include "FileUtils.h"
-#include "PaletteColor.h"
-#include "StoredFormats.h"
-#include "TextUtils.h"
+#include "core/AppLog.h"
+#include "core/BoxFields.h"
+#include "core/CellBuilders.h"
+#include "contactstore/ContactKey.h"
+#include "core/Database.h"
+#include "core/DateUtils.h"
+#include "core/FileTypes.h"
+#include "core/FileUtils.h"
+#include "list/PaletteColor.h"
+#include "core/StoredFormats.h"
+#include "core/TextUtils.h"
 
 #include <QCalendar>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "SqlStatement.h"
+#include "core/SqlStatement.h"
 
 #include <sqlite3.h>
 

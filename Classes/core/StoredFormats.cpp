@@ -1,6 +1,6 @@
-#include "StoredFormats.h"
+#include "core/StoredFormats.h"
 
-#include "Defaults.h"
+#include "foundation/Defaults.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,12 +1,12 @@
-#include "TextUtils.h"
+#include "core/TextUtils.h"
 
-#include "Archive.h"
-#include "Digest.h"
-#include "GlobalLoc.h"
-#include "PhoneNumbers.h"
-#include "RandomBytes.h"
-#include "StoreLabels.h"
-#include "StoredFormats.h"
+#include "foundation/Archive.h"
+#include "crypto/Digest.h"
+#include "core/GlobalLoc.h"
+#include "phone/PhoneNumbers.h"
+#include "crypto/RandomBytes.h"
+#include "contactstore/StoreLabels.h"
+#include "core/StoredFormats.h"
 
 #include <QDesktopServices>
 #include <QFont>

@@ -7,7 +7,7 @@
 #include <QUrl>
 #include <QVariant>
 
-#include "KitLabel.h"
+#include "kit/KitLabel.h"
 
 class Archive;
 class QFont;

@@ -1,4 +1,4 @@
-#include "ThemeTables.h"
+#include "core/ThemeTables.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PaletteColor.h"
+#include "list/PaletteColor.h"
 
 #include <QColor>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MacBox.h"
+#include "core/MacBox.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
-#include "ToolBoxContactHost.h"
+#include "core/ToolBoxContactHost.h"
 
-#include "ToolBox.h"
+#include "core/ToolBox.h"
 
 ToolBoxContactHost::ToolBoxContactHost(ToolBox &toolBox)
     : m_toolBox(toolBox)

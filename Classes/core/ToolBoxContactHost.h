@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ContactDataHost.h"
+#include "contacts/ContactDataHost.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "Translations.h"
+#include "core/Translations.h"
 
 #include <QCoreApplication>
 #include <QLocale>

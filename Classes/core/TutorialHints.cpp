@@ -1,6 +1,6 @@
-#include "TutorialHints.h"
+#include "core/TutorialHints.h"
 
-#include "GlobalLoc.h"
+#include "core/GlobalLoc.h"
 
 QString TutorialHints::wantedKey(qint64 hint)
 {

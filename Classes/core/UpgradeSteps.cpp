@@ -1,11 +1,11 @@
-#include "UpgradeSteps.h"
+#include "core/UpgradeSteps.h"
 
-#include "Database.h"
-#include "SqlStatement.h"
+#include "core/Database.h"
+#include "core/SqlStatement.h"
 
-#include "StoredFormats.h"
+#include "core/StoredFormats.h"
 
-#include "Defaults.h"
+#include "foundation/Defaults.h"
 
 #include <QDateTime>
 #include <QStringList>

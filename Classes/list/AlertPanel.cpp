@@ -1,9 +1,9 @@
-#include "AlertPanel.h"
+#include "list/AlertPanel.h"
 
-#include "GlobalLoc.h"
-#include "KitAlertDelegate.h"
-#include "KitFont.h"
-#include "KitScreen.h"
+#include "core/GlobalLoc.h"
+#include "kit/KitAlertDelegate.h"
+#include "kit/KitFont.h"
+#include "kit/KitScreen.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>

@@ -1,13 +1,13 @@
-#include "ListCell.h"
+#include "list/ListCell.h"
 
-#include "KitButton.h"
-#include "KitFont.h"
-#include "KitImage.h"
-#include "KitImageView.h"
-#include "KitLabel.h"
-#include "ListCellSeparator.h"
-#include "ListView.h"
-#include "PaletteColor.h"
+#include "kit/KitButton.h"
+#include "kit/KitFont.h"
+#include "kit/KitImage.h"
+#include "kit/KitImageView.h"
+#include "kit/KitLabel.h"
+#include "list/ListCellSeparator.h"
+#include "list/ListView.h"
+#include "list/PaletteColor.h"
 
 namespace {
 // y that centres a control of the height in a cell: the whole part of the

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "IndexPath.h"
-#include "KitView.h"
+#include "list/IndexPath.h"
+#include "kit/KitView.h"
 
 #include <QPointer>
 #include <QString>

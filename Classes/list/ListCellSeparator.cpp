@@ -1,4 +1,4 @@
-#include "ListCellSeparator.h"
+#include "list/ListCellSeparator.h"
 
 ListCellSeparator::ListCellSeparator(const QRectF &frame)
     : KitView(frame)

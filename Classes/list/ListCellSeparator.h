@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KitView.h"
+#include "kit/KitView.h"
 
 // The line at the foot of a list cell: style 0 none, 1 full width, 2
 // indented 15 points (the cell places it). Hidden while the style is 0.

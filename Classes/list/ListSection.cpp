@@ -1,4 +1,4 @@
-#include "ListSection.h"
+#include "list/ListSection.h"
 
 #include <algorithm>
 

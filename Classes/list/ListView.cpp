@@ -1,12 +1,12 @@
-#include "ListView.h"
+#include "list/ListView.h"
 
-#include "KitCursor.h"
-#include "ListCell.h"
-#include "ListViewDataSource.h"
-#include "ListViewDelegate.h"
-#include "PaletteColor.h"
-#include "SectionFooterLabel.h"
-#include "SectionTitleLabel.h"
+#include "kit/KitCursor.h"
+#include "list/ListCell.h"
+#include "list/ListViewDataSource.h"
+#include "list/ListViewDelegate.h"
+#include "list/PaletteColor.h"
+#include "list/SectionFooterLabel.h"
+#include "list/SectionTitleLabel.h"
 
 #include <QAction>
 #include <QCursor>

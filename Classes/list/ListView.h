@@ -1,9 +1,9 @@
 #pragma once
 
-#include "IndexPath.h"
-#include "KitEdgeInsets.h"
-#include "KitScrollView.h"
-#include "ListSection.h"
+#include "list/IndexPath.h"
+#include "kit/KitEdgeInsets.h"
+#include "kit/KitScrollView.h"
+#include "list/ListSection.h"
 
 #include <QHash>
 #include <QList>

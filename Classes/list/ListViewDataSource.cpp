@@ -1,4 +1,4 @@
-#include "ListViewDataSource.h"
+#include "list/ListViewDataSource.h"
 
 qint64 ListViewDataSource::numberOfSectionsInTableView(ListView *)
 {

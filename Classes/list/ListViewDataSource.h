@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IndexPath.h"
+#include "list/IndexPath.h"
 
 #include <QString>
 

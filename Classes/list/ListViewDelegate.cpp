@@ -1,6 +1,6 @@
-#include "ListViewDelegate.h"
+#include "list/ListViewDelegate.h"
 
-#include "ListView.h"
+#include "list/ListView.h"
 
 double ListViewDelegate::tableViewHeightForRowAtIndexPath(ListView *tableView, const IndexPath &)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SSWindowController.h"
+#include "app/SSWindowController.h"
 
 class ToolBox;
 

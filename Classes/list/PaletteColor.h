@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KitColor.h"
+#include "kit/KitColor.h"
 
 #include <QImage>
 #include <QList>

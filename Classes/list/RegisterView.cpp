@@ -1,6 +1,6 @@
-#include "RegisterView.h"
+#include "list/RegisterView.h"
 
-#include "RegisterViewDelegate.h"
+#include "list/RegisterViewDelegate.h"
 
 RegisterView::RegisterView(const QRectF &frame)
     : KitView(frame)

@@ -1,7 +1,7 @@
-#include "SCGradiantView.h"
+#include "list/SCGradiantView.h"
 
-#include "Defaults.h"
-#include "KitAppearance.h"
+#include "foundation/Defaults.h"
+#include "kit/KitAppearance.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "SectionFooterLabel.h"
+#include "list/SectionFooterLabel.h"
 
-#include "KitFont.h"
-#include "PaletteColor.h"
+#include "kit/KitFont.h"
+#include "list/PaletteColor.h"
 
 SectionFooterLabel *SectionFooterLabel::sectionFooterWithTitle(const QString &title, double addPosX)
 {

@@ -1,7 +1,7 @@
-#include "SectionTitleLabel.h"
+#include "list/SectionTitleLabel.h"
 
-#include "KitFont.h"
-#include "PaletteColor.h"
+#include "kit/KitFont.h"
+#include "list/PaletteColor.h"
 
 SectionTitleLabel *SectionTitleLabel::sectionLabelWithTitle(const QString &title,
                                                             const KitColor &textColor, double width,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KitLabel.h"
+#include "kit/KitLabel.h"
 
 // The label a list view makes from a section's header title.
 class SectionTitleLabel : public KitLabel

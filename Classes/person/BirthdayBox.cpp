@@ -1,4 +1,4 @@
-#include "BirthdayBox.h"
+#include "person/BirthdayBox.h"
 
 namespace {
 BirthdayBox::Factory &factory()

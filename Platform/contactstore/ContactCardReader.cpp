@@ -1,7 +1,7 @@
-#include "ContactCardReader.h"
+#include "contactstore/ContactCardReader.h"
 
-#include "VCardReader.h"
-#include "VCardText.h"
+#include "contactstore/VCardReader.h"
+#include "contactstore/VCardText.h"
 
 #include <QFile>
 

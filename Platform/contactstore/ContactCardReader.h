@@ -1,8 +1,8 @@
 #pragma once
 
-#include "StoreContact.h"
-#include "StoreLabels.h"
-#include "VCard.h"
+#include "contactstore/StoreContact.h"
+#include "contactstore/StoreLabels.h"
+#include "contactstore/VCard.h"
 
 #include <QHash>
 #include <QStringList>

@@ -1,9 +1,9 @@
-#include "ContactCardWriter.h"
+#include "contactstore/ContactCardWriter.h"
 
-#include "ContactCardReader.h"
-#include "ContactFormatter.h"
-#include "StoreLabels.h"
-#include "VCardText.h"
+#include "contactstore/ContactCardReader.h"
+#include "contactstore/ContactFormatter.h"
+#include "contactstore/StoreLabels.h"
+#include "contactstore/VCardText.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "StoreContact.h"
-#include "VCard.h"
+#include "contactstore/StoreContact.h"
+#include "contactstore/VCard.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ContactKey.h"
-#include "ContactPredicate.h"
+#include "contactstore/ContactKey.h"
+#include "contactstore/ContactPredicate.h"
 
 // A contact fetch: which contacts, which keys, and whether linked cards are
 // joined into one unified contact (the default) or returned one by one.

@@ -1,6 +1,6 @@
-#include "ContactFormatter.h"
+#include "contactstore/ContactFormatter.h"
 
-#include "StoreContact.h"
+#include "contactstore/StoreContact.h"
 
 #include <QStringList>
 

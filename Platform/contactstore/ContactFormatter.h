@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ContactKey.h"
+#include "contactstore/ContactKey.h"
 
 #include <QLocale>
 #include <QString>

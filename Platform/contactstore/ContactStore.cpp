@@ -1,10 +1,10 @@
-#include "ContactStore.h"
+#include "contactstore/ContactStore.h"
 
-#include "ContactStorePrivate.h"
-#include "FileTransaction.h"
-#include "FolderScanner.h"
-#include "StoreWriter.h"
-#include "VCardReader.h"
+#include "contactstore/ContactStorePrivate.h"
+#include "contactstore/FileTransaction.h"
+#include "contactstore/FolderScanner.h"
+#include "contactstore/StoreWriter.h"
+#include "contactstore/VCardReader.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "ContactFetchRequest.h"
-#include "ContactPredicate.h"
-#include "ContactRevision.h"
-#include "ContainerPredicate.h"
-#include "GroupPredicate.h"
-#include "SaveRequest.h"
-#include "StoreContact.h"
-#include "StoreContainer.h"
-#include "StoreError.h"
-#include "StoreGroup.h"
-#include "VCard.h"
+#include "contactstore/ContactFetchRequest.h"
+#include "contactstore/ContactPredicate.h"
+#include "contactstore/ContactRevision.h"
+#include "contactstore/ContainerPredicate.h"
+#include "contactstore/GroupPredicate.h"
+#include "contactstore/SaveRequest.h"
+#include "contactstore/StoreContact.h"
+#include "contactstore/StoreContainer.h"
+#include "contactstore/StoreError.h"
+#include "contactstore/StoreGroup.h"
+#include "contactstore/VCard.h"
 
 #include <QObject>
 #include <QString>

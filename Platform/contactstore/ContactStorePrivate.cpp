@@ -1,7 +1,7 @@
-#include "ContactStorePrivate.h"
+#include "contactstore/ContactStorePrivate.h"
 
-#include "ContactStore.h"
-#include "FolderScanner.h"
+#include "contactstore/ContactStore.h"
+#include "contactstore/FolderScanner.h"
 
 #include <QCoreApplication>
 #include <QDir>

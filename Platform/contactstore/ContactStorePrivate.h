@@ -1,9 +1,9 @@
 #pragma once
 
-#include "FolderWatcher.h"
-#include "StoreError.h"
-#include "StoreIndex.h"
-#include "StoreWriter.h"
+#include "contactstore/FolderWatcher.h"
+#include "contactstore/StoreError.h"
+#include "contactstore/StoreIndex.h"
+#include "contactstore/StoreWriter.h"
 
 #include <QHash>
 #include <QString>

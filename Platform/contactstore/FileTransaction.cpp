@@ -1,4 +1,4 @@
-#include "FileTransaction.h"
+#include "contactstore/FileTransaction.h"
 
 #include <QCoreApplication>
 #include <QFile>

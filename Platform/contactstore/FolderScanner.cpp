@@ -1,4 +1,4 @@
-#include "FolderScanner.h"
+#include "contactstore/FolderScanner.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileStamp.h"
+#include "contactstore/FileStamp.h"
 
 #include <QByteArray>
 #include <QList>

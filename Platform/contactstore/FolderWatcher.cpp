@@ -1,4 +1,4 @@
-#include "FolderWatcher.h"
+#include "contactstore/FolderWatcher.h"
 
 #include <QFile>
 #include <cerrno>

@@ -1,6 +1,6 @@
-#include "PostalAddressFormatter.h"
+#include "contactstore/PostalAddressFormatter.h"
 
-#include "PostalAddress.h"
+#include "contactstore/PostalAddress.h"
 
 #include <QStringList>
 

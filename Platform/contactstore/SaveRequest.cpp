@@ -1,4 +1,4 @@
-#include "SaveRequest.h"
+#include "contactstore/SaveRequest.h"
 
 #include <QUuid>
 

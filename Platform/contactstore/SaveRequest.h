@@ -1,7 +1,7 @@
 #pragma once
 
-#include "StoreContact.h"
-#include "StoreGroup.h"
+#include "contactstore/StoreContact.h"
+#include "contactstore/StoreGroup.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "StoreContact.h"
+#include "contactstore/StoreContact.h"
 
-#include "ContactCardReader.h"
-#include "VCardText.h"
+#include "contactstore/ContactCardReader.h"
+#include "contactstore/VCardText.h"
 
 #include <QDataStream>
 #include <QIODevice>

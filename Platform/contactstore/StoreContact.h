@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ContactKey.h"
-#include "DateComponents.h"
-#include "InstantMessageAddress.h"
-#include "LabeledValue.h"
-#include "PostalAddress.h"
-#include "SocialProfile.h"
+#include "contactstore/ContactKey.h"
+#include "contactstore/DateComponents.h"
+#include "contactstore/InstantMessageAddress.h"
+#include "contactstore/LabeledValue.h"
+#include "contactstore/PostalAddress.h"
+#include "contactstore/SocialProfile.h"
 
 #include <QByteArray>
 #include <QList>

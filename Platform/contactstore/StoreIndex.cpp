@@ -1,8 +1,8 @@
-#include "StoreIndex.h"
+#include "contactstore/StoreIndex.h"
 
-#include "ContactCardReader.h"
-#include "FolderScanner.h"
-#include "VCardReader.h"
+#include "contactstore/ContactCardReader.h"
+#include "contactstore/FolderScanner.h"
+#include "contactstore/VCardReader.h"
 
 #include <QSet>
 #include <algorithm>

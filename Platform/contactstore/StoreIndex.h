@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ContactPredicate.h"
-#include "ContactRevision.h"
-#include "ContainerPredicate.h"
-#include "FileStamp.h"
-#include "GroupPredicate.h"
-#include "StoreContact.h"
-#include "StoreContainer.h"
-#include "StoreGroup.h"
+#include "contactstore/ContactPredicate.h"
+#include "contactstore/ContactRevision.h"
+#include "contactstore/ContainerPredicate.h"
+#include "contactstore/FileStamp.h"
+#include "contactstore/GroupPredicate.h"
+#include "contactstore/StoreContact.h"
+#include "contactstore/StoreContainer.h"
+#include "contactstore/StoreGroup.h"
 
 #include <QHash>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "StoreLabels.h"
+#include "contactstore/StoreLabels.h"
 
 #include <QCoreApplication>
 #include <QHash>

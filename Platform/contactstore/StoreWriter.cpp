@@ -1,8 +1,8 @@
-#include "StoreWriter.h"
+#include "contactstore/StoreWriter.h"
 
-#include "ContactCardWriter.h"
-#include "FolderScanner.h"
-#include "VCardReader.h"
+#include "contactstore/ContactCardWriter.h"
+#include "contactstore/FolderScanner.h"
+#include "contactstore/VCardReader.h"
 
 #include <QCoreApplication>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "SaveRequest.h"
-#include "StoreError.h"
-#include "StoreIndex.h"
-#include "VCard.h"
+#include "contactstore/SaveRequest.h"
+#include "contactstore/StoreError.h"
+#include "contactstore/StoreIndex.h"
+#include "contactstore/VCard.h"
 
 #include <QHash>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "VCard.h"
+#include "contactstore/VCard.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VCardLine.h"
+#include "contactstore/VCardLine.h"
 
 #include <QByteArray>
 #include <QList>

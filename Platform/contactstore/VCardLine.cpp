@@ -1,6 +1,6 @@
-#include "VCardLine.h"
+#include "contactstore/VCardLine.h"
 
-#include "VCardText.h"
+#include "contactstore/VCardText.h"
 
 #include <cstring>
 

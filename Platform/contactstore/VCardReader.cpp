@@ -1,4 +1,4 @@
-#include "VCardReader.h"
+#include "contactstore/VCardReader.h"
 
 #include <QCoreApplication>
 #include <QStringDecoder>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VCard.h"
+#include "contactstore/VCard.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "VCardText.h"
+#include "contactstore/VCardText.h"
 
 #include <QStringDecoder>
 

@@ -1,4 +1,4 @@
-#include "Aes256Cbc.h"
+#include "crypto/Aes256Cbc.h"
 
 #include <openssl/evp.h>
 

@@ -1,4 +1,4 @@
-#include "RandomBytes.h"
+#include "crypto/RandomBytes.h"
 
 #include <QRandomGenerator>
 

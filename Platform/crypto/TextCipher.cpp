@@ -1,8 +1,8 @@
-#include "TextCipher.h"
+#include "crypto/TextCipher.h"
 
-#include "Aes256Cbc.h"
-#include "Base64.h"
-#include "Digest.h"
+#include "crypto/Aes256Cbc.h"
+#include "crypto/Base64.h"
+#include "crypto/Digest.h"
 
 #include <QStringDecoder>
 

@@ -1,4 +1,4 @@
-#include "Archive.h"
+#include "foundation/Archive.h"
 
 #include <QtEndian>
 

@@ -1,4 +1,4 @@
-#include "DataPaths.h"
+#include "foundation/DataPaths.h"
 
 #include <QDir>
 #include <QStandardPaths>

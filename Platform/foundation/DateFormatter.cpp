@@ -1,4 +1,4 @@
-#include "DateFormatter.h"
+#include "foundation/DateFormatter.h"
 
 #include <QHash>
 #include <QLocale>

@@ -1,6 +1,6 @@
-#include "DateSymbols.h"
+#include "foundation/DateSymbols.h"
 
-#include "DateFormatter.h"
+#include "foundation/DateFormatter.h"
 
 #include <unicode/calendar.h>
 #include <unicode/dtfmtsym.h>

@@ -1,4 +1,4 @@
-#include "Defaults.h"
+#include "foundation/Defaults.h"
 
 #include <QSettings>
 #include <QStandardPaths>

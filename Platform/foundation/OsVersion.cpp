@@ -1,4 +1,4 @@
-#include "OsVersion.h"
+#include "foundation/OsVersion.h"
 
 #include <QStringList>
 #include <QSysInfo>

@@ -1,4 +1,4 @@
-#include "KitActivityIndicator.h"
+#include "kit/KitActivityIndicator.h"
 
 #include <QPainter>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "KitAppearance.h"
+#include "kit/KitAppearance.h"
 
 #include <QGuiApplication>
 #include <QPalette>

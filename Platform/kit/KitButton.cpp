@@ -1,7 +1,7 @@
-#include "KitButton.h"
+#include "kit/KitButton.h"
 
-#include "KitFont.h"
-#include "KitImageView.h"
+#include "kit/KitFont.h"
+#include "kit/KitImageView.h"
 
 #include <QPainter>
 

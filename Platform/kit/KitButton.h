@@ -1,7 +1,7 @@
 #pragma once
 
-#include "KitContentMode.h"
-#include "KitControl.h"
+#include "kit/KitContentMode.h"
+#include "kit/KitControl.h"
 
 #include <QFont>
 

@@ -1,4 +1,4 @@
-#include "KitColor.h"
+#include "kit/KitColor.h"
 
 #include <QBrush>
 #include <QPaintDevice>

@@ -1,4 +1,4 @@
-#include "KitControl.h"
+#include "kit/KitControl.h"
 
 #include <QPainter>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KitView.h"
+#include "kit/KitView.h"
 
 #include <QHash>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "KitCursor.h"
+#include "kit/KitCursor.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "KitFont.h"
+#include "kit/KitFont.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>

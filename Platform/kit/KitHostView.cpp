@@ -1,6 +1,6 @@
-#include "KitHostView.h"
+#include "kit/KitHostView.h"
 
-#include "KitWindow.h"
+#include "kit/KitWindow.h"
 
 #include <QResizeEvent>
 

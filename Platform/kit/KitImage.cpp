@@ -1,6 +1,6 @@
-#include "KitImage.h"
+#include "kit/KitImage.h"
 
-#include "KitAppearance.h"
+#include "kit/KitAppearance.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "KitImageView.h"
+#include "kit/KitImageView.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "KitContentMode.h"
-#include "KitView.h"
+#include "kit/KitContentMode.h"
+#include "kit/KitView.h"
 
 #include <QImage>
 

@@ -1,6 +1,6 @@
-#include "KitLabel.h"
+#include "kit/KitLabel.h"
 
-#include "KitFont.h"
+#include "kit/KitFont.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

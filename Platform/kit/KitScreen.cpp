@@ -1,4 +1,4 @@
-#include "KitScreen.h"
+#include "kit/KitScreen.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "KitScrollView.h"
+#include "kit/KitScrollView.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "KitEdgeInsets.h"
-#include "KitView.h"
+#include "kit/KitEdgeInsets.h"
+#include "kit/KitView.h"
 
 class QTimer;
 class QVariantAnimation;

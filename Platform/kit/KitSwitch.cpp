@@ -1,4 +1,4 @@
-#include "KitSwitch.h"
+#include "kit/KitSwitch.h"
 
 #include <QPainter>
 #include <QPainterPath>

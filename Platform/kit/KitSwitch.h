@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KitControl.h"
+#include "kit/KitControl.h"
 
 // An on/off switch. Pressing it does not flip it: it reports the press to
 // its actions with the state it shows, and its owner sets the new state.

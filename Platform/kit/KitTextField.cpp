@@ -1,7 +1,7 @@
-#include "KitTextField.h"
+#include "kit/KitTextField.h"
 
-#include "KitFont.h"
-#include "KitTextFieldDelegate.h"
+#include "kit/KitFont.h"
+#include "kit/KitTextFieldDelegate.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

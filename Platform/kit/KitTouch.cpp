@@ -1,6 +1,6 @@
-#include "KitTouch.h"
+#include "kit/KitTouch.h"
 
-#include "KitView.h"
+#include "kit/KitView.h"
 
 QPointF KitTouch::locationInView(const KitView *view) const
 {

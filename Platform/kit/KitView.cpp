@@ -1,4 +1,4 @@
-#include "KitView.h"
+#include "kit/KitView.h"
 
 #include <QChildEvent>
 #include <QCoreApplication>

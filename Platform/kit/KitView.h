@@ -1,7 +1,7 @@
 #pragma once
 
-#include "KitColor.h"
-#include "KitTouch.h"
+#include "kit/KitColor.h"
+#include "kit/KitTouch.h"
 
 #include <QList>
 #include <QRectF>

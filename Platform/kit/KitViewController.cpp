@@ -1,6 +1,6 @@
-#include "KitViewController.h"
+#include "kit/KitViewController.h"
 
-#include "KitView.h"
+#include "kit/KitView.h"
 
 KitViewController::KitViewController(QObject *parent)
     : QObject(parent)

@@ -1,6 +1,6 @@
-#include "KitWindow.h"
+#include "kit/KitWindow.h"
 
-#include "KitViewController.h"
+#include "kit/KitViewController.h"
 
 KitWindow::KitWindow(const QRectF &frame)
     : KitView(frame)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KitView.h"
+#include "kit/KitView.h"
 
 class KitViewController;
 

@@ -1,4 +1,4 @@
-#include "PhoneNumbers.h"
+#include "phone/PhoneNumbers.h"
 
 #include <QLocale>
 

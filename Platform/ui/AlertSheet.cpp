@@ -1,4 +1,4 @@
-#include "AlertSheet.h"
+#include "ui/AlertSheet.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

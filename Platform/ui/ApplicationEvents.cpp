@@ -1,4 +1,4 @@
-#include "ApplicationEvents.h"
+#include "ui/ApplicationEvents.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

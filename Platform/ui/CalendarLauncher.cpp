@@ -1,4 +1,4 @@
-#include "CalendarLauncher.h"
+#include "ui/CalendarLauncher.h"
 
 #include <QFile>
 #include <QProcess>

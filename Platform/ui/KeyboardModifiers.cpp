@@ -1,4 +1,4 @@
-#include "KeyboardModifiers.h"
+#include "ui/KeyboardModifiers.h"
 
 #include <QGuiApplication>
 

@@ -1,6 +1,6 @@
-#include "NamedImage.h"
+#include "ui/NamedImage.h"
 
-#include "UiAppearance.h"
+#include "ui/UiAppearance.h"
 
 #include <QFile>
 

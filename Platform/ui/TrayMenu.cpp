@@ -1,4 +1,4 @@
-#include "TrayMenu.h"
+#include "ui/TrayMenu.h"
 
 #include <QMenu>
 #include <QSystemTrayIcon>

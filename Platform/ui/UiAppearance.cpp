@@ -1,4 +1,4 @@
-#include "UiAppearance.h"
+#include "ui/UiAppearance.h"
 
 #include <QApplication>
 #include <QStyle>

@@ -1,6 +1,6 @@
-#include "UiCoordinates.h"
+#include "ui/UiCoordinates.h"
 
-#include "GeometryText.h"
+#include "ui/GeometryText.h"
 
 #include <QGuiApplication>
 #include <QScreen>

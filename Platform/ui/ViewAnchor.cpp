@@ -1,4 +1,4 @@
-#include "ViewAnchor.h"
+#include "ui/ViewAnchor.h"
 
 #include <QEvent>
 #include <QWidget>

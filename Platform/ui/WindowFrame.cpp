@@ -1,7 +1,7 @@
-#include "WindowFrame.h"
+#include "ui/WindowFrame.h"
 
-#include "GeometryText.h"
-#include "UiCoordinates.h"
+#include "ui/GeometryText.h"
+#include "ui/UiCoordinates.h"
 
 #include <QWidget>
 

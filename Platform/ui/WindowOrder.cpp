@@ -1,4 +1,4 @@
-#include "WindowOrder.h"
+#include "ui/WindowOrder.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
-#include "WindowPlacement.h"
+#include "ui/WindowPlacement.h"
 
-#include "Defaults.h"
-#include "GeometryText.h"
-#include "UiCoordinates.h"
+#include "foundation/Defaults.h"
+#include "ui/GeometryText.h"
+#include "ui/UiCoordinates.h"
 
 #include <QGuiApplication>
 #include <QScreen>

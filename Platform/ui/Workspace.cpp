@@ -1,4 +1,4 @@
-#include "Workspace.h"
+#include "ui/Workspace.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

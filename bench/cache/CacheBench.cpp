@@ -6,19 +6,19 @@
 // Run: bench_cache [--benchmark_filter=...]
 
 #include "AddressBookGenerator.h"
-#include "AllLabels.h"
-#include "CacheWriter.h"
-#include "ContactHashMemo.h"
-#include "ContactCache.h"
-#include "ContactRefresh.h"
-#include "ContactServices.h"
-#include "ContactStore.h"
-#include "ContainersAndGroups.h"
-#include "DataPaths.h"
-#include "Defaults.h"
-#include "InstallationRun.h"
-#include "RefreshStoreList.h"
-#include "ToolBox.h"
+#include "contacts/AllLabels.h"
+#include "contacts/CacheWriter.h"
+#include "contacts/ContactHashMemo.h"
+#include "contacts/ContactCache.h"
+#include "contacts/ContactRefresh.h"
+#include "contacts/ContactServices.h"
+#include "contactstore/ContactStore.h"
+#include "contacts/ContainersAndGroups.h"
+#include "foundation/DataPaths.h"
+#include "foundation/Defaults.h"
+#include "app/InstallationRun.h"
+#include "contacts/RefreshStoreList.h"
+#include "core/ToolBox.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -4,10 +4,10 @@
 // search over the built rows, as the search field does per keystroke.
 // Run: bench_contacts [--benchmark_filter=...]
 
-#include "CacheRecord.h"
-#include "ContentHash.h"
-#include "SearchMatching.h"
-#include "StoreContact.h"
+#include "contacts/CacheRecord.h"
+#include "contacts/ContentHash.h"
+#include "contacts/SearchMatching.h"
+#include "contactstore/StoreContact.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>

@@ -4,8 +4,8 @@
 // (taskset -c 0,1 bench_contactstore shows the figures on two cores).
 
 #include "AddressBookGenerator.h"
-#include "ContactFormatter.h"
-#include "ContactStore.h"
+#include "contactstore/ContactFormatter.h"
+#include "contactstore/ContactStore.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -3,7 +3,7 @@
 // thread and on several at once (each thread keeps its own ICU formatters).
 #include <benchmark/benchmark.h>
 
-#include "DateFormatter.h"
+#include "foundation/DateFormatter.h"
 
 #include <QDateTime>
 #include <QStringList>

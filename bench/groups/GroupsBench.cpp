@@ -6,18 +6,18 @@
 // Run: bench_groups [--benchmark_filter=...]
 
 #include "AddressBookGenerator.h"
-#include "AllLabels.h"
-#include "ContactServices.h"
-#include "ContactStore.h"
-#include "ContainerSupport.h"
-#include "ContainersAndGroups.h"
-#include "DataPaths.h"
-#include "Database.h"
-#include "Defaults.h"
-#include "Memberships.h"
-#include "PersonObj.h"
-#include "SqlStatement.h"
-#include "VdGroups.h"
+#include "contacts/AllLabels.h"
+#include "contacts/ContactServices.h"
+#include "contactstore/ContactStore.h"
+#include "contacts/ContainerSupport.h"
+#include "contacts/ContainersAndGroups.h"
+#include "foundation/DataPaths.h"
+#include "core/Database.h"
+#include "foundation/Defaults.h"
+#include "contacts/Memberships.h"
+#include "contacts/PersonObj.h"
+#include "core/SqlStatement.h"
+#include "contacts/VdGroups.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -1,11 +1,11 @@
 #include "ContactRowSource.h"
 
-#include "KitAppearance.h"
-#include "KitFont.h"
-#include "KitLabel.h"
-#include "ListCell.h"
-#include "ListView.h"
-#include "PaletteColor.h"
+#include "kit/KitAppearance.h"
+#include "kit/KitFont.h"
+#include "kit/KitLabel.h"
+#include "list/ListCell.h"
+#include "list/ListView.h"
+#include "list/PaletteColor.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ListViewDataSource.h"
-#include "ListViewDelegate.h"
+#include "list/ListViewDataSource.h"
+#include "list/ListViewDelegate.h"
 
 #include <QList>
 #include <QString>

@@ -2,17 +2,17 @@
 // index strip and the panel bars, once in the light and once in the dark
 // appearance, to check the look of the list without a display.
 #include "ContactRowSource.h"
-#include "Defaults.h"
-#include "KitAppearance.h"
-#include "KitColor.h"
-#include "KitFont.h"
-#include "KitHostView.h"
-#include "KitLabel.h"
-#include "KitWindow.h"
-#include "ListView.h"
-#include "PaletteColor.h"
-#include "RegisterView.h"
-#include "SCGradiantView.h"
+#include "foundation/Defaults.h"
+#include "kit/KitAppearance.h"
+#include "kit/KitColor.h"
+#include "kit/KitFont.h"
+#include "kit/KitHostView.h"
+#include "kit/KitLabel.h"
+#include "kit/KitWindow.h"
+#include "list/ListView.h"
+#include "list/PaletteColor.h"
+#include "list/RegisterView.h"
+#include "list/SCGradiantView.h"
 
 #include <QApplication>
 #include <QDir>

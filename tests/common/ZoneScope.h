@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 
-#include "DateFormatter.h"
+#include "foundation/DateFormatter.h"
 
 // Runs a check under another system time zone and puts the old one back.
 class ZoneScope

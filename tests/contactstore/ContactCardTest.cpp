@@ -1,8 +1,8 @@
-#include "ContactCardReader.h"
-#include "ContactCardWriter.h"
+#include "contactstore/ContactCardReader.h"
+#include "contactstore/ContactCardWriter.h"
 #include "StoreFixture.h"
-#include "StoreLabels.h"
-#include "VCardReader.h"
+#include "contactstore/StoreLabels.h"
+#include "contactstore/VCardReader.h"
 
 #include <gtest/gtest.h>
 

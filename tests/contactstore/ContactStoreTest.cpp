@@ -1,8 +1,8 @@
-#include "ContactFormatter.h"
-#include "ContactStore.h"
+#include "contactstore/ContactFormatter.h"
+#include "contactstore/ContactStore.h"
 #include "StoreFixture.h"
 #include "TestEnvironment.h"
-#include "StoreLabels.h"
+#include "contactstore/StoreLabels.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "ContactFormatter.h"
-#include "PostalAddress.h"
-#include "PostalAddressFormatter.h"
-#include "StoreContact.h"
+#include "contactstore/ContactFormatter.h"
+#include "contactstore/PostalAddress.h"
+#include "contactstore/PostalAddressFormatter.h"
+#include "contactstore/StoreContact.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ContactStore.h"
+#include "contactstore/ContactStore.h"
 #include "StoreFixture.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
-#include "ContactFormatter.h"
-#include "ContactStore.h"
-#include "FileTransaction.h"
+#include "contactstore/ContactFormatter.h"
+#include "contactstore/ContactStore.h"
+#include "contactstore/FileTransaction.h"
 #include "StoreFixture.h"
 #include "TestEnvironment.h"
-#include "StoreLabels.h"
+#include "contactstore/StoreLabels.h"
 
 #include <QDir>
 #include <QDirIterator>

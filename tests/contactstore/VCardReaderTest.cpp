@@ -1,6 +1,6 @@
 #include "StoreFixture.h"
-#include "VCardReader.h"
-#include "VCardText.h"
+#include "contactstore/VCardReader.h"
+#include "contactstore/VCardText.h"
 
 #include <QDirIterator>
 #include <QStringDecoder>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Base64.h"
+#include "crypto/Base64.h"
 
 TEST(Base64Test, EncodesOnOneLineWithPadding)
 {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "RandomBytes.h"
+#include "crypto/RandomBytes.h"
 
 #include <QSet>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Aes256Cbc.h"
-#include "TextCipher.h"
+#include "crypto/Aes256Cbc.h"
+#include "crypto/TextCipher.h"
 
 namespace {
 const QString passPhrase = QStringLiteral("Pass-1234");

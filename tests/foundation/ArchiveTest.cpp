@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Archive.h"
-#include "Digest.h"
+#include "foundation/Archive.h"
+#include "crypto/Digest.h"
 
 #include <QTimeZone>
 

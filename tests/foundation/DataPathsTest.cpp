@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "DataPaths.h"
+#include "foundation/DataPaths.h"
 
 TEST(DataPathsTest, SafeFileNameStaysInItsFolder)
 {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "DateFormatter.h"
+#include "foundation/DateFormatter.h"
 #include "ZoneScope.h"
 
 #include <QTimeZone>

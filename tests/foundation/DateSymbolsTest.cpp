@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "DateSymbols.h"
+#include "foundation/DateSymbols.h"
 
 TEST(DateSymbolsTest, MonthAndWeekdayNamesOfALocale)
 {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Defaults.h"
+#include "foundation/Defaults.h"
 #include "TestEnvironment.h"
 
 #include <QSettings>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Digest.h"
+#include "crypto/Digest.h"
 
 TEST(DigestTest, KnownVectors)
 {

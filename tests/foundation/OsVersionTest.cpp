@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "OsVersion.h"
+#include "foundation/OsVersion.h"
 
 TEST(OsVersionTest, GateVersionIsFixedAndTextShowsTheRelease)
 {

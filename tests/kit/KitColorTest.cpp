@@ -1,4 +1,4 @@
-#include "KitColor.h"
+#include "kit/KitColor.h"
 
 #include <gtest/gtest.h>
 

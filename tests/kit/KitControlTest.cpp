@@ -1,5 +1,5 @@
-#include "KitButton.h"
-#include "KitSwitch.h"
+#include "kit/KitButton.h"
+#include "kit/KitSwitch.h"
 #include "KitTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "KitAppearance.h"
-#include "KitHostView.h"
-#include "KitImageView.h"
+#include "kit/KitAppearance.h"
+#include "kit/KitHostView.h"
+#include "kit/KitImageView.h"
 #include "KitTestSupport.h"
-#include "KitViewController.h"
-#include "KitWindow.h"
+#include "kit/KitViewController.h"
+#include "kit/KitWindow.h"
 
 #include <QPointer>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "KitFont.h"
-#include "KitLabel.h"
+#include "kit/KitFont.h"
+#include "kit/KitLabel.h"
 #include "KitTestSupport.h"
 
 #include <QFontMetricsF>

@@ -1,7 +1,7 @@
-#include "KitFont.h"
+#include "kit/KitFont.h"
 #include "KitTestSupport.h"
-#include "KitTextField.h"
-#include "KitTextFieldDelegate.h"
+#include "kit/KitTextField.h"
+#include "kit/KitTextFieldDelegate.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
 #include "KitTestSupport.h"
-#include "KitView.h"
+#include "kit/KitView.h"
 
 #include <QPointer>
 #include <gtest/gtest.h>

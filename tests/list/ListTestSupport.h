@@ -2,12 +2,12 @@
 
 #include "EventLoop.h"
 
-#include "IndexPath.h"
-#include "KitLabel.h"
-#include "ListCell.h"
-#include "ListView.h"
-#include "ListViewDataSource.h"
-#include "ListViewDelegate.h"
+#include "list/IndexPath.h"
+#include "kit/KitLabel.h"
+#include "list/ListCell.h"
+#include "list/ListView.h"
+#include "list/ListViewDataSource.h"
+#include "list/ListViewDelegate.h"
 
 #include <QAction>
 #include <QApplication>

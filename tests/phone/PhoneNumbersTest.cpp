@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "PhoneNumbers.h"
+#include "phone/PhoneNumbers.h"
 
 using Format = PhoneNumbers::Format;
 

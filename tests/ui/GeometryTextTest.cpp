@@ -1,4 +1,4 @@
-#include "GeometryText.h"
+#include "ui/GeometryText.h"
 
 #include <gtest/gtest.h>
 

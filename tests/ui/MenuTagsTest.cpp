@@ -1,4 +1,4 @@
-#include "MenuTags.h"
+#include "ui/MenuTags.h"
 
 #include <QAction>
 #include <QMenu>

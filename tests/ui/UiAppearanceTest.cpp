@@ -1,5 +1,5 @@
-#include "NamedImage.h"
-#include "UiAppearance.h"
+#include "ui/NamedImage.h"
+#include "ui/UiAppearance.h"
 
 #include <QApplication>
 #include <QSignalSpy>

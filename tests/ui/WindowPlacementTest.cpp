@@ -1,7 +1,7 @@
-#include "Defaults.h"
-#include "GeometryText.h"
-#include "UiCoordinates.h"
-#include "WindowPlacement.h"
+#include "foundation/Defaults.h"
+#include "ui/GeometryText.h"
+#include "ui/UiCoordinates.h"
+#include "ui/WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "Workspace.h"
+#include "ui/Workspace.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "CacheRecord.h"
-#include "ContactStore.h"
-#include "ContentHash.h"
-#include "StoreContact.h"
-#include "StoredFormats.h"
+#include "contacts/CacheRecord.h"
+#include "contactstore/ContactStore.h"
+#include "contacts/ContentHash.h"
+#include "contactstore/StoreContact.h"
+#include "core/StoredFormats.h"
 #include "TestEnvironment.h"
 
 #include <QDir>

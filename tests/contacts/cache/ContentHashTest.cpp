@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ContentHash.h"
-#include "StoreContact.h"
+#include "contacts/ContentHash.h"
+#include "contactstore/StoreContact.h"
 
 #include <QRegularExpression>
 #include <functional>

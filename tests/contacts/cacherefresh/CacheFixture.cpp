@@ -1,11 +1,11 @@
 #include "CacheFixture.h"
 
-#include "ContactCache.h"
-#include "DataPaths.h"
-#include "Defaults.h"
+#include "contacts/ContactCache.h"
+#include "foundation/DataPaths.h"
+#include "foundation/Defaults.h"
 #include "EventLoop.h"
 #include "TestEnvironment.h"
-#include "ToolBox.h"
+#include "core/ToolBox.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ContactRefresh.h"
+#include "contacts/ContactRefresh.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "CacheFixture.h"
 
-#include "AonArray.h"
-#include "CacheRecord.h"
-#include "CacheWriter.h"
-#include "ContactCache.h"
+#include "contacts/AonArray.h"
+#include "contacts/CacheRecord.h"
+#include "contacts/CacheWriter.h"
+#include "contacts/ContactCache.h"
 #include "EventLoop.h"
-#include "StoreContact.h"
-#include "ToolBox.h"
+#include "contactstore/StoreContact.h"
+#include "core/ToolBox.h"
 
 #include <QThread>
 

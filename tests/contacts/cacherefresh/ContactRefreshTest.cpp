@@ -1,15 +1,15 @@
 #include "CacheFixture.h"
 
-#include "AonArray.h"
-#include "ContactCache.h"
-#include "ContactNames.h"
-#include "ContactServices.h"
-#include "ContactStore.h"
-#include "ContactStoreAccess.h"
-#include "Defaults.h"
+#include "contacts/AonArray.h"
+#include "contacts/ContactCache.h"
+#include "contacts/ContactNames.h"
+#include "contacts/ContactServices.h"
+#include "contactstore/ContactStore.h"
+#include "contacts/ContactStoreAccess.h"
+#include "foundation/Defaults.h"
 #include "EventLoop.h"
-#include "SaveRequest.h"
-#include "ToolBox.h"
+#include "contactstore/SaveRequest.h"
+#include "core/ToolBox.h"
 
 #include <QApplication>
 #include <QDialog>

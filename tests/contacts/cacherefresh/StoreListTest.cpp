@@ -1,13 +1,13 @@
 #include "CacheFixture.h"
 
-#include "CacheKeyOrder.h"
-#include "ContactHashMemo.h"
-#include "ContactCache.h"
-#include "ContactServices.h"
-#include "ContactStore.h"
-#include "ContentHash.h"
-#include "RefreshStoreList.h"
-#include "ToolBox.h"
+#include "contacts/CacheKeyOrder.h"
+#include "contacts/ContactHashMemo.h"
+#include "contacts/ContactCache.h"
+#include "contacts/ContactServices.h"
+#include "contactstore/ContactStore.h"
+#include "contacts/ContentHash.h"
+#include "contacts/RefreshStoreList.h"
+#include "core/ToolBox.h"
 
 #include <QDir>
 

@@ -1,10 +1,10 @@
 #include "ContactDataFixture.h"
 
-#include "AllLabels.h"
-#include "GlobalLoc.h"
-#include "LabelCensusMemo.h"
-#include "StoredFormats.h"
-#include "StoreLabels.h"
+#include "contacts/AllLabels.h"
+#include "core/GlobalLoc.h"
+#include "contacts/LabelCensusMemo.h"
+#include "core/StoredFormats.h"
+#include "contactstore/StoreLabels.h"
 
 namespace {
 

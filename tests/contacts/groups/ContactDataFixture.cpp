@@ -1,11 +1,11 @@
 #include "ContactDataFixture.h"
 
-#include "CacheRecord.h"
-#include "ContactBox.h"
-#include "ContentHash.h"
-#include "DataPaths.h"
-#include "Defaults.h"
-#include "SqlStatement.h"
+#include "contacts/CacheRecord.h"
+#include "contacts/ContactBox.h"
+#include "contacts/ContentHash.h"
+#include "foundation/DataPaths.h"
+#include "foundation/Defaults.h"
+#include "core/SqlStatement.h"
 #include "TestEnvironment.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ContactDataHost.h"
-#include "ContactServices.h"
-#include "ContactStore.h"
-#include "Database.h"
+#include "contacts/ContactDataHost.h"
+#include "contacts/ContactServices.h"
+#include "contactstore/ContactStore.h"
+#include "core/Database.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 #include "ContactDataFixture.h"
 
-#include "ContactBox.h"
-#include "ContactStoreAccess.h"
-#include "ContactWrites.h"
-#include "ContainerSupport.h"
-#include "ContainersAndGroups.h"
-#include "EmptySourceCounts.h"
-#include "PersonObj.h"
-#include "PersonPhotoFile.h"
+#include "contacts/ContactBox.h"
+#include "contacts/ContactStoreAccess.h"
+#include "contacts/ContactWrites.h"
+#include "contacts/ContainerSupport.h"
+#include "contacts/ContainersAndGroups.h"
+#include "contacts/EmptySourceCounts.h"
+#include "contacts/PersonObj.h"
+#include "contacts/PersonPhotoFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "ContactDataFixture.h"
 
-#include "ContactStoreAccess.h"
-#include "ContainerSupport.h"
-#include "StoredFormats.h"
+#include "contacts/ContactStoreAccess.h"
+#include "contacts/ContainerSupport.h"
+#include "core/StoredFormats.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

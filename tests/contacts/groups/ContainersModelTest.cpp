@@ -1,8 +1,8 @@
 #include "ContactDataFixture.h"
 
-#include "ContainerSupport.h"
-#include "ContainersAndGroups.h"
-#include "StoredFormats.h"
+#include "contacts/ContainerSupport.h"
+#include "contacts/ContainersAndGroups.h"
+#include "core/StoredFormats.h"
 
 #include <QFile>
 #include <QVariantList>

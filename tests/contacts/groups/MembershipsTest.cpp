@@ -1,11 +1,11 @@
 #include "ContactDataFixture.h"
 
-#include "ContainerSupport.h"
-#include "ContainersAndGroups.h"
-#include "Memberships.h"
-#include "PersonObj.h"
-#include "StoredFormats.h"
-#include "VdGroups.h"
+#include "contacts/ContainerSupport.h"
+#include "contacts/ContainersAndGroups.h"
+#include "contacts/Memberships.h"
+#include "contacts/PersonObj.h"
+#include "core/StoredFormats.h"
+#include "contacts/VdGroups.h"
 
 namespace {
 

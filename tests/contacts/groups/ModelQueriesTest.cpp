@@ -1,9 +1,9 @@
 #include "ContactDataFixture.h"
 
-#include "ContainersModel.h"
-#include "EmptySourceCounts.h"
-#include "PersonObj.h"
-#include "StoredFormats.h"
+#include "contacts/ContainersModel.h"
+#include "contacts/EmptySourceCounts.h"
+#include "contacts/PersonObj.h"
+#include "core/StoredFormats.h"
 
 namespace {
 

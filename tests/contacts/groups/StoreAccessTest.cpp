@@ -1,8 +1,8 @@
 #include "ContactDataFixture.h"
 
-#include "ContactStoreAccess.h"
-#include "StoreChangeListener.h"
-#include "StoredFormats.h"
+#include "contacts/ContactStoreAccess.h"
+#include "contacts/StoreChangeListener.h"
+#include "core/StoredFormats.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,10 +1,10 @@
 #include "ContactDataFixture.h"
 
-#include "ContactStoreAccess.h"
-#include "ContainerSupport.h"
-#include "ContainersAndGroups.h"
-#include "DataPaths.h"
-#include "ToolBox.h"
+#include "contacts/ContactStoreAccess.h"
+#include "contacts/ContainerSupport.h"
+#include "contacts/ContainersAndGroups.h"
+#include "foundation/DataPaths.h"
+#include "core/ToolBox.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

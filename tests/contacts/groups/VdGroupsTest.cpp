@@ -1,8 +1,8 @@
 #include "ContactDataFixture.h"
 
-#include "ContainerSupport.h"
-#include "ContainersAndGroups.h"
-#include "VdGroups.h"
+#include "contacts/ContainerSupport.h"
+#include "contacts/ContainersAndGroups.h"
+#include "contacts/VdGroups.h"
 
 class VdGroupsTest : public ContactDataTest
 {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ContactNames.h"
-#include "PersonObj.h"
+#include "contacts/ContactNames.h"
+#include "contacts/PersonObj.h"
 
 #include <QLocale>
 

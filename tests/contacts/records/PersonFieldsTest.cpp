@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "PersonFields.h"
-#include "PersonObj.h"
+#include "contacts/PersonFields.h"
+#include "contacts/PersonObj.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Archive.h"
-#include "ContentHash.h"
-#include "PersonObj.h"
+#include "foundation/Archive.h"
+#include "contacts/ContentHash.h"
+#include "contacts/PersonObj.h"
 
 #include <functional>
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "FoldedText.h"
-#include "PersonObj.h"
-#include "SearchMatching.h"
+#include "contacts/FoldedText.h"
+#include "contacts/PersonObj.h"
+#include "contacts/SearchMatching.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // where the compiler offers it; the seed corpus runs through the same entry
 // in the ordinary tests.
 
-#include "ContactCardReader.h"
-#include "ContactCardWriter.h"
-#include "VCardReader.h"
+#include "contactstore/ContactCardReader.h"
+#include "contactstore/ContactCardWriter.h"
+#include "contactstore/VCardReader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,10 +1,10 @@
-#include "CellBuilders.h"
-#include "KitImageView.h"
-#include "KitLabel.h"
-#include "KitSwitch.h"
-#include "ListCell.h"
-#include "ListView.h"
-#include "PaletteColor.h"
+#include "core/CellBuilders.h"
+#include "kit/KitImageView.h"
+#include "kit/KitLabel.h"
+#include "kit/KitSwitch.h"
+#include "list/ListCell.h"
+#include "list/ListView.h"
+#include "list/PaletteColor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "CellGeometry.h"
+#include "core/CellGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "DatabaseSupport.h"
 
-#include "DataPaths.h"
-#include "Database.h"
-#include "Defaults.h"
-#include "SqlStatement.h"
+#include "foundation/DataPaths.h"
+#include "core/Database.h"
+#include "foundation/Defaults.h"
+#include "core/SqlStatement.h"
 #include "TestEnvironment.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "DatabaseSupport.h"
 
-#include "Database.h"
-#include "DateUtils.h"
-#include "Defaults.h"
+#include "core/Database.h"
+#include "core/DateUtils.h"
+#include "foundation/Defaults.h"
 
 #include <QDateTime>
 #include <QDir>

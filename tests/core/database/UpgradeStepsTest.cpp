@@ -1,8 +1,8 @@
 #include "DatabaseSupport.h"
 
-#include "Database.h"
-#include "Defaults.h"
-#include "UpgradeSteps.h"
+#include "core/Database.h"
+#include "foundation/Defaults.h"
+#include "core/UpgradeSteps.h"
 
 #include <QSettings>
 

@@ -1,17 +1,17 @@
 #include "CacheFixture.h"
 
 #include "AddressBookGenerator.h"
-#include "AlertSheet.h"
-#include "AonArray.h"
-#include "ContactCache.h"
-#include "ContactNames.h"
-#include "Defaults.h"
+#include "ui/AlertSheet.h"
+#include "contacts/AonArray.h"
+#include "contacts/ContactCache.h"
+#include "contacts/ContactNames.h"
+#include "foundation/Defaults.h"
 #include "EventLoop.h"
-#include "GlobalLoc.h"
-#include "InstallationRun.h"
-#include "KitHostView.h"
-#include "ToolBox.h"
-#include "Translations.h"
+#include "core/GlobalLoc.h"
+#include "app/InstallationRun.h"
+#include "kit/KitHostView.h"
+#include "core/ToolBox.h"
+#include "core/Translations.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -3,11 +3,11 @@
 
 #include "LaunchFixture.h"
 
-#include "Defaults.h"
-#include "PersonObj.h"
-#include "SSWindow.h"
-#include "ToolBox.h"
-#include "Translations.h"
+#include "foundation/Defaults.h"
+#include "contacts/PersonObj.h"
+#include "app/SSWindow.h"
+#include "core/ToolBox.h"
+#include "core/Translations.h"
 
 #include <QAbstractButton>
 #include <QApplication>

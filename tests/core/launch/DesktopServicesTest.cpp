@@ -1,13 +1,13 @@
 // The desktop services the launch adds to the platform layer: the Alt key
 // test, stored frames, desktop entry commands and the activation state.
 
-#include "ApplicationEvents.h"
-#include "CalendarLauncher.h"
+#include "ui/ApplicationEvents.h"
+#include "ui/CalendarLauncher.h"
 #include "EventLoop.h"
-#include "KeyboardModifiers.h"
+#include "ui/KeyboardModifiers.h"
 #include "MockControllers.h"
 #include "TestEnvironment.h"
-#include "WindowFrame.h"
+#include "ui/WindowFrame.h"
 
 #include <QFile>
 #include <QSignalSpy>

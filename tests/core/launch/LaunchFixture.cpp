@@ -1,12 +1,12 @@
 #include "LaunchFixture.h"
 
-#include "ContactBox.h"
-#include "DataPaths.h"
-#include "Defaults.h"
+#include "contacts/ContactBox.h"
+#include "foundation/DataPaths.h"
+#include "foundation/Defaults.h"
 #include "EventLoop.h"
 #include "TestEnvironment.h"
-#include "ToolBox.h"
-#include "Translations.h"
+#include "core/ToolBox.h"
+#include "core/Translations.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -3,17 +3,17 @@
 
 #include "LaunchFixture.h"
 
-#include "ContactBox.h"
-#include "Defaults.h"
-#include "GeometryText.h"
-#include "KitHostView.h"
-#include "KitWindow.h"
-#include "MainMenu.h"
-#include "MenuTags.h"
-#include "SSWindow.h"
-#include "ToolBox.h"
-#include "TrayMenu.h"
-#include "WindowFrame.h"
+#include "contacts/ContactBox.h"
+#include "foundation/Defaults.h"
+#include "ui/GeometryText.h"
+#include "kit/KitHostView.h"
+#include "kit/KitWindow.h"
+#include "app/MainMenu.h"
+#include "ui/MenuTags.h"
+#include "app/SSWindow.h"
+#include "core/ToolBox.h"
+#include "ui/TrayMenu.h"
+#include "ui/WindowFrame.h"
 
 #include <QAction>
 #include <QFile>

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "AreaViewController.h"
-#include "ExportWindowController.h"
-#include "FilterWindowController.h"
-#include "HelpWindowController.h"
-#include "HtmlWindowController.h"
-#include "ListSettingsWindowController.h"
-#include "MoreWindowController.h"
-#include "PreferencesPane.h"
-#include "PreferencesWindowController.h"
-#include "PrintWindowController.h"
-#include "SSWindowController.h"
-#include "ToolBarController.h"
+#include "list/AreaViewController.h"
+#include "export/ExportWindowController.h"
+#include "groups/FilterWindowController.h"
+#include "settings/HelpWindowController.h"
+#include "mailing/HtmlWindowController.h"
+#include "settings/ListSettingsWindowController.h"
+#include "settings/MoreWindowController.h"
+#include "settings/PreferencesPane.h"
+#include "settings/PreferencesWindowController.h"
+#include "export/PrintWindowController.h"
+#include "app/SSWindowController.h"
+#include "list/ToolBarController.h"
 
 #include <QStringList>
 #include <QVariant>

@@ -3,12 +3,12 @@
 
 #include "MockControllers.h"
 
-#include "DragDropDelegate.h"
+#include "core/DragDropDelegate.h"
 #include "EventLoop.h"
-#include "KitHostView.h"
-#include "SSWindow.h"
-#include "SSWindowDelegate.h"
-#include "SSWindowDragDrop.h"
+#include "kit/KitHostView.h"
+#include "app/SSWindow.h"
+#include "app/SSWindowDelegate.h"
+#include "app/SSWindowDragDrop.h"
 
 #include <QLineEdit>
 #include <QMimeData>

@@ -3,17 +3,17 @@
 
 #include "LaunchFixture.h"
 
-#include "ApplicationEvents.h"
-#include "ContactServices.h"
-#include "ContactStoreAccess.h"
-#include "Defaults.h"
-#include "FilterViewController.h"
-#include "GroupsViewController.h"
-#include "MainMenu.h"
-#include "MenuTags.h"
-#include "MoreViewController.h"
-#include "SSWindow.h"
-#include "ToolBox.h"
+#include "ui/ApplicationEvents.h"
+#include "contacts/ContactServices.h"
+#include "contacts/ContactStoreAccess.h"
+#include "foundation/Defaults.h"
+#include "groups/FilterViewController.h"
+#include "groups/GroupsViewController.h"
+#include "app/MainMenu.h"
+#include "ui/MenuTags.h"
+#include "settings/MoreViewController.h"
+#include "app/SSWindow.h"
+#include "core/ToolBox.h"
 
 #include <QAction>
 #include <QApplication>

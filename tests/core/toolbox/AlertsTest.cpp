@@ -1,5 +1,5 @@
-#include "AlertSheet.h"
-#include "KitAlertDelegate.h"
+#include "ui/AlertSheet.h"
+#include "kit/KitAlertDelegate.h"
 #include "ToolBoxFixture.h"
 
 #include <QAbstractButton>

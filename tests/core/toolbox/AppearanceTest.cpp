@@ -1,9 +1,9 @@
-#include "Defaults.h"
-#include "KitAppearance.h"
-#include "KitFont.h"
-#include "ThemeTables.h"
+#include "foundation/Defaults.h"
+#include "kit/KitAppearance.h"
+#include "kit/KitFont.h"
+#include "core/ThemeTables.h"
 #include "ToolBoxFixture.h"
-#include "UiAppearance.h"
+#include "ui/UiAppearance.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -1,7 +1,7 @@
-#include "ContactStore.h"
-#include "Defaults.h"
-#include "KitFont.h"
-#include "StoreLabels.h"
+#include "contactstore/ContactStore.h"
+#include "foundation/Defaults.h"
+#include "kit/KitFont.h"
+#include "contactstore/StoreLabels.h"
 #include "TestEnvironment.h"
 #include "ToolBoxFixture.h"
 

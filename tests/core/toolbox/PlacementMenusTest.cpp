@@ -1,10 +1,10 @@
-#include "DetailViewController.h"
-#include "GeometryText.h"
-#include "KitHostView.h"
-#include "KitView.h"
-#include "MenuTags.h"
+#include "mailing/DetailViewController.h"
+#include "ui/GeometryText.h"
+#include "kit/KitHostView.h"
+#include "kit/KitView.h"
+#include "ui/MenuTags.h"
 #include "ToolBoxFixture.h"
-#include "UiCoordinates.h"
+#include "ui/UiCoordinates.h"
 
 #include <QAction>
 #include <QApplication>

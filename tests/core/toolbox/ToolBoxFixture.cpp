@@ -1,9 +1,9 @@
 #include "ToolBoxFixture.h"
 
-#include "Defaults.h"
-#include "KitHostView.h"
+#include "foundation/Defaults.h"
+#include "kit/KitHostView.h"
 #include "TestEnvironment.h"
-#include "UiAppearance.h"
+#include "ui/UiAppearance.h"
 
 #include <QApplication>
 #include <QAbstractButton>

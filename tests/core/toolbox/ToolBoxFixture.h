@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ToolBox.h"
+#include "core/ToolBox.h"
 
 #include <QMainWindow>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "AlertSheet.h"
-#include "Defaults.h"
+#include "ui/AlertSheet.h"
+#include "foundation/Defaults.h"
 #include "TestEnvironment.h"
 #include "ToolBoxFixture.h"
-#include "TutorialHints.h"
+#include "core/TutorialHints.h"
 
 #include <QMessageBox>
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "AppLog.h"
-#include "Defaults.h"
-#include "OsVersion.h"
+#include "core/AppLog.h"
+#include "foundation/Defaults.h"
+#include "foundation/OsVersion.h"
 #include "TestScopes.h"
 
 #include <QDateTime>

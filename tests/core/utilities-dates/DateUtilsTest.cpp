@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "DateUtils.h"
+#include "core/DateUtils.h"
 #include "TestScopes.h"
 
 #include <QTimeZone>

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "DateUtils.h"
-#include "FileTypes.h"
+#include "core/DateUtils.h"
+#include "core/FileTypes.h"
 #include "TestEnvironment.h"
 
 #include <QFile>

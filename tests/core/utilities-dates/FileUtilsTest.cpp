@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "DataPaths.h"
-#include "FileUtils.h"
+#include "foundation/DataPaths.h"
+#include "core/FileUtils.h"
 #include "TestEnvironment.h"
 
 #include <QDir>

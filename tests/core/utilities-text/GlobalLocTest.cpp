@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "GlobalLoc.h"
+#include "core/GlobalLoc.h"
 #include "LanguageTables.h"
-#include "Translations.h"
+#include "core/Translations.h"
 
 #include <QCoreApplication>
 #include <QTranslator>

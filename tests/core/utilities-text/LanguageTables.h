@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Translations.h"
+#include "core/Translations.h"
 
 // Installs the tables of one language for the life of a test and English
 // again afterwards, so tests cannot leak their language into each other.

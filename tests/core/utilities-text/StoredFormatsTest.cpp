@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Defaults.h"
-#include "StoredFormats.h"
+#include "foundation/Defaults.h"
+#include "core/StoredFormats.h"
 #include "TestEnvironment.h"
 
 #include <QSettings>

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "Archive.h"
+#include "foundation/Archive.h"
 #include "LanguageTables.h"
-#include "StoreLabels.h"
-#include "TextUtils.h"
+#include "contactstore/StoreLabels.h"
+#include "core/TextUtils.h"
 
 #include <QFont>
 #include <QJsonDocument>

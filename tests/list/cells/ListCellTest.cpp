@@ -1,12 +1,12 @@
-#include "KitButton.h"
-#include "KitImageView.h"
-#include "KitLabel.h"
-#include "ListCell.h"
-#include "ListCellSeparator.h"
-#include "ListSection.h"
-#include "PaletteColor.h"
-#include "SectionFooterLabel.h"
-#include "SectionTitleLabel.h"
+#include "kit/KitButton.h"
+#include "kit/KitImageView.h"
+#include "kit/KitLabel.h"
+#include "list/ListCell.h"
+#include "list/ListCellSeparator.h"
+#include "list/ListSection.h"
+#include "list/PaletteColor.h"
+#include "list/SectionFooterLabel.h"
+#include "list/SectionTitleLabel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "PaletteColor.h"
+#include "list/PaletteColor.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "KitLabel.h"
+#include "kit/KitLabel.h"
 #include "ListTestSupport.h"
 
 #include <QKeyEvent>

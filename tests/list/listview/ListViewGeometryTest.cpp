@@ -1,6 +1,6 @@
 #include "ListTestSupport.h"
-#include "SectionFooterLabel.h"
-#include "SectionTitleLabel.h"
+#include "list/SectionFooterLabel.h"
+#include "list/SectionTitleLabel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "AlertPanel.h"
-#include "GlobalLoc.h"
-#include "KitAlertDelegate.h"
+#include "list/AlertPanel.h"
+#include "core/GlobalLoc.h"
+#include "kit/KitAlertDelegate.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

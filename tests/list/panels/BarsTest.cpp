@@ -1,9 +1,9 @@
-#include "Defaults.h"
-#include "KitAppearance.h"
-#include "KitLabel.h"
-#include "RegisterView.h"
-#include "RegisterViewDelegate.h"
-#include "SCGradiantView.h"
+#include "foundation/Defaults.h"
+#include "kit/KitAppearance.h"
+#include "kit/KitLabel.h"
+#include "list/RegisterView.h"
+#include "list/RegisterViewDelegate.h"
+#include "list/SCGradiantView.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>

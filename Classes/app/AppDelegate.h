@@ -1,11 +1,11 @@
 #pragma once
 
-#include "CommandRouter.h"
-#include "GlobalLoc.h"
-#include "MainViewController.h"
-#include "SSWindowDelegate.h"
-#include "UpgradeSteps.h"
-#include "WindowFactory.h"
+#include "app/CommandRouter.h"
+#include "core/GlobalLoc.h"
+#include "app/MainViewController.h"
+#include "app/SSWindowDelegate.h"
+#include "core/UpgradeSteps.h"
+#include "app/WindowFactory.h"
 
 #include <QObject>
 #include <QPointF>

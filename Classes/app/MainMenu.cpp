@@ -1,8 +1,8 @@
-#include "MainMenu.h"
+#include "app/MainMenu.h"
 
-#include "AppDelegate.h"
-#include "GlobalLoc.h"
-#include "MenuTags.h"
+#include "app/AppDelegate.h"
+#include "core/GlobalLoc.h"
+#include "ui/MenuTags.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,11 +1,11 @@
-#include "MainViewController.h"
+#include "app/MainViewController.h"
 
-#include "ContactServices.h"
-#include "ContactStoreAccess.h"
-#include "KitHostView.h"
-#include "KitView.h"
-#include "KitWindow.h"
-#include "ToolBox.h"
+#include "contacts/ContactServices.h"
+#include "contacts/ContactStoreAccess.h"
+#include "kit/KitHostView.h"
+#include "kit/KitView.h"
+#include "kit/KitWindow.h"
+#include "core/ToolBox.h"
 
 #include <QCalendar>
 

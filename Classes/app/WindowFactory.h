@@ -1,16 +1,16 @@
 #pragma once
 
-#include "ExportWindowController.h"
-#include "FilterWindowController.h"
-#include "HelpWindowController.h"
-#include "HtmlWindowController.h"
-#include "ListSettingsWindowController.h"
-#include "MainWindowController.h"
-#include "MoreWindowController.h"
-#include "PreferencesPane.h"
-#include "PreferencesWindowController.h"
-#include "PrintWindowController.h"
-#include "ToolBarController.h"
+#include "export/ExportWindowController.h"
+#include "groups/FilterWindowController.h"
+#include "settings/HelpWindowController.h"
+#include "mailing/HtmlWindowController.h"
+#include "settings/ListSettingsWindowController.h"
+#include "list/MainWindowController.h"
+#include "settings/MoreWindowController.h"
+#include "settings/PreferencesPane.h"
+#include "settings/PreferencesWindowController.h"
+#include "export/PrintWindowController.h"
+#include "list/ToolBarController.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "SSWindowDragDrop.h"
+#include "app/SSWindowDragDrop.h"
 
-#include "DragDropDelegate.h"
-#include "SSWindowController.h"
+#include "core/DragDropDelegate.h"
+#include "app/SSWindowController.h"
 
 #include <QDragEnterEvent>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SSWindow.h"
+#include "app/SSWindow.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "SSWindowController.h"
+#include "app/SSWindowController.h"
 
 #include <QHash>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WindowFactory.h"
+#include "app/WindowFactory.h"
 
 #include <QObject>
 #include <QUrl>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "KitView.h"
-#include "KitViewController.h"
+#include "kit/KitView.h"
+#include "kit/KitViewController.h"
 
 class ToolBox;
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "KitActivityIndicator.h"
-#include "SCGradiantView.h"
-#include "UpgradeSteps.h"
+#include "kit/KitActivityIndicator.h"
+#include "list/SCGradiantView.h"
+#include "core/UpgradeSteps.h"
 
 #include <QLabel>
 #include <QObject>

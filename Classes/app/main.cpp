@@ -1,5 +1,5 @@
-#include "AppDelegate.h"
-#include "Translations.h"
+#include "app/AppDelegate.h"
+#include "core/Translations.h"
 
 #include <QApplication>
 

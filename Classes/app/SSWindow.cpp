@@ -1,8 +1,8 @@
-#include "SSWindow.h"
+#include "app/SSWindow.h"
 
-#include "KitHostView.h"
-#include "SSWindowController.h"
-#include "SSWindowDelegate.h"
+#include "kit/KitHostView.h"
+#include "app/SSWindowController.h"
+#include "app/SSWindowDelegate.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KitViewController.h"
+#include "kit/KitViewController.h"
 
 #include <QPointer>
 #include <QString>
