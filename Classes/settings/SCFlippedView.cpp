@@ -1,0 +1,7 @@
+#include "settings/SCFlippedView.h"
+
+SCFlippedView::SCFlippedView(QWidget *parent)
+    : QWidget(parent)
+{
+    setAutoFillBackground(false);
+}

@@ -1,0 +1,46 @@
+#include "settings/SCSearchFieldCP.h"
+
+#include "settings/EditingShortcuts.h"
+#include "settings/SCSearchFieldDelegate.h"
+
+#include <QKeyEvent>
+
+SCSearchFieldCP::SCSearchFieldCP(QWidget *parent)
+    : QLineEdit(parent)
+{
+}
+
+bool SCSearchFieldCP::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        if (EditingShortcuts::handle(this, event, EditingShortcuts::UndoRoute::FocusWidget, nullptr))
+            return true;
+        if (handleDelegateKey(*static_cast<QKeyEvent *>(event), event->type() == QEvent::KeyPress)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
+bool SCSearchFieldCP::handleDelegateKey(const QKeyEvent &key, bool perform)
+{
+    if (!m_delegate)
+        return false;
+    const Qt::KeyboardModifiers modifiers = key.modifiers();
+    if (EditingShortcuts::exactly(modifiers, Qt::ControlModifier)
+        || EditingShortcuts::exactly(modifiers, Qt::ControlModifier | Qt::ShiftModifier))
+        return false;
+    void (SCSearchFieldDelegate::*send)(SCSearchFieldCP *) = nullptr;
+    if (key.key() == Qt::Key_Down)
+        send = &SCSearchFieldDelegate::arrowDownPressed;
+    else if (key.key() == Qt::Key_Up)
+        send = &SCSearchFieldDelegate::arrowUpPressed;
+    else if (key.key() == Qt::Key_Escape)
+        send = &SCSearchFieldDelegate::cancelSearch;
+    else
+        return false;
+    if (perform)
+        (m_delegate->*send)(this);
+    return true;
+}

@@ -1,0 +1,16 @@
+#include "settings/SCTextFieldResponder.h"
+
+#include "settings/SCTextDelegate.h"
+
+SCTextFieldResponder::SCTextFieldResponder(QWidget *parent)
+    : QLineEdit(parent)
+{
+}
+
+void SCTextFieldResponder::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    m_isFirstResponder = true;
+    if (m_delegate)
+        m_delegate->didBecomeFirstResponder(this);
+}
