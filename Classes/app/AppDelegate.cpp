@@ -19,6 +19,7 @@
 #include "ui/NamedImage.h"
 #include "app/SSWindow.h"
 #include "app/SSWindowController.h"
+#include "app/ToolBoxFactory.h"
 #include "core/ToolBox.h"
 #include "ui/TrayMenu.h"
 #include "ui/UiAppearance.h"
@@ -179,7 +180,7 @@ void AppDelegate::restoreMainWindowFrame()
 
 void AppDelegate::createToolBox()
 {
-    m_toolBox = std::make_unique<ToolBox>();
+    m_toolBox = ToolBoxFactory::make();
     m_contactCache = std::make_unique<ContactCache>(*m_toolBox);
     m_toolBox->setSplitView(m_splitView);
     m_toolBox->setKitView(m_kitViewLeft);

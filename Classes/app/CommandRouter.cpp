@@ -3,7 +3,7 @@
 #include "core/AppLog.h"
 #include "list/AreaViewController.h"
 #include "ui/CalendarLauncher.h"
-#include "core/DatabaseVerification.h"
+#include "contacts/DatabaseVerification.h"
 #include "foundation/Defaults.h"
 #include "core/GlobalLoc.h"
 #include "groups/GroupsWindowController.h"

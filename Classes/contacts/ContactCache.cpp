@@ -8,7 +8,7 @@
 #include "contacts/LaunchRefreshHost.h"
 #include "contacts/RefreshListHost.h"
 #include "core/ToolBox.h"
-#include "core/ToolBoxContactHost.h"
+#include "contacts/ToolBoxContactHost.h"
 
 ContactCache::ContactCache(ToolBox &toolBox)
     : m_toolBox(toolBox),

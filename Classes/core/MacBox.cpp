@@ -94,7 +94,6 @@ void MacBox::determineTheme()
     setDarkMode(dark);
     changeColorsForTheme();
     KitImage::clearCache();
-    PaletteColor::darkMode(dark);
     KitAppearance::setDark(dark);
     Q_EMIT appearanceChanged(dark);
 }
@@ -119,7 +118,7 @@ void MacBox::determineAccentColor()
                               ? QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight)
                               : ThemeTables::legacyAccentColor(darkMode());
     const QColor rgb = accent.toRgb();
-    setControlAccentColorUI(PaletteColor::colorWithRed(rgb.redF(), rgb.greenF(), rgb.blueF(), 1));
+    setControlAccentColorUI(KitColor::fromComponents(rgb.redF(), rgb.greenF(), rgb.blueF(), 1));
 }
 
 void MacBox::arrangeDefaultSizes()

@@ -69,8 +69,6 @@ public:
     void menuSubMenuEnabled(qint64 menu, qint64 subMenu, bool enabled);
     void menuSubMenuState(qint64 menu, qint64 subMenu, MenuTags::State state);
     void menuSubMenuTitle(qint64 menu, qint64 subMenu, const QString &title);
-    // The Print item targets the mailing detail pane while it is enabled.
-    void menuPrintEnable(bool enable);
 
     // Placement, in the program's bottom-up coordinates, relative to the
     // window of the list panel's host view.
@@ -112,9 +110,9 @@ private:
     // Desktop colours and default sizes.
     VD_GUARDED_FIELD(QColor, textColorDefault, setTextColorDefault)
     VD_GUARDED_FIELD(QColor, backgroundDarkLight, setBackgroundDarkLight)
-    VD_GUARDED_FIELD(PaletteColor, backgroundUiDark, setBackgroundUiDark)
-    VD_GUARDED_FIELD(PaletteColor, backgroundUiDarkLight, setBackgroundUiDarkLight)
-    VD_GUARDED_FIELD(PaletteColor, controlAccentColorUI, setControlAccentColorUI)
+    VD_GUARDED_FIELD(KitColor, backgroundUiDark, setBackgroundUiDark)
+    VD_GUARDED_FIELD(KitColor, backgroundUiDarkLight, setBackgroundUiDarkLight)
+    VD_GUARDED_FIELD(KitColor, controlAccentColorUI, setControlAccentColorUI)
     VD_ATOMIC_FIELD(double, heightFilterRow, setHeightFilterRow, 37)
     VD_ATOMIC_FIELD(double, usageHeightBig, setUsageHeightBig, 78)
     VD_ATOMIC_FIELD(bool, optKeyAtStart, setOptKeyAtStart, false)

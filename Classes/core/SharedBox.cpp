@@ -1,11 +1,11 @@
 #include "core/SharedBox.h"
 
-#include "list/AlertPanel.h"
 #include "foundation/Defaults.h"
 #include "core/GlobalLoc.h"
 #include "foundation/MainThread.h"
 #include "contactstore/StoreLabels.h"
 
+#include <QDebug>
 #include <QLocale>
 
 namespace {
@@ -67,22 +67,6 @@ QString SharedBox::textLabel(const QString &label)
     return StoreLabels::localizedStringForLabel(label);
 }
 
-CellEnvironment SharedBox::cellEnvironment() const
-{
-    CellEnvironment environment;
-    environment.defPosX = defPosX();
-    environment.ipad = ipad();
-    environment.fontDefault = fontDefault();
-    environment.fontContent = fontContent();
-    environment.sizeValueList = sizeValueList();
-    environment.colorLabel = colorLabel();
-    environment.titleColor = titleColor();
-    environment.highlightedTitleColor = highlightedTitleColor();
-    environment.darkMode = darkMode();
-    environment.designToday = designToday();
-    return environment;
-}
-
 void SharedBox::alertTitle(const QString &title, const QString &message, const QString &button)
 {
     alertTitle(title, message, button, QString(), nullptr);
@@ -95,9 +79,13 @@ void SharedBox::alertTitle(const QString &title, const QString &message, const Q
     QStringList others;
     if (!otherButton.isEmpty())
         others.append(otherButton);
-    // The panel is in no view tree, so it deletes itself once answered.
-    auto *panel = new AlertPanel(title, message, delegate, cancelTitle, others);
-    panel->show();
+    if (m_alertPresenter) {
+        m_alertPresenter(title, message, delegate, cancelTitle, others);
+        return;
+    }
+    // Only an object made outside the program's assembly has no panel; the
+    // text is not lost.
+    qWarning().noquote() << "alert:" << title << message;
 }
 
 void SharedBox::alertOnMain(const QStringList &texts)

@@ -2,13 +2,12 @@
 
 #include "core/AppLog.h"
 #include "core/BoxFields.h"
-#include "core/CellBuilders.h"
 #include "contactstore/ContactKey.h"
 #include "core/Database.h"
 #include "core/DateUtils.h"
 #include "core/FileTypes.h"
 #include "core/FileUtils.h"
-#include "list/PaletteColor.h"
+#include "kit/KitColor.h"
 #include "core/StoredFormats.h"
 #include "core/TextUtils.h"
 
@@ -17,6 +16,8 @@
 #include <QFont>
 #include <QObject>
 #include <QStringList>
+
+#include <functional>
 
 class AppDelegate;
 class AreaViewController;
@@ -40,8 +41,7 @@ class SharedBox : public QObject,
                   public DateUtils,
                   public FileUtils,
                   public FileTypes,
-                  public AppLog,
-                  public CellBuilders
+                  public AppLog
 {
     Q_OBJECT
 public:
@@ -70,6 +70,12 @@ public:
     // Two texts (title, message) or three (with the button); any other
     // number shows nothing. Workers hand it to the main thread.
     void alertOnMain(const QStringList &texts);
+    // What shows those alerts: the program's toolkit alert panel, which the
+    // program's assembly hands over (app/ToolBoxFactory). The cancel button
+    // comes first, at index 0.
+    using AlertPresenter = std::function<void(const QString &title, const QString &message, KitAlertDelegate *delegate,
+                                              const QString &cancelButton, const QStringList &otherButtons)>;
+    void setAlertPresenter(AlertPresenter presenter) { m_alertPresenter = std::move(presenter); }
 
     // The one contact store of the run; none once access was denied.
     ContactStore *cnContactStore() const { return m_cnContactStore.load(std::memory_order_acquire); }
@@ -79,13 +85,13 @@ Q_SIGNALS:
     void appearanceChanged(bool dark);
 
 protected:
-    CellEnvironment cellEnvironment() const override;
     void setCnContactStore(ContactStore *store) { m_cnContactStore.store(store, std::memory_order_release); }
 
     mutable std::mutex m_fieldMutex;
 
 private:
     std::atomic<ContactStore *> m_cnContactStore{nullptr};
+    AlertPresenter m_alertPresenter;
 
     // Environment and versions.
     VD_ATOMIC_FIELD(qint64, os, setOs, 0)
@@ -126,11 +132,11 @@ private:
     VD_ATOMIC_FIELD(bool, darkMode, setDarkMode, false)
     VD_GUARDED_FIELD(QFont, fontDefault, setFontDefault)
     VD_GUARDED_FIELD(QFont, fontContent, setFontContent)
-    VD_GUARDED_FIELD(PaletteColor, colorBackground, setColorBackground)
-    VD_GUARDED_FIELD(PaletteColor, colorLabel, setColorLabel)
-    VD_GUARDED_FIELD(PaletteColor, titleColor, setTitleColor)
-    VD_GUARDED_FIELD(PaletteColor, highlightedTitleColor, setHighlightedTitleColor)
-    VD_GUARDED_FIELD(PaletteColor, textColorUiDefault, setTextColorUiDefault)
+    VD_GUARDED_FIELD(KitColor, colorBackground, setColorBackground)
+    VD_GUARDED_FIELD(KitColor, colorLabel, setColorLabel)
+    VD_GUARDED_FIELD(KitColor, titleColor, setTitleColor)
+    VD_GUARDED_FIELD(KitColor, highlightedTitleColor, setHighlightedTitleColor)
+    VD_GUARDED_FIELD(KitColor, textColorUiDefault, setTextColorUiDefault)
 
     // Contact store access. The containers, groups and the time of the
     // program's own last store write belong to the contact-data services.

@@ -6,7 +6,23 @@ constexpr qint64 forcedDarkSince = 101400;
 
 double fraction(qint64 n)
 {
-    return PaletteColor::floatColor(n);
+    return double(n) / 255.0;
+}
+
+KitColor rgb(double red, double green, double blue)
+{
+    return KitColor::fromComponents(red, green, blue, 1);
+}
+
+KitColor white(double level)
+{
+    return KitColor::fromComponents(level, level, level, 1);
+}
+
+// The toolkit's system grey; the same in both appearances.
+KitColor systemGray()
+{
+    return rgb(0.55686, 0.55686, 0.57647);
 }
 
 } // namespace
@@ -23,17 +39,17 @@ ThemeTables::ThemeColors ThemeTables::themeColors(bool dark)
     ThemeColors colors;
     if (dark) {
         const double grey = fraction(225);
-        colors.colorBackground = PaletteColor::blackColor();
+        colors.colorBackground = white(0);
         colors.textColorDefault = QColor::fromRgbF(grey, grey, grey);
-        colors.textColorUiDefault = PaletteColor::colorWithWhite(grey, 1);
-        colors.colorLabel = PaletteColor::colorWithWhite(grey, 1);
-        colors.titleColor = PaletteColor::systemGrayColor();
+        colors.textColorUiDefault = white(grey);
+        colors.colorLabel = white(grey);
+        colors.titleColor = systemGray();
     } else {
-        colors.colorBackground = PaletteColor::colorWithRed(0.9373, 0.9373, 0.9569, 1);
+        colors.colorBackground = rgb(0.9373, 0.9373, 0.9569);
         colors.textColorDefault = QColor(Qt::black);
-        colors.textColorUiDefault = PaletteColor::blackColor();
-        colors.colorLabel = PaletteColor::blackColor();
-        colors.titleColor = PaletteColor::colorWithRed(0, 0.4784, 1, 1);
+        colors.textColorUiDefault = white(0);
+        colors.colorLabel = white(0);
+        colors.titleColor = rgb(0, 0.4784, 1);
     }
     colors.highlightedTitleColor = colors.titleColor;
     return colors;
@@ -46,9 +62,9 @@ ThemeTables::StateColors ThemeTables::stateColors(bool dark)
     const double nokGreenBlue = dark ? 0.4451 : 0.5451;
     StateColors colors;
     colors.colorOKnorm = QColor::fromRgbF(okRed, okGreen, 1);
-    colors.colorOKnormUI = PaletteColor::colorWithRed(okRed, okGreen, 1, 1);
+    colors.colorOKnormUI = rgb(okRed, okGreen, 1);
     colors.colorNOKnorm = QColor::fromRgbF(1, nokGreenBlue, nokGreenBlue);
-    colors.colorNOKnormUI = PaletteColor::colorWithRed(1, nokGreenBlue, nokGreenBlue, 1);
+    colors.colorNOKnormUI = rgb(1, nokGreenBlue, nokGreenBlue);
     return colors;
 }
 
@@ -77,19 +93,19 @@ QColor ThemeTables::backgroundDarkLight()
     return QColor::fromRgbF(0.2314, 0.2314, 0.2314);
 }
 
-PaletteColor ThemeTables::backgroundUiDark()
+KitColor ThemeTables::backgroundUiDark()
 {
-    return PaletteColor::colorWithRed(0.1529, 0.1529, 0.1569, 1);
+    return rgb(0.1529, 0.1529, 0.1569);
 }
 
-PaletteColor ThemeTables::backgroundUiDarkLight()
+KitColor ThemeTables::backgroundUiDarkLight()
 {
-    return PaletteColor::colorWithWhite(0.2314, 1);
+    return white(0.2314);
 }
 
-PaletteColor ThemeTables::colorBlue7()
+KitColor ThemeTables::colorBlue7()
 {
-    return PaletteColor::colorWithRed(0, fraction(122), fraction(255), 1);
+    return rgb(0, fraction(122), fraction(255));
 }
 
 QColor ThemeTables::legacyAccentColor(bool dark)

@@ -1,32 +1,32 @@
 #pragma once
 
-#include "list/PaletteColor.h"
+#include "kit/KitColor.h"
 
 #include <QColor>
 
 // The colours of the light and dark appearance and the sizes that follow the
 // list's zoom step, as tables. Desktop widgets take Qt colours, touch-style
-// views palette colours; where both carry a value they are the same colour.
+// views toolkit colours; where both carry a value they are the same colour.
 class ThemeTables
 {
 public:
     struct ThemeColors
     {
-        PaletteColor colorBackground;
+        KitColor colorBackground;
         QColor textColorDefault;
-        PaletteColor textColorUiDefault;
-        PaletteColor colorLabel;
-        PaletteColor titleColor;
-        PaletteColor highlightedTitleColor;
+        KitColor textColorUiDefault;
+        KitColor colorLabel;
+        KitColor titleColor;
+        KitColor highlightedTitleColor;
     };
 
     // The good and bad states of mailing recipients.
     struct StateColors
     {
         QColor colorOKnorm;
-        PaletteColor colorOKnormUI;
+        KitColor colorOKnormUI;
         QColor colorNOKnorm;
-        PaletteColor colorNOKnormUI;
+        KitColor colorNOKnormUI;
     };
 
     struct DefaultSizes
@@ -49,9 +49,9 @@ public:
 
     // Backgrounds that do not change with the appearance.
     static QColor backgroundDarkLight();
-    static PaletteColor backgroundUiDark();
-    static PaletteColor backgroundUiDarkLight();
-    static PaletteColor colorBlue7();
+    static KitColor backgroundUiDark();
+    static KitColor backgroundUiDarkLight();
+    static KitColor colorBlue7();
     // The selection colour before 10.14, when the desktop offered none.
     static QColor legacyAccentColor(bool dark);
 };

@@ -1,23 +1,14 @@
 #include "core/ToolBox.h"
 
-#include "ui/AlertSheet.h"
-#include "person/BirthdayBox.h"
 #include "contactstore/ContactFormatter.h"
-#include "contacts/ContactServices.h"
 #include "contactstore/ContactStore.h"
-#include "contacts/ContactStoreAccess.h"
-#include "contacts/ContainerSupport.h"
-#include "mailing/DetailViewController.h"
 #include "core/GlobalLoc.h"
-#include "app/MainMenu.h"
-#include "foundation/MainThread.h"
 #include "core/ThemeTables.h"
-#include "core/ToolBoxContactHost.h"
 #include "core/TutorialHints.h"
+#include "foundation/MainThread.h"
+#include "ui/AlertSheet.h"
 #include "ui/UiCoordinates.h"
 
-#include <QAction>
-#include <QMenuBar>
 #include <QPointer>
 
 namespace {
@@ -53,15 +44,7 @@ ToolBox::ToolBox()
 
     m_ownedStore.reset(new ContactStore);
     setCnContactStore(m_ownedStore.get());
-    wireContactServices();
     buildContactKeys();
-    // The answer comes on a later turn of the event loop; construction does
-    // not wait for it.
-    QPointer<ToolBox> self(this);
-    m_ownedStore->requestAccessForContacts([self](bool granted) {
-        if (self)
-            self->accessCompletion(granted);
-    });
 
     refreshTodayDate();
     setTimeZone(stringCurrentDate().mid(20));
@@ -87,9 +70,6 @@ ToolBox::ToolBox()
     const qint64 ordering = getUserDefaultsInt(QStringLiteral("displayOrdering"));
     setDisplayOrdering(ordering == 1 || ordering == 2 ? ordering : 0);
     setDefaultDisplayOrdering(qint64(ContactFormatter::defaultNameOrder()));
-
-    // The calculator reads the date formatters and today's date made above.
-    m_birthdayBox = BirthdayBox::initWithToolBox(this);
 
     setRefreshOriginalDone(false);
     setMailingMode(false);
@@ -160,18 +140,33 @@ qint64 ToolBox::defaultSizeList(const QRectF &mainScreenFrame)
 
 // Contact store access ----------------------------------------------------------
 
-void ToolBox::wireContactServices()
+void ToolBox::setContactServices(Owned<ContactServices> services, Owned<ToolBoxContactHost> host)
 {
-    m_contactHost = std::make_unique<ToolBoxContactHost>(*this);
-    m_contactServices = std::make_unique<ContactServices>();
-    m_contactServices->setDatabase(this);
-    m_contactServices->setHost(m_contactHost.get());
-    m_contactServices->setCnContactStore(m_ownedStore.get());
-    // The shared object holds one observer reference for the whole run.
-    m_contactServices->storeAccess().addressBookObserver(QStringLiteral("1"));
-    addAccessGrantedStep([this] { m_contactServices->prepareContainersAfterAccess(); });
-    setOnlyDeviceAddressbookTest(
-        [this] { return m_contactServices->containerSupport().onlyDeviceAddressbookAsInput(); });
+    // The services refer to the host: the old services go first.
+    m_contactServices = std::move(services);
+    m_contactHost = std::move(host);
+}
+
+void ToolBox::setBirthdayBox(Owned<BirthdayBox> birthdayBox)
+{
+    m_birthdayBox = std::move(birthdayBox);
+}
+
+void ToolBox::requestContactAccess()
+{
+    if (!m_ownedStore)
+        return;
+    // Construction and assembly do not wait for the answer.
+    QPointer<ToolBox> self(this);
+    m_ownedStore->requestAccessForContacts([self](bool granted) {
+        if (self)
+            self->accessCompletion(granted);
+    });
+}
+
+void ToolBox::addAccessDeniedStep(std::function<void()> step)
+{
+    m_accessDeniedSteps.append(std::move(step));
 }
 
 void ToolBox::addAccessGrantedStep(std::function<void()> step)
@@ -209,7 +204,8 @@ void ToolBox::accessCompletion(bool granted)
             runOnMainAndWait(step);
     } else {
         setCnContactStore(nullptr);
-        m_contactServices->setCnContactStore(nullptr);
+        for (const auto &step : std::as_const(m_accessDeniedSteps))
+            runOnMainAndWait(step);
         // The answer arrives inside the store's own event: release it after.
         if (ContactStore *store = m_ownedStore.release())
             store->deleteLater();
@@ -254,26 +250,8 @@ void ToolBox::changeTheme()
 
 void ToolBox::menuPrintEnable(bool enable)
 {
-    // The commands menu gives tag 1 to Add (the toolbar switches it), so the
-    // Print item carries a tag of its own; switching tag 1 here would hand
-    // the Add item to the print command.
-    const QList<QAction *> menus = MenuTags::topItemsWithTag(menuBarOf(mainWindowOfList()), MainMenu::commandsMenuTag);
-    for (const QAction *menu : menus) {
-        QAction *print = MenuTags::subItemWithTag(menu, MainMenu::printTag);
-        if (!print)
-            continue;
-        print->setEnabled(enable);
-        if (enable) {
-            // The pane is asked for when the item is chosen, so a pane that was
-            // replaced in between is never reached.
-            MenuTags::setTarget(print, this, [this] {
-                if (DetailViewController *detail = detailViewController())
-                    detail->buttonPrintPressed();
-            });
-        } else {
-            MenuTags::clearTarget(print);
-        }
-    }
+    if (m_printMenuSwitch)
+        m_printMenuSwitch(menuBarOf(mainWindowOfList()), enable);
 }
 
 // Tutorial hints ------------------------------------------------------------------------

@@ -19,6 +19,7 @@ class GroupsWindowController;
 class MailingWindowController;
 class MoreViewController;
 class PrintWindowController;
+class QMenuBar;
 class SCScroller;
 class SCSearchFieldCP;
 class WmPersonViewController;
@@ -36,7 +37,6 @@ class ToolBox : public MacBox
 {
     Q_OBJECT
 public:
-    ToolBox();
     ~ToolBox() override;
 
     // Count words in the export wording ("export-contact", "export-contacts2",
@@ -52,7 +52,7 @@ public:
     static qint64 defaultSizeList(const QRectF &mainScreenFrame);
 
     // The Print item of the list window's menu, targeting the mailing detail
-    // pane while enabled.
+    // pane while enabled (through the assembly's print menu switch).
     void menuPrintEnable(bool enable);
 
     // Tutorial hints. initTutorial(1) makes every hint showable in this run,
@@ -80,6 +80,25 @@ public:
     void setOnlyDeviceAddressbookTest(std::function<bool()> test);
     bool onlyDeviceAddressbookAsInput() const;
 
+    // What the shared object owns but does not make itself: the program's
+    // assembly (app/ToolBoxFactory) makes these from their subsystems and
+    // hands them over, each with the function that deletes it.
+    template <class T>
+    using Owned = std::unique_ptr<T, void (*)(T *)>;
+    void setContactServices(Owned<ContactServices> services, Owned<ToolBoxContactHost> host);
+    void setBirthdayBox(Owned<BirthdayBox> birthdayBox);
+    // Switches the Print item of the list window's menu bar (none when the
+    // window has none).
+    using PrintMenuSwitch = std::function<void(QMenuBar *menuBar, bool enable)>;
+    void setPrintMenuSwitch(PrintMenuSwitch printMenuSwitch) { m_printMenuSwitch = std::move(printMenuSwitch); }
+    // Asks the store for access; the answer comes on a later turn of the
+    // event loop and runs the access steps. The assembly asks once the
+    // contact-data services are in place.
+    void requestContactAccess();
+    // What runs on the main thread when access is denied, before
+    // addressBookReady is set; the store is released after these steps.
+    void addAccessDeniedStep(std::function<void()> step);
+
     BirthdayBox *birthdayBox() const { return m_birthdayBox.get(); }
     // The contact-data services: store access and observer, containers
     // model, own groups, memberships and contact writes.
@@ -88,8 +107,12 @@ public:
     ContactKeys mailingContactKeys() const { return m_mailingContactKeys; }
 
 private:
+    // Only the assembly makes the object, so no part of the program meets
+    // one without its services.
+    friend class ToolBoxFactory;
+    ToolBox();
+
     void accessCompletion(bool granted);
-    void wireContactServices();
     void readSettingMirrors();
     void buildContactKeys();
 
@@ -99,14 +122,16 @@ private:
     };
     std::unique_ptr<ContactStore, StoreDeleter> m_ownedStore;
     // Declared after the store: they let go of it before it is deleted.
-    std::unique_ptr<ToolBoxContactHost> m_contactHost;
-    std::unique_ptr<ContactServices> m_contactServices;
-    std::unique_ptr<BirthdayBox> m_birthdayBox;
+    Owned<ToolBoxContactHost> m_contactHost{nullptr, nullptr};
+    Owned<ContactServices> m_contactServices{nullptr, nullptr};
+    Owned<BirthdayBox> m_birthdayBox{nullptr, nullptr};
     ContactKeys m_mailingContactKeys;
     QList<std::function<void()>> m_accessGrantedSteps;
     QList<std::function<void()>> m_addressBookReadySteps;
+    QList<std::function<void()>> m_accessDeniedSteps;
     std::function<void()> m_installationRun;
     std::function<bool()> m_onlyDeviceAddressbookTest;
+    PrintMenuSwitch m_printMenuSwitch;
 
     // Parts of the main window this layer adds.
     VD_ATOMIC_FIELD(KitHostView *, kitViewRight, setKitViewRight, nullptr)
@@ -196,11 +221,11 @@ private:
     VD_ATOMIC_FIELD(qint64, defaultDisplayOrdering, setDefaultDisplayOrdering, 1)
 
     // Colours of this layer.
-    VD_GUARDED_FIELD(PaletteColor, colorBlue7, setColorBlue7)
+    VD_GUARDED_FIELD(KitColor, colorBlue7, setColorBlue7)
     VD_GUARDED_FIELD(QColor, colorOKnorm, setColorOKnorm)
-    VD_GUARDED_FIELD(PaletteColor, colorOKnormUI, setColorOKnormUI)
+    VD_GUARDED_FIELD(KitColor, colorOKnormUI, setColorOKnormUI)
     VD_GUARDED_FIELD(QColor, colorNOKnorm, setColorNOKnorm)
-    VD_GUARDED_FIELD(PaletteColor, colorNOKnormUI, setColorNOKnormUI)
+    VD_GUARDED_FIELD(KitColor, colorNOKnormUI, setColorNOKnormUI)
 
     // Constants. The pass phrase of the stored-password encryption comes
     // from the setting "zipPass"; see ToolBox.cpp for its default.

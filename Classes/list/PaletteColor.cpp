@@ -1,5 +1,7 @@
 #include "list/PaletteColor.h"
 
+#include "kit/KitAppearance.h"
+
 #include <QBrush>
 #include <QColorSpace>
 #include <QPaintDevice>
@@ -9,17 +11,16 @@
 #include <optional>
 
 namespace {
-bool g_dark = false;
 
-// One cache slot per named colour. The slots marked "follows dark" are
-// emptied by darkMode().
+// One cache slot per named colour and appearance; the colours marked
+// "follows dark" differ between the two.
 enum Slot {
     Black, DarkGray, LightGray, White, Gray, Red, Green, Blue, Yellow, Clear,
     SystemRed, SystemBlue, SystemGray, SystemGray2, SystemGray3, SystemGray4, SystemGray5,
     SystemGray5Light, SystemGray6, SystemPink, LightText, SlotCount
 };
 
-std::optional<PaletteColor> g_slots[SlotCount];
+std::optional<PaletteColor> g_slots[2][SlotCount];
 
 bool followsDark(int slot)
 {
@@ -46,9 +47,8 @@ PaletteColor rgb255(int r, int g, int b)
 }
 
 // The desktop's named and system colours. Linux has no system palette of
-// these, so they are fixed values; the variant follows the dark flag at the
-// moment the colour is made.
-PaletteColor make(int slot)
+// these, so they are fixed values in a light and a dark variant.
+PaletteColor make(int slot, bool dark)
 {
     switch (slot) {
     case Black:
@@ -72,25 +72,25 @@ PaletteColor make(int slot)
     case Clear:
         return PaletteColor::colorWithWhite(0, 0);
     case SystemRed:
-        return g_dark ? rgb255(255, 69, 58) : rgb255(255, 59, 48);
+        return dark ? rgb255(255, 69, 58) : rgb255(255, 59, 48);
     case SystemBlue:
-        return g_dark ? rgb255(10, 132, 255) : rgb255(0, 122, 255);
+        return dark ? rgb255(10, 132, 255) : rgb255(0, 122, 255);
     case SystemGray:
         return PaletteColor::colorWithRed(0.55686, 0.55686, 0.57647, 1);
     case SystemGray2:
-        return g_dark ? PaletteColor::colorWithRed(0.3882, 0.3882, 0.4, 1) : rgb255(174, 174, 178);
+        return dark ? PaletteColor::colorWithRed(0.3882, 0.3882, 0.4, 1) : rgb255(174, 174, 178);
     case SystemGray3:
-        return g_dark ? rgb255(72, 72, 74) : rgb255(199, 199, 204);
+        return dark ? rgb255(72, 72, 74) : rgb255(199, 199, 204);
     case SystemGray4:
-        return g_dark ? PaletteColor::colorWithRed(0.2275, 0.2275, 0.2353, 1) : rgb255(209, 209, 214);
+        return dark ? PaletteColor::colorWithRed(0.2275, 0.2275, 0.2353, 1) : rgb255(209, 209, 214);
     case SystemGray5:
-        return g_dark ? PaletteColor::colorWithRed(0.1725, 0.1725, 0.1804, 1) : rgb255(229, 229, 234);
+        return dark ? PaletteColor::colorWithRed(0.1725, 0.1725, 0.1804, 1) : rgb255(229, 229, 234);
     case SystemGray5Light:
         return rgb255(229, 229, 234);
     case SystemGray6:
-        return g_dark ? PaletteColor::colorWithRed(0.1098, 0.1098, 0.11764, 1) : rgb255(242, 242, 247);
+        return dark ? PaletteColor::colorWithRed(0.1098, 0.1098, 0.11764, 1) : rgb255(242, 242, 247);
     case SystemPink:
-        return g_dark ? rgb255(255, 55, 95) : rgb255(255, 45, 85);
+        return dark ? rgb255(255, 55, 95) : rgb255(255, 45, 85);
     case LightText:
         return PaletteColor::colorWithWhite(1, 0.6);
     }
@@ -99,9 +99,11 @@ PaletteColor make(int slot)
 
 PaletteColor named(int slot)
 {
-    std::optional<PaletteColor> &cached = g_slots[slot];
+    // Colours that do not follow the appearance share the light slot.
+    const bool dark = followsDark(slot) && KitAppearance::isDark();
+    std::optional<PaletteColor> &cached = g_slots[dark ? 1 : 0][slot];
     if (!cached)
-        cached = make(slot);
+        cached = make(slot, dark);
     return *cached;
 }
 } // namespace
@@ -154,16 +156,12 @@ PaletteColor PaletteColor::colorWithPatternImage(const QList<QImage> &images)
 
 void PaletteColor::darkMode(bool dark)
 {
-    g_dark = dark;
-    for (int slot = 0; slot < SlotCount; ++slot) {
-        if (followsDark(slot))
-            g_slots[slot].reset();
-    }
+    KitAppearance::setDark(dark);
 }
 
 bool PaletteColor::isDarkMode()
 {
-    return g_dark;
+    return KitAppearance::isDark();
 }
 
 PaletteColor PaletteColor::blackColor() { return named(Black); }

@@ -10,9 +10,9 @@ class QPainter;
 
 // The program's colour value for touch-style views: immutable, convertible
 // from and to Qt colours, with cached named colours. A family of greys and a
-// pink follow a global dark flag: darkMode() empties their cache slots so
-// they are made again in the chosen variant at their next use; colours
-// already handed out never change.
+// pink follow the toolkit's appearance (KitAppearance, which darkMode() sets):
+// each is made in the variant in force when asked for; colours already
+// handed out never change.
 //
 // Qt colours take the place of both the window system's colours and the
 // drawing system's colours here; all components end up in sRGB.

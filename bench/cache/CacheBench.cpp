@@ -6,6 +6,7 @@
 // Run: bench_cache [--benchmark_filter=...]
 
 #include "AddressBookGenerator.h"
+#include "app/ToolBoxFactory.h"
 #include "contacts/AllLabels.h"
 #include "contacts/CacheWriter.h"
 #include "contacts/ContactHashMemo.h"
@@ -87,7 +88,7 @@ World &world()
     qputenv("VENDARO_CONTACTS", root.toUtf8());
     DataPaths::setDataFolderOverride(w->dir.path() + QStringLiteral("/data"));
     Defaults::useFile(w->dir.path() + QStringLiteral("/Vendaro.ini"));
-    w->toolBox = std::make_unique<ToolBox>();
+    w->toolBox = ToolBoxFactory::make();
     w->toolBox->createTables();
     w->cache = std::make_unique<ContactCache>(*w->toolBox);
     World *raw = w.get();

@@ -1,5 +1,6 @@
 #include "CacheFixture.h"
 
+#include "app/ToolBoxFactory.h"
 #include "contacts/ContactCache.h"
 #include "foundation/DataPaths.h"
 #include "foundation/Defaults.h"
@@ -84,7 +85,7 @@ void CacheFixture::writeSmallTree()
 
 void CacheFixture::startToolBox()
 {
-    toolBox = std::make_unique<ToolBox>();
+    toolBox = ToolBoxFactory::make();
     toolBox->createTables();
     cache = std::make_unique<ContactCache>(*toolBox);
     QObject::connect(&cache->refresh(), &ContactRefresh::refreshEnded,

@@ -1,5 +1,7 @@
 #include "ContactDataFixture.h"
 
+#include "app/ToolBoxFactory.h"
+
 #include "contacts/ContactStoreAccess.h"
 #include "contacts/ContainerSupport.h"
 #include "contacts/ContainersAndGroups.h"
@@ -24,7 +26,8 @@ TEST_F(ToolBoxWiringTest, GrantedAccessPreparesTheContainersModelOfTheSharedObje
 {
     writeDefaultTree();
     qputenv("VENDARO_CONTACTS", root.toUtf8());
-    ToolBox toolBox;
+    const std::unique_ptr<ToolBox> box = ToolBoxFactory::make();
+    ToolBox &toolBox = *box;
     toolBox.createTables();
     ContactServices &contacts = toolBox.contactServices();
     EXPECT_TRUE(contacts.storeAccess().isObserverRegistered()) << "one reference for the run";

@@ -1,3 +1,4 @@
+#include "contacts/ContactServices.h"
 #include "contactstore/ContactStore.h"
 #include "foundation/Defaults.h"
 #include "kit/KitFont.h"
@@ -173,6 +174,7 @@ TEST_F(ConstructionTest, DeniedAccessLeavesNoStoreButIsReady)
     qputenv("VENDARO_CONTACTS", previous);
 
     EXPECT_EQ(box->cnContactStore(), nullptr);
+    EXPECT_EQ(box->contactServices().cnContactStore(), nullptr) << "the services let go of the store too";
     EXPECT_TRUE(box->addressBookReady());
     EXPECT_FALSE(grantedStepRan);
     EXPECT_FALSE(installationRan); // no installation or update pending

@@ -1,5 +1,6 @@
 #include "ToolBoxFixture.h"
 
+#include "app/ToolBoxFactory.h"
 #include "foundation/Defaults.h"
 #include "kit/KitHostView.h"
 #include "TestEnvironment.h"
@@ -25,7 +26,7 @@ void ToolBoxFixture::SetUp()
 
 void ToolBoxFixture::makeToolBox()
 {
-    box = std::make_unique<ToolBox>();
+    box = ToolBoxFactory::make();
     box->setNsWindow(mainWindow.get());
     box->setKitView(hostView);
 }

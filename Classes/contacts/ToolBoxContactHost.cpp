@@ -1,4 +1,4 @@
-#include "core/ToolBoxContactHost.h"
+#include "contacts/ToolBoxContactHost.h"
 
 #include "core/ToolBox.h"
 

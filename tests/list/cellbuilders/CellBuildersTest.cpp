@@ -1,4 +1,4 @@
-#include "core/CellBuilders.h"
+#include "list/CellBuilders.h"
 #include "kit/KitImageView.h"
 #include "kit/KitLabel.h"
 #include "kit/KitSwitch.h"

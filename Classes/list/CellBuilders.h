@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/CellEnvironment.h"
+#include "list/CellEnvironment.h"
 #include "kit/KitControl.h"
 
 #include <QImage>
@@ -9,6 +9,7 @@
 class KitView;
 class ListCell;
 class ListView;
+class SharedBox;
 
 // The standard row layouts of the program's lists: one label; a title column
 // and a text column; a label with a switch; a text with a counter badge and
@@ -16,13 +17,20 @@ class ListView;
 // time and finds them again by tag when told the cell is re-used, so a data
 // source calls the same builder for fresh and dequeued cells.
 //
-// These are operations of the shared services object, which derives from
-// this class and supplies its current fonts, sizes and colours by overriding
-// cellEnvironment(); on its own the class uses the environment last set.
+// Made on the shared services object (CellBuilders(toolBox)), the builders
+// read its current fonts, sizes and colours at every call; made on their own
+// they use the environment last set.
 class CellBuilders
 {
 public:
-    virtual ~CellBuilders() = default;
+    CellBuilders() = default;
+    explicit CellBuilders(const SharedBox *box)
+        : m_box(box)
+    {
+    }
+
+    // What the builders read of the shared services object.
+    static CellEnvironment environmentOf(const SharedBox &box);
 
     double usableWidthOfTableView(const ListView *tableView) const;
 
@@ -40,9 +48,9 @@ public:
 
     void setCellEnvironment(const CellEnvironment &environment) { m_environment = environment; }
 
-protected:
-    virtual CellEnvironment cellEnvironment() const { return m_environment; }
-
 private:
+    CellEnvironment cellEnvironment() const;
+
+    const SharedBox *m_box = nullptr;
     CellEnvironment m_environment;
 };

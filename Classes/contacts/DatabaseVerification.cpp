@@ -1,4 +1,4 @@
-#include "core/DatabaseVerification.h"
+#include "contacts/DatabaseVerification.h"
 
 #include "ui/AlertSheet.h"
 #include "contactstore/ContactPredicate.h"

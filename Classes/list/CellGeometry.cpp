@@ -1,4 +1,4 @@
-#include "core/CellGeometry.h"
+#include "list/CellGeometry.h"
 
 #include "list/ListView.h"
 

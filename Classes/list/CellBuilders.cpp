@@ -1,6 +1,7 @@
-#include "core/CellBuilders.h"
+#include "list/CellBuilders.h"
 
-#include "core/CellGeometry.h"
+#include "list/CellGeometry.h"
+#include "core/SharedBox.h"
 #include "kit/KitFont.h"
 #include "kit/KitImage.h"
 #include "kit/KitImageView.h"
@@ -48,6 +49,27 @@ bool accessoryOne(const ListCell *cell, const ListView *list)
     return (editing ? cell->editingAccessoryType() : cell->accessoryType()) == 1;
 }
 } // namespace
+
+CellEnvironment CellBuilders::environmentOf(const SharedBox &box)
+{
+    CellEnvironment environment;
+    environment.defPosX = box.defPosX();
+    environment.ipad = box.ipad();
+    environment.fontDefault = box.fontDefault();
+    environment.fontContent = box.fontContent();
+    environment.sizeValueList = box.sizeValueList();
+    environment.colorLabel = box.colorLabel();
+    environment.titleColor = box.titleColor();
+    environment.highlightedTitleColor = box.highlightedTitleColor();
+    environment.darkMode = box.darkMode();
+    environment.designToday = box.designToday();
+    return environment;
+}
+
+CellEnvironment CellBuilders::cellEnvironment() const
+{
+    return m_box ? environmentOf(*m_box) : m_environment;
+}
 
 double CellBuilders::usableWidthOfTableView(const ListView *tableView) const
 {
