@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "core/Translations.h"
+#include "person/PersonMakers.h"
 
 #include <QApplication>
 
@@ -19,6 +20,7 @@ int main(int argc, char *argv[])
 
     Translations::install();
 
+    PersonMakers::install();
     // The windows of the later subsystems register their makers here.
     WindowFactory factory;
     AppDelegate delegate(std::move(factory));

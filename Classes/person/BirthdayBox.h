@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 #include <memory>
 
@@ -25,6 +27,11 @@ public:
 
     // A death age is shown with a cross rather than the peace sign.
     virtual bool deathAsCross() const = 0;
-    // Completes one date of the person from its ten-character date text.
-    virtual void completeDateObj(DateObj &dateObj, const PersonObj &forPerson) = 0;
+    // Completes one date of the person from its ten-character date text:
+    // its slot, the days to its next occurrence and the age reached then.
+    // A text too short to read resets the date and answers true; a month
+    // outside 1 to 12 resets it and answers false.
+    virtual bool completeDateObj(DateObj &dateObj, const PersonObj &forPerson) = 0;
+    // Whether a label (as shown) names a day of death.
+    virtual bool isLabelDeath(const QString &label) const = 0;
 };

@@ -15,4 +15,12 @@ public:
     static bool openContactUrl(const QUrl &url);
     // Opens an existing local folder in the file manager.
     static bool openFolder(const QString &path);
+
+    // Whether the desktop names a program for links of the scheme ("tel"),
+    // asked once per run and scheme. Without an answer (no xdg-mime, a
+    // timeout) there is none.
+    static bool hasHandlerForScheme(const QString &scheme);
+    // The same question asked again: xdg-mime run directly with an argument
+    // list (no shell) and a short timeout.
+    static bool queryHandlerForScheme(const QString &scheme);
 };

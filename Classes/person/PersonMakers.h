@@ -1,0 +1,10 @@
+#pragma once
+
+// Registers how the person card subsystem's objects are made: the birthday
+// calculator of the shared services object and the two person panes. Call
+// once at start, before the shared services object exists.
+class PersonMakers
+{
+public:
+    static void install();
+};
