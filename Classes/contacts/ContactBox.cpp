@@ -131,11 +131,11 @@ StoreContact ContactBox::contactFromPerson(const PersonObj &person)
     return contact;
 }
 
-void ContactBox::insertInOriginal(PersonObj &person, const QString &confirmation)
+bool ContactBox::insertInOriginal(PersonObj &person, const QString &confirmation)
 {
     ContactServices *services = toolBox();
     if (!services || !services->cnContactStore())
-        return;
+        return false;
     StoreContact contact = contactFromPerson(person);
     const QString used = services->containerSupport().usedContainerId();
     SaveRequest request;
@@ -151,7 +151,7 @@ void ContactBox::insertInOriginal(PersonObj &person, const QString &confirmation
                                       GlobalLoc::localized(QStringLiteral("Error")), error.message),
                              QString());
         }
-        return;
+        return false;
     }
     person.setPersonId(contact.identifier());
     const QString fullName = ContactFormatter::stringFromContact(contact);
@@ -163,4 +163,5 @@ void ContactBox::insertInOriginal(PersonObj &person, const QString &confirmation
         if (FlagText::boolValue(confirmation))
             host->alertTitle(title, GlobalLoc::localized(QStringLiteral("Successful")), QString());
     }
+    return true;
 }

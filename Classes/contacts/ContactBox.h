@@ -19,8 +19,9 @@ public:
 
     // Creates the person as a new contact in the used container and caches
     // it; `confirmation` true ("1") shows a success message. Failures are
-    // always shown and leave the person unchanged.
-    static void insertInOriginal(PersonObj &person, const QString &confirmation);
+    // always shown and leave the person unchanged; the answer says whether
+    // the contact was created.
+    static bool insertInOriginal(PersonObj &person, const QString &confirmation);
     // There is no source of larger images: always none.
     static QImage readDataImageBig(const PersonObj &person);
 

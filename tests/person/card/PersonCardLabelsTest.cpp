@@ -2,6 +2,8 @@
 
 #include "contactstore/StoreLabels.h"
 
+#include "../support/PersonTestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include "contacts/PersonObj.h"
 
+#include "../support/PersonTestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
