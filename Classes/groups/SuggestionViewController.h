@@ -1,0 +1,26 @@
+#pragma once
+
+class HighlightingView;
+class QLabel;
+class QWidget;
+
+// One row of the suggestion popup: a 500 x 30 row view with its text field
+// `labelSuggestion`, placed by the popup's controller.
+class SuggestionViewController
+{
+public:
+    static constexpr double rowWidth = 500;
+    static constexpr double rowHeight = 30;
+    static constexpr double labelX = 10;
+
+    explicit SuggestionViewController(QWidget *parent);
+    SuggestionViewController(const SuggestionViewController &) = delete;
+    SuggestionViewController &operator=(const SuggestionViewController &) = delete;
+
+    HighlightingView *view() const { return m_view; }
+    QLabel *labelSuggestion() const { return m_labelSuggestion; }
+
+private:
+    HighlightingView *m_view;
+    QLabel *m_labelSuggestion;
+};

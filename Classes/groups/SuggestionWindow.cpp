@@ -1,0 +1,12 @@
+#include "groups/SuggestionWindow.h"
+
+SuggestionWindow::SuggestionWindow(QWidget *over)
+    : PopupWindow(over)
+{
+}
+
+void SuggestionWindow::setParentElement(QWidget *element)
+{
+    m_parentElement = element;
+    setAccessibleDescription(element ? element->accessibleName() : QString());
+}
