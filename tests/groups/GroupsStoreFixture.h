@@ -1,0 +1,48 @@
+#pragma once
+
+#include "contacts/ContactDataHost.h"
+#include "contacts/ContactServices.h"
+#include "contactstore/ContactStore.h"
+#include "core/Database.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// One test's address books and database: vCard folders written by the
+// test, a real SQLite file, a settings file, and the contact services over
+// them.
+//
+//   default  "Contacts" (local): anna, ben; group Friends (anna)
+//   archive  "Archive" (local, made read-only by tests that need it): cleo;
+//            group Old (cleo)
+//   exch     "Exchange" (exchange, takes no groups): eve
+class GroupsStoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void writeCard(const QString &container, const QString &uid, const QStringList &lines);
+    void writeGroup(const QString &container, const QString &uid, const QString &name, const QStringList &members);
+    void writeContainerFile(const QString &container, const QString &file, const QString &text);
+    // The lines of a card file of the tree, without the line ends.
+    QStringList cardLines(const QString &container, const QString &fileName) const;
+    // Card files of a container that are groups, by their FN.
+    QStringList groupNames(const QString &container) const;
+    void setReadOnly(const QString &container, bool readOnly);
+
+    void exec(const QString &sql);
+    QStringList rows(const QString &sql);
+    void insertCacheRow(const QString &personId, const QString &containerId, const QString &vdGroups);
+
+    QString folder;
+    QString root;
+    Database database;
+    std::unique_ptr<ContactStore> store;
+    std::unique_ptr<ContactServices> services;
+    QStringList readOnlyFolders;
+};
