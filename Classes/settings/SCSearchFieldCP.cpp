@@ -6,7 +6,7 @@
 #include <QKeyEvent>
 
 SCSearchFieldCP::SCSearchFieldCP(QWidget *parent)
-    : QLineEdit(parent)
+    : SearchField(parent)
 {
 }
 
@@ -20,7 +20,7 @@ bool SCSearchFieldCP::event(QEvent *event)
             return true;
         }
     }
-    return QLineEdit::event(event);
+    return SearchField::event(event);
 }
 
 bool SCSearchFieldCP::handleDelegateKey(const QKeyEvent &key, bool perform)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QLineEdit>
+#include "ui/SearchField.h"
 
 class SCSearchFieldDelegate;
 
@@ -10,9 +10,9 @@ class SCSearchFieldDelegate;
 // the focus. The editing shortcuts (EditingShortcuts) go to the window's
 // focus widget, undo and redo included.
 //
-// The options menu and the end-of-editing rule of the toolbar's search field
-// are the toolbar's business, not this class's.
-class SCSearchFieldCP : public QLineEdit
+// The options menu and the end of an edit come from SearchField; what they
+// do is the toolbar's business, not this class's.
+class SCSearchFieldCP : public SearchField
 {
     Q_OBJECT
 public:

@@ -88,3 +88,29 @@ double UiCoordinates::heightOfDock()
 {
     return mainScreenFrame().height() - mainScreenVisibleFrame().height() - heightOfMenuBar();
 }
+
+QRectF UiCoordinates::toTopDownInView(const QRectF &bottomUpFrame, double viewHeight)
+{
+    return QRectF(bottomUpFrame.x(), viewHeight - bottomUpFrame.y() - bottomUpFrame.height(), bottomUpFrame.width(),
+                  bottomUpFrame.height());
+}
+
+QRectF UiCoordinates::toBottomUpInView(const QRectF &topDownFrame, double viewHeight)
+{
+    // The same reflection in both directions.
+    return toTopDownInView(topDownFrame, viewHeight);
+}
+
+void UiCoordinates::setFrameInParent(QWidget *view, const QRectF &bottomUpFrame)
+{
+    if (!view || !view->parentWidget())
+        return;
+    view->setGeometry(toTopDownInView(bottomUpFrame, view->parentWidget()->height()).toRect());
+}
+
+QRectF UiCoordinates::frameInParent(const QWidget *view)
+{
+    if (!view || !view->parentWidget())
+        return {};
+    return toBottomUpInView(QRectF(view->geometry()), view->parentWidget()->height());
+}

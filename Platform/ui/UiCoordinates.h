@@ -26,6 +26,16 @@ public:
     // decorations, which are not known yet).
     static QSizeF frameSize(const QWidget *window);
 
+    // Frames inside a view: the program places the bars of a window's
+    // content bottom-up (y from the foot of the view they lie in), Qt places
+    // child widgets top-down. Both directions against the view's height.
+    static QRectF toTopDownInView(const QRectF &bottomUpFrame, double viewHeight);
+    static QRectF toBottomUpInView(const QRectF &topDownFrame, double viewHeight);
+    // Places a child widget by its bottom-up frame in its parent; nothing
+    // for a widget without a parent.
+    static void setFrameInParent(QWidget *view, const QRectF &bottomUpFrame);
+    static QRectF frameInParent(const QWidget *view);
+
     // The main (primary) screen, bottom-up: its whole frame and the part that
     // panels and docks leave to windows. Zero rectangles without a screen.
     static QRectF mainScreenFrame();

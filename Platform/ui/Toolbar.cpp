@@ -1,0 +1,321 @@
+#include "ui/Toolbar.h"
+
+#include "foundation/Defaults.h"
+#include "ui/ToolbarCustomizeDialog.h"
+#include "ui/ToolbarDelegate.h"
+#include "ui/ToolbarItem.h"
+
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const char *const labelName = "toolbarItemLabel";
+constexpr int spaceWidth = 16;
+constexpr int itemSpacing = 4;
+
+// Keeps a button made for an image item in step with the item.
+void followItem(QToolButton *button, ToolbarItem *item)
+{
+    button->setIcon(item->image());
+    button->setToolTip(item->toolTip());
+    button->setEnabled(item->isEnabled());
+}
+
+QWidget *contentOf(ToolbarItem *item, QWidget *parent)
+{
+    if (QWidget *view = item->view()) {
+        view->setParent(parent);
+        view->setToolTip(item->toolTip());
+        return view;
+    }
+    auto *button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    button->setIconSize(QSize(24, 24));
+    button->setFocusPolicy(Qt::NoFocus);
+    followItem(button, item);
+    QObject::connect(item, &ToolbarItem::changed, button, [button, item] { followItem(button, item); });
+    if (QMenu *menu = item->menu()) {
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::InstantPopup);
+        // The item shows its image only, without a menu mark.
+        button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+    } else {
+        QObject::connect(button, &QToolButton::clicked, item, [item] { item->trigger(); });
+    }
+    return button;
+}
+
+void applyLimits(QWidget *content, const ToolbarItem *item)
+{
+    if (item->minSize().width() > 0)
+        content->setMinimumWidth(int(item->minSize().width()));
+    if (item->maxSize().width() > 0)
+        content->setMaximumWidth(int(item->maxSize().width()));
+}
+
+} // namespace
+
+Toolbar::Toolbar(const QString &identifier, QWidget *parent)
+    : QToolBar(parent)
+    , m_identifier(identifier)
+{
+    setObjectName(identifier);
+    setMovable(false);
+    setFloatable(false);
+    // The window's own menu of toolbars would offer to hide this one; the
+    // toolbar has a context menu of its own.
+    setContextMenuPolicy(Qt::DefaultContextMenu);
+    toggleViewAction()->setVisible(false);
+
+    m_strip = new QWidget(this);
+    m_strip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_layout = new QHBoxLayout(m_strip);
+    m_layout->setContentsMargins(4, 2, 4, 2);
+    m_layout->setSpacing(itemSpacing);
+    addWidget(m_strip);
+}
+
+Toolbar::~Toolbar() = default;
+
+QString Toolbar::configurationKey() const
+{
+    return QStringLiteral("toolbar-%1-items").arg(m_identifier);
+}
+
+QStringList Toolbar::allowedIdentifiers() const
+{
+    return m_delegate ? m_delegate->toolbarAllowedItemIdentifiers(const_cast<Toolbar *>(this)) : QStringList();
+}
+
+void Toolbar::loadItems()
+{
+    if (!m_delegate)
+        return;
+    const QStringList allowed = allowedIdentifiers();
+    QStringList identifiers;
+    if (Defaults::contains(configurationKey()))
+        identifiers = storable(Defaults::object(configurationKey()).toStringList(), allowed);
+    else
+        identifiers = m_delegate->toolbarDefaultItemIdentifiers(this);
+    m_loading = true;
+    setItemIdentifiers(identifiers);
+    m_loading = false;
+}
+
+QList<ToolbarItem *> Toolbar::items() const
+{
+    QList<ToolbarItem *> result;
+    for (const Entry &entry : m_entries)
+        result.append(entry.item);
+    return result;
+}
+
+QStringList Toolbar::itemIdentifiers() const
+{
+    QStringList result;
+    for (const Entry &entry : m_entries)
+        result.append(entry.item->itemIdentifier());
+    return result;
+}
+
+ToolbarItem *Toolbar::itemWithIdentifier(const QString &identifier) const
+{
+    const qsizetype index = indexOfItem(identifier);
+    return index < 0 ? nullptr : m_entries.at(index).item;
+}
+
+qsizetype Toolbar::indexOfItem(const QString &identifier) const
+{
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (m_entries.at(i).item->itemIdentifier() == identifier)
+            return i;
+    }
+    return -1;
+}
+
+ToolbarItem *Toolbar::makeItem(const QString &identifier, bool willBeInserted)
+{
+    if (ToolbarItem::isSpace(identifier))
+        return new ToolbarItem(identifier, this);
+    if (!m_delegate)
+        return nullptr;
+    ToolbarItem *item = m_delegate->toolbarItemForItemIdentifier(this, identifier, willBeInserted);
+    if (item)
+        item->setParent(this);
+    return item;
+}
+
+QWidget *Toolbar::makeSpaceWidget(const QString &identifier) const
+{
+    auto *space = new QWidget;
+    if (identifier == ToolbarItem::flexibleSpaceItem)
+        space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    else
+        space->setFixedWidth(spaceWidth);
+    return space;
+}
+
+QWidget *Toolbar::makeItemWidget(ToolbarItem *item)
+{
+    auto *widget = new QWidget;
+    auto *column = new QVBoxLayout(widget);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(1);
+    QWidget *content = contentOf(item, widget);
+    applyLimits(content, item);
+    column->addWidget(content, 0, Qt::AlignHCenter);
+    auto *label = new QLabel(item->label(), widget);
+    label->setObjectName(QString::fromLatin1(labelName));
+    label->setAlignment(Qt::AlignHCenter);
+    QFont small = label->font();
+    small.setPointSizeF(11);
+    label->setFont(small);
+    column->addWidget(label, 0, Qt::AlignHCenter);
+    QPointer<QLabel> guard(label);
+    connect(item, &ToolbarItem::changed, label, [this, guard, item, widget] {
+        if (!guard)
+            return;
+        guard->setText(item->label());
+        applyDisplayMode(widget);
+    });
+    return widget;
+}
+
+void Toolbar::applyDisplayMode(QWidget *widget) const
+{
+    if (auto *label = widget->findChild<QLabel *>(QString::fromLatin1(labelName), Qt::FindDirectChildrenOnly))
+        label->setVisible(m_displayMode == DisplayMode::IconAndLabel && !label->text().isEmpty());
+}
+
+Toolbar::Entry Toolbar::makeEntry(ToolbarItem *item)
+{
+    if (m_delegate && !ToolbarItem::isSpace(item->itemIdentifier()))
+        m_delegate->toolbarWillAddItem(this, item);
+    Entry entry;
+    entry.item = item;
+    entry.widget = ToolbarItem::isSpace(item->itemIdentifier()) ? makeSpaceWidget(item->itemIdentifier())
+                                                                  : makeItemWidget(item);
+    applyDisplayMode(entry.widget);
+    return entry;
+}
+
+void Toolbar::insertEntry(qsizetype index, const Entry &entry)
+{
+    m_entries.insert(index, entry);
+    m_layout->insertWidget(int(index), entry.widget);
+}
+
+void Toolbar::dropEntry(const Entry &entry)
+{
+    m_layout->removeWidget(entry.widget);
+    // The item's view sits in the widget: both go.
+    delete entry.widget;
+    delete entry.item;
+}
+
+void Toolbar::insertItemWithItemIdentifier(const QString &identifier, qsizetype index)
+{
+    ToolbarItem *item = makeItem(identifier, true);
+    if (!item)
+        return;
+    insertEntry(std::clamp<qsizetype>(index, 0, m_entries.size()), makeEntry(item));
+    saveConfiguration();
+    Q_EMIT itemsChanged();
+}
+
+void Toolbar::removeItemAtIndex(qsizetype index)
+{
+    if (index < 0 || index >= m_entries.size())
+        return;
+    const Entry entry = m_entries.takeAt(index);
+    dropEntry(entry);
+    saveConfiguration();
+    Q_EMIT itemsChanged();
+}
+
+void Toolbar::setItemIdentifiers(const QStringList &identifiers)
+{
+    QList<Entry> previous = m_entries;
+    for (const Entry &entry : std::as_const(m_entries))
+        m_layout->removeWidget(entry.widget);
+    m_entries.clear();
+
+    for (const QString &identifier : identifiers) {
+        const auto kept = std::find_if(previous.begin(), previous.end(), [&identifier](const Entry &entry) {
+            return entry.item->itemIdentifier() == identifier;
+        });
+        if (kept != previous.end()) {
+            insertEntry(m_entries.size(), *kept);
+            previous.erase(kept);
+        } else if (ToolbarItem *item = makeItem(identifier, true)) {
+            insertEntry(m_entries.size(), makeEntry(item));
+        }
+    }
+    for (const Entry &entry : std::as_const(previous))
+        dropEntry(entry);
+    if (!m_loading)
+        saveConfiguration();
+    Q_EMIT itemsChanged();
+}
+
+void Toolbar::setDisplayMode(DisplayMode mode)
+{
+    m_displayMode = mode;
+    for (const Entry &entry : std::as_const(m_entries))
+        applyDisplayMode(entry.widget);
+}
+
+QStringList Toolbar::storable(const QStringList &identifiers, const QStringList &allowed)
+{
+    QStringList result;
+    for (const QString &identifier : identifiers) {
+        if (ToolbarItem::isSpace(identifier) || allowed.contains(identifier))
+            result.append(identifier);
+    }
+    return result;
+}
+
+QStringList Toolbar::customizationOrder(const QStringList &shown, const QStringList &allowed)
+{
+    QStringList result = storable(shown, allowed);
+    for (const QString &identifier : allowed) {
+        if (!result.contains(identifier))
+            result.append(identifier);
+    }
+    return result;
+}
+
+void Toolbar::saveConfiguration() const
+{
+    if (!m_delegate)
+        return;
+    Defaults::setObject(configurationKey(), storable(itemIdentifiers(), allowedIdentifiers()));
+}
+
+void Toolbar::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!m_allowsCustomization || !m_delegate) {
+        event->ignore();
+        return;
+    }
+    QMenu menu(this);
+    menu.addAction(tr("Customize Toolbar…"), this, &Toolbar::runCustomizationPalette);
+    menu.exec(event->globalPos());
+}
+
+void Toolbar::runCustomizationPalette()
+{
+    if (!m_delegate)
+        return;
+    ToolbarCustomizeDialog dialog(this);
+    if (dialog.exec() == QDialog::Accepted) {
+        setItemIdentifiers(dialog.chosenIdentifiers());
+        Defaults::synchronize();
+    }
+}
