@@ -1,0 +1,63 @@
+#include "mail/SmtpSession.h"
+
+#include "foundation/MainThread.h"
+#include "mail/SmtpSessionWorker.h"
+
+#include <QPointer>
+
+SmtpSession::SmtpSession(const SmtpAccount &account, QObject *parent)
+    : QObject(parent)
+    , m_account(account)
+    , m_worker(SmtpSessionWorker::start(account))
+{
+}
+
+SmtpSession::~SmtpSession()
+{
+    m_worker->close();
+}
+
+void SmtpSession::setLogger(Logger logger)
+{
+    m_worker->setLogger(std::move(logger));
+}
+
+void SmtpSession::checkAccount(QObject *receiver, Completion completion)
+{
+    std::weak_ptr<SmtpSessionWorker> worker = m_worker;
+    enqueue(
+        [worker]() {
+            const auto alive = worker.lock();
+            return alive ? alive->checkAccount()
+                         : SmtpResult::failure(SmtpResult::Kind::Cancelled, QString());
+        },
+        receiver, std::move(completion));
+}
+
+void SmtpSession::sendMessage(const QString &envelopeSender, const QStringList &envelopeRecipients,
+                              const QByteArray &message, QObject *receiver, Completion completion)
+{
+    std::weak_ptr<SmtpSessionWorker> worker = m_worker;
+    enqueue(
+        [worker, envelopeSender, envelopeRecipients, message]() {
+            const auto alive = worker.lock();
+            return alive ? alive->sendMessage(envelopeSender, envelopeRecipients, message)
+                         : SmtpResult::failure(SmtpResult::Kind::Cancelled, QString());
+        },
+        receiver, std::move(completion));
+}
+
+void SmtpSession::enqueue(std::function<SmtpResult()> work, QObject *receiver, Completion completion)
+{
+    QPointer<QObject> target(receiver ? receiver : this);
+    std::weak_ptr<SmtpSessionWorker> worker = m_worker;
+    m_worker->post([work = std::move(work), target, worker, completion = std::move(completion)]() {
+        const SmtpResult result = work();
+        runOnMain([target, worker, completion, result]() {
+            // A session that was closed reports nothing more.
+            const auto alive = worker.lock();
+            if (target && alive && !alive->isClosing() && completion)
+                completion(result);
+        });
+    });
+}

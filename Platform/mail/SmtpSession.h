@@ -1,0 +1,55 @@
+#pragma once
+
+#include "mail/SmtpAccount.h"
+#include "mail/SmtpResult.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class SmtpSessionWorker;
+
+// One SMTP account's session: a login check and sends of finished message
+// bytes, over implicit TLS with the server's certificate and host name
+// checked against the trusted roots (CertificateTrust).
+//
+// Operations run one after another on the session's own thread, so the
+// caller never blocks. Each completion runs on the main thread, and only
+// while its receiver still exists: a window that closed in the meantime is
+// never called. Destroying the session never waits: queued operations are
+// dropped, one under way is cut short at its next wait for the server,
+// and no completion of a closed session is delivered.
+class SmtpSession : public QObject
+{
+    Q_OBJECT
+public:
+    using Completion = std::function<void(const SmtpResult &result)>;
+    // Receives the lines of the conversation worth keeping (SmtpLogFilter);
+    // called on the session's thread.
+    using Logger = std::function<void(const QString &line)>;
+
+    explicit SmtpSession(const SmtpAccount &account, QObject *parent = nullptr);
+    ~SmtpSession() override;
+
+    void setLogger(Logger logger);
+
+    // Connects and, when the account has a user name, logs in; then closes
+    // the connection again.
+    void checkAccount(QObject *receiver, Completion completion);
+
+    // Sends the message bytes (a whole RFC 5322 message) with the envelope
+    // sender and recipients. The connection is kept for the next send.
+    void sendMessage(const QString &envelopeSender, const QStringList &envelopeRecipients,
+                     const QByteArray &message, QObject *receiver, Completion completion);
+
+    const SmtpAccount &account() const { return m_account; }
+
+private:
+    void enqueue(std::function<SmtpResult()> work, QObject *receiver, Completion completion);
+
+    SmtpAccount m_account;
+    std::shared_ptr<SmtpSessionWorker> m_worker;
+};

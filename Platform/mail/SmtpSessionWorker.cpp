@@ -1,0 +1,335 @@
+#include "mail/SmtpSessionWorker.h"
+
+#include "mail/CertificateTrust.h"
+#include "mail/SmtpLogFilter.h"
+#include "mail/SmtpSocket.h"
+#include "mail/SmtpTimeoutHandler.h"
+#include "mail/VmimePlatform.h"
+
+#include <QElapsedTimer>
+
+#include <vmime/net/smtp/SMTPExceptions.hpp>
+#include <vmime/security/cert/certificateException.hpp>
+#include <vmime/security/cert/defaultCertificateVerifier.hpp>
+#include <vmime/security/sasl/defaultSASLAuthenticator.hpp>
+#include <vmime/vmime.hpp>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// A connection left idle longer than this is opened anew before the next
+// send; servers close idle connections on their side after a while.
+constexpr int idleReconnectMilliseconds = 20000;
+
+std::string utf8(const QString &text)
+{
+    return text.toStdString();
+}
+
+QString fromUtf8(const std::string &text)
+{
+    return QString::fromStdString(text).trimmed();
+}
+
+// Passes the conversation through the log filter to the session's logger.
+// It also keeps the server's last refusal: the library reports a failed
+// login without the server's words.
+class FilteringTracer : public vmime::net::tracer
+{
+public:
+    FilteringTracer(std::weak_ptr<SmtpSessionWorker> worker, std::shared_ptr<QString> lastRefusal)
+        : m_worker(std::move(worker))
+        , m_lastRefusal(std::move(lastRefusal))
+    {
+    }
+    void traceSend(const vmime::string &line) override { forward(m_filter.sent(QString::fromStdString(line))); }
+    void traceReceive(const vmime::string &line) override
+    {
+        const QString text = QString::fromStdString(line).trimmed();
+        if (text.startsWith(QLatin1Char('4')) || text.startsWith(QLatin1Char('5')))
+            *m_lastRefusal = text;
+        forward(m_filter.received(text));
+    }
+
+private:
+    void forward(const std::optional<QString> &line)
+    {
+        if (!line)
+            return;
+        if (const auto worker = m_worker.lock())
+            worker->log(*line);
+    }
+
+    std::weak_ptr<SmtpSessionWorker> m_worker;
+    std::shared_ptr<QString> m_lastRefusal;
+    SmtpLogFilter m_filter;
+};
+
+class FilteringTracerFactory : public vmime::net::tracerFactory
+{
+public:
+    FilteringTracerFactory(std::weak_ptr<SmtpSessionWorker> worker, std::shared_ptr<QString> lastRefusal)
+        : m_worker(std::move(worker))
+        , m_lastRefusal(std::move(lastRefusal))
+    {
+    }
+    vmime::shared_ptr<vmime::net::tracer> create(vmime::shared_ptr<vmime::net::service>, const int) override
+    {
+        return vmime::make_shared<FilteringTracer>(m_worker, m_lastRefusal);
+    }
+
+private:
+    std::weak_ptr<SmtpSessionWorker> m_worker;
+    std::shared_ptr<QString> m_lastRefusal;
+};
+
+vmime::shared_ptr<vmime::security::cert::defaultCertificateVerifier> trustingVerifier()
+{
+    std::vector<vmime::shared_ptr<vmime::security::cert::X509Certificate>> roots;
+    for (const QByteArray &pem : CertificateTrust::rootCertificatesPem()) {
+        auto certificate = vmime::security::cert::X509Certificate::import(
+            reinterpret_cast<const vmime::byte_t *>(pem.constData()), size_t(pem.size()));
+        if (certificate)
+            roots.push_back(certificate);
+    }
+    auto verifier = vmime::make_shared<vmime::security::cert::defaultCertificateVerifier>();
+    verifier->setX509RootCAs(roots);
+    return verifier;
+}
+
+int replyCodeOf(const QString &response)
+{
+    bool ok = false;
+    const int code = response.left(3).toInt(&ok);
+    return ok ? code : 0;
+}
+
+// What happened on the connection beside the exception.
+struct ConnectionFacts
+{
+    bool peerClosed = false;
+    bool timedOut = false;
+    QString lastRefusal;
+};
+
+SmtpResult resultOfException(const vmime::exception &error, const ConnectionFacts &facts)
+{
+    using Kind = SmtpResult::Kind;
+    if (facts.peerClosed)
+        return SmtpResult::failure(Kind::Connection, QStringLiteral("The server closed the connection."));
+    if (facts.timedOut)
+        return SmtpResult::failure(Kind::Timeout, QStringLiteral("The server did not answer in time."));
+    if (dynamic_cast<const vmime::security::cert::certificateException *>(&error)) {
+        return SmtpResult::failure(Kind::Certificate,
+                                   QStringLiteral("The server's certificate was not accepted: %1")
+                                       .arg(QString::fromStdString(error.what())));
+    }
+    if (const auto *login = dynamic_cast<const vmime::exceptions::authentication_error *>(&error)) {
+        // The library's own text only says that no login method worked.
+        QString response = facts.lastRefusal;
+        if (response.isEmpty())
+            response = fromUtf8(login->response());
+        return SmtpResult::failure(Kind::Login,
+                                   response.isEmpty() ? QString::fromStdString(error.what()) : response,
+                                   replyCodeOf(response));
+    }
+    if (const auto *command = dynamic_cast<const vmime::exceptions::command_error *>(&error)) {
+        QString response = fromUtf8(command->response());
+        int code = replyCodeOf(response);
+        // The library keeps the reply code apart from the reply's text.
+        if (const auto *smtp = dynamic_cast<const vmime::net::smtp::SMTPCommandError *>(&error);
+            smtp && smtp->statusCode() > 0 && code == 0) {
+            code = smtp->statusCode();
+            response = QStringLiteral("%1 %2").arg(code).arg(response);
+        }
+        QString text = response.isEmpty() ? QString::fromStdString(error.what()) : response;
+        if (!command->command().empty())
+            text = QStringLiteral("%1: %2").arg(fromUtf8(command->command()), text);
+        return SmtpResult::failure(Kind::Refused, text, code);
+    }
+    QString text = QString::fromStdString(error.what());
+    if (const vmime::exception *cause = error.other(); cause && std::string(cause->what()) != error.what())
+        text += QStringLiteral(" (%1)").arg(QString::fromStdString(cause->what()));
+    return SmtpResult::failure(Kind::Connection, text);
+}
+
+} // namespace
+
+struct SmtpSessionWorker::Connection
+{
+    std::shared_ptr<SmtpTimeoutHandler::Verdict> verdict = std::make_shared<SmtpTimeoutHandler::Verdict>();
+    std::shared_ptr<QString> lastRefusal = std::make_shared<QString>();
+
+    ConnectionFacts facts() const { return {verdict->peerClosed.load(), verdict->timedOut.load(), *lastRefusal}; }
+    vmime::shared_ptr<vmime::net::session> session;
+    vmime::shared_ptr<vmime::net::transport> transport;
+    QElapsedTimer idle;
+};
+
+std::shared_ptr<SmtpSessionWorker> SmtpSessionWorker::start(const SmtpAccount &account)
+{
+    std::shared_ptr<SmtpSessionWorker> worker(new SmtpSessionWorker(account));
+    // The thread owns a reference: the session may let go at any time.
+    std::thread([worker]() { worker->run(); }).detach();
+    return worker;
+}
+
+SmtpSessionWorker::SmtpSessionWorker(const SmtpAccount &account)
+    : m_account(account)
+{
+}
+
+SmtpSessionWorker::~SmtpSessionWorker() = default;
+
+void SmtpSessionWorker::post(std::function<void()> job)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_closing)
+            return;
+        m_jobs.push_back(std::move(job));
+    }
+    m_wake.notify_one();
+}
+
+void SmtpSessionWorker::close()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_closing = true;
+        m_jobs.clear();
+        m_logger = nullptr;
+    }
+    m_wake.notify_one();
+}
+
+void SmtpSessionWorker::setLogger(Logger logger)
+{
+    std::lock_guard lock(m_mutex);
+    m_logger = std::move(logger);
+}
+
+void SmtpSessionWorker::log(const QString &line) const
+{
+    Logger logger;
+    {
+        std::lock_guard lock(m_mutex);
+        logger = m_logger;
+    }
+    if (logger)
+        logger(line);
+}
+
+void SmtpSessionWorker::run()
+{
+    VmimePlatform::ensureInstalled();
+    while (true) {
+        std::function<void()> job;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this]() { return m_closing || !m_jobs.empty(); });
+            if (m_closing)
+                break;
+            job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+        }
+        job();
+    }
+    disconnect();
+}
+
+void SmtpSessionWorker::disconnect()
+{
+    if (!m_connection)
+        return;
+    try {
+        if (m_connection->transport && m_connection->transport->isConnected())
+            m_connection->transport->disconnect();
+    } catch (const vmime::exception &) {
+        // The connection is given up either way.
+    } catch (const std::exception &) {
+    }
+    m_connection.reset();
+}
+
+SmtpResult SmtpSessionWorker::connectIfNeeded()
+{
+    if (m_connection && m_connection->transport && m_connection->transport->isConnected()
+        && m_connection->idle.elapsed() < idleReconnectMilliseconds)
+        return SmtpResult::success();
+    disconnect();
+    if (m_account.hostname.trimmed().isEmpty())
+        return SmtpResult::failure(SmtpResult::Kind::Connection, QStringLiteral("No server name is set."));
+    if (m_account.port < 1 || m_account.port > 65535)
+        return SmtpResult::failure(SmtpResult::Kind::Connection,
+                                   QStringLiteral("The port %1 is not a valid port.").arg(m_account.port));
+
+    auto connection = std::make_unique<Connection>();
+    try {
+        connection->session = vmime::net::session::create();
+        const vmime::utility::url url("smtps", utf8(m_account.hostname.trimmed()), m_account.port);
+        auto authenticator = vmime::make_shared<vmime::security::sasl::defaultSASLAuthenticator>();
+        connection->transport = connection->session->getTransport(url, authenticator);
+        auto &transport = *connection->transport;
+        const bool login = !m_account.username.isEmpty();
+        transport.setProperty("options.need-authentication", login);
+        transport.setProperty("auth.username", utf8(m_account.username));
+        transport.setProperty("auth.password", utf8(m_account.password));
+        transport.setCertificateVerifier(trustingVerifier());
+        const std::weak_ptr<SmtpSessionWorker> self = weak_from_this();
+        transport.setSocketFactory(SmtpSocket::factory());
+        transport.setTimeoutHandlerFactory(SmtpTimeoutHandler::factory(
+            m_account.timeoutMilliseconds,
+            [self]() {
+                const auto worker = self.lock();
+                return !worker || worker->isClosing();
+            },
+            connection->verdict));
+        transport.setTracerFactory(vmime::make_shared<FilteringTracerFactory>(self, connection->lastRefusal));
+        transport.connect();
+    } catch (const vmime::exception &error) {
+        return resultOfException(error, connection->facts());
+    } catch (const std::exception &error) {
+        return SmtpResult::failure(SmtpResult::Kind::Connection, QString::fromStdString(error.what()));
+    }
+    connection->idle.start();
+    m_connection = std::move(connection);
+    return SmtpResult::success();
+}
+
+SmtpResult SmtpSessionWorker::checkAccount()
+{
+    disconnect();
+    SmtpResult result = connectIfNeeded();
+    disconnect();
+    return result;
+}
+
+SmtpResult SmtpSessionWorker::sendMessage(const QString &envelopeSender, const QStringList &envelopeRecipients,
+                                          const QByteArray &message)
+{
+    if (envelopeRecipients.isEmpty())
+        return SmtpResult::failure(SmtpResult::Kind::Message, QStringLiteral("The message has no recipient."));
+    SmtpResult result = connectIfNeeded();
+    if (!result.ok())
+        return result;
+    try {
+        vmime::mailboxList recipients;
+        for (const QString &recipient : envelopeRecipients)
+            recipients.appendMailbox(vmime::make_shared<vmime::mailbox>(vmime::emailAddress(utf8(recipient))));
+        vmime::utility::inputStreamByteBufferAdapter stream(
+            reinterpret_cast<const vmime::byte_t *>(message.constData()), size_t(message.size()));
+        m_connection->transport->send(vmime::mailbox(vmime::emailAddress(utf8(envelopeSender))), recipients,
+                                      stream, size_t(message.size()));
+        m_connection->idle.restart();
+    } catch (const vmime::exception &error) {
+        result = resultOfException(error, m_connection->facts());
+        disconnect();
+    } catch (const std::exception &error) {
+        result = SmtpResult::failure(SmtpResult::Kind::Connection, QString::fromStdString(error.what()));
+        disconnect();
+    }
+    return result;
+}

@@ -1,0 +1,266 @@
+#include "SmtpTestServer.h"
+#include "WaitFor.h"
+
+#include "mail/MessageBuilder.h"
+#include "mail/SmtpSession.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QMutex>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using vendaro::test::waitFor;
+
+namespace {
+
+SmtpAccount accountFor(const SmtpTestServer &server)
+{
+    SmtpAccount account;
+    account.hostname = QStringLiteral("localhost");
+    account.port = server.port();
+    account.username = server.options().user;
+    account.password = server.options().password;
+    return account;
+}
+
+// Waits for one completion of a session operation.
+struct Outcome
+{
+    std::optional<SmtpResult> result;
+    SmtpSession::Completion completion()
+    {
+        return [this](const SmtpResult &r) { result = r; };
+    }
+    bool arrived() { return waitFor([this]() { return result.has_value(); }); }
+};
+
+SmtpResult checkAccount(const SmtpAccount &account)
+{
+    SmtpSession session(account);
+    QObject receiver;
+    Outcome outcome;
+    session.checkAccount(&receiver, outcome.completion());
+    EXPECT_TRUE(outcome.arrived());
+    return outcome.result.value_or(SmtpResult::failure(SmtpResult::Kind::Cancelled, QStringLiteral("none")));
+}
+
+SmtpResult send(SmtpSession &session, const MailMessage &message)
+{
+    const BuiltMessage built = MessageBuilder::build(message);
+    EXPECT_TRUE(built.ok()) << built.error.toStdString();
+    QObject receiver;
+    Outcome outcome;
+    session.sendMessage(built.envelopeSender, built.envelopeRecipients, built.data, &receiver, outcome.completion());
+    EXPECT_TRUE(outcome.arrived());
+    return outcome.result.value_or(SmtpResult::failure(SmtpResult::Kind::Cancelled, QStringLiteral("none")));
+}
+
+MailMessage messageTo(const QString &to)
+{
+    MailMessage message;
+    message.from = {QStringLiteral("Sender"), QStringLiteral("sender@example.org")};
+    message.to = {{QString(), to}};
+    message.subject = QStringLiteral("Subject");
+    message.body = QStringLiteral("Body text");
+    return message;
+}
+
+class SmtpSessionTest : public ::testing::Test
+{
+protected:
+    SmtpTestServer::TrustTestCa trust;
+};
+
+} // namespace
+
+TEST_F(SmtpSessionTest, SentMessageArrivesWithEncodedHeadersHiddenBccAndTheAttachmentUnchanged)
+{
+    SmtpTestServer server;
+    ASSERT_TRUE(server.isRunning());
+
+    QTemporaryDir folder;
+    QByteArray content;
+    for (int round = 0; round < 40; ++round) {
+        for (int byte = 0; byte < 256; ++byte)
+            content.append(char(byte));
+    }
+    const QString path = folder.filePath(QStringLiteral("copy.bin"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+
+    MailMessage message;
+    message.from = {QStringLiteral("Jürgen Größe"), QStringLiteral("sender@example.org")};
+    message.to = {{QStringLiteral("Zoë Ünal"), QStringLiteral("to@example.org")}};
+    message.cc = {{QString(), QStringLiteral("cc@example.org")}};
+    message.bcc = {{QString(), QStringLiteral("hidden@example.org")}};
+    message.subject = QStringLiteral("Grüße – Einladung 日本");
+    message.body = QStringLiteral("<p>Hallo <b>Welt</b> äöü</p>");
+    message.bodyIsHtml = true;
+    message.attachments = {{path, QStringLiteral("Prüfbericht März.bin")}};
+
+    SmtpSession session(accountFor(server));
+    const SmtpResult result = send(session, message);
+    ASSERT_TRUE(result.ok()) << result.errorText.toStdString();
+
+    const QList<QJsonObject> received = server.messages();
+    ASSERT_EQ(received.size(), 1);
+    const QJsonObject &mail = received.first();
+    EXPECT_EQ(mail.value("mail_from").toString(), QStringLiteral("sender@example.org"));
+    QStringList recipients;
+    for (const QJsonValue &value : mail.value("rcpt_tos").toArray())
+        recipients.append(value.toString());
+    recipients.sort();
+    EXPECT_EQ(recipients, QStringList({QStringLiteral("cc@example.org"), QStringLiteral("hidden@example.org"),
+                                       QStringLiteral("to@example.org")}));
+    EXPECT_FALSE(mail.value("has_bcc").toBool());
+    EXPECT_FALSE(QByteArray::fromBase64(mail.value("data").toString().toLatin1()).contains("hidden@example.org"));
+
+    const QString rawHeaders = mail.value("raw_headers").toString();
+    EXPECT_TRUE(rawHeaders.contains(QStringLiteral("Subject: =?"))) << rawHeaders.toStdString();
+    EXPECT_EQ(mail.value("subject").toString(), message.subject);
+    EXPECT_TRUE(mail.value("from").toString().contains(QStringLiteral("Jürgen Größe")));
+    EXPECT_TRUE(mail.value("to").toString().contains(QStringLiteral("Zoë Ünal")));
+    EXPECT_TRUE(mail.value("html").toString().contains(QStringLiteral("Hallo <b>Welt</b> äöü")));
+
+    const QJsonArray attachments = mail.value("attachments").toArray();
+    ASSERT_EQ(attachments.size(), 1);
+    const QJsonObject attachment = attachments.first().toObject();
+    EXPECT_EQ(attachment.value("filename").toString(), QStringLiteral("Prüfbericht März.bin"));
+    const QByteArray raw = QByteArray::fromBase64(mail.value("data").toString().toLatin1());
+    EXPECT_TRUE(raw.contains("filename*=")) << raw.left(3000).toStdString();
+    EXPECT_EQ(QByteArray::fromBase64(attachment.value("data").toString().toLatin1()), content);
+}
+
+TEST_F(SmtpSessionTest, UntrustedOrWrongHostCertificatesAreRefused)
+{
+    for (const char *certificate : {"selfsigned.pem", "otherhost.pem"}) {
+        SmtpTestServer::Options options;
+        options.certificate = QString::fromLatin1(certificate);
+        SmtpTestServer server(options);
+        ASSERT_TRUE(server.isRunning());
+        const SmtpResult result = checkAccount(accountFor(server));
+        EXPECT_EQ(result.kind, SmtpResult::Kind::Certificate) << certificate << ": " << result.errorText.toStdString();
+    }
+    // The same server with its proper certificate is accepted.
+    SmtpTestServer server;
+    EXPECT_TRUE(checkAccount(accountFor(server)).ok());
+}
+
+TEST_F(SmtpSessionTest, WrongPasswordFailsWithTheServersText)
+{
+    SmtpTestServer server;
+    SmtpAccount account = accountFor(server);
+    account.password = QStringLiteral("wrong");
+    const SmtpResult result = checkAccount(account);
+    EXPECT_EQ(result.kind, SmtpResult::Kind::Login);
+    EXPECT_TRUE(result.errorText.contains(QStringLiteral("535"))) << result.errorText.toStdString();
+}
+
+TEST_F(SmtpSessionTest, SilentServerTimesOut)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    QList<QTcpSocket *> held;
+    QObject::connect(&silent, &QTcpServer::newConnection, [&]() { held.append(silent.nextPendingConnection()); });
+    SmtpAccount account;
+    account.hostname = QStringLiteral("127.0.0.1");
+    account.port = silent.serverPort();
+    account.username = QStringLiteral("user");
+    account.password = QStringLiteral("pass");
+    account.timeoutMilliseconds = 800;
+    const SmtpResult result = checkAccount(account);
+    EXPECT_EQ(result.kind, SmtpResult::Kind::Timeout) << result.errorText.toStdString();
+}
+
+TEST_F(SmtpSessionTest, RefusalsAndADroppedConnectionReportTheFailedMessageOnly)
+{
+    struct Case
+    {
+        SmtpTestServer::Options options;
+        SmtpResult::Kind kind;
+        int replyCode;
+    };
+    SmtpTestServer::Options refused;
+    refused.failures = {QStringLiteral("2:550 5.7.1 Rejected by policy")};
+    SmtpTestServer::Options deferred;
+    deferred.failures = {QStringLiteral("2:451 4.3.0 Try again later")};
+    SmtpTestServer::Options dropped;
+    dropped.dropAt = 2;
+    const QList<Case> cases = {{refused, SmtpResult::Kind::Refused, 550},
+                               {deferred, SmtpResult::Kind::Refused, 451},
+                               {dropped, SmtpResult::Kind::Connection, 0}};
+    for (const Case &c : cases) {
+        SmtpTestServer server(c.options);
+        SmtpSession session(accountFor(server));
+        EXPECT_TRUE(send(session, messageTo(QStringLiteral("a@example.org"))).ok());
+        const SmtpResult second = send(session, messageTo(QStringLiteral("b@example.org")));
+        EXPECT_EQ(second.kind, c.kind) << second.errorText.toStdString();
+        EXPECT_EQ(second.replyCode, c.replyCode) << second.errorText.toStdString();
+        if (c.replyCode) {
+            EXPECT_TRUE(second.errorText.contains(QString::number(c.replyCode))) << second.errorText.toStdString();
+        }
+        // The session recovers for the next message.
+        EXPECT_TRUE(send(session, messageTo(QStringLiteral("c@example.org"))).ok());
+        EXPECT_EQ(server.messages().size(), 2);
+    }
+}
+
+TEST_F(SmtpSessionTest, LogKeepsNoPasswordLoginExchangeOrMessageBody)
+{
+    SmtpTestServer server;
+    QMutex mutex;
+    QStringList lines;
+    SmtpSession session(accountFor(server));
+    session.setLogger([&](const QString &line) {
+        QMutexLocker lock(&mutex);
+        lines.append(line);
+    });
+    MailMessage message = messageTo(QStringLiteral("to@example.org"));
+    message.body = QStringLiteral("Confidential body line");
+    ASSERT_TRUE(send(session, message).ok());
+
+    QMutexLocker lock(&mutex);
+    const QString log = lines.join(QLatin1Char('\n'));
+    EXPECT_TRUE(log.contains(QStringLiteral("RCPT TO"))) << log.toStdString();
+    const QString password = server.options().password;
+    const QByteArray plainAuth = QByteArray('\0' + server.options().user.toUtf8() + '\0' + password.toUtf8()).toBase64();
+    for (const QString &secret : {password, QString::fromLatin1(plainAuth), QString::fromLatin1(password.toUtf8().toBase64()),
+                                  QStringLiteral("Confidential body line")})
+        EXPECT_FALSE(log.contains(secret)) << secret.toStdString() << " in\n" << log.toStdString();
+    for (const QString &line : lines)
+        EXPECT_FALSE(line.startsWith(QStringLiteral("AUTH"), Qt::CaseInsensitive)) << line.toStdString();
+}
+
+TEST_F(SmtpSessionTest, CompletionsNeverReachAReceiverThatIsGone)
+{
+    SmtpTestServer server;
+    SmtpSession session(accountFor(server));
+    bool called = false;
+    auto *receiver = new QObject;
+    session.checkAccount(receiver, [&](const SmtpResult &) { called = true; });
+    delete receiver;
+    // A later operation on the same session completes after the first one.
+    Outcome later;
+    QObject alive;
+    session.checkAccount(&alive, later.completion());
+    ASSERT_TRUE(later.arrived());
+    EXPECT_FALSE(called);
+
+    // A session closed with work queued drops it without waiting.
+    auto closing = std::make_unique<SmtpSession>(accountFor(server));
+    bool dropped = false;
+    closing->checkAccount(&alive, [&](const SmtpResult &) { dropped = true; });
+    closing.reset();
+    Outcome marker;
+    session.checkAccount(&alive, marker.completion());
+    ASSERT_TRUE(marker.arrived());
+    EXPECT_FALSE(dropped);
+}
