@@ -8,6 +8,7 @@
 #include "core/ToolBox.h"
 #include "list/AlertPanel.h"
 #include "mailing/DetailViewController.h"
+#include "mailing/MailingBox.h"
 #include "person/BirthdayBox.h"
 #include "ui/MenuTags.h"
 
@@ -33,6 +34,7 @@ std::unique_ptr<ToolBox> ToolBoxFactory::make()
     // The calculator reads the date formatters and today's date the object
     // made when it was constructed.
     box->setBirthdayBox(owned(BirthdayBox::initWithToolBox(box.get())));
+    box->setMailingBox(owned(std::make_unique<MailingBox>(*box)));
     box->requestContactAccess();
     return box;
 }

@@ -152,6 +152,11 @@ void ToolBox::setBirthdayBox(Owned<BirthdayBox> birthdayBox)
     m_birthdayBox = std::move(birthdayBox);
 }
 
+void ToolBox::setMailingBox(Owned<MailingBox> mailingBox)
+{
+    m_mailingBox = std::move(mailingBox);
+}
+
 void ToolBox::requestContactAccess()
 {
     if (!m_ownedStore)

@@ -16,6 +16,7 @@ class ExportWindowController;
 class FilterViewController;
 class GroupsViewController;
 class GroupsWindowController;
+class MailingBox;
 class MailingWindowController;
 class MoreViewController;
 class PrintWindowController;
@@ -87,6 +88,7 @@ public:
     using Owned = std::unique_ptr<T, void (*)(T *)>;
     void setContactServices(Owned<ContactServices> services, Owned<ToolBoxContactHost> host);
     void setBirthdayBox(Owned<BirthdayBox> birthdayBox);
+    void setMailingBox(Owned<MailingBox> mailingBox);
     // Switches the Print item of the list window's menu bar (none when the
     // window has none).
     using PrintMenuSwitch = std::function<void(QMenuBar *menuBar, bool enable)>;
@@ -105,6 +107,8 @@ public:
     ContactServices &contactServices() const { return *m_contactServices; }
     ToolBoxContactHost &contactHost() const { return *m_contactHost; }
     ContactKeys mailingContactKeys() const { return m_mailingContactKeys; }
+    // The mailing services: recipient counters, address choice, run numbers.
+    MailingBox &mailingBox() const { return *m_mailingBox; }
 
 private:
     // Only the assembly makes the object, so no part of the program meets
@@ -125,6 +129,7 @@ private:
     Owned<ToolBoxContactHost> m_contactHost{nullptr, nullptr};
     Owned<ContactServices> m_contactServices{nullptr, nullptr};
     Owned<BirthdayBox> m_birthdayBox{nullptr, nullptr};
+    Owned<MailingBox> m_mailingBox{nullptr, nullptr};
     ContactKeys m_mailingContactKeys;
     QList<std::function<void()>> m_accessGrantedSteps;
     QList<std::function<void()>> m_addressBookReadySteps;
