@@ -6,6 +6,7 @@
 #include "contacts/ContainerSupport.h"
 #include "contacts/ToolBoxContactHost.h"
 #include "core/ToolBox.h"
+#include "export/ExportFieldCatalogue.h"
 #include "list/AlertPanel.h"
 #include "mailing/DetailViewController.h"
 #include "mailing/MailingBox.h"
@@ -35,6 +36,7 @@ std::unique_ptr<ToolBox> ToolBoxFactory::make()
     // made when it was constructed.
     box->setBirthdayBox(owned(BirthdayBox::initWithToolBox(box.get())));
     box->setMailingBox(owned(std::make_unique<MailingBox>(*box)));
+    box->setExportFieldCatalogue(owned(std::make_unique<ExportFieldCatalogue>(*box)));
     box->requestContactAccess();
     return box;
 }

@@ -157,6 +157,11 @@ void ToolBox::setMailingBox(Owned<MailingBox> mailingBox)
     m_mailingBox = std::move(mailingBox);
 }
 
+void ToolBox::setExportFieldCatalogue(Owned<ExportFieldCatalogue> catalogue)
+{
+    m_exportFieldCatalogue = std::move(catalogue);
+}
+
 void ToolBox::requestContactAccess()
 {
     if (!m_ownedStore)
@@ -232,7 +237,8 @@ QString ToolBox::exportContactKey(qint64 count, const QString &language)
         if (lastDigit == 1 && lastTwo != 11)
             return QStringLiteral("export-contact");
         if (lastDigit >= 2 && lastDigit <= 4 && (lastTwo < 12 || lastTwo > 14))
-            return QStringLiteral("export-contacts2");
+            return QStringLiteral("export-contacts");
+        return QStringLiteral("export-contacts2");
     }
     return QStringLiteral("export-contacts");
 }

@@ -16,6 +16,7 @@ class ExportWindowController;
 class FilterViewController;
 class GroupsViewController;
 class GroupsWindowController;
+class ExportFieldCatalogue;
 class MailingBox;
 class MailingWindowController;
 class MoreViewController;
@@ -89,6 +90,7 @@ public:
     void setContactServices(Owned<ContactServices> services, Owned<ToolBoxContactHost> host);
     void setBirthdayBox(Owned<BirthdayBox> birthdayBox);
     void setMailingBox(Owned<MailingBox> mailingBox);
+    void setExportFieldCatalogue(Owned<ExportFieldCatalogue> catalogue);
     // Switches the Print item of the list window's menu bar (none when the
     // window has none).
     using PrintMenuSwitch = std::function<void(QMenuBar *menuBar, bool enable)>;
@@ -109,6 +111,8 @@ public:
     ContactKeys mailingContactKeys() const { return m_mailingContactKeys; }
     // The mailing services: recipient counters, address choice, run numbers.
     MailingBox &mailingBox() const { return *m_mailingBox; }
+    // Field keys, field lists and names of export and print.
+    ExportFieldCatalogue &exportFieldCatalogue() const { return *m_exportFieldCatalogue; }
 
 private:
     // Only the assembly makes the object, so no part of the program meets
@@ -130,6 +134,7 @@ private:
     Owned<ContactServices> m_contactServices{nullptr, nullptr};
     Owned<BirthdayBox> m_birthdayBox{nullptr, nullptr};
     Owned<MailingBox> m_mailingBox{nullptr, nullptr};
+    Owned<ExportFieldCatalogue> m_exportFieldCatalogue{nullptr, nullptr};
     ContactKeys m_mailingContactKeys;
     QList<std::function<void()>> m_accessGrantedSteps;
     QList<std::function<void()>> m_addressBookReadySteps;

@@ -212,9 +212,10 @@ TEST_F(ConstructionTest, ContactCountsUseTheExportWordingThroughEveryLayer)
     };
     const Case cases[] = {
         {1, "en", "export-contact"},    {2, "en", "export-contacts"},   {21, "en", "export-contacts"},
-        {1, "ru", "export-contact"},    {21, "ru", "export-contact"},   {22, "ru", "export-contacts2"},
-        {24, "ru", "export-contacts2"}, {11, "ru", "export-contacts"},  {12, "ru", "export-contacts"},
-        {111, "ru", "export-contacts"}, {0, "ru", "export-contacts"},   {5, "ru", "export-contacts"},
+        {1, "ru", "export-contact"},    {21, "ru", "export-contact"},   {101, "ru", "export-contact"},
+        {2, "ru", "export-contacts"},   {24, "ru", "export-contacts"},  {102, "ru", "export-contacts"},
+        {11, "ru", "export-contacts2"}, {14, "ru", "export-contacts2"}, {25, "ru", "export-contacts2"},
+        {111, "ru", "export-contacts2"}, {0, "ru", "export-contacts2"}, {0, "en", "export-contacts"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ToolBox::exportContactKey(c.count, QString::fromLatin1(c.language)), c.key)

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "export/ExportPlan.h"
+
+#include <QString>
+#include <QStringList>
+
+class ExportRecord;
+class SeparatedLayout;
+struct ExportAddress;
+struct ExportRunCounters;
+
+// The CSV text of an export: the separated layout as lines of cells. Cells
+// are never quoted: the chosen separator inside a value becomes the other
+// one ("," and ";" swap), and line breaks inside a value become blanks, so
+// no value can split its row or its line. The header line joins its cells
+// with the separator; every data cell is followed by one, so each data line
+// ends in a separator the header line does not have.
+class CsvWriter
+{
+public:
+    explicit CsvWriter(const ExportPlan &plan);
+
+    void writeHeaderSeparated(const SeparatedLayout &layout);
+    void writeToCSV(const ExportRecord &record, const ExportRunCounters &counters);
+
+    const QString &stringOut() const { return m_stringOut; }
+    // The text as the file holds it: UTF-8 without byte-order mark.
+    QByteArray fileBytes() const { return m_stringOut.toUtf8(); }
+
+    // A value made safe for a cell under the separator.
+    static QString cellText(const QString &value, const QString &separator);
+
+private:
+    void addItem(const ExportRecord &record, const QString &item, QStringList &cells) const;
+    void addAddress(const ExportAddress &address, QStringList &cells) const;
+    void addEmpty(QStringList &cells, qsizetype count) const;
+    void addOverflowTexts(const QString &text, qint64 counter, QStringList &cells) const;
+    void addOverflowAddresses(const ExportRecord &record, qint64 counter, QStringList &cells) const;
+    void addOverflowDates(const QString &text, qint64 counter, QStringList &cells) const;
+    int addressColumns() const;
+
+    const ExportPlan &m_plan;
+    QString m_stringOut;
+    qint64 m_maxMailing = 0;
+};

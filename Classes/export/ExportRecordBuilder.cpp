@@ -1,0 +1,366 @@
+#include "export/ExportRecordBuilder.h"
+
+#include "contacts/PersonObj.h"
+#include "contactstore/ContactFormatter.h"
+#include "contactstore/ContactStore.h"
+#include "contactstore/PostalAddressFormatter.h"
+#include "contactstore/StoreLabels.h"
+#include "core/DateUtils.h"
+#include "core/GlobalLoc.h"
+#include "export/ExportLabels.h"
+
+#include <QSet>
+
+namespace {
+
+const QString invalidName = QStringLiteral("<invalid name>");
+constexpr int earliestYear = 1850;
+constexpr int latestYear = 2050;
+constexpr int placeholderYear = 1604;
+
+QString loc(const char *key)
+{
+    return GlobalLoc::localized(QString::fromLatin1(key));
+}
+
+// Work and home have their own keys in every kind; "other" takes every
+// other label.
+bool takenByKindFlags(const QString &label, const QString &kind, const ExportFieldFlags &flags)
+{
+    if (label == StoreLabels::Work)
+        return flags.field(kind + QStringLiteral("-work"));
+    if (label == StoreLabels::Home)
+        return flags.field(kind + QStringLiteral("-home"));
+    return flags.field(kind + QStringLiteral("-other"));
+}
+
+bool phoneTaken(const QString &label, const ExportFieldFlags &flags)
+{
+    if (ExportLabels::isFaxLabel(label))
+        return flags.field(ExportLabels::phoneKey(label));
+    if (label == StoreLabels::Work)
+        return flags.field(QStringLiteral("phone-work"));
+    if (label == StoreLabels::Home)
+        return flags.field(QStringLiteral("phone-home"));
+    if (label == StoreLabels::Mobile)
+        return flags.field(QStringLiteral("phone-mobile"));
+    if (ExportLabels::isIPhone(label))
+        return flags.field(QStringLiteral("phone-iphone"));
+    if (label == StoreLabels::Pager)
+        return flags.field(QStringLiteral("phone-pager"));
+    return flags.field(QStringLiteral("phone-other"));
+}
+
+QString serviceName(const QString &service)
+{
+    QString name = StoreLabels::localizedStringForService(service);
+    name.remove(QStringLiteral("Instant"));
+    return name;
+}
+
+ExportAddress addressOf(const LabeledValue<PostalAddress> &entry)
+{
+    ExportAddress address;
+    address.street = entry.value.street;
+    address.city = entry.value.city;
+    address.zip = entry.value.postalCode;
+    address.state = entry.value.state;
+    address.country = entry.value.country;
+    address.countryCode = entry.value.isoCountryCode;
+    address.formatted = PostalAddressFormatter::stringFromPostalAddress(entry.value);
+    address.label = entry.label.isEmpty() ? loc("address") : entry.label;
+    return address;
+}
+
+} // namespace
+
+// Files the values of one kind: a value under a label with a key goes to
+// that key (in an export record only the first), everything else becomes an
+// overflow entry "<label>£§-<value>".
+class ExportRecordBuilder::Filer
+{
+public:
+    Filer(ExportRecord &record, bool listsPerKey)
+        : m_record(record), m_listsPerKey(listsPerKey)
+    {
+    }
+
+    void file(const QString &key, const QString &label, const QString &value)
+    {
+        if (!key.isEmpty() && m_listsPerKey) {
+            m_record.valueLists[key].append(value);
+            return;
+        }
+        if (!key.isEmpty() && !m_used.contains(key)) {
+            m_used.insert(key);
+            m_record.texts.insert(key, value);
+            return;
+        }
+        m_overflow.append(label + ExportRecord::entrySeparator + value);
+    }
+
+    // Stores the overflow under its key and answers how many entries it has.
+    qint64 finish(const QString &overflowKey)
+    {
+        if (!m_overflow.isEmpty())
+            m_record.texts.insert(overflowKey, m_overflow.join(ExportRecord::overflowSeparator));
+        return m_overflow.size();
+    }
+
+private:
+    ExportRecord &m_record;
+    bool m_listsPerKey;
+    QSet<QString> m_used;
+    QStringList m_overflow;
+};
+
+ExportRecordBuilder::ExportRecordBuilder(const ContactStore *store, const Settings &settings)
+    : m_store(store), m_settings(settings)
+{
+    if (isPrint())
+        m_settings.datesFormatted = true;
+}
+
+ContactKeys ExportRecordBuilder::fetchKeys()
+{
+    return ContactFormatter::descriptorForRequiredKeys() | ContactKey::NamePrefix | ContactKey::GivenName
+           | ContactKey::MiddleName | ContactKey::FamilyName | ContactKey::NameSuffix | ContactKey::Nickname
+           | ContactKey::PhoneticGivenName | ContactKey::PhoneticFamilyName | ContactKey::OrganizationName
+           | ContactKey::DepartmentName | ContactKey::JobTitle | ContactKey::Birthday | ContactKey::Dates
+           | ContactKey::Note | ContactKey::ContactType | ContactKey::PhoneNumbers | ContactKey::EmailAddresses
+           | ContactKey::PostalAddresses | ContactKey::UrlAddresses | ContactKey::SocialProfiles
+           | ContactKey::InstantMessageAddresses;
+}
+
+std::optional<ExportRecord> ExportRecordBuilder::allocDictPersonOfAddressBookContact(const PersonObj &person)
+{
+    if (!m_store)
+        return std::nullopt;
+    StoreError error;
+    const std::optional<StoreContact> contact = m_store->unifiedContactWithIdentifier(person.personId(), fetchKeys(),
+                                                                                      &error);
+    if (!contact)
+        return std::nullopt;
+    return recordOfContact(*contact, person);
+}
+
+ExportRecord ExportRecordBuilder::recordOfContact(const StoreContact &contact, const PersonObj &person)
+{
+    ExportRecord record;
+    const bool company = contact.contactType() == StoreContact::Type::Organization;
+    const ExportFieldFlags &flags = isPrint() && company ? m_settings.companyFlags : m_settings.flags;
+    if (isPrint()) {
+        record.texts.insert(QStringLiteral("isCompany"), company ? QStringLiteral("1") : QStringLiteral("0"));
+        record.texts.insert(QStringLiteral("source"), person.containerId());
+    }
+
+    addGroups(record, person);
+    addMailing(record, person);
+
+    QString name = ContactFormatter::stringFromContact(contact);
+    if (name.isEmpty())
+        name = person.displayName(m_settings.names);
+    if (flags.field(QStringLiteral("compname")) && !name.isEmpty())
+        record.texts.insert(QStringLiteral("compname"), name);
+
+    addTexts(record, contact, person, flags);
+    addPhones(record, contact, flags, name);
+    addEmails(record, contact, flags, name);
+    addUrls(record, contact, flags);
+    addInstantMessages(record, contact, flags);
+    addSocialProfiles(record, contact, flags);
+    addAddresses(record, contact, flags);
+    addDates(record, contact, flags);
+
+    if (name.isEmpty())
+        record.texts.insert(QStringLiteral("compname"), invalidName);
+    return record;
+}
+
+void ExportRecordBuilder::addGroups(ExportRecord &record, const PersonObj &person) const
+{
+    if (person.arrayGroups().isEmpty())
+        return;
+    QString groups = person.namesOfGroups();
+    // The names stay one cell of a comma-separated file.
+    if (!isPrint() && m_settings.separator == QLatin1String(","))
+        groups.replace(QStringLiteral(", "), QStringLiteral("; "));
+    record.texts.insert(QStringLiteral("groups"), groups);
+}
+
+void ExportRecordBuilder::addMailing(ExportRecord &, const PersonObj &)
+{
+}
+
+void ExportRecordBuilder::addTexts(ExportRecord &record, const StoreContact &contact, const PersonObj &person,
+                                   const ExportFieldFlags &flags) const
+{
+    struct Single
+    {
+        const char *key;
+        QString value;
+    };
+    const Single singles[] = {
+        {"last", contact.familyName()},
+        {"first", contact.givenName()},
+        {"phoneticF", contact.phoneticGivenName()},
+        {"phoneticL", contact.phoneticFamilyName()},
+        {"nick", contact.nickname()},
+        {"company", contact.organizationName()},
+        {"middle", contact.middleName()},
+        {"prefix", contact.namePrefix()},
+        {"suffix", contact.nameSuffix()},
+        {"notes", contact.note()},
+        {"jobTitle", contact.jobTitle()},
+        {"department", contact.departmentName()},
+    };
+    for (const Single &single : singles) {
+        const QString key = QString::fromLatin1(single.key);
+        if (flags.field(key))
+            record.texts.insert(key, single.value.isNull() ? QStringLiteral("") : single.value);
+    }
+    if (!isPrint() && flags.field(QStringLiteral("source")))
+        record.texts.insert(QStringLiteral("source"), person.containerId());
+}
+
+void ExportRecordBuilder::addPhones(ExportRecord &record, const StoreContact &contact, const ExportFieldFlags &flags,
+                                    QString &name)
+{
+    if (!flags.anyPhoneOrFax() && !name.isEmpty())
+        return;
+    Filer filer(record, isPrint());
+    for (const LabeledValue<QString> &phone : contact.phoneNumbers()) {
+        if (phone.value.isEmpty())
+            continue;
+        const QString label = phone.label.isEmpty() ? QStringLiteral("#") : phone.label;
+        if (name.isEmpty()) {
+            name = phone.value;
+            record.texts.insert(QStringLiteral("compname"), name);
+        }
+        if (phoneTaken(label, flags))
+            filer.file(ExportLabels::phoneKey(label), label, phone.value);
+    }
+    ExportRunCounters::raise(m_counters.maxPhoneExtended, filer.finish(QStringLiteral("extended-phone")));
+}
+
+void ExportRecordBuilder::addEmails(ExportRecord &record, const StoreContact &contact, const ExportFieldFlags &flags,
+                                    QString &name)
+{
+    if (!flags.anyMail() && !name.isEmpty())
+        return;
+    Filer filer(record, isPrint());
+    for (const LabeledValue<QString> &mail : contact.emailAddresses()) {
+        if (mail.value.isEmpty())
+            continue;
+        const QString label = mail.label.isEmpty() ? loc("Email") : mail.label;
+        if (name.isEmpty()) {
+            name = mail.value;
+            record.texts.insert(QStringLiteral("compname"), name);
+        }
+        if (takenByKindFlags(label, QStringLiteral("mail"), flags))
+            filer.file(ExportLabels::kindKey(QStringLiteral("mail"), label), label, mail.value);
+    }
+    ExportRunCounters::raise(m_counters.maxMailExtended, filer.finish(QStringLiteral("extended-mail")));
+}
+
+void ExportRecordBuilder::addUrls(ExportRecord &record, const StoreContact &contact, const ExportFieldFlags &flags)
+{
+    if (!flags.anyUrl())
+        return;
+    Filer filer(record, isPrint());
+    for (const LabeledValue<QString> &url : contact.urlAddresses()) {
+        if (url.value.isEmpty())
+            continue;
+        const QString label = url.label.isEmpty() ? loc("URL") : url.label;
+        if (takenByKindFlags(label, QStringLiteral("url"), flags))
+            filer.file(ExportLabels::kindKey(QStringLiteral("url"), label), label, url.value);
+    }
+    ExportRunCounters::raise(m_counters.maxUrlExtended, filer.finish(QStringLiteral("extended-url")));
+}
+
+void ExportRecordBuilder::addInstantMessages(ExportRecord &record, const StoreContact &contact,
+                                             const ExportFieldFlags &flags)
+{
+    if (!flags.anyIm())
+        return;
+    Filer filer(record, isPrint());
+    for (const LabeledValue<InstantMessageAddress> &im : contact.instantMessageAddresses()) {
+        const QString service = serviceName(im.value.service);
+        const QString value = isPrint() ? service + ExportRecord::imSeparator + im.value.username
+                                        : service + QLatin1Char(' ') + im.value.username;
+        if (takenByKindFlags(im.label, QStringLiteral("im"), flags))
+            filer.file(ExportLabels::kindKey(QStringLiteral("im"), im.label), im.label, value);
+    }
+    ExportRunCounters::raise(m_counters.maxImExtended, filer.finish(QStringLiteral("extended-im")));
+}
+
+void ExportRecordBuilder::addSocialProfiles(ExportRecord &record, const StoreContact &contact,
+                                            const ExportFieldFlags &flags) const
+{
+    if (!flags.field(QStringLiteral("socialProf")))
+        return;
+    for (const LabeledValue<SocialProfile> &profile : contact.socialProfiles())
+        record.socialProfiles.append(
+            ExportSocial{StoreLabels::localizedStringForService(profile.value.service), profile.value.username});
+}
+
+void ExportRecordBuilder::addAddresses(ExportRecord &record, const StoreContact &contact,
+                                       const ExportFieldFlags &flags)
+{
+    if (!flags.anyAddress())
+        return;
+    for (const LabeledValue<PostalAddress> &entry : contact.postalAddresses()) {
+        if (!takenByKindFlags(entry.label, QStringLiteral("address"), flags))
+            continue;
+        const ExportAddress address = addressOf(entry);
+        const QString key = ExportLabels::kindKey(QStringLiteral("address"), entry.label);
+        if (!key.isEmpty() && (isPrint() || !record.addresses.contains(key)))
+            record.addresses[key].append(address);
+        else
+            record.extendedAddresses.append(address);
+    }
+    ExportRunCounters::raise(m_counters.maxAddressExtended, record.extendedAddresses.size());
+}
+
+QString ExportRecordBuilder::dateValue(int year, int month, int day, bool formatted)
+{
+    if (day < 1)
+        return QString();
+    DateUtils::DateComp comp;
+    comp.year = year < earliestYear || year > latestYear ? placeholderYear : year;
+    comp.month = month;
+    comp.day = day;
+    const QString text = DateUtils::stringFromDateComp(comp, QStringLiteral("-")).left(10);
+    return text + ExportRecord::entrySeparator + (formatted ? DateUtils::dateExtern(text) : QString());
+}
+
+void ExportRecordBuilder::addDates(ExportRecord &record, const StoreContact &contact, const ExportFieldFlags &flags)
+{
+    if (flags.field(QStringLiteral("date-birthday"))) {
+        const DateComponents birthday = contact.birthday();
+        const QString value = dateValue(birthday.year, birthday.month, birthday.day, m_settings.datesFormatted);
+        if (!value.isEmpty())
+            record.texts.insert(QStringLiteral("date-birthday"), value);
+    }
+    const bool anniversaries = flags.field(QStringLiteral("date-anniversary"));
+    const bool others = flags.field(QStringLiteral("date-other"));
+    if (!anniversaries && !others)
+        return;
+    // Dates keep one value per key in print too.
+    Filer filer(record, false);
+    for (const LabeledValue<DateComponents> &date : contact.dates()) {
+        // A date without label counts as one labelled "other".
+        const QString label = date.label.isEmpty() ? StoreLabels::Other : date.label;
+        const bool anniversary = label == StoreLabels::Anniversary;
+        if (anniversary ? !anniversaries : !others)
+            continue;
+        const QString value = dateValue(date.value.year, date.value.month, date.value.day, m_settings.datesFormatted);
+        if (value.isEmpty())
+            continue;
+        const QString key = anniversary ? QStringLiteral("date-anniversary")
+                            : label == StoreLabels::Other ? QStringLiteral("date-other")
+                                                          : QString();
+        filer.file(key, label, value);
+    }
+    ExportRunCounters::raise(m_counters.maxDateExtended, filer.finish(QStringLiteral("extended-date")));
+}

@@ -1,0 +1,239 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<context>
+    <name>Localizable</name>
+    <message>
+        <source>source</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>groups</source>
+        <translation>Groups</translation>
+    </message>
+    <message>
+        <source>mail</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>phone</source>
+        <translation>Phone</translation>
+    </message>
+    <message>
+        <source>mailing-title</source>
+        <translation>Mailing</translation>
+    </message>
+    <message>
+        <source>compname</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>last</source>
+        <translation>Last name</translation>
+    </message>
+    <message>
+        <source>first</source>
+        <translation>First name</translation>
+    </message>
+    <message>
+        <source>middle</source>
+        <translation>Middle name</translation>
+    </message>
+    <message>
+        <source>prefix</source>
+        <translation>Prefix</translation>
+    </message>
+    <message>
+        <source>suffix</source>
+        <translation>Suffix</translation>
+    </message>
+    <message>
+        <source>phoneticF</source>
+        <translation>Phonetic first name</translation>
+    </message>
+    <message>
+        <source>phoneticL</source>
+        <translation>Phonetic last name</translation>
+    </message>
+    <message>
+        <source>nick</source>
+        <translation>Nickname</translation>
+    </message>
+    <message>
+        <source>jobTitle</source>
+        <translation>Job title</translation>
+    </message>
+    <message>
+        <source>department</source>
+        <translation>Department</translation>
+    </message>
+    <message>
+        <source>company</source>
+        <translation>Company</translation>
+    </message>
+    <message>
+        <source>fax</source>
+        <translation>Fax</translation>
+    </message>
+    <message>
+        <source>address</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>url</source>
+        <translation>Web</translation>
+    </message>
+    <message>
+        <source>im</source>
+        <translation>Chat</translation>
+    </message>
+    <message>
+        <source>Social network</source>
+        <translation>Social network</translation>
+    </message>
+    <message>
+        <source>birthday</source>
+        <translation>Birthday</translation>
+    </message>
+    <message>
+        <source>date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>notes</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>formatted</source>
+        <translation>Whole address</translation>
+    </message>
+    <message>
+        <source>Street</source>
+        <translation>Street</translation>
+    </message>
+    <message>
+        <source>City</source>
+        <translation>City</translation>
+    </message>
+    <message>
+        <source>ZIP</source>
+        <translation>ZIP</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>Country</source>
+        <translation>Country</translation>
+    </message>
+    <message>
+        <source>CountryCode</source>
+        <translation>Country code</translation>
+    </message>
+    <message>
+        <source>export-separate</source>
+        <translation>Separated</translation>
+    </message>
+    <message>
+        <source>export-compact1</source>
+        <translation>Compact 1</translation>
+    </message>
+    <message>
+        <source>export-compact2</source>
+        <translation>Compact 2</translation>
+    </message>
+    <message>
+        <source>export-contacts2</source>
+        <translation>contacts</translation>
+    </message>
+    <message>
+        <source>person-to</source>
+        <translation>To</translation>
+    </message>
+    <message>
+        <source>person-cc</source>
+        <translation>Cc</translation>
+    </message>
+    <message>
+        <source>person-bcc-short</source>
+        <translation>Bcc</translation>
+    </message>
+    <message>
+        <source>person-bcc</source>
+        <translation>Blind copy</translation>
+    </message>
+    <message>
+        <source>export-type</source>
+        <translation>type</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>Web</translation>
+    </message>
+    <message>
+        <source>export-filename</source>
+        <translation>Profile</translation>
+    </message>
+    <message>
+        <source>export-file-type</source>
+        <translation>File type</translation>
+    </message>
+    <message>
+        <source>export-output</source>
+        <translation>Layout</translation>
+    </message>
+    <message>
+        <source>export-fields</source>
+        <translation>Fields</translation>
+    </message>
+    <message>
+        <source>export-addresses</source>
+        <translation>Address parts</translation>
+    </message>
+    <message>
+        <source>export-none</source>
+        <translation>(none)</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>really delete</source>
+        <translation>Delete this export profile?</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>export-limit-rows</source>
+        <translation>An Excel file holds at most %2 contacts, and %1 are to be exported. Export them as CSV, or show fewer contacts in the list.</translation>
+    </message>
+    <message>
+        <source>export-limit-columns</source>
+        <translation>An Excel sheet holds at most %2 columns, and this export needs %1. Choose fewer fields or export as CSV.</translation>
+    </message>
+    <message>
+        <source>export-missing</source>
+        <translation>%1 of the listed contacts are no longer in the address books and were left out.</translation>
+    </message>
+    <message>
+        <source>export-cut</source>
+        <translation>%1 texts were longer than the 32,767 characters an Excel cell holds and were cut.</translation>
+    </message>
+    <message>
+        <source>export-beyond</source>
+        <translation>%1 values did not fit into the 256 columns of an Excel sheet and were left out.</translation>
+    </message>
+    <message>
+        <source>export-finished</source>
+        <translation>Export finished</translation>
+    </message>
+</context>
+</TS>
