@@ -84,7 +84,7 @@ ExportEngine::Result ExportEngine::run(const Input &input, Progress &progress)
         result.refusal = refusal;
         return result;
     }
-    progress.current = 1;
+    progress.step();
     return input.profile.isSeparated() ? runSeparated(input, progress) : runCompact(input, progress);
 }
 
@@ -108,7 +108,7 @@ ExportEngine::Result ExportEngine::runCompact(const Input &input, Progress &prog
             ++result.missingContacts;
         else if (!record->isEmpty())
             writer.writeToExcelCompact(*record, row, builder.counters());
-        ++progress.current;
+        progress.step();
     }
     result.bytes = sheet.workbook().fileBytes();
     takeSheetCounts(result, sheet);
@@ -132,7 +132,7 @@ ExportEngine::Result ExportEngine::runSeparated(const Input &input, Progress &pr
             ++result.missingContacts;
         else if (!record->isEmpty())
             records.append(std::move(*record));
-        ++progress.current;
+        progress.step();
     }
     progress.total -= input.persons.size() - records.size();
 
@@ -152,7 +152,7 @@ ExportEngine::Result ExportEngine::runSeparated(const Input &input, Progress &pr
             if (progress.cancelled)
                 return result;
             writer.writeToExcelSeparated(record, ++row, counters);
-            ++progress.current;
+            progress.step();
         }
         result.bytes = sheet.workbook().fileBytes();
         takeSheetCounts(result, sheet);
@@ -163,7 +163,7 @@ ExportEngine::Result ExportEngine::runSeparated(const Input &input, Progress &pr
             if (progress.cancelled)
                 return result;
             writer.writeToCSV(record, counters);
-            ++progress.current;
+            progress.step();
         }
         result.bytes = writer.fileBytes();
     }

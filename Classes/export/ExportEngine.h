@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 
 class ContactStore;
 
@@ -42,6 +43,15 @@ public:
         std::atomic<qint64> current{0};
         std::atomic<qint64> total{0};
         std::atomic<bool> cancelled{false};
+        // Runs on the run's thread after every step, with the steps done.
+        std::function<void(qint64 current)> afterStep;
+
+        void step()
+        {
+            const qint64 done = ++current;
+            if (afterStep)
+                afterStep(done);
+        }
     };
 
     enum class Status { Completed, Cancelled, Refused };

@@ -1,0 +1,138 @@
+#include "export/ExportRecordBuilder.h"
+
+#include "ExportTestSupport.h"
+#include "contactstore/ContactStore.h"
+#include "contactstore/StoreLabels.h"
+#include "core/GlobalLoc.h"
+#include "core/Translations.h"
+
+#include <QLocale>
+
+namespace {
+
+class ExportRecordBuilderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Translations::install();
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+        store = std::make_unique<ContactStore>(copyFixtureContacts(QStringLiteral("records")));
+    }
+
+    ExportRecord build(const QString &uid, const QString &fields, ExportRecordBuilder::Settings settings = {})
+    {
+        settings.flags = ExportFieldFlags::fromFieldList(fields);
+        builder = std::make_unique<ExportRecordBuilder>(store.get(), settings);
+        return builder->allocDictPersonOfAddressBookContact(listedPerson(uid, QStringLiteral("home"))).value();
+    }
+
+    std::unique_ptr<ContactStore> store;
+    std::unique_ptr<ExportRecordBuilder> builder;
+};
+
+TEST_F(ExportRecordBuilderTest, FirstValuePerLabelToItsKeyTheRestToOverflow)
+{
+    const ExportRecord record = build("ANNA", "compname£§-phone-work£§-phone-other£§-fax-work£§-mail-home");
+    EXPECT_EQ(record.text("compname"), "Anna Berger");
+    EXPECT_EQ(record.text("phone-work"), "+49 30 111");
+    EXPECT_EQ(record.text("fax-work"), "+49 30 555");
+    EXPECT_EQ(record.text("mail-home"), "anna@home.example");
+    EXPECT_FALSE(record.has("phone-home")) << "not chosen";
+    EXPECT_FALSE(record.has("phone-other")) << "a label of the user's own never fills phone-other";
+    EXPECT_EQ(record.text("extended-phone"),
+              StoreLabels::Work + "£§-+49 30 222£§+Boat£§-+49 170 444");
+    EXPECT_EQ(builder->counters().maxPhoneExtended, 2);
+    EXPECT_FALSE(record.has("extended-mail"));
+}
+
+TEST_F(ExportRecordBuilderTest, NamesFromNumberOrMailAndInvalidNameWhenNothing)
+{
+    EXPECT_EQ(build("BERT", "notes").text("compname"), "+49 40 999") << "even without any phone field";
+    EXPECT_EQ(build("BERT", "phone-other").text("extended-phone"), "#£§-+49 40 999");
+    EXPECT_EQ(build("EMPTY", "notes").text("compname"), "<invalid name>");
+    EXPECT_FALSE(build("ANNA", "notes").has("compname"));
+}
+
+TEST_F(ExportRecordBuilderTest, DatesYearsAndFormattedTexts)
+{
+    struct Case
+    {
+        int year;
+        const char *text;
+    };
+    const Case years[] = {{1850, "1850-05-17"}, {2050, "2050-05-17"}, {1849, "1604-05-17"},
+                          {2051, "1604-05-17"}, {0, "1604-05-17"}};
+    for (const Case &c : years)
+        EXPECT_EQ(ExportRecordBuilder::dateValue(c.year, 5, 17, false), QString::fromLatin1(c.text) + "£§-") << c.year;
+    EXPECT_EQ(ExportRecordBuilder::dateValue(1990, 5, 0, false), "");
+
+    const ExportRecord plain = build("CARLA", "date-birthday");
+    EXPECT_EQ(plain.text("date-birthday"), "1604-05-17£§-");
+
+    ExportRecordBuilder::Settings formatted;
+    formatted.datesFormatted = true;
+    const ExportRecord anna = build("ANNA", "date-birthday£§-date-anniversary", formatted);
+    EXPECT_EQ(anna.text("date-birthday"), "1990-05-17£§-May 17, 1990");
+    EXPECT_EQ(anna.text("date-anniversary"), "2015-06-20£§-June 20, 2015");
+    EXPECT_EQ(build("CARLA", "date-birthday", formatted).text("date-birthday"), "1604-05-17£§-May 17");
+}
+
+TEST_F(ExportRecordBuilderTest, GroupsStayOneCellOfACommaSeparatedFile)
+{
+    ExportRecordBuilder::Settings csv;
+    csv.separator = ",";
+    builder = std::make_unique<ExportRecordBuilder>(store.get(), csv);
+    const PersonObj anna = listedPerson("ANNA", "home", {"Friends", "Sailing"});
+    EXPECT_EQ(builder->allocDictPersonOfAddressBookContact(anna)->text("groups"), "Friends; Sailing");
+
+    ExportRecordBuilder::Settings excel;
+    builder = std::make_unique<ExportRecordBuilder>(store.get(), excel);
+    EXPECT_EQ(builder->allocDictPersonOfAddressBookContact(anna)->text("groups"), "Friends, Sailing");
+    EXPECT_FALSE(builder->allocDictPersonOfAddressBookContact(listedPerson("BERT", "home"))->has("groups"));
+}
+
+TEST_F(ExportRecordBuilderTest, AddressesOnePerKeyOthersToOverflow)
+{
+    const ExportRecord record = build("ANNA", "address-home£§-address-other");
+    ASSERT_EQ(record.addresses.value("address-home").size(), 1);
+    const ExportAddress home = record.addresses.value("address-home").first();
+    EXPECT_EQ(home.street, "Lindenweg 5");
+    EXPECT_EQ(home.city, "Berlin");
+    EXPECT_EQ(home.zip, "10115");
+    EXPECT_EQ(home.country, "Germany");
+    EXPECT_TRUE(home.formatted.contains("Lindenweg 5\n")) << home.formatted.toStdString();
+    EXPECT_FALSE(record.addresses.contains("address-work")) << "work is neither chosen nor other";
+    EXPECT_TRUE(record.extendedAddresses.isEmpty());
+}
+
+TEST_F(ExportRecordBuilderTest, ContactGoneFromTheStoreGivesNoRecord)
+{
+    ExportRecordBuilder builder(store.get(), {});
+    EXPECT_FALSE(builder.allocDictPersonOfAddressBookContact(listedPerson("GONE", "home")).has_value());
+    EXPECT_TRUE(builder.allocDictPersonOfAddressBookContact(listedPerson("ANNA", "home")).has_value());
+}
+
+TEST_F(ExportRecordBuilderTest, PrintRecordsKeepEveryValueAndTheCompanyFieldList)
+{
+    ExportRecordBuilder::Settings print;
+    print.purpose = ExportRecordBuilder::Purpose::Print;
+    print.flags = ExportFieldFlags::fromFieldList("compname£§-phone-work£§-date-birthday");
+    print.companyFlags = ExportFieldFlags::fromFieldList("company£§-address-work");
+    ExportRecordBuilder builder(store.get(), print);
+
+    const ExportRecord anna = *builder.allocDictPersonOfAddressBookContact(listedPerson("ANNA", "home", {"Friends", "Sailing"}));
+    EXPECT_EQ(anna.valueLists.value("phone-work"), (QStringList{"+49 30 111", "+49 30 222"}));
+    EXPECT_EQ(anna.text("isCompany"), "0");
+    EXPECT_EQ(anna.text("source"), "home");
+    EXPECT_EQ(anna.text("groups"), "Friends, Sailing");
+    EXPECT_EQ(anna.text("date-birthday"), "1990-05-17£§-May 17, 1990") << "print dates are always formatted";
+
+    const ExportRecord acme = *builder.allocDictPersonOfAddressBookContact(listedPerson("ACME", "office"));
+    EXPECT_EQ(acme.text("isCompany"), "1");
+    EXPECT_EQ(acme.text("company"), "Acme Corp");
+    EXPECT_EQ(acme.addresses.value("address-work").size(), 1);
+    EXPECT_FALSE(acme.has("phone-work")) << "companies use their own field list";
+}
+
+} // namespace
