@@ -6,6 +6,8 @@
 #include "export/ExportWords.h"
 #include "export/SeparatedLayout.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int formattedLines = 5;
@@ -19,14 +21,30 @@ CsvWriter::CsvWriter(const ExportPlan &plan)
 
 QString CsvWriter::cellText(const QString &value, const QString &separator)
 {
-    QString out = value;
-    if (separator == QLatin1String(","))
-        out.replace(QLatin1Char(','), QLatin1Char(';'));
-    else if (separator == QLatin1String(";"))
-        out.replace(QLatin1Char(';'), QLatin1Char(','));
-    out.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    out.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    out.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QChar chosen = separator.isEmpty() ? QChar() : separator.at(0);
+    const QChar other = chosen == QLatin1Char(',') ? QLatin1Char(';') : QLatin1Char(',');
+    auto needsChange = [chosen](QChar c) {
+        return (c == chosen && !chosen.isNull()) || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+    };
+    if (std::none_of(value.cbegin(), value.cend(), needsChange))
+        return value;
+    QString out;
+    out.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c == chosen && !chosen.isNull()) {
+            out.append(other);
+        } else if (c == QLatin1Char('\r')) {
+            // CR, LF and CRLF alike end a line of text: one blank each.
+            out.append(QLatin1Char(' '));
+            if (i + 1 < value.size() && value.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+        } else if (c == QLatin1Char('\n')) {
+            out.append(QLatin1Char(' '));
+        } else {
+            out.append(c);
+        }
+    }
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/ExportMailingObj.h"
+#include "export/ExportTextMap.h"
 
 #include <QHash>
 #include <QList>
@@ -47,7 +48,7 @@ struct ExportSocial
 class ExportRecord
 {
 public:
-    QHash<QString, QString> texts;
+    ExportTextMap texts;
     QHash<QString, QStringList> valueLists;
     // "address-work", "address-home", "address-other": one address in an
     // export record, all of them in a print record.

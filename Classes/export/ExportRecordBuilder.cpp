@@ -7,6 +7,7 @@
 #include "contactstore/StoreLabels.h"
 #include "core/DateUtils.h"
 #include "core/GlobalLoc.h"
+#include "export/ExportDateTexts.h"
 #include "export/ExportLabels.h"
 
 #include <QSet>
@@ -141,10 +142,22 @@ std::optional<ExportRecord> ExportRecordBuilder::allocDictPersonOfAddressBookCon
                                                                                       &error);
     if (!contact)
         return std::nullopt;
-    return recordOfContact(*contact, person);
+    return recordOfContact(*contact, person, m_counters);
 }
 
-ExportRecord ExportRecordBuilder::recordOfContact(const StoreContact &contact, const PersonObj &person)
+void ExportRecordBuilder::mergeCounters(const ExportRunCounters &other)
+{
+    ExportRunCounters::raise(m_counters.maxPhoneExtended, other.maxPhoneExtended);
+    ExportRunCounters::raise(m_counters.maxMailExtended, other.maxMailExtended);
+    ExportRunCounters::raise(m_counters.maxUrlExtended, other.maxUrlExtended);
+    ExportRunCounters::raise(m_counters.maxImExtended, other.maxImExtended);
+    ExportRunCounters::raise(m_counters.maxAddressExtended, other.maxAddressExtended);
+    ExportRunCounters::raise(m_counters.maxDateExtended, other.maxDateExtended);
+    ExportRunCounters::raise(m_counters.maxMailing, other.maxMailing);
+}
+
+ExportRecord ExportRecordBuilder::recordOfContact(const StoreContact &contact, const PersonObj &person,
+                                                  ExportRunCounters &counters) const
 {
     ExportRecord record;
     const bool company = contact.contactType() == StoreContact::Type::Organization;
@@ -155,7 +168,7 @@ ExportRecord ExportRecordBuilder::recordOfContact(const StoreContact &contact, c
     }
 
     addGroups(record, person);
-    addMailing(record, person);
+    addMailing(record, person, counters);
 
     QString name = ContactFormatter::stringFromContact(contact);
     if (name.isEmpty())
@@ -164,13 +177,13 @@ ExportRecord ExportRecordBuilder::recordOfContact(const StoreContact &contact, c
         record.texts.insert(QStringLiteral("compname"), name);
 
     addTexts(record, contact, person, flags);
-    addPhones(record, contact, flags, name);
-    addEmails(record, contact, flags, name);
-    addUrls(record, contact, flags);
-    addInstantMessages(record, contact, flags);
+    addPhones(record, contact, flags, name, counters);
+    addEmails(record, contact, flags, name, counters);
+    addUrls(record, contact, flags, counters);
+    addInstantMessages(record, contact, flags, counters);
     addSocialProfiles(record, contact, flags);
-    addAddresses(record, contact, flags);
-    addDates(record, contact, flags);
+    addAddresses(record, contact, flags, counters);
+    addDates(record, contact, flags, counters);
 
     if (name.isEmpty())
         record.texts.insert(QStringLiteral("compname"), invalidName);
@@ -188,7 +201,7 @@ void ExportRecordBuilder::addGroups(ExportRecord &record, const PersonObj &perso
     record.texts.insert(QStringLiteral("groups"), groups);
 }
 
-void ExportRecordBuilder::addMailing(ExportRecord &, const PersonObj &)
+void ExportRecordBuilder::addMailing(ExportRecord &, const PersonObj &, ExportRunCounters &) const
 {
 }
 
@@ -224,7 +237,7 @@ void ExportRecordBuilder::addTexts(ExportRecord &record, const StoreContact &con
 }
 
 void ExportRecordBuilder::addPhones(ExportRecord &record, const StoreContact &contact, const ExportFieldFlags &flags,
-                                    QString &name)
+                                    QString &name, ExportRunCounters &counters) const
 {
     if (!flags.anyPhoneOrFax() && !name.isEmpty())
         return;
@@ -240,11 +253,11 @@ void ExportRecordBuilder::addPhones(ExportRecord &record, const StoreContact &co
         if (phoneTaken(label, flags))
             filer.file(ExportLabels::phoneKey(label), label, phone.value);
     }
-    ExportRunCounters::raise(m_counters.maxPhoneExtended, filer.finish(QStringLiteral("extended-phone")));
+    ExportRunCounters::raise(counters.maxPhoneExtended, filer.finish(QStringLiteral("extended-phone")));
 }
 
 void ExportRecordBuilder::addEmails(ExportRecord &record, const StoreContact &contact, const ExportFieldFlags &flags,
-                                    QString &name)
+                                    QString &name, ExportRunCounters &counters) const
 {
     if (!flags.anyMail() && !name.isEmpty())
         return;
@@ -260,10 +273,11 @@ void ExportRecordBuilder::addEmails(ExportRecord &record, const StoreContact &co
         if (takenByKindFlags(label, QStringLiteral("mail"), flags))
             filer.file(ExportLabels::kindKey(QStringLiteral("mail"), label), label, mail.value);
     }
-    ExportRunCounters::raise(m_counters.maxMailExtended, filer.finish(QStringLiteral("extended-mail")));
+    ExportRunCounters::raise(counters.maxMailExtended, filer.finish(QStringLiteral("extended-mail")));
 }
 
-void ExportRecordBuilder::addUrls(ExportRecord &record, const StoreContact &contact, const ExportFieldFlags &flags)
+void ExportRecordBuilder::addUrls(ExportRecord &record, const StoreContact &contact, const ExportFieldFlags &flags,
+                                  ExportRunCounters &counters) const
 {
     if (!flags.anyUrl())
         return;
@@ -275,11 +289,11 @@ void ExportRecordBuilder::addUrls(ExportRecord &record, const StoreContact &cont
         if (takenByKindFlags(label, QStringLiteral("url"), flags))
             filer.file(ExportLabels::kindKey(QStringLiteral("url"), label), label, url.value);
     }
-    ExportRunCounters::raise(m_counters.maxUrlExtended, filer.finish(QStringLiteral("extended-url")));
+    ExportRunCounters::raise(counters.maxUrlExtended, filer.finish(QStringLiteral("extended-url")));
 }
 
 void ExportRecordBuilder::addInstantMessages(ExportRecord &record, const StoreContact &contact,
-                                             const ExportFieldFlags &flags)
+                                             const ExportFieldFlags &flags, ExportRunCounters &counters) const
 {
     if (!flags.anyIm())
         return;
@@ -291,7 +305,7 @@ void ExportRecordBuilder::addInstantMessages(ExportRecord &record, const StoreCo
         if (takenByKindFlags(im.label, QStringLiteral("im"), flags))
             filer.file(ExportLabels::kindKey(QStringLiteral("im"), im.label), im.label, value);
     }
-    ExportRunCounters::raise(m_counters.maxImExtended, filer.finish(QStringLiteral("extended-im")));
+    ExportRunCounters::raise(counters.maxImExtended, filer.finish(QStringLiteral("extended-im")));
 }
 
 void ExportRecordBuilder::addSocialProfiles(ExportRecord &record, const StoreContact &contact,
@@ -305,7 +319,7 @@ void ExportRecordBuilder::addSocialProfiles(ExportRecord &record, const StoreCon
 }
 
 void ExportRecordBuilder::addAddresses(ExportRecord &record, const StoreContact &contact,
-                                       const ExportFieldFlags &flags)
+                                       const ExportFieldFlags &flags, ExportRunCounters &counters) const
 {
     if (!flags.anyAddress())
         return;
@@ -319,7 +333,7 @@ void ExportRecordBuilder::addAddresses(ExportRecord &record, const StoreContact 
         else
             record.extendedAddresses.append(address);
     }
-    ExportRunCounters::raise(m_counters.maxAddressExtended, record.extendedAddresses.size());
+    ExportRunCounters::raise(counters.maxAddressExtended, record.extendedAddresses.size());
 }
 
 QString ExportRecordBuilder::dateValue(int year, int month, int day, bool formatted)
@@ -331,10 +345,14 @@ QString ExportRecordBuilder::dateValue(int year, int month, int day, bool format
     comp.month = month;
     comp.day = day;
     const QString text = DateUtils::stringFromDateComp(comp, QStringLiteral("-")).left(10);
-    return text + ExportRecord::entrySeparator + (formatted ? DateUtils::dateExtern(text) : QString());
+    if (!formatted)
+        return text + ExportRecord::entrySeparator;
+    return text + ExportRecord::entrySeparator
+           + ExportDateTexts::formatted(int(comp.year), month, day, DateUtils::isDateStringWithoutYear(text));
 }
 
-void ExportRecordBuilder::addDates(ExportRecord &record, const StoreContact &contact, const ExportFieldFlags &flags)
+void ExportRecordBuilder::addDates(ExportRecord &record, const StoreContact &contact, const ExportFieldFlags &flags,
+                                   ExportRunCounters &counters) const
 {
     if (flags.field(QStringLiteral("date-birthday"))) {
         const DateComponents birthday = contact.birthday();
@@ -362,5 +380,5 @@ void ExportRecordBuilder::addDates(ExportRecord &record, const StoreContact &con
                                                           : QString();
         filer.file(key, label, value);
     }
-    ExportRunCounters::raise(m_counters.maxDateExtended, filer.finish(QStringLiteral("extended-date")));
+    ExportRunCounters::raise(counters.maxDateExtended, filer.finish(QStringLiteral("extended-date")));
 }

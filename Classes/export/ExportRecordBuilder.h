@@ -50,10 +50,15 @@ public:
     // The record of the person; nothing when the store no longer has the
     // contact. The record may be empty.
     std::optional<ExportRecord> allocDictPersonOfAddressBookContact(const PersonObj &person);
-    // The record of a contact already fetched (with fetchKeys()).
-    ExportRecord recordOfContact(const StoreContact &contact, const PersonObj &person);
+    // The record of a contact already fetched (with fetchKeys()), raising
+    // the given counters; safe to call from several threads at once with
+    // counters of their own.
+    ExportRecord recordOfContact(const StoreContact &contact, const PersonObj &person,
+                                 ExportRunCounters &counters) const;
 
     const ExportRunCounters &counters() const { return m_counters; }
+    // Raises the builder's counters to those met elsewhere.
+    void mergeCounters(const ExportRunCounters &other);
     static ContactKeys fetchKeys();
 
     // The text of a date value: "YYYY-MM-DD£§-<formatted>", the year replaced
@@ -65,16 +70,22 @@ private:
 
     bool isPrint() const { return m_settings.purpose == Purpose::Print; }
     void addGroups(ExportRecord &record, const PersonObj &person) const;
-    void addMailing(ExportRecord &record, const PersonObj &person);
+    void addMailing(ExportRecord &record, const PersonObj &person, ExportRunCounters &counters) const;
     void addTexts(ExportRecord &record, const StoreContact &contact, const PersonObj &person,
                   const ExportFieldFlags &flags) const;
-    void addPhones(ExportRecord &record, const StoreContact &contact, const ExportFieldFlags &flags, QString &name);
-    void addEmails(ExportRecord &record, const StoreContact &contact, const ExportFieldFlags &flags, QString &name);
-    void addUrls(ExportRecord &record, const StoreContact &contact, const ExportFieldFlags &flags);
-    void addInstantMessages(ExportRecord &record, const StoreContact &contact, const ExportFieldFlags &flags);
+    void addPhones(ExportRecord &record, const StoreContact &contact, const ExportFieldFlags &flags, QString &name,
+                   ExportRunCounters &counters) const;
+    void addEmails(ExportRecord &record, const StoreContact &contact, const ExportFieldFlags &flags, QString &name,
+                   ExportRunCounters &counters) const;
+    void addUrls(ExportRecord &record, const StoreContact &contact, const ExportFieldFlags &flags,
+                 ExportRunCounters &counters) const;
+    void addInstantMessages(ExportRecord &record, const StoreContact &contact, const ExportFieldFlags &flags,
+                            ExportRunCounters &counters) const;
     void addSocialProfiles(ExportRecord &record, const StoreContact &contact, const ExportFieldFlags &flags) const;
-    void addAddresses(ExportRecord &record, const StoreContact &contact, const ExportFieldFlags &flags);
-    void addDates(ExportRecord &record, const StoreContact &contact, const ExportFieldFlags &flags);
+    void addAddresses(ExportRecord &record, const StoreContact &contact, const ExportFieldFlags &flags,
+                      ExportRunCounters &counters) const;
+    void addDates(ExportRecord &record, const StoreContact &contact, const ExportFieldFlags &flags,
+                  ExportRunCounters &counters) const;
 
     const ContactStore *m_store;
     Settings m_settings;

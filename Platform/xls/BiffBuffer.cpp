@@ -4,14 +4,15 @@
 
 void BiffBuffer::u16(quint16 value)
 {
-    m_bytes.append(char(value & 0xff));
-    m_bytes.append(char(value >> 8));
+    const char bytes[2] = {char(value & 0xff), char(value >> 8)};
+    m_bytes.append(bytes, 2);
 }
 
 void BiffBuffer::u32(quint32 value)
 {
-    for (int shift = 0; shift < 32; shift += 8)
-        m_bytes.append(char((value >> shift) & 0xff));
+    const char bytes[4] = {char(value & 0xff), char((value >> 8) & 0xff), char((value >> 16) & 0xff),
+                           char(value >> 24)};
+    m_bytes.append(bytes, 4);
 }
 
 void BiffBuffer::f64(double value)

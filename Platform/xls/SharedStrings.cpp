@@ -45,6 +45,7 @@ quint32 SharedStrings::indexOf(const QString &text)
     const auto index = quint32(m_texts.size());
     m_index.insert(text, index);
     m_texts.append(text);
+    m_characterBytes += text.size() * (BiffBuffer::fitsCompressed(text) ? 1 : 2) + 3;
     return index;
 }
 

@@ -19,6 +19,9 @@ public:
     quint32 indexOf(const QString &text);
     // The index of a text added before.
     quint32 find(const QString &text) const { return m_index.value(text); }
+    void reserve(qsizetype texts) { m_index.reserve(texts); }
+    // Bytes of the texts' characters as stored, headers left out.
+    qsizetype characterBytes() const { return m_characterBytes; }
     qsizetype uniqueCount() const { return m_texts.size(); }
     quint32 referenceCount() const { return m_references; }
 
@@ -28,4 +31,5 @@ private:
     QHash<QString, quint32> m_index;
     QList<QString> m_texts;
     quint32 m_references = 0;
+    qsizetype m_characterBytes = 0;
 };

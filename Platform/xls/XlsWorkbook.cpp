@@ -184,6 +184,10 @@ void XlsWorkbook::writeGlobals(BiffBuffer &out, const SharedStrings &strings,
 QByteArray XlsWorkbook::workbookStream() const
 {
     SharedStrings strings;
+    qsizetype cells = 0;
+    for (const auto &sheet : m_sheets)
+        cells += sheet->cellCount();
+    strings.reserve(cells);
     for (const auto &sheet : m_sheets)
         sheet->collectStrings(strings);
 
@@ -192,6 +196,8 @@ QByteArray XlsWorkbook::workbookStream() const
         wrapXfs.append(format.wrap);
 
     BiffBuffer out;
+    // Cell records take 18 bytes at most; texts are counted once each.
+    out.bytes().reserve(cells * 18 + strings.characterBytes() + 4096);
     QList<qsizetype> offsetPositions;
     writeGlobals(out, strings, offsetPositions);
     for (size_t i = 0; i < m_sheets.size(); ++i) {

@@ -124,6 +124,14 @@ int XlsWorksheet::fittingHeight(const Row &cells, const QList<bool> &wrapXfs) co
     return lines > 1 ? int(std::min<qsizetype>(lines * lineHeightTwips, maxRowHeightTwips)) : 0;
 }
 
+qsizetype XlsWorksheet::cellCount() const
+{
+    qsizetype count = 0;
+    for (const Row &cells : m_rows)
+        count += qsizetype(cells.size());
+    return count;
+}
+
 void XlsWorksheet::collectStrings(SharedStrings &strings) const
 {
     for (const Row &cells : m_rows) {
@@ -192,19 +200,18 @@ void XlsWorksheet::write(BiffBuffer &out, const SharedStrings &strings, const QL
         out.record(recordRow, b.bytes());
     }
 
+    // Cells are the bulk of the file: written straight into the stream.
     for (size_t r = 0; r < m_rows.size(); ++r) {
         for (const Cell &cell : m_rows[r]) {
-            BiffBuffer b;
-            b.u16(quint16(r));
-            b.u16(cell.column);
-            b.u16(cell.xf);
-            if (cell.isText) {
-                b.u32(strings.find(cell.text));
-                out.record(recordLabelSst, b.bytes());
-            } else {
-                b.f64(cell.number);
-                out.record(recordNumber, b.bytes());
-            }
+            out.u16(cell.isText ? recordLabelSst : recordNumber);
+            out.u16(cell.isText ? 10 : 14);
+            out.u16(quint16(r));
+            out.u16(cell.column);
+            out.u16(cell.xf);
+            if (cell.isText)
+                out.u32(strings.find(cell.text));
+            else
+                out.f64(cell.number);
         }
     }
 

@@ -42,6 +42,7 @@ public:
     bool hasCell(int row, int column) const;
     QString textAt(int row, int column) const;
     qsizetype rowCount() const { return qsizetype(m_rows.size()); }
+    qsizetype cellCount() const;
 
     int truncatedTexts() const { return m_truncatedTexts; }
     int refusedCells() const { return m_refusedCells; }

@@ -3,9 +3,11 @@
 #include "ExportTestSupport.h"
 #include "contactstore/ContactStore.h"
 #include "contactstore/StoreLabels.h"
+#include "core/DateUtils.h"
 #include "core/GlobalLoc.h"
 #include "core/Translations.h"
 
+#include <QDate>
 #include <QLocale>
 
 namespace {
@@ -76,6 +78,23 @@ TEST_F(ExportRecordBuilderTest, DatesYearsAndFormattedTexts)
     EXPECT_EQ(anna.text("date-birthday"), "1990-05-17£§-May 17, 1990");
     EXPECT_EQ(anna.text("date-anniversary"), "2015-06-20£§-June 20, 2015");
     EXPECT_EQ(build("CARLA", "date-birthday", formatted).text("date-birthday"), "1604-05-17£§-May 17");
+}
+
+// The formatted date text is built from a text per day of the year; it must
+// read as the shared date text does, also where the year is not written in
+// plain digits.
+TEST_F(ExportRecordBuilderTest, FormattedDatesReadAsTheSharedDateText)
+{
+    for (const char *locale : {"en_US", "de_DE", "ar_EG", "th_TH", "ja_JP"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        for (const QDate &date : {QDate(1990, 5, 17), QDate(2000, 2, 29), QDate(1850, 12, 31), QDate(2024, 1, 2)}) {
+            const QString value = ExportRecordBuilder::dateValue(date.year(), date.month(), date.day(), true);
+            EXPECT_EQ(value.section("£§-", 1), DateUtils::dateExtern(value.left(10))) << locale << " " << value.toStdString();
+        }
+        const QString yearless = ExportRecordBuilder::dateValue(0, 3, 9, true);
+        EXPECT_EQ(yearless.section("£§-", 1), DateUtils::dateExtern(yearless.left(10))) << locale;
+    }
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
 }
 
 TEST_F(ExportRecordBuilderTest, GroupsStayOneCellOfACommaSeparatedFile)
