@@ -425,12 +425,16 @@ bool CommandRouter::buildPreferencesWindowController()
     WindowFactory::Panes panes;
     for (PreferencesPane::Kind kind : {PreferencesPane::Kind::General, PreferencesPane::Kind::List,
                                        PreferencesPane::Kind::Advanced, PreferencesPane::Kind::Account}) {
+        // A pane whose subsystem is not part of this build is left out; the
+        // window shows the panes that exist.
         std::unique_ptr<PreferencesPane> pane = m_factory.preferencesPane(kind);
         if (!pane)
-            return false;
+            continue;
         pane->setToolBox(m_toolBox);
         panes.push_back(std::move(pane));
     }
+    if (panes.empty())
+        return false;
     m_preferences =
         m_factory.preferencesWindowController(std::move(panes), GlobalLoc::localized(QStringLiteral("General")));
     if (!m_preferences)

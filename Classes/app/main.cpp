@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 #include "core/Translations.h"
 #include "person/PersonMakers.h"
+#include "settings/SettingsWindowMakers.h"
 
 #include <QApplication>
 
@@ -23,6 +24,7 @@ int main(int argc, char *argv[])
     PersonMakers::install();
     // The windows of the later subsystems register their makers here.
     WindowFactory factory;
+    SettingsWindowMakers::addTo(factory);
     AppDelegate delegate(std::move(factory));
     delegate.launch();
     return app.exec();

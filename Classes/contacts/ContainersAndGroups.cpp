@@ -268,29 +268,68 @@ void ContainersAndGroups::changeModel(const std::function<void(QList<ContainerOb
     publish(ContainersModel(containers, current->totalGroups(), current->counterShowColors()));
 }
 
+void ContainersAndGroups::setShowColor(const QString &containerId, bool show)
+{
+    const std::shared_ptr<const ContainersModel> current = model();
+    QList<ContainerObj> containers = current->arrayContainersAndGroups();
+    qint64 counter = current->counterShowColors();
+    for (ContainerObj &container : containers) {
+        if (container.containerId() != containerId)
+            continue;
+        if (container.showColor())
+            --counter;
+        container.setShowColor(show);
+        if (show)
+            ++counter;
+    }
+    publish(ContainersModel(containers, current->totalGroups(), counter));
+}
+
+QHash<QString, qint64> ContainersAndGroups::countContacts(const ContactStore &store, const ContainersModel &model)
+{
+    QHash<QString, qint64> counts;
+    for (const ContainerObj &container : model.arrayContainersAndGroups()) {
+        StoreError error;
+        const QList<StoreContact> contacts = store.unifiedContactsMatchingPredicate(
+            ContactPredicate::inContainer(container.containerId()), ContactKeys(), &error);
+        if (!error.isError())
+            counts.insert(container.containerId(), contacts.size());
+    }
+    return counts;
+}
+
+namespace {
+
+void setCounts(QList<ContainerObj> &containers, const QHash<QString, qint64> &counts)
+{
+    for (ContainerObj &container : containers) {
+        const auto it = counts.constFind(container.containerId());
+        if (it != counts.constEnd())
+            container.setNumberOfContacts(*it);
+    }
+}
+
+} // namespace
+
+bool ContainersAndGroups::applyContactCounts(const QHash<QString, qint64> &counts,
+                                             const std::shared_ptr<const ContainersModel> &countedModel)
+{
+    if (model() != countedModel)
+        return false;
+    changeModel([&counts](QList<ContainerObj> &containers) { setCounts(containers, counts); });
+    return true;
+}
+
 void ContainersAndGroups::addNumberOfContactsToContainers()
 {
     ContactStore *store = m_services.cnContactStore();
     if (!store)
         return;
-    QHash<QString, qint64> counts;
-    for (const ContainerObj &container : model()->arrayContainersAndGroups()) {
-        StoreError error;
-        const QList<StoreContact> contacts = store->unifiedContactsMatchingPredicate(
-            ContactPredicate::inContainer(container.containerId()), ContactKeys(), &error);
-        if (!error.isError())
-            counts.insert(container.containerId(), contacts.size());
-    }
+    const QHash<QString, qint64> counts = countContacts(*store, *model());
     // The counting may run on a worker; the model is only replaced on the
     // main thread, applied to whatever snapshot is current by then.
     const auto apply = [this, counts] {
-        changeModel([&counts](QList<ContainerObj> &containers) {
-            for (ContainerObj &container : containers) {
-                const auto it = counts.constFind(container.containerId());
-                if (it != counts.constEnd())
-                    container.setNumberOfContacts(*it);
-            }
-        });
+        changeModel([&counts](QList<ContainerObj> &containers) { setCounts(containers, counts); });
     };
     if (isMainThread())
         apply();

@@ -38,8 +38,20 @@ public:
     void containersWithGroups(const QString &flag);
     // Sets the number of unified contacts of every entry; any thread.
     void addNumberOfContactsToContainers();
+    // The number of unified contacts of every container of the model, by
+    // container identifier; containers the store cannot list are left out.
+    // Any thread.
+    static QHash<QString, qint64> countContacts(const ContactStore &store, const ContainersModel &model);
+    // Publishes the counts into the current model, but only while it is
+    // still the snapshot they were counted for; returns whether it was.
+    // Main thread.
+    bool applyContactCounts(const QHash<QString, qint64> &counts,
+                            const std::shared_ptr<const ContainersModel> &countedModel);
     // Publishes a changed copy of the current model. Main thread.
     void changeModel(const std::function<void(QList<ContainerObj> &containers)> &change);
+    // Switches a container's colour marking on or off and keeps the count of
+    // marked containers in step. Main thread.
+    void setShowColor(const QString &containerId, bool show);
 
     // Signature of the store groups, built only while unset.
     std::optional<QString> stringCompareGroups() const { return m_stringCompareGroups; }

@@ -194,6 +194,9 @@ private:
     VD_ATOMIC_FIELD(bool, refreshDuringBackground, setRefreshDuringBackground, false)
     VD_ATOMIC_FIELD(bool, isAppForeground, setIsAppForeground, false)
     VD_ATOMIC_FIELD(bool, refreshOriginalDone, setRefreshOriginalDone, false)
+    // The next list load rebuilds the containers model first (a hidden
+    // source was shown again).
+    VD_ATOMIC_FIELD(bool, refreshContainersInLoad, setRefreshContainersInLoad, false)
     VD_ATOMIC_FIELD(double, foregroundTimestamp, setForegroundTimestamp, 0)
     VD_ATOMIC_FIELD(bool, doInstall, setDoInstall, false)
     VD_ATOMIC_FIELD(bool, doUpdate, setDoUpdate, false)

@@ -26,4 +26,21 @@ public:
     virtual void windowDidResize() = 0;
     // Re-colours the list for the current appearance.
     virtual void changeThemeArea() = 0;
+
+    // What the preferences and display windows ask of the list after a
+    // setting changed. Main thread.
+    // Reloads the rows of the list view and updates its scroll bar.
+    virtual void loadTableViewOnMain() = 0;
+    // Redraws the shown rows (colours, photos) without reloading them.
+    virtual void handleReloadTableView() = 0;
+    // Re-runs the filter: 0 from the complete list through a short timer,
+    // 9 at once.
+    virtual void handleSearch(qint64 mode) = 0;
+    // Reloads the list from the cache table as soon as it can.
+    virtual void handleLoadLaunch() = 0;
+    // Starts a refresh of the cache from the contact store.
+    virtual void handleRefreshContacts() = 0;
+    // Places the scroll bar on its side and lays the list panel out again.
+    virtual void updateScroller() = 0;
+    virtual void arrange() = 0;
 };

@@ -6,10 +6,16 @@ class QWidget;
 class ToolBox;
 
 // The preferences window's controller, made once per run from its panes and
-// title; implemented by the preferences subsystem.
+// title (PreferencesWindowControllerImpl); the application delegate opens
+// and places it, the panes put their right-hand toolbar items into it.
 class PreferencesWindowController
 {
 public:
+    // Identifiers of the items a pane may add at the right of the toolbar.
+    static inline const QString flexibleSpaceIdentifier = QStringLiteral("NSToolbarFlexibleSpaceItem");
+    static inline const QString buttonEditIdentifier = QStringLiteral("button-edit");
+    static inline const QString buttonDoneIdentifier = QStringLiteral("button-done");
+
     virtual ~PreferencesWindowController() = default;
 
     virtual void setToolBox(ToolBox *toolBox) = 0;
@@ -21,4 +27,13 @@ public:
     // Places the window again: its stored place, or the default beside the
     // main window.
     virtual void windowSizeAndPos() = 0;
+
+    // Adds the item at the end of the toolbar unless it is there already;
+    // "button-edit" and "button-done" also enable the right button.
+    virtual void addTabBarItemWithIdentifier(const QString &identifier) {}
+    // Removes the item; "button-edit" and "button-done" also disable the
+    // right button.
+    virtual void removeTabBarItemWithIdentifier(const QString &identifier) {}
+    // Rebuilds the touch-bar strip after the right items changed.
+    virtual void refreshTouchBarPref() {}
 };

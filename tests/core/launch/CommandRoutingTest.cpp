@@ -218,6 +218,25 @@ TEST_F(CommandRoutingTest, PreferencesAreBuiltOnceFromTheirPanes)
     EXPECT_EQ(log.calls, QStringList{"prefs.close"});
 }
 
+// A build whose mailing subsystem brings no Accounts pane still opens the
+// preferences window, with the panes that exist.
+using PreferencesPanesTest = LaunchFixture;
+
+TEST_F(PreferencesPanesTest, WindowOpensWithoutTheAccountsPane)
+{
+    WindowFactory factory = mockFactory();
+    factory.preferencesPane = [made = factory.preferencesPane](PreferencesPane::Kind kind) {
+        return kind == PreferencesPane::Kind::Account ? nullptr : made(kind);
+    };
+    launch(std::move(factory));
+    log.calls.clear();
+    delegate->openPreferences();
+    EXPECT_EQ(log.of(QStringLiteral("prefs.")),
+              (QStringList{"prefs.init:GeneralPreferences,ListPreferences,AdvancedPreferences:General",
+                           "prefs.setToolBox", "prefs.window", "prefs.select:", "prefs.showWindow", "prefs.window"}));
+    EXPECT_TRUE(MacBox::windowIsOpen(box().prefWindow()));
+}
+
 TEST_F(CommandRoutingTest, CloseKeyWindowClosesOnlyThePreferences)
 {
     delegate->showPrintWindowController();

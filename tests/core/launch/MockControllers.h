@@ -193,6 +193,10 @@ public:
     }
     void setToolBox(ToolBox *) override { m_log.add(QStringLiteral("pane.setToolBox:") + m_identifier); }
     QString identifier() const override { return m_identifier; }
+    QString toolbarItemImage() const override { return {}; }
+    QString toolbarItemLabel() const override { return m_identifier; }
+    double usedHeight() const override { return 100; }
+    QWidget *view() override { return nullptr; }
 
 private:
     CallLog &m_log;
@@ -229,6 +233,13 @@ public:
     void buttonFilterSetSelected(const QString &s) override { m_log.add(QStringLiteral("area.filterSelected:") + s); }
     void windowDidResize() override { m_log.add(QStringLiteral("area.windowDidResize")); }
     void changeThemeArea() override { m_log.add(QStringLiteral("area.changeThemeArea")); }
+    void loadTableViewOnMain() override { m_log.add(QStringLiteral("area.loadTableViewOnMain")); }
+    void handleReloadTableView() override { m_log.add(QStringLiteral("area.handleReloadTableView")); }
+    void handleSearch(qint64 mode) override { m_log.add(QStringLiteral("area.handleSearch:%1").arg(mode)); }
+    void handleLoadLaunch() override { m_log.add(QStringLiteral("area.handleLoadLaunch")); }
+    void handleRefreshContacts() override { m_log.add(QStringLiteral("area.handleRefreshContacts")); }
+    void updateScroller() override { m_log.add(QStringLiteral("area.updateScroller")); }
+    void arrange() override { m_log.add(QStringLiteral("area.arrange")); }
 
 private:
     CallLog &m_log;

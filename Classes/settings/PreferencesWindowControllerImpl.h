@@ -1,0 +1,127 @@
+#pragma once
+
+#include "app/SSWindowController.h"
+#include "settings/PreferencesWindowController.h"
+#include "settings/TouchBarStrip.h"
+#include "settings/WindowDelegateRelay.h"
+#include "settings/WindowPlaceKeeper.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QPushButton>
+#include <QRectF>
+
+#include <memory>
+#include <vector>
+
+class PreferencesPane;
+class QAction;
+class QActionGroup;
+class QToolBar;
+class SCButtonTB;
+class SCSegmentedControlTB;
+class SSWindow;
+
+// The preferences window: one pane at a time out of the panes it was made
+// with, chosen in its toolbar (one selectable item per active pane) or in
+// its touch-bar strip. A switch asks the old pane to finish its edits,
+// resizes the window to the new pane while its top left corner stays, and
+// remembers the pane under "Pref-Selected-Identifier". Panes with an edit
+// mode put a flexible space and an Edit or Done button at the toolbar's
+// right end while they are shown.
+//
+// Made once per run; closing the window keeps the controller and its panes.
+class PreferencesWindowControllerImpl : public QObject,
+                                        public PreferencesWindowController,
+                                        public SSWindowController
+{
+    Q_OBJECT
+public:
+    using Panes = std::vector<std::unique_ptr<PreferencesPane>>;
+
+    PreferencesWindowControllerImpl(Panes panes, const QString &title, QObject *parent = nullptr);
+    ~PreferencesWindowControllerImpl() override;
+
+    // PreferencesWindowController
+    void setToolBox(ToolBox *toolBox) override { m_toolBox = toolBox; }
+    QWidget *window() const override;
+    void showWindow() override;
+    void close() override;
+    void selectControllerWithIdentifier(const QString &identifier) override;
+    void windowSizeAndPos() override;
+    void addTabBarItemWithIdentifier(const QString &identifier) override;
+    void removeTabBarItemWithIdentifier(const QString &identifier) override;
+    void refreshTouchBarPref() override;
+
+    void selectControllerAtIndex(qsizetype index);
+    void goNextTab();
+    void goPreviousTab();
+    // The identifiers of the active panes, in order: the toolbar's selectable
+    // items.
+    QStringList toolbarItemIdentifiers() const;
+    // Identifiers of every toolbar item, panes first, then the right items.
+    QStringList toolbarItemsInOrder() const;
+    QString selectedToolbarItemIdentifier() const;
+    qsizetype indexOfSelectedController() const;
+    PreferencesPane *selectedViewController() const { return m_selected; }
+    // The first content rectangle each pane was shown with, in this run.
+    QRectF minimumViewRect(const QString &identifier) const { return m_minimumViewRects.value(identifier); }
+    QToolBar *toolbar() const { return m_toolbar; }
+    // The right button while an Edit or Done item is in the toolbar.
+    QPushButton *buttonRight() const { return m_buttonRight; }
+
+    // The touch-bar model: the strip with the pane chooser and, while the
+    // right button is enabled, its copy.
+    const TouchBarStrip &touchBarStrip() const { return m_touchBarStrip; }
+    SCSegmentedControlTB *segmentedCtrlTb() const { return m_segmentedCtrlTb.get(); }
+    SCButtonTB *buttonTbRight() const { return m_buttonTbRight.get(); }
+    void makeTouchBar();
+    void menuChanged();
+
+    // SSWindowController
+    std::optional<bool> windowShouldClose(QObject *sender) override;
+    bool resetWindowPos() override;
+    bool handleEscape() override;
+
+    // The window moved: its offset from the main window is stored.
+    void windowDidMove();
+
+Q_SIGNALS:
+    // After every pane switch.
+    void didChangeView();
+
+private:
+    SSWindow *ensureWindow();
+    void buildToolbar();
+    PreferencesPane *paneWithIdentifier(const QString &identifier) const;
+    PreferencesPane *firstActivePane() const;
+    void toolbarItemDidClick(const QString &identifier);
+    void setSelectedViewController(PreferencesPane *pane);
+    void showPane(PreferencesPane *pane);
+    void fitWindowToPane(PreferencesPane *pane, const QSize &contentSize);
+    void selectToolbarItem(const QString &identifier);
+    QAction *rightItem(const QString &identifier) const;
+    QAction *makeRightItem(const QString &identifier);
+    QPushButton *makeButtonRight(const QString &identifier);
+    void fillSegmentedControl();
+    void cancel();
+
+    ToolBox *m_toolBox = nullptr;
+    Panes m_viewControllers;
+    QHash<QString, QRectF> m_minimumViewRects;
+    QString m_title;
+    PreferencesPane *m_selected = nullptr;
+    WindowPlaceKeeper m_place;
+
+    WindowDelegateRelay m_windowEvents;
+    std::unique_ptr<SSWindow> m_window;
+    QToolBar *m_toolbar = nullptr;
+    QActionGroup *m_paneItems = nullptr;
+    QList<std::pair<QString, QAction *>> m_rightItems;
+    QPointer<QPushButton> m_buttonRight;
+
+    TouchBarStrip m_touchBarStrip;
+    std::unique_ptr<SCSegmentedControlTB> m_segmentedCtrlTb;
+    std::unique_ptr<SCButtonTB> m_buttonTbRight;
+};

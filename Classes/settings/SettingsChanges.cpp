@@ -1,0 +1,66 @@
+#include "settings/SettingsChanges.h"
+
+#include "app/AppDelegate.h"
+#include "core/ToolBox.h"
+#include "foundation/Defaults.h"
+#include "list/AreaViewController.h"
+
+void SettingsChanges::writeInteger(const QString &key, qint64 value)
+{
+    Defaults::setInteger(key, value);
+    Defaults::synchronize();
+}
+
+void SettingsChanges::writeText(const QString &key, const QString &value)
+{
+    Defaults::setString(key, value);
+    Defaults::synchronize();
+}
+
+void SettingsChanges::appearanceChosen(ToolBox &box, qint64 choice)
+{
+    writeInteger(QStringLiteral("UiAppearance"), choice);
+    if (AppDelegate *delegate = box.appDelegate())
+        delegate->themeChanged();
+    else
+        box.determineTheme();
+    loadTableViewOnMain(box);
+}
+
+void SettingsChanges::loadTableViewOnMain(const ToolBox &box)
+{
+    if (AreaViewController *area = box.areaViewController())
+        area->loadTableViewOnMain();
+}
+
+void SettingsChanges::handleReloadTableView(const ToolBox &box)
+{
+    if (AreaViewController *area = box.areaViewController())
+        area->handleReloadTableView();
+}
+
+void SettingsChanges::handleSearch(const ToolBox &box, qint64 mode)
+{
+    if (AreaViewController *area = box.areaViewController())
+        area->handleSearch(mode);
+}
+
+void SettingsChanges::handleLoadLaunch(const ToolBox &box)
+{
+    if (AreaViewController *area = box.areaViewController())
+        area->handleLoadLaunch();
+}
+
+void SettingsChanges::handleRefreshContacts(const ToolBox &box)
+{
+    if (AreaViewController *area = box.areaViewController())
+        area->handleRefreshContacts();
+}
+
+void SettingsChanges::updateScrollerAndArrange(const ToolBox &box)
+{
+    if (AreaViewController *area = box.areaViewController()) {
+        area->updateScroller();
+        area->arrange();
+    }
+}
