@@ -16,6 +16,7 @@
 namespace {
 
 const char *const labelName = "toolbarItemLabel";
+const char *const selectableProperty = "toolbarSelectable";
 constexpr int spaceWidth = 16;
 constexpr int itemSpacing = 4;
 
@@ -27,14 +28,29 @@ void followItem(QToolButton *button, ToolbarItem *item)
     button->setEnabled(item->isEnabled());
 }
 
-QWidget *contentOf(ToolbarItem *item, QWidget *parent)
+// The button of a selectable item: it shows whether its item is the
+// selected one, which the toolbar decides; a click does not toggle it.
+class SelectableButton : public QToolButton
+{
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void nextCheckState() override {}
+};
+
+QWidget *contentOf(ToolbarItem *item, QWidget *parent, bool selectable)
 {
     if (QWidget *view = item->view()) {
         view->setParent(parent);
         view->setToolTip(item->toolTip());
         return view;
     }
-    auto *button = new QToolButton(parent);
+    QToolButton *button = selectable ? new SelectableButton(parent) : new QToolButton(parent);
+    if (selectable) {
+        button->setProperty(selectableProperty, true);
+        button->setCheckable(true);
+    }
     button->setAutoRaise(true);
     button->setIconSize(QSize(24, 24));
     button->setFocusPolicy(Qt::NoFocus);
@@ -99,7 +115,7 @@ void Toolbar::loadItems()
         return;
     const QStringList allowed = allowedIdentifiers();
     QStringList identifiers;
-    if (Defaults::contains(configurationKey()))
+    if (m_allowsCustomization && Defaults::contains(configurationKey()))
         identifiers = storable(Defaults::object(configurationKey()).toStringList(), allowed);
     else
         identifiers = m_delegate->toolbarDefaultItemIdentifiers(this);
@@ -167,8 +183,15 @@ QWidget *Toolbar::makeItemWidget(ToolbarItem *item)
     auto *column = new QVBoxLayout(widget);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(1);
-    QWidget *content = contentOf(item, widget);
+    const bool selectable = isSelectable(item->itemIdentifier());
+    QWidget *content = contentOf(item, widget, selectable);
     applyLimits(content, item);
+    if (auto *button = qobject_cast<QToolButton *>(content); button && selectable) {
+        // A press selects the item; the item's own action follows at the
+        // release and may select another one.
+        const QString identifier = item->itemIdentifier();
+        connect(button, &QToolButton::pressed, this, [this, identifier] { setSelectedItemIdentifier(identifier); });
+    }
     column->addWidget(content, 0, Qt::AlignHCenter);
     auto *label = new QLabel(item->label(), widget);
     label->setObjectName(QString::fromLatin1(labelName));
@@ -193,6 +216,27 @@ void Toolbar::applyDisplayMode(QWidget *widget) const
         label->setVisible(m_displayMode == DisplayMode::IconAndLabel && !label->text().isEmpty());
 }
 
+bool Toolbar::isSelectable(const QString &identifier) const
+{
+    return m_delegate
+        && m_delegate->toolbarSelectableItemIdentifiers(const_cast<Toolbar *>(this)).contains(identifier);
+}
+
+void Toolbar::applySelection(const Entry &entry) const
+{
+    for (auto *button : entry.widget->findChildren<QToolButton *>()) {
+        if (button->property(selectableProperty).toBool())
+            button->setChecked(entry.item->itemIdentifier() == m_selected);
+    }
+}
+
+void Toolbar::setSelectedItemIdentifier(const QString &identifier)
+{
+    m_selected = isSelectable(identifier) ? identifier : QString();
+    for (const Entry &entry : std::as_const(m_entries))
+        applySelection(entry);
+}
+
 Toolbar::Entry Toolbar::makeEntry(ToolbarItem *item)
 {
     if (m_delegate && !ToolbarItem::isSpace(item->itemIdentifier()))
@@ -202,6 +246,7 @@ Toolbar::Entry Toolbar::makeEntry(ToolbarItem *item)
     entry.widget = ToolbarItem::isSpace(item->itemIdentifier()) ? makeSpaceWidget(item->itemIdentifier())
                                                                   : makeItemWidget(item);
     applyDisplayMode(entry.widget);
+    applySelection(entry);
     return entry;
 }
 
@@ -293,7 +338,7 @@ QStringList Toolbar::customizationOrder(const QStringList &shown, const QStringL
 
 void Toolbar::saveConfiguration() const
 {
-    if (!m_delegate)
+    if (!m_delegate || !m_allowsCustomization)
         return;
     Defaults::setObject(configurationKey(), storable(itemIdentifiers(), allowedIdentifiers()));
 }

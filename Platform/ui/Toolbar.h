@@ -20,6 +20,14 @@ class ToolbarItem;
 // adds for a while (and that are not allowed) are never stored, and a stored
 // identifier that is no longer allowed is dropped when the toolbar loads.
 //
+// Items the delegate names as selectable show which one of them is
+// selected; pressing one selects it before its action runs. Items the program
+// inserts and removes at run time (at the right end, for example) never
+// disturb that choice.
+//
+// A toolbar that the user may not customise keeps no configuration: it
+// always shows its default items.
+//
 // Subclasses may show items their own way (makeItemWidget).
 class Toolbar : public QToolBar
 {
@@ -57,6 +65,12 @@ public:
     // Shows exactly these items in this order. Items already shown are kept
     // with their state (the first unused one of each identifier).
     void setItemIdentifiers(const QStringList &identifiers);
+
+    // The selected one of the selectable items; empty when none is.
+    QString selectedItemIdentifier() const { return m_selected; }
+    // Selects the item when it is selectable; any other identifier selects
+    // none.
+    void setSelectedItemIdentifier(const QString &identifier);
 
     DisplayMode displayMode() const { return m_displayMode; }
     void setDisplayMode(DisplayMode mode);
@@ -96,6 +110,8 @@ private:
     void insertEntry(qsizetype index, const Entry &entry);
     void dropEntry(const Entry &entry);
     void applyDisplayMode(QWidget *widget) const;
+    void applySelection(const Entry &entry) const;
+    bool isSelectable(const QString &identifier) const;
     QStringList allowedIdentifiers() const;
     void saveConfiguration() const;
 
@@ -107,4 +123,5 @@ private:
     DisplayMode m_displayMode = DisplayMode::IconOnly;
     bool m_allowsCustomization = true;
     bool m_loading = false;
+    QString m_selected;
 };

@@ -21,6 +21,13 @@ public:
     // delegate.
     virtual ToolbarItem *toolbarItemForItemIdentifier(Toolbar *toolbar, const QString &identifier,
                                                       bool willBeInsertedIntoToolbar) = 0;
+    // The items that show a selected state, one at a time (the panes of a
+    // preferences window); none by default.
+    virtual QStringList toolbarSelectableItemIdentifiers(Toolbar *toolbar)
+    {
+        (void)toolbar;
+        return {};
+    }
     // The item is about to appear in the toolbar.
     virtual void toolbarWillAddItem(Toolbar *toolbar, ToolbarItem *item)
     {

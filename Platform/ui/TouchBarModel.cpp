@@ -34,12 +34,27 @@ bool TouchBarModel::press(const QString &identifier) const
     return true;
 }
 
+bool TouchBarModel::chooseSegment(const QString &identifier, qint64 segment) const
+{
+    const Button *entry = button(identifier);
+    if (!entry || !entry->enabled || !entry->segmentAction || segment < 0 || segment >= entry->segments.size())
+        return false;
+    entry->segmentAction(segment);
+    return true;
+}
+
 double TouchBarModel::layoutStrip(QList<Button> &buttons, double gap)
 {
     double x = 0;
     for (Button &entry : buttons) {
         if (entry.split) {
             x += splitGap;
+            continue;
+        }
+        if (!entry.segments.isEmpty()) {
+            const double width = entry.naturalWidth + segmentedExtraWidth;
+            entry.frame = QRectF(x, 0, width, stripHeight);
+            x += width + gap;
             continue;
         }
         const double width = std::max(entry.naturalWidth, minButtonWidth);

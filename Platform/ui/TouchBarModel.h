@@ -23,8 +23,11 @@ public:
     static constexpr double stripHeight = 30;
     static constexpr double minButtonWidth = 65;
     static constexpr double splitGap = 6;
+    // A segmented control is as wide as its segments need plus this.
+    static constexpr double segmentedExtraWidth = 40;
 
-    // One entry of the strip: a button, or a gap (split) between groups.
+    // One entry of the strip: a button, a segmented control (an entry with
+    // segments), or a gap (split) between groups.
     struct Button
     {
         QString identifier;
@@ -37,6 +40,11 @@ public:
         // Set by layoutStrip.
         QRectF frame;
         std::function<void()> action;
+        // A segmented control's labels, the selected segment (-1: none) and
+        // what choosing a segment does.
+        QStringList segments;
+        qint64 selectedSegment = -1;
+        std::function<void(qint64 segment)> segmentAction;
     };
 
     QStringList defaultItemIdentifiers() const { return m_defaultItemIdentifiers; }
@@ -51,10 +59,15 @@ public:
     const Button *button(const QString &identifier) const;
     // Presses an enabled button; false when there is none to press.
     bool press(const QString &identifier) const;
+    // Chooses a segment of an enabled segmented control; false when there is
+    // no such segment.
+    bool chooseSegment(const QString &identifier, qint64 segment) const;
 
     // Places the entries from x 0: a split adds its gap; a button is at
     // least minButtonWidth wide, stands at (x, -1) and is followed by the
-    // gap. Returns the document width (the last button's gap included).
+    // gap; a segmented control is segmentedExtraWidth wider than it needs
+    // and stands at (x, 0). Returns the document width (the last entry's gap
+    // included).
     static double layoutStrip(QList<Button> &buttons, double gap);
 
 private:

@@ -1,0 +1,134 @@
+#include "foundation/Defaults.h"
+#include "TestEnvironment.h"
+#include "ui/Toolbar.h"
+#include "ui/ToolbarDelegate.h"
+#include "ui/ToolbarItem.h"
+#include "ui/TouchBarModel.h"
+
+#include <QMainWindow>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Three panes, one selected at a time, and an Edit item the program adds at
+// the right end while a pane asks for it.
+class Panes : public ToolbarDelegate
+{
+public:
+    QStringList toolbarDefaultItemIdentifiers(Toolbar *) override { return {"one", "two", "three"}; }
+    QStringList toolbarAllowedItemIdentifiers(Toolbar *) override { return {"one", "two", "three"}; }
+    QStringList toolbarSelectableItemIdentifiers(Toolbar *) override { return {"one", "two", "three"}; }
+    ToolbarItem *toolbarItemForItemIdentifier(Toolbar *toolbar, const QString &identifier, bool) override
+    {
+        auto *item = new ToolbarItem(identifier);
+        item->setLabel(identifier);
+        item->setAction([this, toolbar, identifier] {
+            pressed << identifier + (toolbar->selectedItemIdentifier() == identifier ? "+" : "-");
+            // A pane that refuses to be left selects itself again.
+            if (!refuseFrom.isEmpty())
+                toolbar->setSelectedItemIdentifier(refuseFrom);
+        });
+        return item;
+    }
+
+    QStringList pressed;
+    QString refuseFrom;
+};
+
+QToolButton *buttonOf(Toolbar *toolbar, const QString &identifier)
+{
+    const qsizetype index = toolbar->indexOfItem(identifier);
+    int seen = 0;
+    for (QToolButton *button : toolbar->findChildren<QToolButton *>()) {
+        if (button->objectName() == QLatin1String("qt_toolbar_ext_button"))
+            continue;
+        if (seen++ == index)
+            return button;
+    }
+    return nullptr;
+}
+
+class ToolbarSelectionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        static int counter = 0;
+        Defaults::useFile(vendaro::test::freshFolder(QStringLiteral("toolbar-sel-%1").arg(++counter)) + "/s.ini");
+        window.addToolBar(toolbar = new Toolbar(QStringLiteral("prefs")));
+        toolbar->setDelegate(&panes);
+        toolbar->setAllowsUserCustomization(false);
+        toolbar->loadItems();
+        window.show();
+    }
+
+    QMainWindow window;
+    Toolbar *toolbar = nullptr;
+    Panes panes;
+};
+
+} // namespace
+
+TEST_F(ToolbarSelectionTest, PressSelectsBeforeTheActionAndOnlyOneItemIsSelected)
+{
+    toolbar->setSelectedItemIdentifier("one");
+    EXPECT_TRUE(buttonOf(toolbar, "one")->isChecked());
+
+    QTest::mouseClick(buttonOf(toolbar, "two"), Qt::LeftButton);
+    EXPECT_EQ(panes.pressed, QStringList{"two+"});
+    EXPECT_EQ(toolbar->selectedItemIdentifier(), "two");
+    EXPECT_FALSE(buttonOf(toolbar, "one")->isChecked());
+    EXPECT_TRUE(buttonOf(toolbar, "two")->isChecked());
+
+    // Pressing the selected item again keeps it selected.
+    QTest::mouseClick(buttonOf(toolbar, "two"), Qt::LeftButton);
+    EXPECT_TRUE(buttonOf(toolbar, "two")->isChecked());
+
+    // The action may take the selection back.
+    panes.refuseFrom = "two";
+    QTest::mouseClick(buttonOf(toolbar, "three"), Qt::LeftButton);
+    EXPECT_EQ(toolbar->selectedItemIdentifier(), "two");
+    EXPECT_FALSE(buttonOf(toolbar, "three")->isChecked());
+
+    toolbar->setSelectedItemIdentifier("nothing selectable");
+    EXPECT_TRUE(toolbar->selectedItemIdentifier().isEmpty());
+}
+
+TEST_F(ToolbarSelectionTest, RightEndItemsComeAndGoWithoutTouchingTheSelectionOrTheSettings)
+{
+    toolbar->setSelectedItemIdentifier("three");
+    toolbar->insertItemWithItemIdentifier(ToolbarItem::flexibleSpaceItem, toolbar->count());
+    toolbar->insertItemWithItemIdentifier("edit", toolbar->count());
+    EXPECT_EQ(toolbar->itemIdentifiers(), (QStringList{"one", "two", "three", ToolbarItem::flexibleSpaceItem, "edit"}));
+    toolbar->removeItemAtIndex(toolbar->indexOfItem("edit"));
+    toolbar->removeItemAtIndex(toolbar->indexOfItem(ToolbarItem::flexibleSpaceItem));
+    EXPECT_EQ(toolbar->itemIdentifiers(), (QStringList{"one", "two", "three"}));
+    EXPECT_EQ(toolbar->selectedItemIdentifier(), "three");
+    EXPECT_TRUE(buttonOf(toolbar, "three")->isChecked());
+    // A toolbar the user cannot customise keeps no configuration.
+    EXPECT_FALSE(Defaults::contains(toolbar->configurationKey()));
+}
+
+TEST(TouchBarModelSegments, SegmentedControlIsFortyWiderAndChoosesItsSegments)
+{
+    TouchBarModel::Button chooser;
+    chooser.identifier = "menu";
+    chooser.segments = {"General", "List"};
+    chooser.naturalWidth = 150;
+    qint64 chosen = -1;
+    chooser.segmentAction = [&chosen](qint64 segment) { chosen = segment; };
+    TouchBarModel::Button right;
+    right.identifier = "right";
+    right.naturalWidth = 40;
+    TouchBarModel model;
+    model.setStrip({chooser, right}, 8);
+    EXPECT_EQ(model.button("menu")->frame, QRectF(0, 0, 190, 30));
+    EXPECT_EQ(model.button("right")->frame, QRectF(198, -1, 65, 30));
+    EXPECT_TRUE(model.chooseSegment("menu", 1));
+    EXPECT_EQ(chosen, 1);
+    EXPECT_FALSE(model.chooseSegment("menu", 2));
+    EXPECT_FALSE(model.chooseSegment("right", 0));
+}
