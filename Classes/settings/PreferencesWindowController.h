@@ -11,8 +11,9 @@ class ToolBox;
 class PreferencesWindowController
 {
 public:
-    // Identifiers of the items a pane may add at the right of the toolbar.
-    static inline const QString flexibleSpaceIdentifier = QStringLiteral("NSToolbarFlexibleSpaceItem");
+    // Identifiers of the items a pane may add at the right of the toolbar;
+    // the first is the toolbar's own flexible space (ToolbarItem).
+    static inline const QString flexibleSpaceIdentifier = QStringLiteral("FlexibleSpaceItem");
     static inline const QString buttonEditIdentifier = QStringLiteral("button-edit");
     static inline const QString buttonDoneIdentifier = QStringLiteral("button-done");
 

@@ -9,12 +9,8 @@
 #include "settings/SCButtonTB.h"
 #include "settings/SCSegmentedControlTB.h"
 #include "ui/NamedImage.h"
-
-#include <QAction>
-#include <QActionGroup>
-#include <QPushButton>
-#include <QToolBar>
-#include <QWidgetAction>
+#include "ui/Toolbar.h"
+#include "ui/ToolbarItem.h"
 
 #include <algorithm>
 
@@ -29,6 +25,8 @@ constexpr double defaultOffsetY = 25;
 // The touch bar asks for a new strip after every change of its items on
 // systems past this version.
 constexpr qint64 touchBarRebuildVersion = 101201;
+// Items of the touch-bar strip stand this far apart.
+constexpr double stripSpacing = 8;
 
 // Gives the keyboard focus to the first control of the view that takes it
 // from the Tab key.
@@ -146,28 +144,13 @@ void PreferencesWindowControllerImpl::windowDidMove()
 
 void PreferencesWindowControllerImpl::buildToolbar()
 {
-    m_toolbar = new QToolBar(m_window.get());
-    m_toolbar->setObjectName(QStringLiteral("preferencesToolbar"));
-    m_toolbar->setMovable(false);
-    m_toolbar->setFloatable(false);
-    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    m_toolbar->setIconSize(QSize(32, 32));
-    m_toolbar->toggleViewAction()->setVisible(false);
+    m_toolbar = new Toolbar(QStringLiteral("preferences"), m_window.get());
+    m_toolbar->setDelegate(this);
+    m_toolbar->setAllowsUserCustomization(false);
+    m_toolbar->setDisplayMode(Toolbar::DisplayMode::IconAndLabel);
     m_window->setContextMenuPolicy(Qt::PreventContextMenu);
     m_window->addToolBar(Qt::TopToolBarArea, m_toolbar);
-
-    m_paneItems = new QActionGroup(m_toolbar);
-    m_paneItems->setExclusive(true);
-    for (const auto &pane : m_viewControllers) {
-        if (!pane->isActive())
-            continue;
-        QAction *item = m_toolbar->addAction(NamedImage::icon(pane->toolbarItemImage()), pane->toolbarItemLabel());
-        item->setData(pane->identifier());
-        item->setCheckable(true);
-        m_paneItems->addAction(item);
-        const QString identifier = pane->identifier();
-        connect(item, &QAction::triggered, this, [this, identifier] { toolbarItemDidClick(identifier); });
-    }
+    m_toolbar->loadItems();
 }
 
 QStringList PreferencesWindowControllerImpl::toolbarItemIdentifiers() const
@@ -180,18 +163,39 @@ QStringList PreferencesWindowControllerImpl::toolbarItemIdentifiers() const
     return out;
 }
 
-QStringList PreferencesWindowControllerImpl::toolbarItemsInOrder() const
+QStringList PreferencesWindowControllerImpl::toolbarDefaultItemIdentifiers(Toolbar *)
 {
-    QStringList out = toolbarItemIdentifiers();
-    for (const auto &[identifier, item] : m_rightItems)
-        out.append(identifier);
-    return out;
+    return toolbarItemIdentifiers();
 }
 
-QString PreferencesWindowControllerImpl::selectedToolbarItemIdentifier() const
+QStringList PreferencesWindowControllerImpl::toolbarAllowedItemIdentifiers(Toolbar *)
 {
-    const QAction *checked = m_paneItems ? m_paneItems->checkedAction() : nullptr;
-    return checked ? checked->data().toString() : QString();
+    return toolbarItemIdentifiers();
+}
+
+QStringList PreferencesWindowControllerImpl::toolbarSelectableItemIdentifiers(Toolbar *)
+{
+    return toolbarItemIdentifiers();
+}
+
+ToolbarItem *PreferencesWindowControllerImpl::toolbarItemForItemIdentifier(Toolbar *, const QString &identifier, bool)
+{
+    if (identifier == buttonEditIdentifier || identifier == buttonDoneIdentifier) {
+        // A new right button replaces the previous one.
+        auto *item = new ToolbarItem(identifier);
+        m_buttonRight = makeButtonRight(identifier);
+        item->setToolTip(m_buttonRight->text());
+        item->setView(m_buttonRight);
+        return item;
+    }
+    PreferencesPane *pane = paneWithIdentifier(identifier);
+    if (!pane)
+        return nullptr;
+    auto *item = new ToolbarItem(identifier);
+    item->setImage(NamedImage::icon(pane->toolbarItemImage()));
+    item->setLabel(pane->toolbarItemLabel());
+    item->setAction([this, identifier] { toolbarItemDidClick(identifier); });
+    return item;
 }
 
 qsizetype PreferencesWindowControllerImpl::indexOfSelectedController() const
@@ -201,10 +205,8 @@ qsizetype PreferencesWindowControllerImpl::indexOfSelectedController() const
 
 void PreferencesWindowControllerImpl::selectToolbarItem(const QString &identifier)
 {
-    if (!m_paneItems)
-        return;
-    for (QAction *item : m_paneItems->actions())
-        item->setChecked(item->data().toString() == identifier);
+    if (m_toolbar)
+        m_toolbar->setSelectedItemIdentifier(identifier);
 }
 
 void PreferencesWindowControllerImpl::toolbarItemDidClick(const QString &identifier)
@@ -212,24 +214,18 @@ void PreferencesWindowControllerImpl::toolbarItemDidClick(const QString &identif
     setSelectedViewController(paneWithIdentifier(identifier));
     if (m_selected && m_window)
         m_window->setWindowTitle(m_selected->toolbarItemLabel());
-    if (!m_segmentedCtrlTb || !m_selected)
-        return;
-    for (int segment = 0; segment < m_segmentedCtrlTb->segmentCount(); ++segment) {
-        if (m_segmentedCtrlTb->label(segment) == m_selected->toolbarItemLabel()) {
-            if (m_segmentedCtrlTb->selectedSegment() != segment)
+    // The touch-bar chooser follows the toolbar.
+    if (m_segmentedCtrlTb && m_selected) {
+        for (int segment = 0; segment < m_segmentedCtrlTb->segmentCount(); ++segment) {
+            if (m_segmentedCtrlTb->label(segment) != m_selected->toolbarItemLabel())
+                continue;
+            if (m_segmentedCtrlTb->selectedSegment() != segment) {
                 m_segmentedCtrlTb->setSelectedSegment(segment);
+                makeTouchBar();
+            }
             break;
         }
     }
-}
-
-QAction *PreferencesWindowControllerImpl::rightItem(const QString &identifier) const
-{
-    for (const auto &[id, item] : m_rightItems) {
-        if (id == identifier)
-            return item;
-    }
-    return nullptr;
 }
 
 QPushButton *PreferencesWindowControllerImpl::makeButtonRight(const QString &identifier)
@@ -237,7 +233,6 @@ QPushButton *PreferencesWindowControllerImpl::makeButtonRight(const QString &ide
     const bool edit = identifier == buttonEditIdentifier;
     auto *button = new QPushButton(GlobalLoc::localized(edit ? QStringLiteral("Edit") : QStringLiteral("Done")));
     button->setFont(KitFont::systemFont(13));
-    button->setToolTip(button->text());
     button->setMinimumSize(32, 32);
     button->resize(std::max(32, button->sizeHint().width()), 32);
     // The button speaks to the pane shown when it was made.
@@ -253,28 +248,13 @@ QPushButton *PreferencesWindowControllerImpl::makeButtonRight(const QString &ide
     return button;
 }
 
-QAction *PreferencesWindowControllerImpl::makeRightItem(const QString &identifier)
-{
-    if (identifier == flexibleSpaceIdentifier) {
-        auto *space = new QWidget;
-        space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        return m_toolbar->addWidget(space);
-    }
-    if (identifier == buttonEditIdentifier || identifier == buttonDoneIdentifier) {
-        m_buttonRight = makeButtonRight(identifier);
-        return m_toolbar->addWidget(m_buttonRight);
-    }
-    return m_toolbar->addAction(identifier);
-}
-
 void PreferencesWindowControllerImpl::addTabBarItemWithIdentifier(const QString &identifier)
 {
     const bool right = identifier == buttonEditIdentifier || identifier == buttonDoneIdentifier;
     if (right && m_buttonRight)
         m_buttonRight->setEnabled(true);
-    if (!m_toolbar || rightItem(identifier) || toolbarItemIdentifiers().contains(identifier))
-        return;
-    m_rightItems.append({identifier, makeRightItem(identifier)});
+    if (m_toolbar && m_toolbar->indexOfItem(identifier) < 0)
+        m_toolbar->insertItemWithItemIdentifier(identifier, m_toolbar->count());
 }
 
 void PreferencesWindowControllerImpl::removeTabBarItemWithIdentifier(const QString &identifier)
@@ -282,16 +262,9 @@ void PreferencesWindowControllerImpl::removeTabBarItemWithIdentifier(const QStri
     const bool right = identifier == buttonEditIdentifier || identifier == buttonDoneIdentifier;
     if (right && m_buttonRight)
         m_buttonRight->setEnabled(false);
-    for (auto it = m_rightItems.begin(); it != m_rightItems.end(); ++it) {
-        if (it->first != identifier)
-            continue;
-        QAction *item = it->second;
-        m_rightItems.erase(it);
-        m_toolbar->removeAction(item);
-        // The widget of the item (the right button) goes with it.
-        delete item;
-        return;
-    }
+    // The right button goes with its item.
+    if (m_toolbar)
+        m_toolbar->removeItemAtIndex(m_toolbar->indexOfItem(identifier));
 }
 
 // Touch bar ------------------------------------------------------------------------------
@@ -302,12 +275,11 @@ void PreferencesWindowControllerImpl::refreshTouchBarPref()
         makeTouchBar();
 }
 
-void PreferencesWindowControllerImpl::fillSegmentedControl()
+TouchBarModel::Button PreferencesWindowControllerImpl::chooserEntry()
 {
     if (!m_segmentedCtrlTb) {
         m_segmentedCtrlTb = std::make_unique<SCSegmentedControlTB>(QRectF(0, 0, 400, 30));
         m_segmentedCtrlTb->setSegmentFont(KitFont::systemFont(15));
-        connect(m_segmentedCtrlTb.get(), &SCSegmentedControlTB::segmentChosen, this, [this] { menuChanged(); });
     }
     m_segmentedCtrlTb->setSegmentCount(int(m_viewControllers.size()));
     int segment = 0;
@@ -319,23 +291,40 @@ void PreferencesWindowControllerImpl::fillSegmentedControl()
             m_segmentedCtrlTb->setSelectedSegment(segment);
         ++segment;
     }
+    m_segmentedCtrlTb->sizeToFit();
+
+    TouchBarModel::Button entry;
+    entry.identifier = QStringLiteral("refTbMenu");
+    for (int i = 0; i < m_segmentedCtrlTb->segmentCount(); ++i)
+        entry.segments.append(m_segmentedCtrlTb->label(i));
+    entry.selectedSegment = m_segmentedCtrlTb->selectedSegment();
+    entry.naturalWidth = m_segmentedCtrlTb->frame().width();
+    entry.segmentAction = [this](qint64 chosen) {
+        m_segmentedCtrlTb->setSelectedSegment(int(chosen));
+        menuChanged();
+    };
+    return entry;
 }
 
 void PreferencesWindowControllerImpl::makeTouchBar()
 {
-    fillSegmentedControl();
-    QList<TouchBarStrip::Item> items{{QStringLiteral("refTbMenu"), m_segmentedCtrlTb.get()}};
+    m_touchBar.setDefaultItemIdentifiers({QStringLiteral("mainTbScroll"), TouchBarModel::flexibleSpaceItem});
+    QList<TouchBarModel::Button> strip{chooserEntry()};
+    m_buttonTbRight.reset();
     if (m_buttonRight && m_buttonRight->isEnabled()) {
-        QPushButton *right = m_buttonRight;
+        QPointer<QPushButton> right = m_buttonRight;
         m_buttonTbRight.reset(SCButtonTB::buttonWithTitle(right->text(), [right] {
             if (right)
                 right->click();
         }));
-        items.append({QStringLiteral("refTbRight"), m_buttonTbRight.get()});
-    } else {
-        m_buttonTbRight.reset();
+        TouchBarModel::Button entry;
+        entry.identifier = QStringLiteral("refTbRight");
+        entry.title = m_buttonTbRight->text();
+        entry.naturalWidth = m_buttonTbRight->frame().width();
+        entry.action = m_buttonTbRight->action();
+        strip.append(entry);
     }
-    m_touchBarStrip.setItems(items);
+    m_touchBar.setStrip(strip, stripSpacing);
 }
 
 void PreferencesWindowControllerImpl::menuChanged()

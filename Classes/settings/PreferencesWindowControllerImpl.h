@@ -2,9 +2,10 @@
 
 #include "app/SSWindowController.h"
 #include "settings/PreferencesWindowController.h"
-#include "settings/TouchBarStrip.h"
 #include "settings/WindowDelegateRelay.h"
 #include "settings/WindowPlaceKeeper.h"
+#include "ui/ToolbarDelegate.h"
+#include "ui/TouchBarModel.h"
 
 #include <QHash>
 #include <QObject>
@@ -16,12 +17,10 @@
 #include <vector>
 
 class PreferencesPane;
-class QAction;
-class QActionGroup;
-class QToolBar;
 class SCButtonTB;
 class SCSegmentedControlTB;
 class SSWindow;
+class Toolbar;
 
 // The preferences window: one pane at a time out of the panes it was made
 // with, chosen in its toolbar (one selectable item per active pane) or in
@@ -34,7 +33,8 @@ class SSWindow;
 // Made once per run; closing the window keeps the controller and its panes.
 class PreferencesWindowControllerImpl : public QObject,
                                         public PreferencesWindowController,
-                                        public SSWindowController
+                                        public SSWindowController,
+                                        public ToolbarDelegate
 {
     Q_OBJECT
 public:
@@ -57,32 +57,36 @@ public:
     void selectControllerAtIndex(qsizetype index);
     void goNextTab();
     void goPreviousTab();
-    // The identifiers of the active panes, in order: the toolbar's selectable
-    // items.
+    // The identifiers of the active panes, in order: the toolbar's
+    // selectable items.
     QStringList toolbarItemIdentifiers() const;
-    // Identifiers of every toolbar item, panes first, then the right items.
-    QStringList toolbarItemsInOrder() const;
-    QString selectedToolbarItemIdentifier() const;
     qsizetype indexOfSelectedController() const;
     PreferencesPane *selectedViewController() const { return m_selected; }
     // The first content rectangle each pane was shown with, in this run.
     QRectF minimumViewRect(const QString &identifier) const { return m_minimumViewRects.value(identifier); }
-    QToolBar *toolbar() const { return m_toolbar; }
+    Toolbar *toolbar() const { return m_toolbar; }
     // The right button while an Edit or Done item is in the toolbar.
     QPushButton *buttonRight() const { return m_buttonRight; }
 
-    // The touch-bar model: the strip with the pane chooser and, while the
-    // right button is enabled, its copy.
-    const TouchBarStrip &touchBarStrip() const { return m_touchBarStrip; }
-    SCSegmentedControlTB *segmentedCtrlTb() const { return m_segmentedCtrlTb.get(); }
-    SCButtonTB *buttonTbRight() const { return m_buttonTbRight.get(); }
+    // The touch bar: the pane chooser and, while the right button is
+    // enabled, its copy, in one strip.
+    const TouchBarModel &touchBar() const { return m_touchBar; }
     void makeTouchBar();
+    // The chooser's selected segment changed.
     void menuChanged();
 
     // SSWindowController
     std::optional<bool> windowShouldClose(QObject *sender) override;
     bool resetWindowPos() override;
     bool handleEscape() override;
+
+    // ToolbarDelegate: the active panes, and the right-hand Edit and Done
+    // buttons.
+    QStringList toolbarDefaultItemIdentifiers(Toolbar *toolbar) override;
+    QStringList toolbarAllowedItemIdentifiers(Toolbar *toolbar) override;
+    QStringList toolbarSelectableItemIdentifiers(Toolbar *toolbar) override;
+    ToolbarItem *toolbarItemForItemIdentifier(Toolbar *toolbar, const QString &identifier,
+                                              bool willBeInsertedIntoToolbar) override;
 
     // The window moved: its offset from the main window is stored.
     void windowDidMove();
@@ -101,10 +105,8 @@ private:
     void showPane(PreferencesPane *pane);
     void fitWindowToPane(PreferencesPane *pane, const QSize &contentSize);
     void selectToolbarItem(const QString &identifier);
-    QAction *rightItem(const QString &identifier) const;
-    QAction *makeRightItem(const QString &identifier);
     QPushButton *makeButtonRight(const QString &identifier);
-    void fillSegmentedControl();
+    TouchBarModel::Button chooserEntry();
     void cancel();
 
     ToolBox *m_toolBox = nullptr;
@@ -116,12 +118,10 @@ private:
 
     WindowDelegateRelay m_windowEvents;
     std::unique_ptr<SSWindow> m_window;
-    QToolBar *m_toolbar = nullptr;
-    QActionGroup *m_paneItems = nullptr;
-    QList<std::pair<QString, QAction *>> m_rightItems;
+    Toolbar *m_toolbar = nullptr;
     QPointer<QPushButton> m_buttonRight;
 
-    TouchBarStrip m_touchBarStrip;
+    TouchBarModel m_touchBar;
     std::unique_ptr<SCSegmentedControlTB> m_segmentedCtrlTb;
     std::unique_ptr<SCButtonTB> m_buttonTbRight;
 };

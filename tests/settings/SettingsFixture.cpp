@@ -1,6 +1,7 @@
 #include "SettingsFixture.h"
 
 #include "TestEnvironment.h"
+#include "app/ToolBoxFactory.h"
 #include "foundation/Defaults.h"
 #include "core/Translations.h"
 #include "kit/KitHostView.h"
@@ -31,7 +32,7 @@ void SettingsFixture::SetUp()
 
 void SettingsFixture::makeToolBox()
 {
-    box = std::make_unique<ToolBox>();
+    box = ToolBoxFactory::make();
     box->setNsWindow(mainWindow.get());
     box->setKitView(hostView);
     box->setAreaViewController(&area);

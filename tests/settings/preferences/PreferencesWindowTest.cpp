@@ -3,14 +3,13 @@
 #include "foundation/Defaults.h"
 #include "settings/PreferencesViewController.h"
 #include "settings/PreferencesWindowControllerImpl.h"
-#include "settings/SCButtonTB.h"
-#include "settings/SCSegmentedControlTB.h"
 #include "settings/WindowPlaceKeeper.h"
 #include "ui/GeometryText.h"
+#include "ui/Toolbar.h"
+#include "ui/ToolbarItem.h"
 
 #include <QMainWindow>
 #include <QPushButton>
-#include <QToolBar>
 
 namespace {
 
@@ -133,7 +132,7 @@ TEST_F(PreferencesWindowTest, OpensOnTheStoredPaneOrTheFirstOne)
     open();
     EXPECT_EQ(controller->selectedViewController(), general);
     EXPECT_EQ(controller->window()->windowTitle(), "General");
-    EXPECT_EQ(controller->selectedToolbarItemIdentifier(), "GeneralPreferences");
+    EXPECT_EQ(controller->toolbar()->selectedItemIdentifier(), "GeneralPreferences");
 
     controller->selectControllerWithIdentifier("ListPreferences");
     EXPECT_EQ(Defaults::string("Pref-Selected-Identifier"), "ListPreferences");
@@ -191,7 +190,7 @@ TEST_F(PreferencesWindowTest, RefusedCommitKeepsThePaneAndTheWindowOpen)
     general->setCommits(false);
     controller->selectControllerWithIdentifier("ListPreferences");
     EXPECT_EQ(controller->selectedViewController(), general);
-    EXPECT_EQ(controller->selectedToolbarItemIdentifier(), "GeneralPreferences");
+    EXPECT_EQ(controller->toolbar()->selectedItemIdentifier(), "GeneralPreferences");
     window->close();
     EXPECT_TRUE(window->isVisible());
 
@@ -204,52 +203,51 @@ TEST_F(PreferencesWindowTest, EditModeButtonsInToolbarAndTouchBar)
 {
     open();
     controller->selectControllerWithIdentifier("AdvancedPreferences");
-    EXPECT_EQ(controller->toolbarItemsInOrder().mid(4), (QStringList{"NSToolbarFlexibleSpaceItem", "button-edit"}));
+    EXPECT_EQ(controller->toolbar()->itemIdentifiers().mid(4), (QStringList{"FlexibleSpaceItem", "button-edit"}));
     ASSERT_TRUE(controller->buttonRight());
     EXPECT_EQ(controller->buttonRight()->text(), "Edit");
 
     controller->buttonRight()->click();
-    EXPECT_EQ(controller->toolbarItemsInOrder().mid(4), (QStringList{"NSToolbarFlexibleSpaceItem", "button-done"}));
+    EXPECT_EQ(controller->toolbar()->itemIdentifiers().mid(4), (QStringList{"FlexibleSpaceItem", "button-done"}));
     EXPECT_EQ(controller->buttonRight()->text(), "Done");
-    EXPECT_EQ(controller->touchBarStrip().identifiers(), (QStringList{"refTbMenu", "refTbRight"}));
-    ASSERT_TRUE(controller->buttonTbRight());
-    EXPECT_EQ(controller->buttonTbRight()->text(), "Done");
-    EXPECT_GE(controller->buttonTbRight()->frame().width(), 65);
-    EXPECT_EQ(controller->buttonTbRight()->frame().y(), -1);
-    EXPECT_GT(controller->buttonTbRight()->frame().x(), controller->segmentedCtrlTb()->frame().right());
+    const TouchBarModel &touchBar = controller->touchBar();
+    EXPECT_EQ(touchBar.stripIdentifiers(), (QStringList{"refTbMenu", "refTbRight"}));
+    const TouchBarModel::Button *right = touchBar.button("refTbRight");
+    ASSERT_TRUE(right);
+    EXPECT_EQ(right->title, "Done");
+    EXPECT_GE(right->frame.width(), 65);
+    EXPECT_EQ(right->frame.y(), -1);
+    EXPECT_EQ(right->frame.x(), touchBar.button("refTbMenu")->frame.right() + 8);
 
     // The touch-bar copy presses the same button.
-    controller->buttonTbRight()->click();
+    EXPECT_TRUE(touchBar.press("refTbRight"));
     EXPECT_EQ(log.filter(".done").size(), 1);
     EXPECT_EQ(controller->buttonRight()->text(), "Edit");
 
     // Leaving the pane takes its right items away.
     controller->selectControllerWithIdentifier("GeneralPreferences");
-    EXPECT_EQ(controller->toolbarItemsInOrder().size(), 4);
-    EXPECT_EQ(controller->touchBarStrip().identifiers(), QStringList{"refTbMenu"});
+    EXPECT_EQ(controller->toolbar()->itemIdentifiers().size(), 4);
+    EXPECT_EQ(controller->touchBar().stripIdentifiers(), QStringList{"refTbMenu"});
 }
 
 TEST_F(PreferencesWindowTest, TouchBarChooserListsThePanesAndSwitches)
 {
     open();
     controller->makeTouchBar();
-    SCSegmentedControlTB *chooser = controller->segmentedCtrlTb();
+    const TouchBarModel::Button *chooser = controller->touchBar().button("refTbMenu");
     ASSERT_TRUE(chooser);
-    QStringList labels;
-    for (int i = 0; i < chooser->segmentCount(); ++i)
-        labels << chooser->label(i);
-    EXPECT_EQ(labels, (QStringList{"General", "List", "Advanced", "Accounts"}));
-    EXPECT_EQ(chooser->selectedSegment(), 0);
-    EXPECT_DOUBLE_EQ(chooser->frame().height(), 30);
+    EXPECT_EQ(chooser->segments, (QStringList{"General", "List", "Advanced", "Accounts"}));
+    EXPECT_EQ(chooser->selectedSegment, 0);
+    EXPECT_DOUBLE_EQ(chooser->frame.height(), 30);
+    EXPECT_DOUBLE_EQ(chooser->frame.y(), 0);
 
-    chooser->setSelectedSegment(2);
-    controller->menuChanged();
+    EXPECT_TRUE(controller->touchBar().chooseSegment("refTbMenu", 2));
     EXPECT_EQ(controller->selectedViewController(), advanced);
 
-    // The toolbar click keeps the chooser in step.
-    controller->toolbar()->actions().at(1)->trigger();
+    // A click in the toolbar keeps the chooser in step.
+    controller->toolbar()->itemWithIdentifier("ListPreferences")->trigger();
     EXPECT_EQ(controller->selectedViewController(), list);
-    EXPECT_EQ(chooser->selectedSegment(), 1);
+    EXPECT_EQ(controller->touchBar().button("refTbMenu")->selectedSegment, 1);
 }
 
 TEST_F(PreferencesWindowTest, PlaceIsKeptRelativeToTheMainWindowPerScreenLayout)
