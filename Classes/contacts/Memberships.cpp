@@ -6,7 +6,7 @@
 #include "contacts/ContainersAndGroups.h"
 #include "contacts/PersonObj.h"
 #include "core/StoredFormats.h"
-#include "contacts/VdGroups.h"
+#include "contacts/VdMemberCounts.h"
 
 namespace {
 
@@ -33,14 +33,14 @@ Memberships::Memberships(ContactServices &services)
 {
 }
 
-void Memberships::addGroupsToPersonObj(PersonObj &person, const QString &vdGroups)
+void Memberships::addGroupsToPersonObj(PersonObj &person, const QString &vdGroups, VdMemberCounts &counts)
 {
     const bool linked = person.contactType() == linkedContactType;
     if (!linked && !m_services.containerSupport().isGroupSupportedSource(person.containerId()))
         person.setSsGrouping(false);
     else
         addStoreGroups(person);
-    addVdGroups(person, vdGroups);
+    addVdGroups(person, vdGroups, counts);
     person.sortGroupsByName();
 }
 
@@ -64,20 +64,17 @@ void Memberships::addStoreGroups(PersonObj &person)
     }
 }
 
-void Memberships::addVdGroups(PersonObj &person, const QString &vdGroups)
+void Memberships::addVdGroups(PersonObj &person, const QString &vdGroups, VdMemberCounts &counts)
 {
-    QList<AllVdGroupObj> &all = m_services.vdGroups().arrayAllVdGroup();
     for (const QString &groupId : StoredFormats::splitEntries(vdGroups, StoredFormats::vdGroupSeparator)) {
-        for (AllVdGroupObj &group : all) {
-            if (group.groupId() != groupId)
-                continue;
-            AssignedObj membership;
-            membership.setContainerId(ContainerObj::vdContainerId);
-            membership.setGroupId(group.groupId());
-            membership.setGroupName(group.groupName());
-            person.arrayGroups().append(membership);
-            group.setNewNrMember(group.newNrMember() + 1);
-            break;
-        }
+        const AllVdGroupObj *group = counts.group(groupId);
+        if (!group)
+            continue;
+        AssignedObj membership;
+        membership.setContainerId(ContainerObj::vdContainerId);
+        membership.setGroupId(group->groupId());
+        membership.setGroupName(group->groupName());
+        person.arrayGroups().append(membership);
+        counts.count(groupId);
     }
 }

@@ -4,23 +4,26 @@
 
 class ContactServices;
 class PersonObj;
+class VdMemberCounts;
 
 // Builds the group memberships of a person record from the containers
 // model and the program's own groups. Runs on the list load thread while
-// the model is not rebuilt.
+// the model is not rebuilt; it reads the published model snapshot and
+// writes nothing shared.
 class Memberships
 {
 public:
     explicit Memberships(ContactServices &services);
 
     // Appends the person's memberships: store groups that list its
-    // identifier, and the own groups named in `vdGroups` ("£§_"-joined),
-    // whose newNrMember goes up by one each. Never clears.
-    void addGroupsToPersonObj(PersonObj &person, const QString &vdGroups);
+    // identifier, and the own groups named in `vdGroups` ("£§_"-joined)
+    // that `counts` knows as active, each counted there once more. Never
+    // clears.
+    void addGroupsToPersonObj(PersonObj &person, const QString &vdGroups, VdMemberCounts &counts);
 
 private:
     void addStoreGroups(PersonObj &person);
-    void addVdGroups(PersonObj &person, const QString &vdGroups);
+    static void addVdGroups(PersonObj &person, const QString &vdGroups, VdMemberCounts &counts);
 
     ContactServices &m_services;
 };

@@ -86,6 +86,15 @@ QString VdGroups::nextVdGroupId()
     return vdGroupId(highest + 1);
 }
 
+void VdGroups::takeMemberCounts(const VdMemberCounts &counts)
+{
+    for (AllVdGroupObj &group : m_arrayAllVdGroup) {
+        group.setNewNrMember(counts.members(group.groupId()));
+        if (group.newNrMember() != group.nrMember())
+            updateVdGroupsCount(group);
+    }
+}
+
 void VdGroups::updateVdGroupsCount(AllVdGroupObj &group)
 {
     group.setNrMember(group.newNrMember());

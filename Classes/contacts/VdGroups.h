@@ -1,6 +1,7 @@
 #pragma once
 
 #include "contacts/AllVdGroupObj.h"
+#include "contacts/VdMemberCounts.h"
 
 #include <QHash>
 #include <QList>
@@ -14,9 +15,9 @@ class ContainerObj;
 // column vdGroups of tableCache2 (identifiers joined by "£§_"). They work in
 // every container, also in those that refuse groups.
 //
-// All statements run on the main thread. arrayAllVdGroup is read and its
-// newNrMember raised by the list load thread while the main thread leaves it
-// alone (the load hands the reads and writes around it to the main thread).
+// Everything here runs on the main thread. A list load counts members on its
+// worker into a VdMemberCounts of its own and hands the counts back when it
+// ends; no worker touches arrayAllVdGroup.
 class VdGroups
 {
 public:
@@ -37,6 +38,12 @@ public:
     QString nextVdGroupId();
     // Takes the counted members as the group's count and stores it.
     void updateVdGroupsCount(AllVdGroupObj &group);
+    // What a list load counts into: the active groups as they are now.
+    VdMemberCounts memberCounts() const { return VdMemberCounts(m_arrayAllVdGroup); }
+    // The end of a list load: every active group's newNrMember becomes the
+    // members the load counted, and a count that differs from the stored
+    // one is stored (updateVdGroupsCount).
+    void takeMemberCounts(const VdMemberCounts &counts);
     // The active groups with their members, sorted by name.
     void addVdGroupsToContainer(ContainerObj &container);
     // The group's count in the published model.

@@ -136,9 +136,10 @@ void BM_AddGroupsToPersonObj(benchmark::State &state)
     qint64 memberships = 0;
     for (auto _ : state) {
         memberships = 0;
+        VdMemberCounts counts = w.services->vdGroups().memberCounts();
         for (qsizetype i = 0; i < w.persons.size(); ++i) {
             PersonObj p = w.persons.at(i);
-            w.services->memberships().addGroupsToPersonObj(p, w.vdGroupTexts.at(i));
+            w.services->memberships().addGroupsToPersonObj(p, w.vdGroupTexts.at(i), counts);
             memberships += p.arrayGroups().size();
         }
     }

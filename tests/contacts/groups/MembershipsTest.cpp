@@ -7,6 +7,11 @@
 #include "core/StoredFormats.h"
 #include "contacts/VdGroups.h"
 
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+
 namespace {
 
 QStringList groupIds(const PersonObj &person)
@@ -41,8 +46,11 @@ protected:
         services->containerSupport().determineSourcesSupportGroups();
         services->containers().containersWithGroups(QStringLiteral("1"));
         services->vdGroups().readAllGroups(4);
+        counts = services->vdGroups().memberCounts();
     }
-    void add(PersonObj &p, const QString &vdGroups) { services->memberships().addGroupsToPersonObj(p, vdGroups); }
+    void add(PersonObj &p, const QString &vdGroups) { services->memberships().addGroupsToPersonObj(p, vdGroups, counts); }
+
+    VdMemberCounts counts;
 };
 
 TEST_F(MembershipsTest, StoreAndOwnGroupsSortedByName)
@@ -85,7 +93,35 @@ TEST_F(MembershipsTest, OwnGroupTextCountsOnlyActiveGroupsByWholeIdentifier)
     PersonObj ben = person(QStringLiteral("ben"), QStringLiteral("default"), 0);
     add(ben, QStringLiteral("vd991461£§_vd99146£§_vd991469"));
     EXPECT_EQ(groupIds(ben), (QStringList{QStringLiteral("default:g-colleagues"), QStringLiteral("vd991460:vd991461")}));
+    EXPECT_EQ(counts.members(QStringLiteral("vd991461")), 1);
+    EXPECT_EQ(counts.members(QStringLiteral("vd991462")), 0);
+
+    // Handed back at the load's end, the counts become the stored counts.
+    services->vdGroups().takeMemberCounts(counts);
     const QList<AllVdGroupObj> &all = services->vdGroups().arrayAllVdGroup();
     EXPECT_EQ(all.at(0).newNrMember(), 1);
-    EXPECT_EQ(all.at(1).newNrMember(), 0);
+    EXPECT_EQ(all.at(0).nrMember(), 1);
+    EXPECT_EQ(all.at(1).nrMember(), 0);
+    EXPECT_EQ(rows(QStringLiteral("select nrMembers from tableVdGroup where groupId='vd991461'")), QStringList{QStringLiteral("1")});
+}
+
+// The list load counts on its worker while the main thread may read the
+// groups anew; the worker's counts are its own, so neither touches what the
+// other uses (the sanitizer run of the suite would see it otherwise).
+TEST_F(MembershipsTest, AWorkerCountsWhileTheMainThreadReplacesTheGroups)
+{
+    std::atomic<bool> done{false};
+    std::unique_ptr<QThread> worker(QThread::create([this, &done] {
+        for (int i = 0; i < 2000; ++i) {
+            PersonObj ben = person(QStringLiteral("ben"), QStringLiteral("default"), 0);
+            add(ben, QStringLiteral("vd991461£§_vd991462"));
+        }
+        done = true;
+    }));
+    worker->start();
+    while (!done)
+        services->vdGroups().readAllGroups(4);
+    worker->wait();
+    EXPECT_EQ(counts.members(QStringLiteral("vd991461")), 2000);
+    EXPECT_EQ(counts.members(QStringLiteral("vd991462")), 2000);
 }
