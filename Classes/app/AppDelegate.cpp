@@ -10,6 +10,8 @@
 #include "ui/GeometryText.h"
 #include "groups/GroupsViewController.h"
 #include "app/InstallationRun.h"
+#include "app/LaunchProblems.h"
+#include "foundation/DataPaths.h"
 #include "ui/KeyboardModifiers.h"
 #include "kit/KitHostView.h"
 #include "kit/KitWindow.h"
@@ -29,6 +31,7 @@
 #include "ui/WindowPlacement.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
@@ -132,10 +135,22 @@ void AppDelegate::applicationDidFinishLaunching()
     testOptionKey();
 
     ContactBox::setToolBox(&m_toolBox->contactServices());
+    LaunchProblems problems;
+    QString reason;
+    if (!DataPaths::makeDataFolder(&reason))
+        problems.add(GlobalLoc::localized(QStringLiteral("data-folder-cannot-create"))
+                         .arg(QDir::toNativeSeparators(DataPaths::dataFolderPath()), reason));
     m_toolBox->databaseOpen();
     applyDataVersion();
     m_toolBox->createTables();
-    if (StoredFormats::getUserDefaultsInt(QStringLiteral("internalVersion")) == 0)
+    problems.add(m_toolBox->problem());
+    if (!Defaults::synchronize())
+        problems.add(GlobalLoc::localized(QStringLiteral("settings-cannot-save"))
+                         .arg(QDir::toNativeSeparators(Defaults::filePath())));
+    problems.show(*m_toolBox);
+    // What the settings file holds, not what this run remembers: a data
+    // version that was written but not saved means a damaged installation.
+    if (Defaults::storedInteger(QStringLiteral("internalVersion")) == 0)
         m_toolBox->corruptMessage();
     createMainViewController();
     prepareContactCache();

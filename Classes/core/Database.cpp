@@ -2,9 +2,12 @@
 
 #include "core/DateUtils.h"
 #include "core/FileUtils.h"
+#include "core/GlobalLoc.h"
 #include "core/SqlStatement.h"
 #include "core/StoredFormats.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLoggingCategory>
 
 #include <sqlite3.h>
@@ -76,26 +79,53 @@ void Database::close()
 bool Database::databaseOpen()
 {
     close();
-    const QByteArray path = filePath().toUtf8();
+    const QByteArray path = QFile::encodeName(filePath());
     const int rc = sqlite3_open_v2(path.constData(), &m_database,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_SHAREDCACHE | SQLITE_OPEN_FULLMUTEX,
                                    nullptr);
-    if (rc != SQLITE_OK)
-        return false; // a first launch has no file yet; createTables makes it
-    execReported("PRAGMA read_uncommitted=1", "Error: pragma failed: %s");
+    if (rc != SQLITE_OK) {
+        // A first launch has no file yet; createTables makes it. A handle
+        // that failed to open serves nothing and is let go.
+        close();
+        return false;
+    }
+    configureConnection();
     return true;
+}
+
+void Database::setBusyTimeout(int milliseconds)
+{
+    m_busyTimeoutMs = milliseconds;
+    if (m_database)
+        sqlite3_busy_timeout(m_database, m_busyTimeoutMs);
+}
+
+void Database::configureConnection()
+{
+    // Another program reading or writing the file holds its locks for a
+    // moment: the connection waits for them instead of failing at once.
+    sqlite3_busy_timeout(m_database, m_busyTimeoutMs);
+    // In WAL mode readers never block the program's writes. The mode is kept
+    // in the file; a file system that cannot give it leaves the rollback
+    // journal, where a failed end is rolled back (transaction()).
+    execReported("PRAGMA journal_mode=WAL", "Error: pragma failed: %s");
+    execReported("PRAGMA read_uncommitted=1", "Error: pragma failed: %s");
 }
 
 void Database::createTables()
 {
     close();
+    m_problem.clear();
     sqlite3 *creator = nullptr;
-    const QByteArray path = filePath().toUtf8();
+    const QString where = QDir::toNativeSeparators(filePath());
+    const QByteArray path = QFile::encodeName(filePath());
     const int rc = sqlite3_open_v2(path.constData(), &creator,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         reportFailure(QStringLiteral("database open failed=%s"), creator);
+        m_problem = GlobalLoc::localized(QStringLiteral("database-cannot-open")).arg(where, errorMessage(creator));
     } else {
+        sqlite3_busy_timeout(creator, m_busyTimeoutMs);
         for (const CreateStep &step : createSteps) {
             if (sqlite3_exec(creator, step.sql, nullptr, nullptr, nullptr) != SQLITE_OK)
                 reportFailure(QString::fromUtf8(step.failureText), creator);
@@ -103,6 +133,31 @@ void Database::createTables()
     }
     sqlite3_close_v2(creator);
     databaseOpen();
+    if (m_problem.isEmpty())
+        m_problem = checkWritable();
+    if (!m_problem.isEmpty())
+        report(m_problem);
+}
+
+QString Database::checkWritable()
+{
+    const QString where = QDir::toNativeSeparators(filePath());
+    if (!m_database)
+        return GlobalLoc::localized(QStringLiteral("database-cannot-open"))
+            .arg(where, QStringLiteral("no database connection"));
+    SqlStatement version(m_database, QStringLiteral("PRAGMA user_version"));
+    if (!version.isPrepared() || version.step() != SQLITE_ROW)
+        return GlobalLoc::localized(QStringLiteral("database-cannot-read")).arg(where, errorMessage(m_database));
+    const qint64 userVersion = version.integer(0);
+    version.reset();
+    if (sqlite3_db_readonly(m_database, "main") == 1)
+        return GlobalLoc::localized(QStringLiteral("database-read-only")).arg(where);
+    // Writing the value it holds changes nothing but proves that the file,
+    // its journal and its folder take writes.
+    const QByteArray probe = QByteArrayLiteral("PRAGMA user_version=") + QByteArray::number(userVersion);
+    if (sqlite3_exec(m_database, probe.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        return GlobalLoc::localized(QStringLiteral("database-cannot-write")).arg(where, errorMessage(m_database));
+    return QString();
 }
 
 QStringList Database::createStatements()
@@ -122,32 +177,55 @@ bool Database::isKnownTable(const QString &name)
     return false;
 }
 
-void Database::execReported(const char *sql, const char *failureText)
+bool Database::execReported(const char *sql, const char *failureText)
 {
-    if (sqlite3_exec(m_database, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-        reportFailure(QString::fromUtf8(failureText), m_database);
+    if (sqlite3_exec(m_database, sql, nullptr, nullptr, nullptr) == SQLITE_OK)
+        return true;
+    reportFailure(QString::fromUtf8(failureText), m_database);
+    return false;
 }
 
-void Database::transaction(const QString &text)
+bool Database::transaction(const QString &text)
 {
     const QString kind = text.left(3);
     if (kind == QLatin1String("beg")) {
         if (m_transactionCounter++ == 0)
-            execReported("BEGIN TRANSACTION", "begin transaction failed: %s");
-    } else if (kind == QLatin1String("end")) {
+            return execReported("BEGIN TRANSACTION", "begin transaction failed: %s");
+        return true;
+    }
+    if (kind == QLatin1String("end")) {
         if (m_transactionCounter < 1) {
             // An unmatched "end" would otherwise push the counter below 0 and
             // silently turn every later begin/end pair into autocommit writes.
             report(QStringLiteral("invalid case (transaction counter=%1, %2)")
                        .arg(m_transactionCounter - 1)
                        .arg(text));
-            return;
+            return false;
         }
-        if (--m_transactionCounter == 0)
-            execReported("END TRANSACTION", "end failed: %s");
-    } else {
-        report(QStringLiteral("invalid parm=%1").arg(text));
+        if (--m_transactionCounter > 0)
+            return true;
+        // A begin that failed opened nothing: its writes were each saved on
+        // their own.
+        if (!m_database || sqlite3_get_autocommit(m_database))
+            return true;
+        if (execReported("END TRANSACTION", "end failed: %s"))
+            return true;
+        m_lastEndFailure = errorMessage(m_database);
+        rollBackFailedEnd();
+        return false;
     }
+    report(QStringLiteral("invalid parm=%1").arg(text));
+    return false;
+}
+
+void Database::rollBackFailedEnd()
+{
+    // Left open, the transaction would keep other programs locked out and
+    // make every later begin fail; its writes are lost either way, and the
+    // callers learn it from the count.
+    if (!sqlite3_get_autocommit(m_database))
+        execReported("ROLLBACK", "rollback failed: %s");
+    m_rolledBack.fetch_add(1);
 }
 
 bool Database::existsTable(const QString &name)
@@ -270,7 +348,11 @@ QString Database::installDateText()
 
 QString Database::integrityReport(const QString &mode, const StoreCensus &store) const
 {
-    QString report = integrityCheck().line;
+    // A database that cannot be opened or written is no sound database,
+    // whatever a check of its pages says.
+    QString report = m_problem.isEmpty()
+                         ? integrityCheck().line
+                         : QStringLiteral("SQL integrity check result is ERROR\n") + m_problem;
     if (mode == QLatin1String("1"))
         report += QStringLiteral("\n");
     report += QStringLiteral("\nInstall date: ") + installDateText();

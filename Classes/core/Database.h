@@ -5,12 +5,19 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <atomic>
+
 struct sqlite3;
 
 // The program's one SQLite connection to "meinedb.sqlite3" in the data folder.
 // Workers read through the same handle as the main thread, so it is opened in
 // SQLite's serialised mode; every statement that changes data, and every
 // transaction, runs on the main thread.
+//
+// Other programs may read the file while the program runs: the journal is
+// kept in WAL mode, so their reads never make a write fail, and the
+// connection waits a few seconds for a lock before it gives up. A
+// transaction whose end fails is rolled back, never left open.
 class Database
 {
 public:
@@ -29,7 +36,17 @@ public:
 
     // Closes the connection, creates every missing table on a connection of
     // its own (creating the file when needed) and opens the connection again.
+    // Then it makes sure the file can really be written.
     void createTables();
+
+    // What keeps the database from being used (it cannot be created,
+    // opened, read or written), saying what and where; empty when nothing
+    // does. Set by createTables().
+    QString problem() const { return m_problem; }
+
+    // How long a statement waits for another program's lock.
+    static constexpr int defaultBusyTimeoutMs = 5000;
+    void setBusyTimeout(int milliseconds);
 
     // The six creating statements, in creation order.
     static QStringList createStatements();
@@ -38,9 +55,17 @@ public:
     static bool isKnownTable(const QString &name);
 
     // "begin" and "end" nest: only the outermost pair opens and commits a
-    // SQLite transaction. Only the first three characters count.
-    void transaction(const QString &text);
+    // SQLite transaction. Only the first three characters count. False when
+    // the statement failed; an end that fails is rolled back, so the
+    // transaction's writes are gone and must be done again.
+    bool transaction(const QString &text);
     qint64 transactionCounter() const { return m_transactionCounter; }
+    // How many transactions were rolled back because their end failed: a
+    // caller that wrote inside a transaction learns from a change of this
+    // number that its writes did not last.
+    quint64 rolledBackTransactions() const { return m_rolledBack.load(); }
+    // Why the last end failed (SQLite's message). Main thread.
+    QString lastEndFailure() const { return m_lastEndFailure; }
 
     bool existsTable(const QString &name);
     // Rows of a known table, optionally under a condition; the condition may
@@ -87,11 +112,18 @@ public:
 
 private:
     void close();
-    void execReported(const char *sql, const char *failureText);
+    bool execReported(const char *sql, const char *failureText);
+    void configureConnection();
+    QString checkWritable();
+    void rollBackFailedEnd();
     QString cacheStatistics() const;
     static QString installDateText();
     static QString storeLines(const StoreCensus &store);
 
     sqlite3 *m_database = nullptr;
     qint64 m_transactionCounter = 0;
+    std::atomic<quint64> m_rolledBack{0};
+    int m_busyTimeoutMs = defaultBusyTimeoutMs;
+    QString m_problem;
+    QString m_lastEndFailure;
 };

@@ -1,16 +1,19 @@
 #include "foundation/DataPaths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
+#include <filesystem>
 #include <mutex>
+#include <system_error>
 
 namespace {
 std::mutex overrideMutex;
 QString overridePath;
 }
 
-QString DataPaths::dataFolder()
+QString DataPaths::dataFolderPath()
 {
     QString path;
     {
@@ -18,10 +21,29 @@ QString DataPaths::dataFolder()
         path = overridePath;
     }
     if (path.isEmpty())
-        path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-               + QStringLiteral("/Vendaro");
+        path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Vendaro");
+    return path;
+}
+
+QString DataPaths::dataFolder()
+{
+    const QString path = dataFolderPath();
     QDir().mkpath(path);
     return path;
+}
+
+bool DataPaths::makeDataFolder(QString *reason)
+{
+    const std::filesystem::path path(QFile::encodeName(dataFolderPath()).toStdString());
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (!error && std::filesystem::is_directory(path, error) && !error)
+        return true;
+    if (!error)
+        error = std::make_error_code(std::errc::not_a_directory);
+    if (reason)
+        *reason = QString::fromLocal8Bit(error.message());
+    return false;
 }
 
 QString DataPaths::subfolder(const QString &name)

@@ -8,6 +8,11 @@ class DataPaths
 {
 public:
     static QString dataFolder();
+    // Where the data folder is, without making it.
+    static QString dataFolderPath();
+    // Makes the data folder where it is missing. False when it cannot be
+    // made (or a file stands in its way), with the reason in `reason`.
+    static bool makeDataFolder(QString *reason);
     // A subfolder of the data folder, created when missing.
     static QString subfolder(const QString &name);
     // The path of a file in the data folder (or one of its subfolders); the

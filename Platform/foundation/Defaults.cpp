@@ -1,12 +1,47 @@
 #include "foundation/Defaults.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLoggingCategory>
 #include <QSettings>
 #include <QStandardPaths>
 
 #include <memory>
 #include <mutex>
 
+Q_LOGGING_CATEGORY(lcDefaults, "vendaro.settings")
+
 namespace {
+
+// The INI format keeps a list of one text as that text and an empty list as
+// nothing, and joins texts with commas; lists go in as JSON inside a byte
+// array, which the format keeps as it is, behind this mark.
+const QByteArray listMark = QByteArrayLiteral("vendaro-list:");
+
+bool isList(const QVariant &value)
+{
+    const int type = value.typeId();
+    return type == QMetaType::QStringList || type == QMetaType::QVariantList;
+}
+
+QVariant storedForm(const QVariant &value)
+{
+    if (!isList(value))
+        return value;
+    const QJsonArray array = QJsonArray::fromVariantList(value.toList());
+    return QVariant(listMark + QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+QVariant readForm(const QVariant &stored)
+{
+    if (stored.typeId() != QMetaType::QByteArray)
+        return stored;
+    const QByteArray bytes = stored.toByteArray();
+    if (!bytes.startsWith(listMark))
+        return stored;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes.mid(listMark.size()));
+    return document.isArray() ? QVariant(document.array().toVariantList()) : QVariant(QVariantList());
+}
 
 std::mutex &settingsMutex()
 {
@@ -61,13 +96,13 @@ QString plainKey(const QString &stored)
 QVariant Defaults::object(const QString &key)
 {
     std::lock_guard lock(settingsMutex());
-    return settings().value(storedKey(key));
+    return readForm(settings().value(storedKey(key)));
 }
 
 void Defaults::setObject(const QString &key, const QVariant &value)
 {
     std::lock_guard lock(settingsMutex());
-    settings().setValue(storedKey(key), value);
+    settings().setValue(storedKey(key), storedForm(value));
 }
 
 qint64 Defaults::integer(const QString &key)
@@ -139,10 +174,25 @@ QStringList Defaults::allKeys()
     return keys;
 }
 
-void Defaults::synchronize()
+bool Defaults::synchronize()
 {
     std::lock_guard lock(settingsMutex());
-    settings().sync();
+    QSettings &s = settings();
+    s.sync();
+    if (s.status() == QSettings::NoError)
+        return true;
+    qCWarning(lcDefaults).noquote() << "the settings cannot be saved to" << s.fileName();
+    return false;
+}
+
+qint64 Defaults::storedInteger(const QString &key)
+{
+    std::lock_guard lock(settingsMutex());
+    // A reader of its own sees only the file, not what this run holds.
+    const QSettings onDisk(settings().fileName(), QSettings::IniFormat);
+    bool ok = false;
+    const qint64 value = onDisk.value(storedKey(key)).toLongLong(&ok);
+    return ok ? value : 0;
 }
 
 QString Defaults::filePath()

@@ -7,7 +7,8 @@
 // The user defaults of the program: one INI file in $XDG_CONFIG_HOME/Vendaro.
 // Reads follow the stored-settings rules of the program: a missing integer
 // reads 0, a missing text reads "", a flag is true only when it is exactly 1.
-// Safe to call from any thread.
+// Lists (of texts, numbers or nested values) read back as the same list
+// whatever their length or content. Safe to call from any thread.
 class Defaults
 {
 public:
@@ -29,8 +30,13 @@ public:
     static void remove(const QString &key);
     static QStringList allKeys();
 
-    // Writes pending changes to disk now.
-    static void synchronize();
+    // Writes pending changes to disk now. False when they could not be
+    // saved (the folder or file cannot be written, the disk is full); the
+    // failure is logged with the file's path.
+    static bool synchronize();
+    // The integer as the settings file on disk holds it, not as this run
+    // remembers it: tells whether a value written earlier was really saved.
+    static qint64 storedInteger(const QString &key);
 
     // Location of the settings file; tests point it at a temporary file.
     static QString filePath();

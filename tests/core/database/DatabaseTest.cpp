@@ -184,11 +184,13 @@ TEST_F(DatabaseTest, IntegrityStepsAreSoundOnlyWhenTheCheckRanAndSaidOk)
 
 TEST_F(DatabaseTest, IntegrityCheckOnRealFiles)
 {
-    Database database;
-    EXPECT_EQ(database.integrityCheck().state, Database::Integrity::NotChecked) << "no connection yet";
-
-    database.createTables();
-    EXPECT_EQ(database.integrityCheck().state, Database::Integrity::Sound);
+    {
+        Database database;
+        EXPECT_EQ(database.integrityCheck().state, Database::Integrity::NotChecked) << "no connection yet";
+        database.createTables();
+        EXPECT_EQ(database.integrityCheck().state, Database::Integrity::Sound);
+        // Closing the last connection moves what the WAL holds into the file.
+    }
 
     Database garbage;
     QFile file(Database::filePath());
