@@ -39,9 +39,10 @@ void CacheViewController::processing()
     // could add to what was cached just now.
     if (m_toolBox->contactServices().containers().arrayContainersAndGroups().size() < 2)
         StoredFormats::writeUserDefaultsIntValue(QStringLiteral("disableRefreshAfterCache"), 1);
-    sqlite3 *db = m_toolBox->database();
-    if (sqlite3_exec(db, "delete from tableCache2", nullptr, nullptr, nullptr) != SQLITE_OK)
-        Database::reportFailure(QStringLiteral("delete table cache failed: %s"), db);
+    // The table is not emptied first: rows are rewritten in place, which
+    // keeps the program's own group memberships of every contact that is
+    // still there, and only rows of contacts that are gone are deleted at
+    // the end.
 
     QThread *thread = QThread::create([this] { cacheOriginalThread(); });
     thread->setObjectName(QStringLiteral("first caching"));
@@ -74,6 +75,8 @@ void CacheViewController::fail(const QString &text)
 
 void CacheViewController::cacheOriginalThread()
 {
+    for (const CacheObj &row : m_cacheWriter->readCacheKeys())
+        m_staleRows.insert(rowKey(row.contactId(), row.containerId()), row);
     if (const ContactStore *store = m_toolBox->contactServices().cnContactStore()) {
         StoreError error;
         const QList<StoreContainer> containers = store->containersMatchingPredicate(ContainerPredicate::all(), &error);
@@ -86,6 +89,8 @@ void CacheViewController::cacheOriginalThread()
         }
     }
     if (!retSuccessful() || stopping())
+        return;
+    if (!deleteStaleRows())
         return;
     withDelegate(&InstallationRun::showProgressRoot);
     // The end is queued on this controller, which the delegate releases
@@ -121,6 +126,9 @@ bool CacheViewController::cacheContainer(const StoreContainer &container)
         }
     });
 
+    for (const CacheRecord &record : std::as_const(records))
+        m_staleRows.remove(rowKey(record.personId, record.containerId));
+
     for (qsizetype start = 0; start < records.size() && !stopping(); start += batchSize) {
         const QList<CacheRecord> batch = records.mid(start, batchSize);
         CacheWriter::BatchResult result;
@@ -142,4 +150,30 @@ bool CacheViewController::cacheContainer(const StoreContainer &container)
         }
     }
     return true;
+}
+
+QString CacheViewController::rowKey(const QString &personId, const QString &containerId)
+{
+    return personId + QChar(u'\x1f') + containerId;
+}
+
+bool CacheViewController::deleteStaleRows()
+{
+    const QList<CacheObj> stale = m_staleRows.values();
+    m_staleRows.clear();
+    for (qsizetype start = 0; start < stale.size() && !stopping(); start += batchSize) {
+        const QList<CacheObj> batch = stale.mid(start, batchSize);
+        bool deleted = false;
+        runOnMainAndWait([this, &batch, &deleted] {
+            m_toolBox->transaction(QStringLiteral("begin"));
+            deleted = m_cacheWriter->deleteCacheRows(batch) == batch.size();
+            deleted = m_toolBox->transaction(QStringLiteral("end")) && deleted;
+        });
+        if (!deleted) {
+            fail(QStringLiteral("Delete table cache failed: %1")
+                     .arg(QString::fromUtf8(sqlite3_errmsg(m_toolBox->database()))));
+            return false;
+        }
+    }
+    return !stopping();
 }

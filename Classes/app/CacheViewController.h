@@ -1,7 +1,9 @@
 #pragma once
 
+#include "contacts/CacheObj.h"
 #include "kit/KitViewController.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QThread>
@@ -46,6 +48,10 @@ public:
 private:
     void cacheOriginalThread();
     bool cacheContainer(const StoreContainer &container);
+    // Rows of contacts that are gone from the store: whatever the table held
+    // that no container gave again.
+    bool deleteStaleRows();
+    static QString rowKey(const QString &personId, const QString &containerId);
     void fail(const QString &text);
     // Runs the delegate's step on the main thread and waits.
     void withDelegate(void (InstallationRun::*step)());
@@ -55,6 +61,8 @@ private:
     CacheWriter *m_cacheWriter = nullptr;
     QPointer<InstallationRun> m_delegate;
     std::atomic<bool> m_retSuccessful{true};
+    // Only the caching thread uses it.
+    QHash<QString, CacheObj> m_staleRows;
     QPointer<QThread> m_thread;
     // Set by the destructor: the thread ends at its next check.
     std::atomic<bool> m_stopping{false};

@@ -1,5 +1,7 @@
 #include "contacts/AonArray.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace {
@@ -62,4 +64,22 @@ bool AonArray::removeFirst(const QString &personId)
         return false;
     m_entries.erase(found);
     return true;
+}
+
+void AonArray::removeFirstOfEach(const QStringList &personIds)
+{
+    if (personIds.isEmpty())
+        return;
+    QHash<QString, qsizetype> toRemove;
+    toRemove.reserve(personIds.size());
+    for (const QString &id : personIds)
+        ++toRemove[id];
+    QMutexLocker lock(&m_mutex);
+    m_entries.removeIf([&toRemove](const AonObj &entry) {
+        const auto found = toRemove.find(entry.personId());
+        if (found == toRemove.end() || *found == 0)
+            return false;
+        --*found;
+        return true;
+    });
 }

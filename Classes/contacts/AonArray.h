@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QMutex>
+#include <QStringList>
 
 // The address-or-number index of the cached contacts (AonObj entries in
 // cache order). The cache writer and the contact refresh change it on their
@@ -22,6 +23,9 @@ public:
     bool updateFirst(const QString &personId, const AonObj &values);
     // False when the person has no entry.
     bool removeFirst(const QString &personId);
+    // For each identifier given (n times for n removals), the first entry of
+    // the person still there goes; one pass over the index, however many.
+    void removeFirstOfEach(const QStringList &personIds);
 
 private:
     mutable QMutex m_mutex;

@@ -17,11 +17,22 @@
 
 namespace {
 
+// A row that exists already is rewritten in place: its own groups
+// (vdGroups) and its nrVersion stay, as with a rewrite. So no caching can
+// drop the memberships of a contact that is still there.
 const char *const insertSql =
     "insert into tableCache2 (personId,nrVersion,txTimestamp,containerId,sortFirstName,sortLastName,displayName,"
     "department,company,kind,profilePhoto,labelPhone,valuePhone,searchPhone,labelMail,valueMail,searchMail,"
     "firstName,lastName,nickname,address,notes,vdGroups,hash,contactType) "
-    "values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+    "values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?) "
+    "on conflict (personId,containerId) do update set txTimestamp=excluded.txTimestamp, "
+    "sortFirstName=excluded.sortFirstName, sortLastName=excluded.sortLastName, displayName=excluded.displayName, "
+    "department=excluded.department, company=excluded.company, kind=excluded.kind, "
+    "profilePhoto=excluded.profilePhoto, labelPhone=excluded.labelPhone, valuePhone=excluded.valuePhone, "
+    "searchPhone=excluded.searchPhone, labelMail=excluded.labelMail, valueMail=excluded.valueMail, "
+    "searchMail=excluded.searchMail, firstName=excluded.firstName, lastName=excluded.lastName, "
+    "nickname=excluded.nickname, address=excluded.address, notes=excluded.notes, hash=excluded.hash, "
+    "contactType=excluded.contactType";
 
 const char *const updateSql =
     "update tableCache2 set txTimestamp=?, sortFirstName=?, sortLastName=?, displayName=?, department=?, "
@@ -160,16 +171,7 @@ QString CacheWriter::write(const CacheRecord &record)
         s.bind(next + 3, text(record.containerId));
     }
 
-    const int rc = s.step();
-    QString result = QStringLiteral("");
-    if (rc != SQLITE_DONE) {
-        // An insert whose key exists already leaves the existing row (and its
-        // own groups) alone; that is no failure.
-        const bool rowExists = insert && (rc & 0xff) == SQLITE_CONSTRAINT
-                               && sqlite3_extended_errcode(m_database.database()) == SQLITE_CONSTRAINT_PRIMARYKEY;
-        if (!rowExists)
-            result = failureText(action, m_database.database());
-    }
+    const QString result = s.step() == SQLITE_DONE ? QStringLiteral("") : failureText(action, m_database.database());
     s.reset();
     return result;
 }
@@ -184,10 +186,16 @@ CacheWriter::BatchResult CacheWriter::writeRecords(const QList<CacheRecord> &rec
             result.failure = failure;
             break;
         }
-        keepIndex(record, nullptr);
         ++result.written;
     }
-    m_database.transaction(QStringLiteral("end"));
+    if (!m_database.transaction(QStringLiteral("end"))) {
+        result.written = 0;
+        result.failure = QStringLiteral("Write table cache failed: %1").arg(m_database.lastEndFailure());
+        setResult(result.failure);
+        return result;
+    }
+    for (qsizetype i = 0; i < result.written; ++i)
+        keepIndex(records.at(i), nullptr);
     return result;
 }
 
@@ -353,11 +361,26 @@ std::optional<CacheObj> CacheWriter::readCacheRow(const QString &personId, const
     return rowOf(select);
 }
 
-void CacheWriter::execQuery(const QString &sql)
+qsizetype CacheWriter::deleteCacheRows(const QList<CacheObj> &rows)
 {
-    const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_exec(m_database.database(), utf8.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        Database::reportFailure(QStringLiteral("query failed: %s\nquery:") + sql, m_database.database());
+    SqlStatement remove(m_database.database(),
+                        QStringLiteral("delete from tableCache2 where personId=? and containerId=?"));
+    if (!remove.isPrepared()) {
+        Database::reportFailure(QStringLiteral("delete table cache failed: %s"), m_database.database());
+        return 0;
+    }
+    qsizetype deleted = 0;
+    for (const CacheObj &row : rows) {
+        remove.bind(1, text(row.contactId()));
+        remove.bind(2, text(row.containerId()));
+        if (remove.step() != SQLITE_DONE) {
+            Database::reportFailure(QStringLiteral("delete table cache failed: %s"), m_database.database());
+            break;
+        }
+        remove.reset();
+        ++deleted;
+    }
+    return deleted;
 }
 
 bool CacheWriter::deleteCacheRow(const QString &personId, const QString &containerId)

@@ -49,20 +49,23 @@ public:
     // Hears every result, for the shared object's returnCache.
     void setResultSink(ResultSink sink) { m_resultSink = std::move(sink); }
 
-    // The result of the last write: empty when the row was written, or when
-    // an insert was dropped because its row exists already; otherwise
-    // "Insert table cache failed: ..." or "Update table cache failed: ...".
+    // The result of the last write: empty when the row was written;
+    // otherwise "Insert table cache failed: ..." or "Update table cache
+    // failed: ...".
     QString returnCache() const;
 
     // Main thread. Writes one record text (24 fields joined by "£§c-"); a
     // text of another number of fields writes nothing and counts as success.
     QString dbUpdateFromCache(const QString &recordText);
-    // Main thread. Mode 1 inserts, mode 2 rewrites every column but the key,
-    // nrVersion and vdGroups.
+    // Main thread. Mode 1 inserts (a row of the key that exists already is
+    // rewritten), mode 2 rewrites; a rewrite changes every column but the
+    // key, nrVersion and vdGroups.
     QString writeRecord(const CacheRecord &record);
 
     // Main thread. Writes the records in order inside one transaction and
-    // stops at the first failure; every inserted record gets its index entry.
+    // stops at the first failure; when the transaction is saved, every
+    // inserted record gets its index entry. A transaction that could not be
+    // saved is a failure of the whole batch: nothing of it was written.
     struct BatchResult
     {
         qsizetype written = 0;
@@ -91,11 +94,11 @@ public:
     QList<CacheObj> readCacheKeys() const;
     // One whole row; none when the key has none.
     std::optional<CacheObj> readCacheRow(const QString &personId, const QString &containerId) const;
-    // Main thread. Runs one statement text of the program's own; failures
-    // are reported, not returned.
-    void execQuery(const QString &sql);
     // Main thread. Deletes the row of the key; false when the statement failed.
     bool deleteCacheRow(const QString &personId, const QString &containerId);
+    // Main thread. Deletes the rows of the keys in order with one prepared
+    // statement and stops at the first failure; answers how many went.
+    qsizetype deleteCacheRows(const QList<CacheObj> &rows);
 
     // The index entry of a record.
     static AonObj aonObjOfRecord(const CacheRecord &record);

@@ -37,6 +37,9 @@ ContactCache::~ContactCache()
     ContactStoreAccess &access = m_toolBox.contactServices().storeAccess();
     if (access.storeChangeListener() == m_refresh.get())
         access.setStoreChangeListener(nullptr);
+    // The refresh ends (and drains its worker) while everything it uses,
+    // its list included, is still there.
+    m_refresh.reset();
     m_toolBox.contactHost().setCacheWriter({});
     m_toolBox.contactHost().setAonRemover({});
 }

@@ -33,6 +33,9 @@ private:
     ToolBox &m_toolBox;
     std::unique_ptr<AonArray> m_aonArray;
     std::unique_ptr<CacheWriter> m_writer;
-    std::unique_ptr<ContactRefresh> m_refresh;
+    // Declared before the refresh, so it goes after it: the refresh serves
+    // its worker's last steps, which may still reach its list, until the
+    // worker has ended.
     std::unique_ptr<LaunchRefreshHost> m_launchHost;
+    std::unique_ptr<ContactRefresh> m_refresh;
 };

@@ -18,10 +18,12 @@
 #include "core/StoredFormats.h"
 #include "core/ToolBox.h"
 #include "contacts/WorkerDrain.h"
+#include "core/GlobalLoc.h"
 
 #include <QThread>
 #include <QTimer>
 
+#include <sqlite3.h>
 #include <thread>
 
 namespace {
@@ -73,6 +75,8 @@ struct ContactRefresh::Run
     bool lastWriteFailed = false;
     bool delay = false;
     qsizetype cursor = 0;
+    // Vanished rows not yet handed to the main thread.
+    QList<CacheObj> pendingDeletes;
     Outcome outcome;
 };
 
@@ -213,7 +217,7 @@ void ContactRefresh::refreshThread()
     run.keys = m_toolBox.allCacheKeys();
     run.cachedOrder = StoredFormats::getUserDefaultsInt(cacheDisplayOrderingKey);
     run.currentOrder = ContactNames::getDisplayNameOrder();
-    run.buildsIndex = !m_toolBox.refreshOriginalDone();
+    run.buildsIndex = !m_toolBox.refreshOriginalDone() || m_rebuildIndex.exchange(false);
 
     if (!run.store) {
         refreshContainers(run);
@@ -221,19 +225,21 @@ void ContactRefresh::refreshThread()
             if (m_listHost && m_listHost->listIsEmpty())
                 m_toolBox.alertToSysPrefContactsWindow(m_toolBox.nsWindow());
         });
+        run.outcome.merged = true;
         finish(run);
         return;
     }
 
     // The table is read while the store is; neither waits for the other.
-    // Only the run's first refresh, which builds the address index from the
-    // rows, needs them whole; a rewrite reads its own row.
+    // Only a refresh that builds the address index from the rows needs them
+    // whole; a rewrite reads its own row.
     std::thread tableReader([this, &run] {
         m_arrayCache = run.buildsIndex ? m_writer.readFromCacheDb() : m_writer.readCacheKeys();
     });
     const RefreshStoreList::Result storeList = RefreshStoreList::build(*run.store, run.keys, true, &m_hashMemo);
     tableReader.join();
 
+    const quint64 rolledBackBefore = m_toolBox.rolledBackTransactions();
     onMain([this] { m_toolBox.transaction(QStringLiteral("begin")); });
     m_counterModi.store(0);
     // Rows whose contacts are missing only because a fetch failed must not
@@ -243,8 +249,18 @@ void ContactRefresh::refreshThread()
             buildIndexFromRows(run);
         merge(run, storeList.entries);
         run.outcome.merged = true;
+    } else if (run.buildsIndex) {
+        // The index waits for a refresh that can list the whole store.
+        m_rebuildIndex.store(true);
     }
-    onMain([this] { m_toolBox.transaction(QStringLiteral("end")); });
+    flushDeletes(run);
+    endTransaction(run);
+    if (m_toolBox.rolledBackTransactions() != rolledBackBefore) {
+        // Writes of this refresh were rolled back: the table is as it was
+        // before them, the index is not, and the next refresh does them again.
+        m_rebuildIndex.store(true);
+        writeFailed(run, QStringLiteral("the changes were rolled back"));
+    }
     // Tens of thousands of rows are freed here rather than on the main thread.
     m_arrayCache.clear();
 
@@ -313,7 +329,7 @@ void ContactRefresh::merge(Run &run, const QList<RefreshObj> &storeList)
             return;
         bool consumed = false;
         while (!consumed) {
-            mailingPause();
+            mailingPause(run);
             const int order = run.cursor < storeList.size() ? compare(row, storeList[run.cursor]) : -1;
             if (order < 0) {
                 vanished(run, row);
@@ -328,7 +344,7 @@ void ContactRefresh::merge(Run &run, const QList<RefreshObj> &storeList)
                     ++run.cursor;
                 }
             }
-            commitWhenDue();
+            commitWhenDue(run);
         }
     }
     // After a failed last write the rest waits for the next refresh.
@@ -338,11 +354,12 @@ void ContactRefresh::merge(Run &run, const QList<RefreshObj> &storeList)
         insertEntry(run, storeList[run.cursor]);
 }
 
-void ContactRefresh::mailingPause()
+void ContactRefresh::mailingPause(Run &run)
 {
     if (!m_toolBox.mailingThreadExecuting())
         return;
-    onMain([this] { m_toolBox.transaction(QStringLiteral("end")); });
+    flushDeletes(run);
+    endTransaction(run);
     m_toolBox.setRefreshSleeping(true);
     const bool writing = m_counterModi.load() > 0;
     if (writing)
@@ -359,17 +376,46 @@ void ContactRefresh::mailingPause()
 
 void ContactRefresh::vanished(Run &run, const CacheObj &row)
 {
-    bool deleted = false;
-    onMain([this, &row, &deleted] { deleted = m_writer.deleteCacheRow(row.contactId(), row.containerId()); });
-    if (!deleted) {
-        ++run.outcome.errors;
+    // Deletions are handed over in batches: a removed address book takes a
+    // few trips to the main thread, not one per contact.
+    run.pendingDeletes.append(row);
+    if (run.pendingDeletes.size() >= deleteBatch)
+        flushDeletes(run);
+}
+
+void ContactRefresh::flushDeletes(Run &run)
+{
+    if (run.pendingDeletes.isEmpty())
         return;
+    const QList<CacheObj> batch = std::move(run.pendingDeletes);
+    run.pendingDeletes.clear();
+    qsizetype deleted = 0;
+    QString failure;
+    onMain([this, &batch, &deleted, &failure] {
+        deleted = m_writer.deleteCacheRows(batch);
+        if (deleted < batch.size())
+            failure = QStringLiteral("Delete table cache failed: %1")
+                          .arg(QString::fromUtf8(sqlite3_errmsg(m_toolBox.database())));
+    });
+    // Every contact type: an insert gives any row its index entry.
+    QStringList gone;
+    gone.reserve(deleted);
+    for (qsizetype i = 0; i < deleted; ++i)
+        gone.append(batch.at(i).contactId());
+    m_aonArray.removeFirstOfEach(gone);
+    run.outcome.deleted += deleted;
+    if (!failure.isEmpty()) {
+        run.outcome.errors += batch.size() - deleted;
+        writeFailed(run, failure);
     }
-    // On the first refresh the entry was just built from this very row.
-    if (row.contactType() != 2 && (m_toolBox.refreshOriginalDone() || run.buildsIndex))
-        m_aonArray.removeFirst(row.contactId());
-    ++run.outcome.deleted;
-    countChange();
+    countChange(deleted);
+    commitWhenDue(run);
+}
+
+void ContactRefresh::writeFailed(Run &run, const QString &failure)
+{
+    if (run.outcome.failure.isEmpty())
+        run.outcome.failure = failure.isEmpty() ? QStringLiteral("write failed") : failure;
 }
 
 std::optional<StoreContact> ContactRefresh::fetch(const RefreshObj &entry) const
@@ -399,6 +445,7 @@ void ContactRefresh::compareRow(Run &run, const CacheObj &row, const RefreshObj 
     run.lastWriteFailed = !result.isEmpty();
     if (run.lastWriteFailed) {
         ++run.outcome.errors;
+        writeFailed(run, result);
         return;
     }
     ++run.outcome.changed;
@@ -417,6 +464,7 @@ void ContactRefresh::insertEntry(Run &run, const RefreshObj &entry)
     run.lastWriteFailed = !result.isEmpty();
     if (run.lastWriteFailed) {
         ++run.outcome.errors;
+        writeFailed(run, result);
         return;
     }
     countChange();
@@ -427,22 +475,32 @@ void ContactRefresh::insertEntry(Run &run, const RefreshObj &entry)
         run.delay = true;
 }
 
-void ContactRefresh::countChange()
+void ContactRefresh::countChange(qint64 changes)
 {
-    if (m_counterModi.fetch_add(1) == 0)
+    if (changes > 0 && m_counterModi.fetch_add(changes) == 0)
         postToMain([this] { startActivityInd(); });
 }
 
-void ContactRefresh::commitWhenDue()
+void ContactRefresh::commitWhenDue(Run &run)
 {
-    const qint64 changes = m_counterModi.load();
-    if (changes == 0 || changes % commitEvery != 0)
+    // A step that wrote several rows (new entries in a row, a batch of
+    // deletions) may pass the mark: the commit follows at once.
+    if (m_counterModi.load() < commitEvery)
         return;
-    onMain([this] {
-        m_toolBox.transaction(QStringLiteral("end"));
-        m_toolBox.transaction(QStringLiteral("begin"));
-    });
+    endTransaction(run);
+    onMain([this] { m_toolBox.transaction(QStringLiteral("begin")); });
     m_counterModi.store(0);
+}
+
+void ContactRefresh::endTransaction(Run &run)
+{
+    QString failure;
+    onMain([this, &failure] {
+        if (!m_toolBox.transaction(QStringLiteral("end")))
+            failure = QStringLiteral("Commit table cache failed: %1").arg(m_toolBox.lastEndFailure());
+    });
+    if (!failure.isEmpty())
+        writeFailed(run, failure);
 }
 
 void ContactRefresh::finish(Run &run)
@@ -461,7 +519,10 @@ void ContactRefresh::finish(Run &run)
     if (!run.sameOrder())
         StoredFormats::writeUserDefaultsIntValue(cacheDisplayOrderingKey, run.currentOrder);
 
-    onMain([this] { progressRefreshStop(QStringLiteral("1")); });
+    // Only a refresh that could list the whole store counts as the first
+    // refresh of the run: until one does, list loads ask for another.
+    const QString done = run.outcome.merged ? QStringLiteral("1") : QStringLiteral("0");
+    onMain([this, done] { progressRefreshStop(done); });
     const Outcome &counts = run.outcome;
     run.outcome.listReloaded = counts.inserted > 0 || counts.deleted > 0 || counts.changed > 0 || forceLoad;
     if (run.outcome.listReloaded)
@@ -471,6 +532,15 @@ void ContactRefresh::finish(Run &run)
         });
     if (run.delay)
         onMain([this] { makeRefreshAfterDelay(); });
+    if (!run.outcome.failure.isEmpty()) {
+        const QString message =
+            GlobalLoc::localized(QStringLiteral("refresh-failed-message")).arg(run.outcome.failure);
+        onMain([this, message] {
+            if (m_listHost)
+                m_listHost->refreshFailed(message);
+            QTimer::singleShot(m_retryDelayMs, this, &ContactRefresh::handleRefreshContacts);
+        });
+    }
     const Outcome outcome = run.outcome;
     onMain([this, outcome] { Q_EMIT refreshEnded(outcome); });
 }

@@ -49,6 +49,9 @@ public:
         // False when a fetch from the store failed and nothing was merged.
         bool merged = false;
         bool listReloaded = false;
+        // Why writes of this refresh did not reach the table; empty when
+        // every write that was tried landed. Such a refresh is tried again.
+        QString failure;
     };
 
     ContactRefresh(ToolBox &toolBox, CacheWriter &writer, AonArray &aonArray, QObject *parent = nullptr);
@@ -78,6 +81,11 @@ public:
     bool requestScheduled() const { return m_requestScheduled; }
     qint64 counterModi() const { return m_counterModi.load(); }
 
+    // How long after a refresh whose writes failed it is tried again.
+    int retryDelayMs() const { return m_retryDelayMs; }
+    void setRetryDelayMs(int milliseconds) { m_retryDelayMs = milliseconds; }
+    static constexpr int defaultRetryDelayMs = 15000;
+
     // Seconds between a notification and its request, and between the ticks
     // of a waiting request.
     static constexpr int changeDelayMs = 100;
@@ -86,6 +94,8 @@ public:
     // that write's echo.
     static constexpr double ownWriteWindow = 0.3;
     static constexpr int commitEvery = 20;
+    // Vanished rows go to the main thread this many at a time.
+    static constexpr int deleteBatch = 500;
 
 Q_SIGNALS:
     // On the main thread, after the refresh has ended (and the list was
@@ -101,13 +111,16 @@ private:
     void refreshContainers(Run &run);
     void buildIndexFromRows(Run &run);
     void merge(Run &run, const QList<RefreshObj> &storeList);
-    void mailingPause();
+    void mailingPause(Run &run);
     void vanished(Run &run, const CacheObj &row);
+    void flushDeletes(Run &run);
+    void writeFailed(Run &run, const QString &failure);
     void compareRow(Run &run, const CacheObj &row, const RefreshObj &entry);
     void insertEntry(Run &run, const RefreshObj &entry);
     std::optional<StoreContact> fetch(const RefreshObj &entry) const;
-    void countChange();
-    void commitWhenDue();
+    void countChange(qint64 changes = 1);
+    void commitWhenDue(Run &run);
+    void endTransaction(Run &run);
     void finish(Run &run);
     // Runs fn on the main thread and waits. This object outlives its
     // thread (the destructor drains it), so fn may use it.
@@ -135,4 +148,8 @@ private:
     LabelCensusMemo m_censusMemo;
     // Set by the destructor: the thread ends at its next check.
     std::atomic<bool> m_stopping{false};
+    // The address index was left unlike the table (a listing failed, or
+    // writes were rolled back): the next refresh builds it from the rows.
+    std::atomic<bool> m_rebuildIndex{false};
+    int m_retryDelayMs = defaultRetryDelayMs;
 };

@@ -1,6 +1,7 @@
 #include "contacts/LaunchRefreshHost.h"
 
 #include "contacts/ContactRefresh.h"
+#include "core/GlobalLoc.h"
 #include "core/ToolBox.h"
 
 LaunchRefreshHost::LaunchRefreshHost(ToolBox &toolBox, ContactRefresh &refresh)
@@ -17,4 +18,12 @@ void LaunchRefreshHost::handleLoadLaunch()
 {
     if (!m_toolBox.refreshOriginalDone())
         m_refresh.handleRefreshContacts();
+}
+
+void LaunchRefreshHost::refreshFailed(const QString &message)
+{
+    if (m_failureShown)
+        return;
+    m_failureShown = true;
+    m_toolBox.alertOnMain({GlobalLoc::localized(QStringLiteral("refresh-failed")), message});
 }

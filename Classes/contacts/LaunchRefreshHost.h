@@ -22,9 +22,13 @@ public:
     void startActivityInd(bool) override {}
     void stopActivityInd() override {}
     void hideImageRefresh() override {}
+    // Nothing shows a refresh yet: the user hears of the first failure of
+    // the run in an alert.
+    void refreshFailed(const QString &message) override;
     void handleBarButtons() override {}
 
 private:
     ToolBox &m_toolBox;
     ContactRefresh &m_refresh;
+    bool m_failureShown = false;
 };

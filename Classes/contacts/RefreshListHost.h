@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // What the contact refresh needs of the contact list panel that shows the
 // cached rows: its search, its size, its reload, its spinner and its Assign
 // item. Every call comes on the main thread.
@@ -21,6 +23,11 @@ public:
     virtual void stopActivityInd() = 0;
     // Hides the refresh image at the end of a refresh.
     virtual void hideImageRefresh() = 0;
+    // The refresh ended, after hideImageRefresh, with writes that did not
+    // reach the table (the database is read-only, locked or full): shown
+    // where the refresh shows its progress, until the next refresh starts.
+    // The refresh is tried again later on its own.
+    virtual void refreshFailed(const QString &message) = 0;
     // Lets the toolbar re-evaluate its Assign item.
     virtual void handleBarButtons() = 0;
 };

@@ -7,6 +7,7 @@
 #include "EventLoop.h"
 #include "TestEnvironment.h"
 #include "core/ToolBox.h"
+#include "core/Translations.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -16,6 +17,7 @@
 
 void CacheFixture::SetUp()
 {
+    Translations::install(QStringLiteral("en"));
     folder = vendaro::test::freshFolder(QStringLiteral("cache"));
     root = folder + QStringLiteral("/contacts");
     QDir().mkpath(root);
@@ -31,6 +33,7 @@ void CacheFixture::TearDown()
     if (cache)
         waitForRefreshEnd(cache->refresh().refreshThreadExecuting() ? 10000 : 0);
     cache.reset();
+    listHost.reset();
     toolBox.reset();
     vendaro::test::spin(50);
     qputenv("VENDARO_CONTACTS", m_savedRoot);
@@ -88,6 +91,8 @@ void CacheFixture::startToolBox()
     toolBox = ToolBoxFactory::make();
     toolBox->createTables();
     cache = std::make_unique<ContactCache>(*toolBox);
+    listHost = std::make_unique<RecordingRefreshHost>(*toolBox, cache->refresh());
+    cache->refresh().setListHost(listHost.get());
     QObject::connect(&cache->refresh(), &ContactRefresh::refreshEnded,
                      [this](const ContactRefresh::Outcome &outcome) { outcomes.append(outcome); });
     QDeadlineTimer deadline(5000);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "contacts/ContactRefresh.h"
+#include "contacts/LaunchRefreshHost.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,16 @@ inline void PrintTo(const QString &text, std::ostream *out)
 {
     *out << '"' << text.toStdString() << '"';
 }
+
+// The refresh's list before the list panel exists, keeping the failures it
+// is told of instead of showing them.
+class RecordingRefreshHost : public LaunchRefreshHost
+{
+public:
+    using LaunchRefreshHost::LaunchRefreshHost;
+    void refreshFailed(const QString &message) override { failures.append(message); }
+    QStringList failures;
+};
 
 // One test's world for the contact cache: vCard folders written by the
 // test, the shared services object over them with a real SQLite file and a
@@ -49,6 +60,7 @@ protected:
     QString root;
     std::unique_ptr<ToolBox> toolBox;
     std::unique_ptr<ContactCache> cache;
+    std::unique_ptr<RecordingRefreshHost> listHost;
     QList<ContactRefresh::Outcome> outcomes;
 
 private:

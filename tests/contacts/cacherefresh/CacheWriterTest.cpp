@@ -53,16 +53,18 @@ protected:
 
 } // namespace
 
-TEST_F(CacheWriterTest, AnInsertOfAnExistingKeyKeepsTheRowAndIsNoFailure)
+// A caching that runs again (an installation whose settings were not saved
+// runs at every start) must not drop the contact's own groups.
+TEST_F(CacheWriterTest, AnInsertOfAnExistingKeyRewritesTheRowAndKeepsItsOwnGroups)
 {
     EXPECT_EQ(writer().writeRecord(record(QStringLiteral("p1"), QStringLiteral("c1"), 1)), QString());
-    exec(QStringLiteral("update tableCache2 set vdGroups='vd1£§_vd2'"));
+    exec(QStringLiteral("update tableCache2 set vdGroups='vd1£§_vd2', nrVersion=123"));
     CacheRecord again = record(QStringLiteral("p1"), QStringLiteral("c1"), 1);
     again.notes = QStringLiteral("second");
     EXPECT_EQ(writer().writeRecord(again), QString());
     EXPECT_EQ(toolBox->returnCache(), QString());
     EXPECT_EQ(rows(QStringLiteral("select notes,vdGroups,nrVersion from tableCache2")),
-              QStringList{QStringLiteral("first|vd1£§_vd2|%1").arg(toolBox->versionInteger())});
+              QStringList{QStringLiteral("second|vd1£§_vd2|123")});
 }
 
 TEST_F(CacheWriterTest, ARewriteKeepsOwnGroupsAndVersionAndChangesTheRest)

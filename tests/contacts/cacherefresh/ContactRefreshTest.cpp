@@ -185,20 +185,27 @@ TEST_F(ContactRefreshTest, AFailedFetchDeletesNothing)
     EXPECT_EQ(keys().size(), 6);
 }
 
-TEST_F(ContactRefreshTest, AFailedWriteIsCountedAndTheNextRefreshCatchesUp)
+TEST_F(ContactRefreshTest, AFailedWriteIsShownAndTriedAgainOnItsOwn)
 {
     writeSmallTree();
     startToolBox();
+    cache->refresh().setRetryDelayMs(100);
     exec(QStringLiteral("create trigger refuse before insert on tableCache2 when new.personId='ben' "
                         "begin select raise(abort, 'refused by test'); end"));
     const ContactRefresh::Outcome first = refreshNow();
     EXPECT_EQ(first.errors, 1);
     EXPECT_EQ(first.inserted, 5);
+    EXPECT_TRUE(first.failure.contains(QStringLiteral("refused by test"))) << first.failure.toStdString();
+    ASSERT_EQ(listHost->failures.size(), 1);
+    EXPECT_TRUE(listHost->failures.first().contains(QStringLiteral("refused by test")));
     EXPECT_TRUE(rows(QStringLiteral("select 1 from tableCache2 where personId='ben'")).isEmpty());
 
+    // Nobody asks for it: the retry catches up once the table takes writes.
     exec(QStringLiteral("drop trigger refuse"));
-    const ContactRefresh::Outcome second = refreshNow();
+    ContactRefresh::Outcome second;
+    ASSERT_TRUE(waitForRefreshEnd(10000, &second));
     EXPECT_EQ(second.inserted, 1);
+    EXPECT_TRUE(second.failure.isEmpty());
     EXPECT_EQ(keys().size(), 6);
 }
 
