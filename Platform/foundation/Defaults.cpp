@@ -1,10 +1,12 @@
 #include "foundation/Defaults.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <mutex>
@@ -188,8 +190,17 @@ bool Defaults::synchronize()
 qint64 Defaults::storedInteger(const QString &key)
 {
     std::lock_guard lock(settingsMutex());
-    // A reader of its own sees only the file, not what this run holds.
-    const QSettings onDisk(settings().fileName(), QSettings::IniFormat);
+    // Every QSettings of one file in a process shares what the run holds,
+    // so the file is read through a copy of its own.
+    QFile file(settings().fileName());
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    QTemporaryDir scratch;
+    QFile copy(scratch.filePath(QStringLiteral("stored.ini")));
+    if (!scratch.isValid() || !copy.open(QIODevice::WriteOnly) || copy.write(file.readAll()) < 0)
+        return 0;
+    copy.close();
+    const QSettings onDisk(copy.fileName(), QSettings::IniFormat);
     bool ok = false;
     const qint64 value = onDisk.value(storedKey(key)).toLongLong(&ok);
     return ok ? value : 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 
 namespace vendaro::test {
@@ -15,6 +16,20 @@ inline void spin(int milliseconds = 0)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     } while (timer.elapsed() < milliseconds);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Serves events until the condition holds, for at most the bound (which is
+// generous: a loaded machine is slow, never wrong). Returns the condition.
+template <typename Condition>
+bool waitUntil(Condition condition, int boundMilliseconds = 10000)
+{
+    QDeadlineTimer deadline(boundMilliseconds);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return condition();
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
 }
 
 } // namespace vendaro::test

@@ -3,6 +3,7 @@
 #include "foundation/Defaults.h"
 #include "TestEnvironment.h"
 
+#include <QDir>
 #include <QSettings>
 
 class DefaultsTest : public ::testing::Test
@@ -57,4 +58,58 @@ TEST_F(DefaultsTest, ValuesSurviveAReopenOfTheFile)
 
     Defaults::remove(QStringLiteral("sizeList"));
     EXPECT_FALSE(Defaults::contains(QStringLiteral("sizeList")));
+}
+
+TEST_F(DefaultsTest, ListsReadBackAsTheSameListWhateverTheirLength)
+{
+    const QList<QStringList> lists = {
+        {},
+        {QStringLiteral("only")},
+        {QStringLiteral("")},
+        {QStringLiteral("a, b"), QStringLiteral("say \"hi\""), QStringLiteral("x£§-y"), QStringLiteral("@Invalid()")},
+    };
+    for (qsizetype i = 0; i < lists.size(); ++i)
+        Defaults::setObject(QStringLiteral("list%1").arg(i), lists.at(i));
+    Defaults::setObject(QStringLiteral("colour"), QVariantList{0.996234, 0.5, 1, 1.0});
+    ASSERT_TRUE(Defaults::synchronize());
+
+    Defaults::useFile(path);
+    for (qsizetype i = 0; i < lists.size(); ++i) {
+        const QVariant read = Defaults::object(QStringLiteral("list%1").arg(i));
+        EXPECT_TRUE(read.isValid()) << i;
+        EXPECT_EQ(read.toStringList(), lists.at(i)) << i;
+    }
+    const QVariantList colour = Defaults::object(QStringLiteral("colour")).toList();
+    ASSERT_EQ(colour.size(), 4);
+    EXPECT_EQ(colour.at(0).toDouble(), 0.996234);
+    EXPECT_EQ(colour.at(3).toDouble(), 1.0);
+}
+
+TEST_F(DefaultsTest, ListsStoredByEarlierVersionsKeepReading)
+{
+    {
+        QSettings earlier(path, QSettings::IniFormat);
+        earlier.setValue(QStringLiteral("many"), QStringList{QStringLiteral("a"), QStringLiteral("b")});
+        earlier.setValue(QStringLiteral("text"), QStringLiteral("plain text"));
+    }
+    Defaults::useFile(path);
+    EXPECT_EQ(Defaults::object(QStringLiteral("many")).toStringList(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(Defaults::string(QStringLiteral("text")), QStringLiteral("plain text"));
+}
+
+// A folder in place of the settings file: nothing can be saved, and the
+// program must learn it instead of trusting what it holds in memory.
+TEST_F(DefaultsTest, ASaveThatFailsIsReportedAndTheDiskValueTellsTheTruth)
+{
+    Defaults::setInteger(QStringLiteral("internalVersion"), 520);
+    ASSERT_TRUE(Defaults::synchronize());
+    EXPECT_EQ(Defaults::storedInteger(QStringLiteral("internalVersion")), 520);
+
+    const QString blocked = vendaro::test::freshFolder(QStringLiteral("defaults-blocked")) + QStringLiteral("/Vendaro.ini");
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    Defaults::useFile(blocked);
+    Defaults::setInteger(QStringLiteral("internalVersion"), 520);
+    EXPECT_FALSE(Defaults::synchronize());
+    EXPECT_EQ(Defaults::integer(QStringLiteral("internalVersion")), 520) << "the run still remembers it";
+    EXPECT_EQ(Defaults::storedInteger(QStringLiteral("internalVersion")), 0);
 }

@@ -9,6 +9,7 @@
 #include "foundation/Defaults.h"
 #include "EventLoop.h"
 #include "contactstore/SaveRequest.h"
+#include "core/Database.h"
 #include "core/ToolBox.h"
 
 #include <QApplication>
@@ -207,6 +208,64 @@ TEST_F(ContactRefreshTest, AFailedWriteIsShownAndTriedAgainOnItsOwn)
     EXPECT_EQ(second.inserted, 1);
     EXPECT_TRUE(second.failure.isEmpty());
     EXPECT_EQ(keys().size(), 6);
+}
+
+// Another program (the sqlite3 shell, a backup) holds a read transaction
+// while a refresh writes. In WAL mode its read never blocks the refresh.
+// Where the file system gives no WAL, the refresh's commit fails after the
+// wait: it is rolled back and shown, and the retry lands the change once the
+// reader has let go. Either way no transaction stays open and nothing is lost.
+TEST_F(ContactRefreshTest, AReaderHoldingTheDatabaseAcrossARefreshLosesNothing)
+{
+    writeSmallTree();
+    startToolBox();
+    refreshNow();
+    sqlite3 *reader = nullptr;
+    ASSERT_EQ(sqlite3_open(Database::filePath().toUtf8().constData(), &reader), SQLITE_OK);
+    const auto readerCount = [&reader](const char *personId) {
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(reader, "select count(*) from tableCache2 where personId=?", -1, &statement, nullptr);
+        sqlite3_bind_text(statement, 1, personId, -1, SQLITE_STATIC);
+        const int count = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
+        sqlite3_finalize(statement);
+        return count;
+    };
+
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(readerCount("eve"), 0);
+    writeCard(QStringLiteral("default"), QStringLiteral("eve"), {QStringLiteral("FN:Eve Ernst")});
+    const ContactRefresh::Outcome wal = refreshNow();
+    EXPECT_EQ(wal.inserted, 1);
+    EXPECT_TRUE(wal.failure.isEmpty()) << wal.failure.toStdString();
+    EXPECT_EQ(toolBox->transactionCounter(), 0);
+    EXPECT_EQ(sqlite3_get_autocommit(db()), 1);
+    ASSERT_EQ(sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(readerCount("eve"), 1);
+
+    // Leaving WAL needs the file to itself.
+    sqlite3_close(reader);
+    EXPECT_EQ(rows(QStringLiteral("PRAGMA journal_mode=DELETE")), QStringList{QStringLiteral("delete")});
+    ASSERT_EQ(sqlite3_open(Database::filePath().toUtf8().constData(), &reader), SQLITE_OK);
+    toolBox->setBusyTimeout(100);
+    refresh().setRetryDelayMs(200);
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(readerCount("fay"), 0);
+    writeCard(QStringLiteral("default"), QStringLiteral("fay"), {QStringLiteral("FN:Fay Frei")});
+    const ContactRefresh::Outcome blocked = refreshNow();
+    EXPECT_FALSE(blocked.failure.isEmpty());
+    EXPECT_EQ(listHost->failures.size(), 1);
+    EXPECT_EQ(toolBox->transactionCounter(), 0);
+    EXPECT_EQ(sqlite3_get_autocommit(db()), 1) << "no transaction may stay open";
+    EXPECT_TRUE(rows(QStringLiteral("select 1 from tableCache2 where personId='fay'")).isEmpty());
+
+    ASSERT_EQ(sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    ContactRefresh::Outcome retried;
+    ASSERT_TRUE(waitForRefreshEnd(10000, &retried));
+    EXPECT_EQ(retried.inserted, 1);
+    EXPECT_TRUE(retried.failure.isEmpty());
+    EXPECT_EQ(readerCount("fay"), 1);
+    EXPECT_EQ(indexIds().count(QStringLiteral("fay/default")), 1) << "the index is built again from the rows";
+    sqlite3_close(reader);
 }
 
 TEST_F(ContactRefreshTest, AnOutsideEditReachesTheTableWithinTwoSeconds)

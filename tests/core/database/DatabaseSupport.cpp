@@ -5,6 +5,7 @@
 #include "foundation/Defaults.h"
 #include "core/SqlStatement.h"
 #include "TestEnvironment.h"
+#include "core/Translations.h"
 
 #include <QFile>
 #include <QMutex>
@@ -32,6 +33,7 @@ void captureReports(QtMsgType type, const QMessageLogContext &context, const QSt
 
 void DatabaseTestBase::SetUp()
 {
+    Translations::install(QStringLiteral("en"));
     folder = vendaro::test::freshFolder(QStringLiteral("database"));
     DataPaths::setDataFolderOverride(folder + QStringLiteral("/data"));
     Defaults::useFile(folder + QStringLiteral("/Vendaro.ini"));

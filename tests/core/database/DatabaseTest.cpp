@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <sqlite3.h>
@@ -242,4 +243,97 @@ TEST_F(DatabaseTest, ReportListsTheCheckTheCacheStatisticsAndEveryContainer)
     store.available = false;
     EXPECT_TRUE(database.integrityReport(QStringLiteral("f"), store)
                     .endsWith(QStringLiteral("\nApp not authorized to access contacts!")));
+}
+
+namespace {
+
+// A second program's connection to the file, as the sqlite3 shell opens it.
+struct OtherProgram
+{
+    explicit OtherProgram(const QString &path)
+    {
+        EXPECT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    }
+    ~OtherProgram() { sqlite3_close(db); }
+    int run(const char *sql) const { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+    qint64 groups() const
+    {
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(db, "select count(*) from tableVdGroup", -1, &statement, nullptr);
+        const qint64 count = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
+        sqlite3_finalize(statement);
+        return count;
+    }
+    sqlite3 *db = nullptr;
+};
+
+bool insertGroup(Database &database, const char *id)
+{
+    const QByteArray sql = QByteArrayLiteral("insert into tableVdGroup values ('") + id + "','A',1,0)";
+    database.transaction(QStringLiteral("begin"));
+    const bool written = sqlite3_exec(database.database(), sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    return database.transaction(QStringLiteral("end")) && written;
+}
+
+} // namespace
+
+TEST_F(DatabaseTest, AnotherProgramReadingNeverMakesAWriteFail)
+{
+    Database database;
+    database.createTables();
+    EXPECT_TRUE(database.problem().isEmpty()) << database.problem().toStdString();
+    EXPECT_EQ(rows(database.database(), QStringLiteral("PRAGMA journal_mode")), QStringList{"wal"});
+
+    OtherProgram reader(Database::filePath());
+    ASSERT_EQ(reader.run("BEGIN"), SQLITE_OK);
+    EXPECT_EQ(reader.groups(), 0);
+
+    EXPECT_TRUE(insertGroup(database, "vd1"));
+    EXPECT_EQ(database.transactionCounter(), 0);
+    EXPECT_EQ(sqlite3_get_autocommit(database.database()), 1);
+    EXPECT_EQ(reader.groups(), 0) << "the reader keeps the state it began with";
+    ASSERT_EQ(reader.run("COMMIT"), SQLITE_OK);
+    EXPECT_EQ(reader.groups(), 1);
+}
+
+// Where the file system gives no WAL, a reader blocks the commit: after the
+// wait the transaction is rolled back, nothing stays open, and the caller
+// learns that its writes are gone.
+TEST_F(DatabaseTest, AnEndThatFailsIsRolledBackAndNothingStaysOpen)
+{
+    Database database;
+    database.createTables();
+    ASSERT_EQ(rows(database.database(), QStringLiteral("PRAGMA journal_mode=DELETE")), QStringList{"delete"});
+    database.setBusyTimeout(100);
+
+    {
+        OtherProgram reader(Database::filePath());
+        ASSERT_EQ(reader.run("BEGIN"), SQLITE_OK);
+        ASSERT_EQ(reader.groups(), 0);
+        EXPECT_FALSE(insertGroup(database, "vd1"));
+        EXPECT_EQ(database.transactionCounter(), 0);
+        EXPECT_EQ(sqlite3_get_autocommit(database.database()), 1) << "no transaction may stay open";
+        EXPECT_EQ(database.rolledBackTransactions(), 1u);
+        EXPECT_FALSE(database.lastEndFailure().isEmpty());
+        EXPECT_EQ(reader.run("COMMIT"), SQLITE_OK);
+        EXPECT_EQ(reader.groups(), 0) << "the rolled-back write is gone";
+    }
+    EXPECT_TRUE(insertGroup(database, "vd1"));
+    EXPECT_EQ(rows(database.database(), QStringLiteral("select groupId from tableVdGroup")), QStringList{"vd1"});
+}
+
+TEST_F(DatabaseTest, AFileThatIsNoDatabaseIsAProblemAndVerificationSaysSo)
+{
+    QDir().mkpath(QFileInfo(Database::filePath()).path());
+    QFile file(Database::filePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+
+    Database database;
+    database.createTables();
+    EXPECT_TRUE(database.problem().contains(Database::filePath())) << database.problem().toStdString();
+    const QString report = database.integrityReport(QStringLiteral("f"), Database::StoreCensus());
+    EXPECT_TRUE(report.startsWith(QStringLiteral("SQL integrity check result is ERROR\n"))) << report.toStdString();
+    EXPECT_FALSE(report.contains(QStringLiteral("result is OK")));
 }

@@ -3,6 +3,8 @@
 
 #include "LaunchFixture.h"
 
+#include "EventLoop.h"
+
 #include "ui/ApplicationEvents.h"
 #include "contacts/ContactServices.h"
 #include "contacts/ContactStoreAccess.h"
@@ -60,7 +62,7 @@ protected:
         launchWithMocks();
         // The program's first activation brings windows forward too; it is
         // over before a test begins.
-        spin(ApplicationEvents::settleMilliseconds * 2);
+        ASSERT_TRUE(vendaro::test::waitUntil([this] { return box().isAppForeground(); }));
         log.calls.clear();
     }
 };
