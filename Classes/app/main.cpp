@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "core/Translations.h"
+#include "groups/FilterWindowControllerImpl.h"
 #include "person/PersonMakers.h"
 #include "settings/SettingsWindowMakers.h"
 
@@ -25,6 +26,7 @@ int main(int argc, char *argv[])
     // The windows of the later subsystems register their makers here.
     WindowFactory factory;
     SettingsWindowMakers::addTo(factory);
+    factory.filterWindowController = [] { return std::make_unique<FilterWindowControllerImpl>(); };
     AppDelegate delegate(std::move(factory));
     delegate.launch();
     return app.exec();

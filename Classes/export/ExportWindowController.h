@@ -24,4 +24,7 @@ public:
     virtual void handleBlockedExport(const QString &blocked) = 0;
     // The contacts to export; an empty list means none.
     virtual void personObjectsToExport(const QList<PersonObj> &persons) = 0;
+    // Results of the selection list: "fieldsChanged" with the chosen field
+    // keys, "addressesChanged" with the chosen address parts, in order.
+    virtual void controlBackWithValue(const QString & /*word*/, const QString & /*value*/) {}
 };

@@ -26,4 +26,7 @@ public:
     virtual void handleBlockedPrint(const QString &blocked) = 0;
     // The contacts to print; an empty list means none.
     virtual void personObjectsToPrint(const QList<PersonObj> &persons) = 0;
+    // Results of the selection list: "fieldsChanged" with the chosen field
+    // keys of the list being edited, in order.
+    virtual void controlBackWithValue(const QString & /*word*/, const QString & /*value*/) {}
 };

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+
+class AssignedObj;
+class PersonObj;
 
 // The contact list controller (the list panel) as the application delegate
 // reaches it through the shared services object; implemented by the contact
@@ -43,4 +47,30 @@ public:
     // Places the scroll bar on its side and lays the list panel out again.
     virtual void updateScroller() = 0;
     virtual void arrange() = 0;
+
+    // What the selection list and the membership editor (the groups
+    // subsystem) ask of the contact list. The contact list answers them; a
+    // list that does not leaves them doing nothing.
+    //
+    // Filters the list again from the stored group settings.
+    virtual void applyFilter() {}
+    // "assignGroup" with the five parts "container£§-type£§-group£§-name£§-
+    // count" starts assigning contacts to that group; "canceledFilter" (no
+    // parameter) asks nothing.
+    virtual void controlBackWithParam(const QString & /*word*/, const QString & /*param*/) {}
+    // Lays the right pane out again and re-evaluates the toolbar's Assign item.
+    virtual void callArrangeDetail() {}
+    virtual void handleBarButtons() {}
+    // The membership editor saved a person's groups: in assignment mode the
+    // target's count follows, and the shown row takes the new groups.
+    virtual void updateCountOfAssign(const QList<AssignedObj> & /*newGroups*/,
+                                     const QList<AssignedObj> & /*oldGroups*/)
+    {
+    }
+    virtual void updateGroupOfPerson(const PersonObj & /*person*/) {}
+    // Mailing review: whether a recipient's contact is gone (the shared
+    // object's nfPersonExisting), and the seven state counts for the open
+    // selection list (its setParmArrayMailingCount).
+    virtual void determineNfExisting() {}
+    virtual void filterMailingCount() {}
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 class QWidget;
@@ -20,4 +21,8 @@ public:
     // Tab 1 shows the stored mailings at once; any other value selects the
     // recipients tab on the next turn of the event loop.
     virtual void callForTab(qint64 tab) = 0;
+    // Results of the selection list opened for the mailing: "groupsChanged"
+    // with the chosen groups ("id£§:n" entries), "aonChanged" with the
+    // preferred labels (">>label<<" entries).
+    virtual void controlBackWithValue(const QString & /*word*/, const QString & /*value*/) {}
 };

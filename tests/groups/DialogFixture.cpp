@@ -1,0 +1,217 @@
+#include "DialogFixture.h"
+
+#include "app/ToolBoxFactory.h"
+#include "contacts/ContactServices.h"
+#include "contacts/ContainersAndGroups.h"
+#include "core/Translations.h"
+#include "foundation/DataPaths.h"
+#include "foundation/Defaults.h"
+#include "groups/FilterViewControllerImpl.h"
+#include "groups/FilterWindowControllerImpl.h"
+#include "kit/KitHostView.h"
+#include "kit/KitLabel.h"
+#include "list/ListCell.h"
+#include "list/ListView.h"
+#include "TestEnvironment.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+void DialogTest::SetUp()
+{
+    static int counter = 0;
+    folder = vendaro::test::freshFolder(QStringLiteral("dialog-%1").arg(++counter));
+    root = folder + QStringLiteral("/contacts");
+    QDir().mkpath(root);
+    Defaults::useFile(folder + QStringLiteral("/settings.ini"));
+    DataPaths::setDataFolderOverride(folder + QStringLiteral("/data"));
+    Translations::install(QStringLiteral("en"));
+    savedContacts = qgetenv("VENDARO_CONTACTS");
+
+    writeContainerFile(QStringLiteral("default"), QStringLiteral("displayname"), QStringLiteral("Contacts"));
+    writeCard(QStringLiteral("default"), QStringLiteral("anna"),
+              {QStringLiteral("FN:Anna Weber"), QStringLiteral("EMAIL;TYPE=work:anna@work.example")});
+    writeCard(QStringLiteral("default"), QStringLiteral("ben"),
+              {QStringLiteral("FN:Ben Brun"), QStringLiteral("EMAIL;TYPE=home:ben@home.example")});
+    writeGroup(QStringLiteral("default"), QStringLiteral("g-friends"), QStringLiteral("Friends"),
+               {QStringLiteral("anna")});
+    writeGroup(QStringLiteral("default"), QStringLiteral("g-colleagues"), QStringLiteral("Colleagues"),
+               {QStringLiteral("ben")});
+    writeContainerFile(QStringLiteral("work"), QStringLiteral("displayname"), QStringLiteral("Work"));
+    writeContainerFile(QStringLiteral("work"), QStringLiteral("type"), QStringLiteral("carddav"));
+    writeCard(QStringLiteral("work"), QStringLiteral("dora"), {QStringLiteral("FN:Dora Dach")});
+    writeGroup(QStringLiteral("work"), QStringLiteral("g-team"), QStringLiteral("Team"), {QStringLiteral("dora")});
+    writeContainerFile(QStringLiteral("exch"), QStringLiteral("displayname"), QStringLiteral("Exchange"));
+    writeContainerFile(QStringLiteral("exch"), QStringLiteral("type"), QStringLiteral("exchange"));
+    writeCard(QStringLiteral("exch"), QStringLiteral("eve"), {QStringLiteral("FN:Eve Ex")});
+
+    mainWindow = std::make_unique<QMainWindow>();
+    hostView = new KitHostView;
+    mainWindow->setCentralWidget(hostView);
+    mainWindow->setGeometry(60, 60, 900, 600);
+    mainWindow->show();
+    receiver = std::make_shared<RecordingReceiver>();
+    prepare();
+}
+
+void DialogTest::startToolBox(bool withAccess)
+{
+    // A plain file where the address books should be: no access.
+    const QString noFolder = folder + QStringLiteral("/not-a-folder");
+    if (!withAccess) {
+        QFile file(noFolder);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    qputenv("VENDARO_CONTACTS", (withAccess ? root : noFolder).toUtf8());
+    box = ToolBoxFactory::make();
+    box->createTables();
+    box->setNsWindow(mainWindow.get());
+    box->setKitView(hostView);
+    box->setLeftWidth(300);
+    box->setAreaViewController(&area);
+    box->setAlertPresenter([this](const QString &title, const QString &message, KitAlertDelegate *, const QString &,
+                                  const QStringList &) { alerts.append(title + QLatin1Char('|') + message); });
+    if (withAccess) {
+        QDeadlineTimer deadline(10000);
+        while (!box->addressBookReady() && !deadline.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_TRUE(box->addressBookReady());
+        box->contactServices().containers().containersWithGroups(QStringLiteral("1"));
+    } else {
+        QDeadlineTimer deadline(10000);
+        while (box->cnContactStore() && !deadline.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_EQ(box->cnContactStore(), nullptr) << "access was denied";
+    }
+    filter = std::make_unique<FilterWindowControllerImpl>();
+    filter->setToolBox(box.get());
+}
+
+void DialogTest::TearDown()
+{
+    filter.reset();
+    if (box)
+        box->setAreaViewController(nullptr);
+    box.reset();
+    mainWindow.reset();
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMessageBox *>(widget))
+            delete widget;
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qputenv("VENDARO_CONTACTS", savedContacts);
+    DataPaths::setDataFolderOverride(QString());
+}
+
+void DialogTest::writeContainerFile(const QString &container, const QString &file, const QString &text)
+{
+    QDir().mkpath(root + QLatin1Char('/') + container);
+    QFile out(root + QLatin1Char('/') + container + QLatin1Char('/') + file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(text.toUtf8());
+}
+
+void DialogTest::writeCard(const QString &container, const QString &uid, const QStringList &lines)
+{
+    QStringList card{QStringLiteral("BEGIN:VCARD"), QStringLiteral("VERSION:3.0")};
+    card += lines;
+    card += {QStringLiteral("UID:") + uid, QStringLiteral("END:VCARD"), QString()};
+    writeContainerFile(container, uid + QStringLiteral(".vcf"), card.join(QStringLiteral("\r\n")));
+}
+
+void DialogTest::writeGroup(const QString &container, const QString &uid, const QString &name,
+                            const QStringList &members)
+{
+    QStringList lines{QStringLiteral("X-ADDRESSBOOKSERVER-KIND:group"), QStringLiteral("FN:") + name};
+    for (const QString &member : members)
+        lines.append(QStringLiteral("X-ADDRESSBOOKSERVER-MEMBER:urn:uuid:") + member);
+    writeCard(container, uid, lines);
+}
+
+QStringList DialogTest::groupNames(const QString &container) const
+{
+    QStringList names;
+    const QDir dir(root + QLatin1Char('/') + container);
+    for (const QString &file : dir.entryList({QStringLiteral("*.vcf")}, QDir::Files)) {
+        QFile in(dir.filePath(file));
+        if (!in.open(QIODevice::ReadOnly))
+            continue;
+        const QStringList lines = QString::fromUtf8(in.readAll()).split(QRegularExpression(QStringLiteral("\r?\n")));
+        if (!lines.contains(QStringLiteral("X-ADDRESSBOOKSERVER-KIND:group")) && !lines.contains(QStringLiteral("KIND:group")))
+            continue;
+        for (const QString &line : lines) {
+            if (line.startsWith(QLatin1String("FN:")))
+                names.append(line.mid(3));
+        }
+    }
+    names.sort();
+    return names;
+}
+
+void DialogTest::exec(const QString &sql)
+{
+    char *error = nullptr;
+    const int rc = sqlite3_exec(box->database(), sql.toUtf8().constData(), nullptr, nullptr, &error);
+    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+}
+
+QStringList DialogTest::rows(const QString &sql)
+{
+    QStringList out;
+    sqlite3_stmt *statement = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(box->database(), sql.toUtf8().constData(), -1, &statement, nullptr), SQLITE_OK);
+    while (statement && sqlite3_step(statement) == SQLITE_ROW) {
+        QStringList columns;
+        for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+            const auto *text = sqlite3_column_text(statement, i);
+            columns.append(text ? QString::fromUtf8(reinterpret_cast<const char *>(text)) : QStringLiteral("NULL"));
+        }
+        out.append(columns.join(QLatin1Char('|')));
+    }
+    sqlite3_finalize(statement);
+    return out;
+}
+
+FilterViewControllerImpl *DialogTest::dialog() const
+{
+    return filter ? filter->filterViewController() : nullptr;
+}
+
+ListView *DialogTest::list() const
+{
+    return dialog() ? dialog()->tableView() : nullptr;
+}
+
+void DialogTest::click(qint64 section, qint64 row)
+{
+    ListView *view = list();
+    ASSERT_TRUE(view);
+    view->layoutIfNeeded();
+    view->userSelectedRowAtIndexPath(IndexPath::indexPathForRow(row, section));
+}
+
+QString DialogTest::shownRows() const
+{
+    ListView *view = list();
+    if (!view)
+        return QString();
+    QStringList sections;
+    FilterViewControllerImpl *vc = dialog();
+    for (qint64 s = 0; s < vc->numberOfSectionsInTableView(view); ++s) {
+        QStringList texts;
+        for (qint64 r = 0; r < vc->tableViewNumberOfRowsInSection(view, s); ++r) {
+            std::unique_ptr<ListCell> cell(vc->tableViewCellForRowAtIndexPath(view, IndexPath::indexPathForRow(r, s)));
+            auto *label = static_cast<KitLabel *>(cell->contentView()->viewWithTag(1));
+            texts.append((label ? label->text() : QString()) + (cell->accessoryType() == 3 ? QStringLiteral("*") : QString()));
+        }
+        sections.append(texts.join(QLatin1Char(',')));
+    }
+    return sections.join(QLatin1Char('|'));
+}
