@@ -9,6 +9,7 @@
 #include "contacts/ContainersModel.h"
 #include "contacts/PersonObj.h"
 #include "contactstore/ContactFormatter.h"
+#include "contactstore/ContactStore.h"
 #include "contactstore/PostalAddressFormatter.h"
 #include "contactstore/StoreLabels.h"
 #include "core/TextUtils.h"
@@ -178,12 +179,19 @@ bool PersonCardStore::deleteContact(const PersonObj &person)
 
 bool PersonCardStore::isContainerEditable(const PersonObj &person) const
 {
-    const std::shared_ptr<const ContainersModel> model = m_services.containers().model();
-    if (!model)
+    QString containerId = person.containerId();
+    if (containerId.isEmpty()) {
+        const std::shared_ptr<const ContainersModel> model = m_services.containers().model();
+        const qint64 index = person.containerInd();
+        if (model && index >= 0 && index < model->arrayContainersAndGroups().size())
+            containerId = model->arrayContainersAndGroups().at(index).containerId();
+    }
+    ContactStore *store = m_services.cnContactStore();
+    if (containerId.isEmpty() || !store)
         return false;
-    const QList<ContainerObj> &containers = model->arrayContainersAndGroups();
-    const qint64 index = person.containerInd();
-    if (index < 0 || index >= containers.size())
-        return false;
-    return containers.at(index).isEditable();
+    // The store reads the folder's permissions; the containers model does
+    // not know them.
+    const QList<StoreContainer> containers =
+        store->containersMatchingPredicate(ContainerPredicate::withIdentifiers({containerId}));
+    return !containers.isEmpty() && containers.first().isEditable();
 }
