@@ -15,5 +15,17 @@
         <source>person-at-age</source>
         <translation>(at the age of %1)</translation>
     </message>
+    <message>
+        <source>person-notes</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Done</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class NotesWindowDelegate;
+class QMainWindow;
+class QPushButton;
+class SCScroller;
+class SCTextViewCP;
+class ToolBox;
+
+// The notes editor: a small window in which the user edits the note of the
+// person on the card. It never writes the contact store: Save trims the
+// text and reports "changeNotes" to its opener, Cancel reports
+// "cancelNotes"; the opener stores the note and closes the editor. Closing
+// the window with its close box loses nothing: pending text is saved as by
+// Save. The window shares its place and size with the message composer.
+//
+// The opener calls setToolBox, setParmMode, setParmNotes,
+// setParmDelegate, showWindow and windowSizeAndPos, in that order, and
+// releases the editor with deleteLater once it closed it.
+class NotesWindowController : public QObject
+{
+    Q_OBJECT
+public:
+    static inline const QString pointKey = QStringLiteral("message-window-point");
+    static inline const QString sizeKey = QStringLiteral("message-window-size");
+
+    explicit NotesWindowController(QObject *parent = nullptr);
+    ~NotesWindowController() override;
+
+    void setToolBox(ToolBox *toolBox) { m_toolBox = toolBox; }
+    // The card's mode: 1 (a new person) titles Save "Done".
+    void setParmMode(qint64 parmMode) { m_parmMode = parmMode; }
+    void setParmNotes(const QString &notes) { m_parmNotes = notes; }
+    void setParmDelegate(NotesWindowDelegate *delegate) { m_parmDelegate = delegate; }
+
+    QString retNotes() const { return m_retNotes; }
+    bool toSave() const { return m_toSave; }
+    QMainWindow *window();
+
+    void showWindow();
+    void windowSizeAndPos();
+    // Places the window again at its stored offset from the main window.
+    void resetWindowPos();
+    // Closes the window without a result word.
+    void close();
+
+    // With a change: retNotes becomes the text without blanks and tabs at
+    // its ends, and "changeNotes" goes to the delegate.
+    void saveNotes();
+    void buttonSavePressed();
+    void buttonCancelPressed();
+    // Escape: closes the window unless a change is pending.
+    void cancel();
+
+    // For tests.
+    SCTextViewCP *textView() const { return m_textViewNotes; }
+    QPushButton *saveButton() const { return m_buttonSave; }
+    QPushButton *cancelButton() const { return m_buttonCancel; }
+    SCScroller *scroller() const { return m_scrollerVerticalRight; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void loadWindow();
+    void textDidChange();
+    void arrangeNotes();
+    void updateScrollerRight();
+    void scrollerVerticalRightChanged();
+    void saveWindowPosition();
+    void saveWindowSize();
+    // The close box: pending text is kept as by Save.
+    void windowWillClose();
+
+    ToolBox *m_toolBox = nullptr;
+    NotesWindowDelegate *m_parmDelegate = nullptr;
+    qint64 m_parmMode = 0;
+    QString m_parmNotes;
+    QString m_retNotes;
+    bool m_toSave = false;
+    bool m_observing = false;
+    bool m_closing = false;
+
+    QPointer<QMainWindow> m_window;
+    SCTextViewCP *m_textViewNotes = nullptr;
+    SCScroller *m_scrollerVerticalRight = nullptr;
+    QPushButton *m_buttonCancel = nullptr;
+    QPushButton *m_buttonSave = nullptr;
+};
