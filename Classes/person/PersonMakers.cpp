@@ -1,8 +1,10 @@
 #include "person/PersonMakers.h"
 
 #include "person/BirthdayCalculator.h"
+#include "person/PersonCardController.h"
 
 void PersonMakers::install()
 {
     BirthdayCalculator::registerAsBirthdayBox();
+    PersonCardController::registerAsWmPersonViewController();
 }

@@ -27,5 +27,125 @@
         <source>Done</source>
         <translation>Done</translation>
     </message>
+    <message>
+        <source>person-simple</source>
+        <translation>Simple</translation>
+    </message>
+    <message>
+        <source>person-extended</source>
+        <translation>Extended</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>person-view-sheet</source>
+        <translation>Show the contact sheet</translation>
+    </message>
+    <message>
+        <source>groups-title-assign</source>
+        <translation>Groups of this contact</translation>
+    </message>
+    <message>
+        <source>person-not-loaded</source>
+        <translation>The contact could not be read from your address books. Try again once it is there.</translation>
+    </message>
+    <message>
+        <source>person-contact-gone</source>
+        <translation>The contact no longer exists in your address books; your changes were not saved.</translation>
+    </message>
+    <message>
+        <source>delete contact</source>
+        <translation>Delete Contact</translation>
+    </message>
+    <message>
+        <source>person-really-delete1</source>
+        <translation>Do you really want to delete this contact?</translation>
+    </message>
+    <message>
+        <source>call</source>
+        <translation>Call</translation>
+    </message>
+    <message>
+        <source>person-link-refused-title</source>
+        <translation>Address not opened</translation>
+    </message>
+    <message>
+        <source>person-link-refused</source>
+        <translation>Only web addresses (http and https) are opened. “%1” was not opened.</translation>
+    </message>
+    <message>
+        <source>person-add-notes</source>
+        <translation>add note</translation>
+    </message>
+    <message>
+        <source>person-add-birthday</source>
+        <translation>add birthday</translation>
+    </message>
+    <message>
+        <source>person-add-date</source>
+        <translation>add date</translation>
+    </message>
+    <message>
+        <source>person-without-year</source>
+        <translation>without year</translation>
+    </message>
+    <message>
+        <source>add phone</source>
+        <translation>add phone</translation>
+    </message>
+    <message>
+        <source>add email</source>
+        <translation>add e-mail</translation>
+    </message>
+    <message>
+        <source>add URL</source>
+        <translation>add web address</translation>
+    </message>
+    <message>
+        <source>prefix</source>
+        <translation>prefix</translation>
+    </message>
+    <message>
+        <source>first</source>
+        <translation>first name</translation>
+    </message>
+    <message>
+        <source>middle</source>
+        <translation>middle name</translation>
+    </message>
+    <message>
+        <source>last</source>
+        <translation>last name</translation>
+    </message>
+    <message>
+        <source>suffix</source>
+        <translation>suffix</translation>
+    </message>
+    <message>
+        <source>nick</source>
+        <translation>nickname</translation>
+    </message>
+    <message>
+        <source>jobTitle</source>
+        <translation>job title</translation>
+    </message>
+    <message>
+        <source>department</source>
+        <translation>department</translation>
+    </message>
+    <message>
+        <source>company</source>
+        <translation>company</translation>
+    </message>
 </context>
 </TS>

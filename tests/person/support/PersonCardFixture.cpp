@@ -1,0 +1,173 @@
+#include "PersonCardFixture.h"
+
+#include "app/ToolBoxFactory.h"
+#include "contacts/ContactBox.h"
+#include "contacts/ContactServices.h"
+#include "contacts/ContainersAndGroups.h"
+#include "contacts/ContainersModel.h"
+#include "contacts/PersonFields.h"
+#include "contactstore/ContactFormatter.h"
+#include "contactstore/ContactStore.h"
+#include "core/Translations.h"
+#include "foundation/DataPaths.h"
+#include "foundation/Defaults.h"
+#include "kit/KitHostView.h"
+#include "kit/KitWindow.h"
+#include "person/PersonCardController.h"
+#include "person/PersonCardStore.h"
+#include "ui/AlertSheet.h"
+#include "EventLoop.h"
+#include "TestEnvironment.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+
+void PersonCardFixture::SetUp()
+{
+    static int counter = 0;
+    const QString folder = vendaro::test::freshFolder(QStringLiteral("person-card-%1").arg(++counter));
+    root = folder + QStringLiteral("/contacts");
+    const QString source = vendaro::test::fixturePath(QStringLiteral("person/fixtures/tree"));
+    QDirIterator it(source, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString from = it.next();
+        const QString to = root + from.mid(source.size());
+        QDir().mkpath(QFileInfo(to).path());
+        ASSERT_TRUE(QFile::copy(from, to));
+        QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    qputenv("VENDARO_CONTACTS", root.toUtf8());
+    DataPaths::setDataFolderOverride(folder + QStringLiteral("/data"));
+    Defaults::useFile(folder + QStringLiteral("/Vendaro.ini"));
+    Defaults::setInteger(QStringLiteral("wm-browse"), 1);
+    Translations::install(QStringLiteral("en"));
+
+    mainWindow = std::make_unique<QMainWindow>();
+    rightHost = new KitHostView;
+    mainWindow->setCentralWidget(rightHost);
+    mainWindow->setGeometry(20, 20, 620, 560);
+    mainWindow->show();
+
+    box = ToolBoxFactory::make();
+    box->setNsWindow(mainWindow.get());
+    box->setKitView(rightHost);
+    box->setKitViewRight(rightHost);
+    box->createTables();
+    ContactBox::setToolBox(&box->contactServices());
+    box->setAlertPresenter([this](const QString &title, const QString &message, KitAlertDelegate *,
+                                  const QString &, const QStringList &) {
+        alerts.append(title + QLatin1Char('|') + message);
+    });
+    QElapsedTimer wait;
+    wait.start();
+    while (!box->addressBookReady() && wait.elapsed() < 5000)
+        vendaro::test::spin(10);
+    ASSERT_TRUE(box->addressBookReady());
+}
+
+void PersonCardFixture::TearDown()
+{
+    if (card) {
+        card->saveWhenRemovingVc();
+        if (card->view()->parentWidget())
+            card->view()->removeAndRelease();
+    }
+    card.reset();
+    for (const QString &container : {QStringLiteral("default"), QStringLiteral("archive")})
+        setReadOnly(container, false);
+    ContactBox::setToolBox(nullptr);
+    box.reset();
+    mainWindow.reset();
+    vendaro::test::spin();
+    DataPaths::setDataFolderOverride(QString());
+}
+
+QString PersonCardFixture::cardPath(const QString &container, const QString &file) const
+{
+    return root + QLatin1Char('/') + container + QLatin1Char('/') + file;
+}
+
+QByteArray PersonCardFixture::cardBytes(const QString &container, const QString &file) const
+{
+    QFile in(cardPath(container, file));
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+void PersonCardFixture::setReadOnly(const QString &container, bool readOnly)
+{
+    const QFileDevice::Permissions readable = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
+    QFile::setPermissions(root + QLatin1Char('/') + container,
+                          readOnly ? readable : readable | QFileDevice::WriteOwner);
+}
+
+PersonObj PersonCardFixture::listPerson(const QString &identifier, const QString &containerId)
+{
+    PersonObj person;
+    person.setNrType(1);
+    person.setPersonId(identifier);
+    person.setContainerId(containerId);
+    person.setToolBox(box.get());
+    const std::optional<StoreContact> contact =
+        box->cnContactStore()->unifiedContactWithIdentifier(identifier, allContactKeysMask());
+    if (!contact)
+        return person;
+    NameObj &names = person.names();
+    names.setFirstName(contact->givenName());
+    names.setLastName(contact->familyName());
+    names.setMiddle(contact->middleName());
+    names.setPrefix(contact->namePrefix());
+    names.setSuffix(contact->nameSuffix());
+    names.setNickname(contact->nickname());
+    names.setCompany(contact->organizationName());
+    names.setDepartment(contact->departmentName());
+    names.setJobTitle(contact->jobTitle());
+    person.setNotes(contact->note());
+    const QString fullName = ContactFormatter::stringFromContact(*contact);
+    person.setDisplayFirstName(fullName);
+    person.setDisplayLastName(fullName);
+    PersonFields::addContainer(containerId, person, box->contactServices().containers().model()->containerIds());
+    PersonCardStore::addDatesToPersonObj(person, *contact, box->birthdayBox());
+    return person;
+}
+
+PersonCardController &PersonCardFixture::openCard(const PersonObj &person, qint64 mode)
+{
+    if (card) {
+        card->saveWhenRemovingVc();
+        card.reset();
+    }
+    card = std::make_unique<PersonCardController>();
+    card->setToolBox(box.get());
+    card->setParmDelegate(&list);
+    card->setParmMode(mode);
+    card->setPersonObj(person);
+    rightHost->kitWindow()->addSubview(card->view());
+    card->arrangeWmPerson();
+    vendaro::test::spin(20);
+    return *card;
+}
+
+bool PersonCardFixture::answerSheet(const QString &button)
+{
+    QElapsedTimer wait;
+    wait.start();
+    while (wait.elapsed() < 2000) {
+        for (QMessageBox *sheet : mainWindow->findChildren<QMessageBox *>()) {
+            if (!sheet->isVisible())
+                continue;
+            const int index = AlertSheet::indexOfButtonTitled(sheet, button);
+            if (index < 0)
+                return false;
+            AlertSheet::pressButton(sheet, index);
+            vendaro::test::spin(10);
+            return true;
+        }
+        vendaro::test::spin(10);
+    }
+    return false;
+}
