@@ -1,10 +1,12 @@
 #include "person/PersonMakers.h"
 
 #include "person/BirthdayCalculator.h"
+#include "person/ContactSheetController.h"
 #include "person/PersonCardController.h"
 
 void PersonMakers::install()
 {
     BirthdayCalculator::registerAsBirthdayBox();
     PersonCardController::registerAsWmPersonViewController();
+    ContactSheetController::registerAsAbPersonViewController();
 }

@@ -147,5 +147,13 @@
         <source>company</source>
         <translation>company</translation>
     </message>
+    <message>
+        <source>person-edit-image</source>
+        <translation>Photo…</translation>
+    </message>
+    <message>
+        <source>person-view-card</source>
+        <translation>Show the own card</translation>
+    </message>
 </context>
 </TS>
