@@ -1,0 +1,607 @@
+#include "list/ContactListModel.h"
+
+#include "contacts/ContactRefresh.h"
+#include "contacts/ContactServices.h"
+#include "contacts/ContactStoreAccess.h"
+#include "contacts/ContainerSupport.h"
+#include "contacts/ContainersAndGroups.h"
+#include "contacts/EmptySourceCounts.h"
+#include "contacts/VdGroups.h"
+#include "contacts/WorkerDrain.h"
+#include "contactstore/ContactStore.h"
+#include "contactstore/StoreContact.h"
+#include "core/StoredFormats.h"
+#include "core/TextUtils.h"
+#include "core/ToolBox.h"
+#include "foundation/Defaults.h"
+#include "foundation/MainThread.h"
+#include "list/ContactListPanel.h"
+#include "list/ListLoad.h"
+#include "list/MailingReviewStandIn.h"
+#include "list/SectionKeys.h"
+#include "person/BirthdayBox.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+const QString hiddenSourcesKey = QStringLiteral("settingsHiddenSources");
+const QString forceLoadLaunchInRefreshKey = QStringLiteral("forceLoadLaunchInRefresh");
+
+// Photos are decoded no larger than this many pixels a side, however large
+// the stored image; the row shows at most a few dozen.
+constexpr int photoDecodeLimit = 256;
+
+bool cancelled(const std::shared_ptr<std::atomic<bool>> &flag)
+{
+    return flag->load(std::memory_order_relaxed);
+}
+
+QImage decodedPhoto(const QByteArray &data, const QSize &photoSize)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    QSize size = reader.size();
+    if (size.isValid() && (size.width() > photoDecodeLimit || size.height() > photoDecodeLimit)) {
+        size.scale(photoDecodeLimit, photoDecodeLimit, Qt::KeepAspectRatio);
+        reader.setScaledSize(size);
+    }
+    const QImage image = reader.read();
+    if (image.isNull() || photoSize.isEmpty())
+        return image;
+    return image.scaled(photoSize, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+}
+
+} // namespace
+
+// What a load takes from the main thread before it reads.
+struct ContactListModel::LoadRun
+{
+    bool hasStore = false;
+    ListLoad::Settings settings;
+    NameDisplaySettings names;
+    QCollator collator = SectionKeys::listCollator();
+};
+
+// What a load hands to the main thread in one step.
+struct ContactListModel::LoadResult
+{
+    QList<PersonObj> persons;
+    QList<SearchFields> fields;
+    LetteredIndex full;
+    ListFilter::Result filter;
+};
+
+ContactListModel::ContactListModel(ToolBox &toolBox, QObject *parent)
+    : QObject(parent),
+      m_toolBox(toolBox),
+      m_standInReview(std::make_unique<MailingReviewStandIn>()),
+      m_review(m_standInReview.get()),
+      m_loadCancel(std::make_shared<std::atomic<bool>>(false)),
+      m_searchCancel(std::make_shared<std::atomic<bool>>(false))
+{
+}
+
+ContactListModel::~ContactListModel()
+{
+    m_stopping.store(true);
+    m_loadCancel->store(true);
+    m_searchCancel->store(true);
+    delete m_timerLoadLaunch;
+    delete m_timerSearchLaunch;
+    WorkerDrain::finish(m_threadLoadData);
+    WorkerDrain::finish(m_threadSearch);
+    // A load the destructor cut short leaves no busy flag behind.
+    if (m_threadLoadData.isNull())
+        m_toolBox.setLoadThreadExecuting(false);
+}
+
+void ContactListModel::setRefresh(ContactRefresh *refresh)
+{
+    m_refresh = refresh;
+}
+
+void ContactListModel::setMailingReview(MailingReview *review)
+{
+    m_review = review ? review : m_standInReview.get();
+}
+
+void ContactListModel::onMain(const std::function<void()> &fn)
+{
+    runOnMainAndWait(fn);
+}
+
+NameDisplaySettings ContactListModel::nameDisplaySettings() const
+{
+    NameDisplaySettings settings;
+    settings.displayOrdering = m_toolBox.displayOrdering();
+    settings.defaultDisplayOrdering = m_toolBox.defaultDisplayOrdering();
+    settings.companyInList = m_toolBox.companyInList();
+    settings.sortByLastName = m_toolBox.sortByLastName();
+    if (const BirthdayBox *birthdays = m_toolBox.birthdayBox())
+        settings.deathAsCross = birthdays->deathAsCross();
+    return settings;
+}
+
+// Loading ----------------------------------------------------------------------------------
+
+void ContactListModel::handleLoadLaunch()
+{
+    if (m_timerLoadLaunch || stopping())
+        return;
+    m_timerLoadLaunch = new QTimer(this);
+    connect(m_timerLoadLaunch, &QTimer::timeout, this, &ContactListModel::loadLaunch);
+    m_timerLoadLaunch->start(loadTickMs);
+}
+
+void ContactListModel::loadLaunch()
+{
+    if (stopping() || !m_toolBox.addressBookReady())
+        return;
+    if (m_toolBox.loadThreadExecuting()) {
+        m_loadCancel->store(true);
+        return;
+    }
+    if (searchPending()) {
+        cancelSearch();
+        return;
+    }
+    const auto dropTimer = [this] {
+        delete m_timerLoadLaunch;
+        m_timerLoadLaunch = nullptr;
+    };
+    if (m_refresh && m_refresh->refreshThreadExecuting()) {
+        // The refresh reloads the list when it ends.
+        dropTimer();
+        StoredFormats::writeUserDefaultsIntValue(forceLoadLaunchInRefreshKey, 1);
+        return;
+    }
+    m_toolBox.setLoadThreadExecuting(true);
+    startActivityInd(false);
+    dropTimer();
+    startLoadThread();
+}
+
+void ContactListModel::startLoadThread()
+{
+    m_loadCancel = std::make_shared<std::atomic<bool>>(false);
+    const std::shared_ptr<std::atomic<bool>> cancel = m_loadCancel;
+    QThread *thread = QThread::create([this, cancel] { loadDataThread(cancel); });
+    thread->setObjectName(QStringLiteral("list load"));
+    // The thread ends on its own; nobody waits for it.
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    m_threadLoadData = thread;
+    thread->start(QThread::HighPriority);
+}
+
+bool ContactListModel::prepareLoad(LoadRun &run)
+{
+    ContactServices &services = m_toolBox.contactServices();
+    // The own groups are read afresh: the load counts their members.
+    services.vdGroups().readAllGroups(4);
+    services.emptySourceCounts().clear();
+    m_buildingArrays = true;
+    const ContactStore *store = services.cnContactStore();
+    run.hasStore = store != nullptr;
+    run.settings.hiddenSources = ListLoad::hiddenIdentifiers(StoredFormats::getUserDefaultsString(hiddenSourcesKey));
+    if (store)
+        run.settings.preferredContainer =
+            ListLoad::preferredContainer(store->defaultContainerIdentifier(), run.settings.hiddenSources,
+                                         services.containerSupport().usedContainerId());
+    run.settings.sortByLastName = m_toolBox.sortByLastName();
+    run.names = nameDisplaySettings();
+    return !stopping();
+}
+
+void ContactListModel::loadDataThread(const std::shared_ptr<std::atomic<bool>> &cancel)
+{
+    const auto stop = [this, cancel] {
+        if (stopping())
+            return;
+        runOnMain([this] { progressStopArea(false); });
+    };
+    if (cancelled(cancel) || stopping()) {
+        stop();
+        return;
+    }
+    LoadRun run;
+    onMain([this, &run] { prepareLoad(run); });
+
+    LoadResult result;
+    if (run.hasStore) {
+        ListLoad::Result read = ListLoad::read(m_toolBox.database(), run.settings, m_toolBox.contactServices(),
+                                               &m_toolBox, cancel.get());
+        if (read.cancelled || cancelled(cancel) || stopping()) {
+            stop();
+            return;
+        }
+        onMain([this] { correctVdGroupCounts(); });
+        result.persons = std::move(read.persons);
+        result.fields = SearchFields::ofAll(result.persons, run.names, cancel.get());
+        const QList<qint32> order = SectionKeys::sortedPositions(read.entries, run.collator, cancel.get());
+        const QList<SectionKeys::Entry> &entries = read.entries;
+        result.full = LetteredIndex::build(
+            order, [&entries](qint32 position) { return SectionKeys::currentKeyFromSortName(entries.at(position).sortName); },
+            cancel.get());
+    }
+    if (cancelled(cancel) || stopping()) {
+        stop();
+        return;
+    }
+
+    // The first filter run of the new list, here on the load thread.
+    ListFilter::Input input;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        onMain([this, &input, &result] {
+            // A search text typed meanwhile counts; an empty field keeps it.
+            const QString typed = m_toolBox.textSearchField();
+            if (!typed.isEmpty())
+                m_searchString = typed;
+            input = filterInput(true);
+            input.persons = result.persons;
+            input.fields = result.fields;
+            input.full = result.full;
+        });
+        result.filter = ListFilter::run(input, cancel.get());
+        if (result.filter.outcome != ListFilter::Outcome::DropReviewGroupFilter)
+            break;
+        onMain([this] { dropReviewGroupFilter(); });
+    }
+    if (result.filter.outcome != ListFilter::Outcome::Done || cancelled(cancel) || stopping()) {
+        stop();
+        return;
+    }
+    onMain([this, &result] { publishLoad(result); });
+    runOnMain([this, cancel] { progressStopArea(!cancelled(cancel)); });
+    if (!m_toolBox.refreshOriginalDone())
+        runOnMain([this] {
+            if (m_refresh)
+                m_refresh->handleRefreshContacts();
+        });
+}
+
+void ContactListModel::correctVdGroupCounts()
+{
+    VdGroups &vdGroups = m_toolBox.contactServices().vdGroups();
+    for (AllVdGroupObj &group : vdGroups.arrayAllVdGroup()) {
+        if (group.nrMember() != group.newNrMember())
+            vdGroups.updateVdGroupsCount(group);
+    }
+}
+
+void ContactListModel::publishLoad(LoadResult &result)
+{
+    m_persons = std::move(result.persons);
+    m_fields = std::move(result.fields);
+    m_full = std::move(result.full);
+    ++m_listGeneration;
+    m_buildingArrays = false;
+    m_buildingTableArrays = true;
+    m_shown = std::move(result.filter.shown);
+    m_counters = result.filter.counters;
+    m_buildingTableArrays = false;
+    m_firstSearchMailing = false;
+    showFilterState();
+    if (m_panel) {
+        m_panel->sectionIndexTitlesForTableView();
+        m_panel->loadTableViewOnMain();
+    }
+}
+
+void ContactListModel::progressStopArea(bool completed)
+{
+    m_toolBox.setLoadThreadExecuting(false);
+    m_buildingArrays = false;
+    if (completed) {
+        if (!m_persons.isEmpty() && m_panel)
+            m_panel->searchFieldEnable(QStringLiteral("1"));
+        m_firstStartupCompleted = true;
+        if (m_panel) {
+            m_panel->handleToolBarButtonStatus();
+            m_panel->handleBlocking();
+        }
+    }
+    stopActivityInd();
+    Q_EMIT loadEnded(completed);
+}
+
+// Filtering ------------------------------------------------------------------------------------
+
+void ContactListModel::handleSearch(qint64 mode)
+{
+    if (stopping())
+        return;
+    if (m_timerSearchLaunch) {
+        m_searchMode = std::min(m_searchMode, mode);
+        return;
+    }
+    m_searchMode = mode;
+    m_timerSearchLaunch = new QTimer(this);
+    connect(m_timerSearchLaunch, &QTimer::timeout, this, &ContactListModel::searchLaunch);
+    m_timerSearchLaunch->start(searchTickMs);
+}
+
+bool ContactListModel::searchPending() const
+{
+    return m_searchThreadExecuting.load() || m_timerSearchLaunch;
+}
+
+void ContactListModel::cancelSearch()
+{
+    m_searchCancel->store(true);
+    delete m_timerSearchLaunch;
+    m_timerSearchLaunch = nullptr;
+}
+
+void ContactListModel::searchLaunch()
+{
+    if (stopping() || m_searchThreadExecuting.load() || m_toolBox.loadThreadExecuting() || m_buildingArrays
+        || m_buildingTableArrays)
+        return;
+    delete m_timerSearchLaunch;
+    m_timerSearchLaunch = nullptr;
+    if (const QString text = m_toolBox.textSearchField(); !text.isNull())
+        m_searchString = text;
+    startSearchThread(filterInput(m_searchMode == 0));
+}
+
+ListFilter::Settings ContactListModel::filterSettings() const
+{
+    const bool review = m_toolBox.mailingMode();
+    const auto text = [review](const QString &key) {
+        return StoredFormats::getUserDefaultsString(review ? key + QStringLiteral("-ML") : key);
+    };
+    ListFilter::Settings settings;
+    settings.hiddenGroups = text(QStringLiteral("areaHiddenGroups"));
+    settings.combinedGroups =
+        StoredFormats::splitEntries(text(QStringLiteral("areaCombinedGroups")), StoredFormats::listSeparator);
+    settings.inverted = StoredFormats::getUserDefaultsInt(review ? QStringLiteral("areaGroupsInverted-ML")
+                                                                 : QStringLiteral("areaGroupsInverted"))
+                        == 1;
+    if (review)
+        settings.hiddenMailing = StoredFormats::getUserDefaultsString(QStringLiteral("areaHiddenMailing"));
+    settings.hiddenSources = StoredFormats::getUserDefaultsString(hiddenSourcesKey);
+    settings.searchExact = m_toolBox.searchExact();
+    settings.options.names = m_toolBox.searchInName();
+    settings.options.phones = m_toolBox.searchInTel();
+    settings.options.departments = m_toolBox.searchInDepart();
+    settings.options.postal = m_toolBox.searchInPostal();
+    settings.options.notes = m_toolBox.searchInNotes();
+    settings.assignMode = m_toolBox.assignMode();
+    settings.mailingMode = review;
+    settings.sourceOfAssign = m_sourceOfAssign;
+    settings.firstSearchMailing = m_firstSearchMailing;
+    return settings;
+}
+
+ListFilter::Input ContactListModel::filterInput(bool fromFull) const
+{
+    ListFilter::Input input;
+    input.full = m_full;
+    input.fromFull = fromFull;
+    if (!fromFull) {
+        input.start = m_shown;
+        input.counters = m_counters;
+    }
+    input.persons = m_persons;
+    input.notFoundPersons = m_notFoundPersons;
+    input.fields = m_fields;
+    input.notFoundFields = m_notFoundFields;
+    input.model = m_toolBox.contactServices().containers().model();
+    input.searchString = m_searchString;
+    input.settings = filterSettings();
+    const MailingReview *review = m_review;
+    input.mailingCategory = [review](const PersonObj *person) { return review->mailingCategory(person); };
+    return input;
+}
+
+void ContactListModel::startSearchThread(ListFilter::Input input)
+{
+    m_searchThreadExecuting.store(true);
+    m_searchCancel = std::make_shared<std::atomic<bool>>(false);
+    const std::shared_ptr<std::atomic<bool>> cancel = m_searchCancel;
+    const quint64 generation = m_listGeneration;
+    QThread *thread = QThread::create([this, cancel, generation, input = std::move(input)] {
+        const ListFilter::Result result = ListFilter::run(input, cancel.get());
+        if (stopping())
+            return;
+        onMain([this, &result, cancel, generation] {
+            const bool dropFilter = result.outcome == ListFilter::Outcome::DropReviewGroupFilter;
+            if (!cancelled(cancel) && publishFilter(result, generation) && m_panel && m_toolBox.exportWindow())
+                m_panel->handleBlocking();
+            m_searchThreadExecuting.store(false);
+            if (dropFilter && !cancelled(cancel))
+                dropReviewGroupFilter();
+        });
+    });
+    thread->setObjectName(QStringLiteral("list filter"));
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    m_threadSearch = thread;
+    thread->start();
+}
+
+bool ContactListModel::publishFilter(const ListFilter::Result &result, quint64 generation)
+{
+    // A run that was stopped, or that filtered a list replaced meanwhile,
+    // publishes nothing; the run that replaced it publishes its own.
+    if (result.outcome != ListFilter::Outcome::Done || generation != m_listGeneration)
+        return false;
+    m_buildingTableArrays = true;
+    m_shown = result.shown;
+    m_counters = result.counters;
+    m_buildingTableArrays = false;
+    m_firstSearchMailing = false;
+    showFilterState();
+    if (m_panel) {
+        m_panel->loadTableViewOnMain();
+        m_panel->sectionIndexTitlesForTableView();
+    }
+    Q_EMIT searchPublished();
+    return true;
+}
+
+void ContactListModel::dropReviewGroupFilter()
+{
+    m_firstSearchMailing = false;
+    StoredFormats::writeUserDefaultsStringValue(QStringLiteral("areaHiddenGroups-ML"), QString());
+    StoredFormats::writeUserDefaultsStringValue(QStringLiteral("areaCombinedGroups-ML"), QString());
+    StoredFormats::writeUserDefaultsIntValue(QStringLiteral("areaGroupsInverted-ML"), 0);
+    StoredFormats::writeUserDefaultsIntValue(QStringLiteral("areaCombinedGroups-MLOn"), 0);
+    handleSearch(0);
+}
+
+void ContactListModel::showFilterState()
+{
+    if (!m_panel)
+        return;
+    m_panel->buttonGroupOn(m_counters.groupFilteringExists ? QStringLiteral("1") : QStringLiteral("0"));
+    m_panel->buttonFilterOn(m_counters.mailingFilteringExists ? QStringLiteral("1") : QStringLiteral("0"));
+    m_panel->setCountText(TextUtils::text(QString(), m_counters.shown(), m_counters.ofValid()));
+}
+
+void ContactListModel::nameSettingsChanged()
+{
+    m_fields = SearchFields::ofAll(m_persons, nameDisplaySettings());
+    m_notFoundFields = SearchFields::ofAll(m_notFoundPersons, nameDisplaySettings());
+}
+
+// The lists -------------------------------------------------------------------------------------
+
+const PersonObj *ContactListModel::personObjectInd(qint32 position, qsizetype sectionInAll) const
+{
+    return ListFilter::record(m_persons, m_notFoundPersons, m_toolBox.mailingMode(), sectionInAll, position);
+}
+
+PersonObj *ContactListModel::mutablePersonObjectInd(qint32 position, qsizetype sectionInAll)
+{
+    if (!personObjectInd(position, sectionInAll))
+        return nullptr;
+    QList<PersonObj> &list = m_toolBox.mailingMode() && sectionInAll == 0 ? m_notFoundPersons : m_persons;
+    return &list[position];
+}
+
+qint64 ContactListModel::rowInAllForSection(qsizetype shownSection, qsizetype shownRow) const
+{
+    return m_full.rowInAllForSection(m_shown, shownSection, shownRow);
+}
+
+const PersonObj *ContactListModel::personOfShownRow(const IndexPath &shownPath, IndexPath *allPath) const
+{
+    const qint64 row = rowInAllForSection(shownPath.section, shownPath.row);
+    if (row < 0)
+        return nullptr;
+    const qint32 section = m_shown.at(shownPath.section).section;
+    if (allPath)
+        *allPath = IndexPath::indexPathForRow(row, section);
+    return personObjectInd(m_full.positionAt(section, row), section);
+}
+
+QStringList ContactListModel::shownSectionKeys() const
+{
+    QStringList keys;
+    keys.reserve(m_shown.size());
+    for (const ShownSection &section : m_shown)
+        keys.append(m_full.keyOf(section.section));
+    return keys;
+}
+
+void ContactListModel::addPersonToArrays(PersonObj person)
+{
+    const qint32 position = qint32(m_persons.size());
+    person.setIndPerson(position);
+    const NameDisplaySettings names = nameDisplaySettings();
+    const QString sortName = person.sortName(names);
+    m_fields.append(SearchFields::of(person, names));
+    m_persons.append(std::move(person));
+    m_full.insert(position, sortName, [this, &names](qint32 p) { return m_persons.at(p).sortName(names); },
+                  SectionKeys::listCollator());
+    ++m_listGeneration;
+}
+
+void ContactListModel::removeFromAllArraySection(qsizetype section, qsizetype row)
+{
+    m_full.removeRow(section, row);
+    ++m_listGeneration;
+}
+
+bool ContactListModel::removeFromAllArrayPerson(const QString &personId, const IndexPath &hint)
+{
+    if (m_buildingArrays || m_buildingTableArrays)
+        return false;
+    IndexPath allPath;
+    if (!hint.isNull()) {
+        const PersonObj *person = personOfShownRow(hint, &allPath);
+        if (person && person->personId() == personId) {
+            removeFromAllArraySection(allPath.section, allPath.row);
+            return true;
+        }
+    }
+    for (qsizetype s = 0; s < m_full.sectionCount(); ++s) {
+        for (qsizetype r = 0; r < m_full.rowCount(s); ++r) {
+            const PersonObj *person = personObjectInd(m_full.positionAt(s, r), s);
+            if (person && person->personId() == personId) {
+                removeFromAllArraySection(s, r);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+QImage ContactListModel::photoForPersonObj(qint32 position, qsizetype sectionInAll, const QSize &photoSize)
+{
+    const PersonObj *current = personObjectInd(position, sectionInAll);
+    if (!current || current->profilePhoto() <= 0)
+        return QImage();
+    if (!current->photo().isNull())
+        return current->photo();
+    const std::optional<StoreContact> contact =
+        m_toolBox.contactServices().storeAccess().allocContactWithIdentifier(
+            current->personId(), ContactKey::ThumbnailImageData | ContactKey::ImageData, false);
+    QByteArray data;
+    if (contact)
+        data = contact->thumbnailImageData().isEmpty() ? contact->imageData() : contact->thumbnailImageData();
+    const QImage photo = data.isEmpty() ? QImage() : decodedPhoto(data, photoSize);
+    PersonObj *person = mutablePersonObjectInd(position, sectionInAll);
+    if (photo.isNull())
+        person->setProfilePhoto(0);
+    else
+        person->setPhoto(photo);
+    return photo;
+}
+
+// RefreshListHost -------------------------------------------------------------------------------
+
+bool ContactListModel::listIsEmpty() const
+{
+    return m_persons.isEmpty();
+}
+
+void ContactListModel::startActivityInd(bool refreshWrites)
+{
+    if (m_panel)
+        m_panel->startActivityInd(refreshWrites);
+}
+
+void ContactListModel::stopActivityInd()
+{
+    if (m_panel)
+        m_panel->stopActivityInd();
+}
+
+void ContactListModel::hideImageRefresh()
+{
+    if (m_panel)
+        m_panel->hideImageRefresh();
+}
+
+void ContactListModel::handleBarButtons()
+{
+    if (m_panel)
+        m_panel->handleBarButtons();
+}

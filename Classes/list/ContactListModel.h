@@ -1,0 +1,205 @@
+#pragma once
+
+#include "contacts/NameDisplaySettings.h"
+#include "contacts/PersonObj.h"
+#include "contacts/RefreshListHost.h"
+#include "list/IndexPath.h"
+#include "list/LetteredIndex.h"
+#include "list/ListFilter.h"
+#include "list/SearchFields.h"
+#include "list/ShownList.h"
+
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class ContactListPanel;
+class ContactRefresh;
+class MailingReview;
+class QThread;
+class QTimer;
+class ToolBox;
+
+// The data of the contact list: the records loaded from the contact cache,
+// the full lettered list, the list being shown and the counters behind the
+// count text; the load and the filter runs that produce them.
+//
+// A load reads the cache table on a thread of its own through the shared
+// connection, builds the records, their folded search texts, the sorted
+// lettered list and the first filter run there, and hands the result to the
+// main thread in one step; a filter run narrows the lists on a thread of its
+// own the same way. The main thread keeps showing the previous list until
+// then and never waits for a worker; workers wait for the main thread.
+// Requests collapse: loads every 0.2 s, filter runs every 0.1 s, until they
+// can start.
+class ContactListModel : public QObject, public RefreshListHost
+{
+    Q_OBJECT
+public:
+    explicit ContactListModel(ToolBox &toolBox, QObject *parent = nullptr);
+    ~ContactListModel() override;
+
+    // Not owned; none until set.
+    void setPanel(ContactListPanel *panel) { m_panel = panel; }
+    ContactListPanel *panel() const { return m_panel; }
+    // The refresh the load hands itself to while it runs. Not owned.
+    void setRefresh(ContactRefresh *refresh);
+    // The mailing review; a stand-in until set. Not owned.
+    void setMailingReview(MailingReview *review);
+
+    // Loading ------------------------------------------------------------
+
+    // Requests a load: a repeating 0.2 s attempt, unless one is pending.
+    void handleLoadLaunch() override;
+    // One attempt to start the load thread. Called directly (not by the
+    // timer), a failed attempt is not retried.
+    void loadLaunch();
+    QTimer *timerLoadLaunch() const { return m_timerLoadLaunch; }
+    bool firstStartupCompleted() const { return m_firstStartupCompleted; }
+
+    // Filtering ----------------------------------------------------------
+
+    // 0 a run from the full list, 1 narrowing the shown list; requests
+    // within 0.1 s collapse into one run, a full run winning.
+    void handleSearch(qint64 mode);
+    void applyFilter() { handleSearch(0); }
+    QTimer *timerSearchLaunch() const { return m_timerSearchLaunch; }
+    qint64 searchMode() const { return m_searchMode; }
+    bool searchThreadExecuting() const { return m_searchThreadExecuting.load(); }
+    QString searchString() const { return m_searchString; }
+    // While the search field is in use (read by the placeholder row).
+    bool isSearching() const { return !m_searchString.isEmpty(); }
+    const ListFilter::Counters &counters() const { return m_counters; }
+    // The next run is the first of a mailing review.
+    void setFirstSearchMailing(bool first) { m_firstSearchMailing = first; }
+    bool firstSearchMailing() const { return m_firstSearchMailing; }
+    // Container of the group being assigned; decides which contact type a
+    // run leaves out.
+    void setSourceOfAssign(const QString &sourceOfAssign) { m_sourceOfAssign = sourceOfAssign; }
+    QString sourceOfAssign() const { return m_sourceOfAssign; }
+    // The names of the list read differently now (display order, company):
+    // the search texts are folded again.
+    void nameSettingsChanged();
+
+    // The lists -------------------------------------------------------------
+
+    bool buildingArrays() const { return m_buildingArrays; }
+    bool buildingTableArrays() const { return m_buildingTableArrays; }
+    const QList<PersonObj> &areaPersonArray() const { return m_persons; }
+    const QList<PersonObj> &areaNfPersonArray() const { return m_notFoundPersons; }
+    const LetteredIndex &allArrays() const { return m_full; }
+    const ShownList &tableArrays() const { return m_shown; }
+    // The record at a position of a full-list section; none outside.
+    const PersonObj *personObjectInd(qint32 position, qsizetype sectionInAll) const;
+    PersonObj *mutablePersonObjectInd(qint32 position, qsizetype sectionInAll);
+    qint64 rowInAllForSection(qsizetype shownSection, qsizetype shownRow) const;
+    // The record of a shown row, with its full-list place; none when the
+    // row maps to nothing.
+    const PersonObj *personOfShownRow(const IndexPath &shownPath, IndexPath *allPath = nullptr) const;
+    // Section keys of the shown list, for the index strip and headers.
+    QStringList shownSectionKeys() const;
+
+    // One record at a time: appended to the records and put at its sorted
+    // place in the full list; the caller runs a filter afterwards.
+    void addPersonToArrays(PersonObj person);
+    // Removes one row of the full list.
+    void removeFromAllArraySection(qsizetype section, qsizetype row);
+    // Removes the row of a person, trying the hinted shown row first. False
+    // (nothing removed) while the lists are being rebuilt or when the
+    // person is not listed.
+    bool removeFromAllArrayPerson(const QString &personId, const IndexPath &hint = IndexPath());
+
+    // The row photo of a record: fetched from the store once, decoded no
+    // larger than needed and scaled to the photo size, then kept with the
+    // record. A null image when the record has none (it is then never
+    // fetched again).
+    QImage photoForPersonObj(qint32 position, qsizetype sectionInAll, const QSize &photoSize);
+
+    // The name rules of the shared object in force now.
+    NameDisplaySettings nameDisplaySettings() const;
+
+    // RefreshListHost.
+    bool searchPending() const override;
+    void cancelSearch() override;
+    bool listIsEmpty() const override;
+    void startActivityInd(bool refreshWrites) override;
+    void stopActivityInd() override;
+    void hideImageRefresh() override;
+    void handleBarButtons() override;
+
+    static constexpr int loadTickMs = 200;
+    static constexpr int searchTickMs = 100;
+
+Q_SIGNALS:
+    // A load ended: published, or not (cancelled, or nothing to read).
+    void loadEnded(bool published);
+    // A filter run published its result.
+    void searchPublished();
+
+private:
+    struct LoadRun;
+    struct LoadResult;
+
+    // Load steps.
+    void startLoadThread();
+    void loadDataThread(const std::shared_ptr<std::atomic<bool>> &cancel);
+    bool prepareLoad(LoadRun &run);
+    void publishLoad(LoadResult &result);
+    void progressStopArea(bool completed);
+    void correctVdGroupCounts();
+
+    // Filter steps.
+    void searchLaunch();
+    ListFilter::Input filterInput(bool fromFull) const;
+    ListFilter::Settings filterSettings() const;
+    void startSearchThread(ListFilter::Input input);
+    bool publishFilter(const ListFilter::Result &result, quint64 generation);
+    void dropReviewGroupFilter();
+    void showFilterState();
+
+    void onMain(const std::function<void()> &fn);
+    bool stopping() const { return m_stopping.load(); }
+
+    ToolBox &m_toolBox;
+    ContactListPanel *m_panel = nullptr;
+    QPointer<ContactRefresh> m_refresh;
+    std::unique_ptr<MailingReview> m_standInReview;
+    MailingReview *m_review = nullptr;
+
+    // The lists; main thread. Workers get copies, which Qt's implicit
+    // sharing makes cheap and keeps apart from later changes here.
+    QList<PersonObj> m_persons;
+    QList<PersonObj> m_notFoundPersons;
+    QList<SearchFields> m_fields;
+    QList<SearchFields> m_notFoundFields;
+    LetteredIndex m_full;
+    ShownList m_shown;
+    ListFilter::Counters m_counters;
+    // Changes with every replacement or edit of the full list, so that a
+    // filter run over an older one publishes nothing.
+    quint64 m_listGeneration = 0;
+
+    bool m_buildingArrays = false;
+    bool m_buildingTableArrays = false;
+    bool m_firstStartupCompleted = false;
+    bool m_firstSearchMailing = false;
+    QString m_sourceOfAssign;
+    QString m_searchString;
+    qint64 m_searchMode = 0;
+
+    QTimer *m_timerLoadLaunch = nullptr;
+    QTimer *m_timerSearchLaunch = nullptr;
+    QPointer<QThread> m_threadLoadData;
+    QPointer<QThread> m_threadSearch;
+    std::shared_ptr<std::atomic<bool>> m_loadCancel;
+    std::shared_ptr<std::atomic<bool>> m_searchCancel;
+    std::atomic<bool> m_searchThreadExecuting{false};
+    std::atomic<bool> m_stopping{false};
+};

@@ -1,0 +1,150 @@
+#include "list/ListLoad.h"
+
+#include "contacts/ContactServices.h"
+#include "contacts/ContainersAndGroups.h"
+#include "contacts/EmptySourceCounts.h"
+#include "contacts/Memberships.h"
+#include "contacts/PersonFields.h"
+#include "contacts/PersonObj.h"
+#include "core/Database.h"
+#include "core/SqlStatement.h"
+#include "core/StoredFormats.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+enum Column {
+    personIdColumn,
+    containerIdColumn,
+    sortFirstNameColumn,
+    sortLastNameColumn,
+    displayNameColumn,
+    departmentColumn,
+    companyColumn,
+    kindColumn,
+    profilePhotoColumn,
+    labelPhoneColumn,
+    valuePhoneColumn,
+    searchPhoneColumn,
+    labelMailColumn,
+    valueMailColumn,
+    vdGroupsColumn,
+    addressColumn,
+    firstNameColumn,
+    lastNameColumn,
+    nicknameColumn,
+    notesColumn,
+    contactTypeColumn,
+};
+
+// Checked between rows; a statement over tens of thousands of rows then
+// stops soon after a cancel.
+constexpr qsizetype cancelCheckEvery = 256;
+
+PersonObj recordOfRow(const SqlStatement &row, ToolBox *toolBox)
+{
+    PersonObj person;
+    person.setToolBox(toolBox);
+    person.setNrType(1);
+    person.setPersonId(row.text(personIdColumn));
+    person.setSortFirstName(row.text(sortFirstNameColumn));
+    person.setSortLastName(row.text(sortLastNameColumn));
+    const QString displayName = row.text(displayNameColumn);
+    person.setDisplayFirstName(displayName);
+    person.setDisplayLastName(displayName);
+    NameObj &names = person.names();
+    names.setFirstName(row.text(firstNameColumn));
+    names.setLastName(row.text(lastNameColumn));
+    names.setNickname(row.text(nicknameColumn));
+    names.setDepartment(row.text(departmentColumn));
+    names.setCompany(row.text(companyColumn));
+    person.setIsPerson(row.integer(kindColumn) == 0);
+    person.setProfilePhoto(row.integer(profilePhotoColumn));
+    person.setLabelPhone(row.text(labelPhoneColumn));
+    person.setValuePhone(row.text(valuePhoneColumn));
+    person.setSearchPhone(row.text(searchPhoneColumn));
+    person.setLabelMail(row.text(labelMailColumn));
+    person.setValueMail(row.text(valueMailColumn));
+    person.setAddress(row.text(addressColumn));
+    person.setNotes(row.text(notesColumn));
+    person.setContactType(row.integer(contactTypeColumn));
+    return person;
+}
+
+} // namespace
+
+QStringList ListLoad::hiddenIdentifiers(const QString &settingsHiddenSources)
+{
+    return StoredFormats::splitEntries(settingsHiddenSources, StoredFormats::listSeparator);
+}
+
+QString ListLoad::preferredContainer(const QString &defaultContainerId, const QStringList &hiddenSources,
+                                     const QString &usedContainerId)
+{
+    return hiddenSources.contains(defaultContainerId) ? usedContainerId : defaultContainerId;
+}
+
+QString ListLoad::statementText(qsizetype hiddenCount)
+{
+    QString sql = QStringLiteral("select personId,containerId,sortFirstName,sortLastName,displayName,department,"
+                                 "company,kind,profilePhoto,labelPhone,valuePhone,searchPhone,labelMail,valueMail,"
+                                 "vdGroups,address,firstName,lastName,nickname,notes,contactType from tableCache2");
+    if (hiddenCount > 0) {
+        QStringList marks(hiddenCount, QStringLiteral("?"));
+        sql += QStringLiteral(" where containerId not in (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
+    sql += QStringLiteral(" order by personId,containerId");
+    return sql;
+}
+
+ListLoad::Result ListLoad::read(sqlite3 *db, const Settings &settings, ContactServices &services, ToolBox *toolBox,
+                                const std::atomic<bool> *cancel)
+{
+    Result result;
+    SqlStatement statement(db, statementText(settings.hiddenSources.size()));
+    if (!statement.isPrepared()) {
+        Database::reportFailure(failureText, db);
+        result.failed = true;
+        return result;
+    }
+    for (qsizetype i = 0; i < settings.hiddenSources.size(); ++i)
+        statement.bind(int(i + 1), settings.hiddenSources.at(i));
+
+    const std::shared_ptr<const ContainersModel> model = services.containers().model();
+    const QStringList modelContainerIds = model->containerIds();
+    EmptySourceCounts &emptySources = services.emptySourceCounts();
+    Memberships &memberships = services.memberships();
+
+    qsizetype rows = 0;
+    while (statement.step() == SQLITE_ROW) {
+        if (cancel && ++rows % cancelCheckEvery == 0 && cancel->load(std::memory_order_relaxed)) {
+            result.cancelled = true;
+            return result;
+        }
+        const QString personId = statement.text(personIdColumn);
+        const QString containerId = statement.text(containerIdColumn);
+        const QString vdGroups = statement.text(vdGroupsColumn);
+        if (!result.persons.isEmpty() && result.persons.last().personId() == personId) {
+            PersonObj &person = result.persons.last();
+            if (containerId == settings.preferredContainer)
+                person.setContainerId(containerId);
+            emptySources.countEmptySources(person, QString(), 0, *model);
+            person.arrayContainer().append(containerId);
+            memberships.addGroupsToPersonObj(person, vdGroups);
+            person.removeDuplicateGroups();
+            emptySources.countEmptySources(person, QString(), 1, *model);
+            continue;
+        }
+        PersonObj person = recordOfRow(statement, toolBox);
+        const qint32 position = qint32(result.persons.size());
+        person.setIndPerson(position);
+        PersonFields::addContainer(containerId, person, modelContainerIds);
+        memberships.addGroupsToPersonObj(person, vdGroups);
+        emptySources.countEmptySources(person, QString(), 1, *model);
+        const QString sortName = settings.sortByLastName ? person.sortLastName() : person.sortFirstName();
+        result.entries.append(SectionKeys::Entry{sortName, personId, position});
+        result.persons.append(std::move(person));
+    }
+    return result;
+}

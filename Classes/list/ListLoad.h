@@ -1,0 +1,61 @@
+#pragma once
+
+#include "list/SectionKeys.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <memory>
+
+class ContactServices;
+class ContainersModel;
+class PersonObj;
+class ToolBox;
+struct sqlite3;
+
+// Reads the contact list from the contact cache table: one statement over
+// the shared connection, run on the load thread, whose rows come ordered by
+// contact and container, so the rows of a contact held by several
+// containers are neighbours and merge into one record without a lookup.
+class ListLoad
+{
+public:
+    struct Settings
+    {
+        // Container identifiers whose rows are left out.
+        QStringList hiddenSources;
+        // The container a contact held by several is shown for.
+        QString preferredContainer;
+        bool sortByLastName = false;
+    };
+
+    struct Result
+    {
+        // The statement could not be prepared (reported already); nothing
+        // was read.
+        bool failed = false;
+        bool cancelled = false;
+        // In load order (ascending person identifier); a record's
+        // indPerson is its position here.
+        QList<PersonObj> persons;
+        // One per record: its sort name, identifier and position.
+        QList<SectionKeys::Entry> entries;
+    };
+
+    static inline const QString failureText = QStringLiteral("select from table cache failed: %s");
+
+    // The hidden identifiers of the setting "settingsHiddenSources".
+    static QStringList hiddenIdentifiers(const QString &settingsHiddenSources);
+    // The default container, unless it is hidden: then the used container.
+    static QString preferredContainer(const QString &defaultContainerId, const QStringList &hiddenSources,
+                                      const QString &usedContainerId);
+    // The statement, with one bound parameter per hidden container.
+    static QString statementText(qsizetype hiddenCount);
+
+    // The read and merge. Memberships and the counts of contacts without a
+    // group come from the services; records get the shared object.
+    static Result read(sqlite3 *db, const Settings &settings, ContactServices &services, ToolBox *toolBox,
+                       const std::atomic<bool> *cancel = nullptr);
+};

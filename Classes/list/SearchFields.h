@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <atomic>
+
+class PersonObj;
+class SearchTerms;
+struct NameDisplaySettings;
+
+// The texts of one loaded contact that the search field searches, folded
+// for matching that ignores case and diacritics. They are folded once when
+// the list loads (and again when the name settings change), so a keystroke
+// folds only the typed text.
+class SearchFields
+{
+public:
+    // Which fields the search looks in (the search options).
+    struct Options
+    {
+        bool names = false;
+        bool phones = false;
+        bool departments = false;
+        bool postal = false;
+        bool notes = false;
+    };
+
+    static SearchFields of(const PersonObj &person, const NameDisplaySettings &settings);
+    // The fields of every record, in record order; a set cancel flag ends
+    // the work early with an incomplete answer.
+    static QList<SearchFields> ofAll(const QList<PersonObj> &persons, const NameDisplaySettings &settings,
+                                     const std::atomic<bool> *cancel = nullptr);
+
+    // A word list matches when every word occurs in one of the enabled
+    // fields; a single text when it occurs whole in one of them. Words
+    // that fold to nothing take no part; a list left without words
+    // matches, a single text that folds to nothing does not.
+    bool matches(const SearchTerms &terms, const Options &options) const;
+
+    QString name;
+    QString phone;
+    QString mail;
+    QString department;
+    QString company;
+    QString address;
+    QString notes;
+
+private:
+    bool occurs(const QString &foldedWord, const Options &options) const;
+};
