@@ -220,7 +220,7 @@ void ContactListModel::loadDataThread(const std::shared_ptr<std::atomic<bool>> &
             stop();
             return;
         }
-        onMain([this] { correctVdGroupCounts(); });
+        onMain([this, &read] { correctVdGroupCounts(read.vdGroupMembers); });
         result.persons = std::move(read.persons);
         result.fields = SearchFields::ofAll(result.persons, run.names, cancel.get());
         const QList<qint32> order = SectionKeys::sortedPositions(read.entries, run.collator, cancel.get());
@@ -265,10 +265,11 @@ void ContactListModel::loadDataThread(const std::shared_ptr<std::atomic<bool>> &
         });
 }
 
-void ContactListModel::correctVdGroupCounts()
+void ContactListModel::correctVdGroupCounts(const QHash<QString, qint64> &members)
 {
     VdGroups &vdGroups = m_toolBox.contactServices().vdGroups();
     for (AllVdGroupObj &group : vdGroups.arrayAllVdGroup()) {
+        group.setNewNrMember(members.value(group.groupId()));
         if (group.nrMember() != group.newNrMember())
             vdGroups.updateVdGroupsCount(group);
     }
@@ -345,8 +346,8 @@ void ContactListModel::searchLaunch()
         return;
     delete m_timerSearchLaunch;
     m_timerSearchLaunch = nullptr;
-    if (const QString text = m_toolBox.textSearchField(); !text.isNull())
-        m_searchString = text;
+    // The toolbar keeps the shared text equal to the search field.
+    m_searchString = m_toolBox.textSearchField();
     startSearchThread(filterInput(m_searchMode == 0));
 }
 

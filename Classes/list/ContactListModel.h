@@ -9,6 +9,7 @@
 #include "list/SearchFields.h"
 #include "list/ShownList.h"
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -153,7 +154,7 @@ private:
     bool prepareLoad(LoadRun &run);
     void publishLoad(LoadResult &result);
     void progressStopArea(bool completed);
-    void correctVdGroupCounts();
+    void correctVdGroupCounts(const QHash<QString, qint64> &members);
 
     // Filter steps.
     void searchLaunch();

@@ -1,6 +1,7 @@
 #include "list/ListLoad.h"
 
 #include "contacts/ContactServices.h"
+#include "contacts/ContainerObj.h"
 #include "contacts/ContainersAndGroups.h"
 #include "contacts/EmptySourceCounts.h"
 #include "contacts/Memberships.h"
@@ -37,6 +38,8 @@ enum Column {
     notesColumn,
     contactTypeColumn,
 };
+
+constexpr qint64 individualCardType = 2;
 
 // Checked between rows; a statement over tens of thousands of rows then
 // stops soon after a cancel.
@@ -146,5 +149,19 @@ ListLoad::Result ListLoad::read(sqlite3 *db, const Settings &settings, ContactSe
         result.entries.append(SectionKeys::Entry{sortName, personId, position});
         result.persons.append(std::move(person));
     }
+    countVdGroupMembers(result);
     return result;
+}
+
+void ListLoad::countVdGroupMembers(Result &result)
+{
+    for (const PersonObj &person : std::as_const(result.persons)) {
+        // A card of a linked contact stands for the contact listed already.
+        if (person.contactType() == individualCardType)
+            continue;
+        for (const AssignedObj &group : person.arrayGroups()) {
+            if (group.containerId() == ContainerObj::vdContainerId)
+                ++result.vdGroupMembers[group.groupId()];
+        }
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "list/SectionKeys.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -42,6 +43,9 @@ public:
         QList<PersonObj> persons;
         // One per record: its sort name, identifier and position.
         QList<SectionKeys::Entry> entries;
+        // Members of each own group, each contact counted once however
+        // many containers hold it.
+        QHash<QString, qint64> vdGroupMembers;
     };
 
     static inline const QString failureText = QStringLiteral("select from table cache failed: %s");
@@ -58,4 +62,7 @@ public:
     // group come from the services; records get the shared object.
     static Result read(sqlite3 *db, const Settings &settings, ContactServices &services, ToolBox *toolBox,
                        const std::atomic<bool> *cancel = nullptr);
+
+private:
+    static void countVdGroupMembers(Result &result);
 };

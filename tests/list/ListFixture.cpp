@@ -1,0 +1,194 @@
+#include "ListFixture.h"
+
+#include "EventLoop.h"
+#include "TestEnvironment.h"
+#include "contacts/ContactCache.h"
+#include "core/ToolBox.h"
+#include "foundation/DataPaths.h"
+#include "foundation/Defaults.h"
+#include "list/ContactListModel.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+
+#include <sqlite3.h>
+
+void ListFixture::SetUp()
+{
+    folder = vendaro::test::freshFolder(QStringLiteral("list"));
+    root = folder + QStringLiteral("/contacts");
+    QDir().mkpath(root);
+    DataPaths::setDataFolderOverride(folder + QStringLiteral("/data"));
+    Defaults::useFile(folder + QStringLiteral("/Vendaro.ini"));
+    m_savedRoot = qgetenv("VENDARO_CONTACTS");
+    qputenv("VENDARO_CONTACTS", root.toUtf8());
+}
+
+void ListFixture::TearDown()
+{
+    if (cache && cache->refresh().refreshThreadExecuting()) {
+        QDeadlineTimer deadline(10000);
+        while (cache->refresh().refreshThreadExecuting() && !deadline.hasExpired())
+            vendaro::test::spin(5);
+    }
+    model.reset();
+    cache.reset();
+    toolBox.reset();
+    vendaro::test::spin(50);
+    qputenv("VENDARO_CONTACTS", m_savedRoot);
+    DataPaths::setDataFolderOverride(QString());
+}
+
+QString ListFixture::cardPath(const QString &container, const QString &uid) const
+{
+    return root + QLatin1Char('/') + container + QLatin1Char('/') + uid + QStringLiteral(".vcf");
+}
+
+void ListFixture::writeContainerFile(const QString &container, const QString &file, const QString &text)
+{
+    QDir().mkpath(root + QLatin1Char('/') + container);
+    const QString path = root + QLatin1Char('/') + container + QLatin1Char('/') + file;
+    QFile out(path + QStringLiteral(".part"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(text.toUtf8());
+    out.close();
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::rename(path + QStringLiteral(".part"), path));
+}
+
+void ListFixture::writeCard(const QString &container, const QString &uid, const QStringList &lines)
+{
+    QStringList card{QStringLiteral("BEGIN:VCARD"), QStringLiteral("VERSION:4.0")};
+    card += lines;
+    card += {QStringLiteral("UID:") + uid, QStringLiteral("END:VCARD"), QString()};
+    writeContainerFile(container, uid + QStringLiteral(".vcf"), card.join(QStringLiteral("\r\n")));
+}
+
+void ListFixture::writeGroup(const QString &container, const QString &uid, const QString &name,
+                             const QStringList &members)
+{
+    QStringList lines{QStringLiteral("KIND:group"), QStringLiteral("FN:") + name};
+    for (const QString &member : members)
+        lines.append(QStringLiteral("MEMBER:urn:uuid:") + member);
+    writeCard(container, uid, lines);
+}
+
+void ListFixture::start()
+{
+    toolBox = std::make_unique<ToolBox>();
+    toolBox->createTables();
+    cache = std::make_unique<ContactCache>(*toolBox);
+    model = std::make_unique<ContactListModel>(*toolBox);
+    model->setPanel(&panel);
+    model->setRefresh(&cache->refresh());
+    cache->refresh().setListHost(model.get());
+    QObject::connect(model.get(), &ContactListModel::loadEnded, [this](bool published) { loadEnds.append(published); });
+    QObject::connect(model.get(), &ContactListModel::searchPublished, [this] { ++searchesPublished; });
+    QDeadlineTimer deadline(5000);
+    while (!toolBox->addressBookReady() && !deadline.hasExpired())
+        vendaro::test::spin(10);
+    ASSERT_TRUE(toolBox->addressBookReady());
+    refreshNow();
+}
+
+ContactRefresh::Outcome ListFixture::refreshNow()
+{
+    ContactRefresh::Outcome outcome;
+    bool ended = false;
+    const QMetaObject::Connection connection =
+        QObject::connect(&cache->refresh(), &ContactRefresh::refreshEnded, [&](const ContactRefresh::Outcome &o) {
+            outcome = o;
+            ended = true;
+        });
+    cache->refresh().handleRefreshContacts();
+    QDeadlineTimer deadline(10000);
+    while (!ended && !deadline.hasExpired())
+        vendaro::test::spin(5);
+    QObject::disconnect(connection);
+    EXPECT_TRUE(ended) << "the refresh did not end";
+    // The refresh asks for a load when it changed rows; that load ends too.
+    if (outcome.listReloaded)
+        waitForLoadEnd();
+    return outcome;
+}
+
+bool ListFixture::waitForLoadEnd(int timeoutMs)
+{
+    const qsizetype before = loadEnds.size();
+    QDeadlineTimer deadline(timeoutMs);
+    while (loadEnds.size() == before && !deadline.hasExpired())
+        vendaro::test::spin(5);
+    return loadEnds.size() > before && loadEnds.last();
+}
+
+bool ListFixture::loadNow()
+{
+    model->handleLoadLaunch();
+    return waitForLoadEnd();
+}
+
+bool ListFixture::searchNow(qint64 mode, const QString &text)
+{
+    toolBox->setTextSearchField(text);
+    const int before = searchesPublished;
+    model->handleSearch(mode);
+    QDeadlineTimer deadline(10000);
+    while (searchesPublished == before && !deadline.hasExpired())
+        vendaro::test::spin(5);
+    return searchesPublished > before;
+}
+
+QStringList ListFixture::shownNames() const
+{
+    QStringList names;
+    const ShownList &shown = model->tableArrays();
+    for (qsizetype k = 0; k < shown.size(); ++k)
+        for (qsizetype r = 0; r < shown.at(k).rows.size(); ++r)
+            if (const PersonObj *person = model->personOfShownRow(IndexPath::indexPathForRow(r, k)))
+                names.append(person->displayFirstName());
+    return names;
+}
+
+QString ListFixture::shownLayout() const
+{
+    QStringList sections;
+    const ShownList &shown = model->tableArrays();
+    for (qsizetype k = 0; k < shown.size(); ++k) {
+        QStringList names;
+        for (qsizetype r = 0; r < shown.at(k).rows.size(); ++r)
+            if (const PersonObj *person = model->personOfShownRow(IndexPath::indexPathForRow(r, k)))
+                names.append(person->displayFirstName());
+        sections.append(model->allArrays().keyOf(shown.at(k).section) + QLatin1Char(':') + names.join(QLatin1Char(',')));
+    }
+    return sections.join(QLatin1Char(' '));
+}
+
+sqlite3 *ListFixture::db() const
+{
+    return toolBox->database();
+}
+
+void ListFixture::exec(const QString &sql)
+{
+    char *error = nullptr;
+    const int rc = sqlite3_exec(db(), sql.toUtf8().constData(), nullptr, nullptr, &error);
+    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+}
+
+QStringList ListFixture::rows(const QString &sql)
+{
+    QStringList out;
+    sqlite3_stmt *statement = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    EXPECT_EQ(sqlite3_prepare_v2(db(), utf8.constData(), -1, &statement, nullptr), SQLITE_OK) << sql.toStdString();
+    while (statement && sqlite3_step(statement) == SQLITE_ROW) {
+        QStringList columns;
+        for (int i = 0; i < sqlite3_column_count(statement); ++i)
+            columns.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, i))));
+        out.append(columns.join(QLatin1Char('|')));
+    }
+    sqlite3_finalize(statement);
+    return out;
+}

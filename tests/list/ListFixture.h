@@ -1,0 +1,95 @@
+#pragma once
+
+#include "contacts/ContactCache.h"
+#include "contacts/ContactRefresh.h"
+#include "core/ToolBox.h"
+#include "list/ContactListModel.h"
+#include "list/ContactListPanel.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+struct sqlite3;
+
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList &list, std::ostream *out)
+{
+    *out << '{' << list.join(QStringLiteral(", ")).toStdString() << '}';
+}
+
+// A panel that records what the list data tells it.
+class RecordingPanel : public ContactListPanel
+{
+public:
+    void loadTableViewOnMain() override { ++reloads; }
+    void sectionIndexTitlesForTableView() override { ++indexStrips; }
+    void setCountText(const QString &text) override { countText = text; }
+    void searchFieldEnable(const QString &enable) override { searchField.append(enable); }
+    void buttonGroupOn(const QString &on) override { groupItem = on; }
+    void buttonFilterOn(const QString &on) override { filterItem = on; }
+    void handleToolBarButtonStatus() override { ++toolbarStates; }
+
+    int reloads = 0;
+    int indexStrips = 0;
+    int toolbarStates = 0;
+    QString countText;
+    QStringList searchField;
+    QString groupItem;
+    QString filterItem;
+};
+
+// One test's world for the contact list: vCard folders written by the
+// test, the shared services object over them with a real SQLite file and a
+// settings file of its own, the contact cache filled by a real refresh, and
+// the list data over that cache.
+class ListFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A vCard 4.0 file <uid>.vcf in the container's folder.
+    void writeCard(const QString &container, const QString &uid, const QStringList &lines);
+    void writeContainerFile(const QString &container, const QString &file, const QString &text);
+    // A group card listing the members' UIDs.
+    void writeGroup(const QString &container, const QString &uid, const QString &name, const QStringList &members);
+    QString cardPath(const QString &container, const QString &uid) const;
+
+    // The shared object over the tree (access answered), the cache and the
+    // list data wired to the refresh; then one refresh fills the cache.
+    void start();
+    ContactRefresh::Outcome refreshNow();
+    // Requests a load and waits for its end; answers whether it published.
+    bool loadNow();
+    bool waitForLoadEnd(int timeoutMs = 10000);
+    // Requests a filter run and waits until it is published.
+    bool searchNow(qint64 mode, const QString &text);
+
+    // The shown list as "key:name,name key:name".
+    QString shownLayout() const;
+    QStringList shownNames() const;
+
+    sqlite3 *db() const;
+    void exec(const QString &sql);
+    QStringList rows(const QString &sql);
+
+    QString folder;
+    QString root;
+    std::unique_ptr<ToolBox> toolBox;
+    std::unique_ptr<ContactCache> cache;
+    std::unique_ptr<ContactListModel> model;
+    RecordingPanel panel;
+    QList<bool> loadEnds;
+    int searchesPublished = 0;
+
+private:
+    QByteArray m_savedRoot;
+};

@@ -1,0 +1,193 @@
+#include "ListFixture.h"
+
+#include "EventLoop.h"
+#include "core/StoredFormats.h"
+
+#include <QBuffer>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QImage>
+#include <QTimer>
+
+namespace {
+
+class ContactListModelTest : public ListFixture
+{
+protected:
+    void writeNames(const QStringList &names)
+    {
+        for (const QString &name : names) {
+            const QString uid = name.toLower().replace(QLatin1Char(' '), QLatin1Char('-'));
+            const QStringList parts = name.split(QLatin1Char(' '));
+            writeCard(QStringLiteral("default"), uid,
+                      {QStringLiteral("FN:") + name, QStringLiteral("N:%1;%2;;;").arg(parts.value(1), parts.value(0))});
+        }
+    }
+
+    static void spinUntil(const std::function<bool()> &condition, int timeoutMs = 10000)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!condition() && !deadline.hasExpired())
+            vendaro::test::spin(1);
+    }
+};
+
+QString pngDataUri(QColor colour, int side)
+{
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QStringLiteral("PHOTO:data:image/png;base64,") + QString::fromLatin1(bytes.toBase64());
+}
+
+} // namespace
+
+TEST_F(ContactListModelTest, RequestsCollapseIntoOneLoad)
+{
+    writeNames({QStringLiteral("Anna Weber")});
+    start();
+    const qsizetype loadsBefore = loadEnds.size();
+    model->handleLoadLaunch();
+    QTimer *pending = model->timerLoadLaunch();
+    model->handleLoadLaunch();
+    EXPECT_EQ(model->timerLoadLaunch(), pending);
+    ASSERT_TRUE(waitForLoadEnd());
+    vendaro::test::spin(3 * ContactListModel::loadTickMs);
+    EXPECT_EQ(loadEnds.size(), loadsBefore + 1);
+}
+
+TEST_F(ContactListModelTest, ALoadDuringARefreshIsLeftToTheRefresh)
+{
+    writeNames({QStringLiteral("Anna Weber")});
+    start();
+    cache->refresh().handleRefreshContacts();
+    // The refresh thread waits for the main thread at its first step, so
+    // it stays busy while the test does not spin.
+    spinUntil([this] { return cache->refresh().refreshThreadExecuting(); });
+    ASSERT_TRUE(cache->refresh().refreshThreadExecuting());
+    model->handleLoadLaunch();
+    model->loadLaunch();
+    EXPECT_FALSE(toolBox->loadThreadExecuting());
+    EXPECT_EQ(model->timerLoadLaunch(), nullptr);
+    EXPECT_EQ(StoredFormats::getUserDefaultsInt(QStringLiteral("forceLoadLaunchInRefresh")), 1);
+    // The refresh reloads the list at its end.
+    EXPECT_TRUE(waitForLoadEnd());
+}
+
+TEST_F(ContactListModelTest, ALoadCancelsASearchWhichThenPublishesNothing)
+{
+    writeNames({QStringLiteral("Anna Weber"), QStringLiteral("Bert Brun")});
+    start();
+    const int published = searchesPublished;
+    toolBox->setSearchInName(true);
+    toolBox->setTextSearchField(QStringLiteral("anna"));
+    model->handleSearch(0);
+    spinUntil([this] { return model->searchThreadExecuting(); });
+    ASSERT_TRUE(model->searchThreadExecuting());
+    // The filter thread now waits for the main thread to publish.
+    model->handleLoadLaunch();
+    model->loadLaunch();
+    EXPECT_FALSE(toolBox->loadThreadExecuting()) << "the load waits for the search to end";
+    ASSERT_TRUE(waitForLoadEnd());
+    EXPECT_EQ(searchesPublished, published);
+    // The load filtered with the search text itself.
+    EXPECT_EQ(shownNames(), QStringList{QStringLiteral("Anna Weber")});
+}
+
+TEST_F(ContactListModelTest, APendingSearchRequestIsDroppedByALoad)
+{
+    writeNames({QStringLiteral("Anna Weber")});
+    start();
+    model->handleSearch(0);
+    ASSERT_NE(model->timerSearchLaunch(), nullptr);
+    model->loadLaunch();
+    EXPECT_EQ(model->timerSearchLaunch(), nullptr);
+    EXPECT_FALSE(toolBox->loadThreadExecuting());
+}
+
+TEST_F(ContactListModelTest, AnEmptyListCompletesTheFirstStartWithoutEnablingTheSearchField)
+{
+    start();
+    ASSERT_TRUE(loadNow());
+    EXPECT_TRUE(model->firstStartupCompleted());
+    EXPECT_TRUE(panel.searchField.isEmpty());
+    EXPECT_EQ(model->tableArrays().size(), 0);
+    EXPECT_EQ(model->allArrays().sectionCount(), 1);
+}
+
+TEST_F(ContactListModelTest, TypingNarrowsAndDeletingRestores)
+{
+    writeNames({QStringLiteral("Anna Weber"), QStringLiteral("Andrea Arm"), QStringLiteral("Bert Brun")});
+    start();
+    toolBox->setSearchInName(true);
+    ASSERT_TRUE(searchNow(0, QStringLiteral("an")));
+    EXPECT_EQ(shownNames(), (QStringList{QStringLiteral("Andrea Arm"), QStringLiteral("Anna Weber")}));
+    ASSERT_TRUE(searchNow(1, QStringLiteral("ann")));
+    EXPECT_EQ(shownNames(), QStringList{QStringLiteral("Anna Weber")});
+    EXPECT_EQ(panel.countText, QStringLiteral("1 / 3 entries"));
+    ASSERT_TRUE(searchNow(0, QString()));
+    EXPECT_EQ(shownNames().size(), 3);
+    EXPECT_EQ(panel.countText, QStringLiteral("3 entries"));
+}
+
+TEST_F(ContactListModelTest, AFullRunRequestedMeanwhileReplacesANarrowingOne)
+{
+    writeNames({QStringLiteral("Anna Weber"), QStringLiteral("Bert Brun")});
+    start();
+    toolBox->setSearchInName(true);
+    ASSERT_TRUE(searchNow(0, QStringLiteral("anna")));
+    toolBox->setTextSearchField(QStringLiteral("b"));
+    const int before = searchesPublished;
+    model->handleSearch(1);
+    model->handleSearch(0);
+    EXPECT_EQ(model->searchMode(), 0);
+    spinUntil([&] { return searchesPublished > before; });
+    // From the full list, so Bert is found again although he was not shown.
+    EXPECT_EQ(shownNames(), (QStringList{QStringLiteral("Anna Weber"), QStringLiteral("Bert Brun")}));
+    vendaro::test::spin(3 * ContactListModel::searchTickMs);
+    EXPECT_EQ(searchesPublished, before + 1);
+}
+
+TEST_F(ContactListModelTest, PhotosAreFetchedOnceAndKeptWithTheRecord)
+{
+    writeCard(QStringLiteral("default"), QStringLiteral("pia"),
+              {QStringLiteral("FN:Pia Photo"), QStringLiteral("N:Photo;Pia;;;"), pngDataUri(Qt::red, 400)});
+    writeNames({QStringLiteral("Nora None")});
+    start();
+    exec(QStringLiteral("update tableCache2 set profilePhoto=1 where personId='nora-none'"));
+    ASSERT_TRUE(loadNow());
+    ASSERT_EQ(shownNames(), (QStringList{QStringLiteral("Nora None"), QStringLiteral("Pia Photo")}));
+
+    IndexPath pia;
+    ASSERT_TRUE(model->personOfShownRow(IndexPath::indexPathForRow(0, 1), &pia));
+    const qint32 position = model->allArrays().positionAt(pia.section, pia.row);
+    const QImage photo = model->photoForPersonObj(position, pia.section, QSize(42, 42));
+    ASSERT_FALSE(photo.isNull());
+    EXPECT_EQ(photo.size(), QSize(42, 42));
+    EXPECT_EQ(photo.pixelColor(20, 20), QColor(Qt::red));
+    // Kept: the card may go, the row still has its photo.
+    ASSERT_TRUE(QFile::remove(cardPath(QStringLiteral("default"), QStringLiteral("pia"))));
+    EXPECT_EQ(model->photoForPersonObj(position, pia.section, QSize(42, 42)), photo);
+
+    // A contact flagged with a photo that has none is marked and not asked again.
+    IndexPath nora;
+    ASSERT_TRUE(model->personOfShownRow(IndexPath::indexPathForRow(0, 0), &nora));
+    const qint32 noraPosition = model->allArrays().positionAt(nora.section, nora.row);
+    EXPECT_TRUE(model->photoForPersonObj(noraPosition, nora.section, QSize(42, 42)).isNull());
+    EXPECT_EQ(model->personObjectInd(noraPosition, nora.section)->profilePhoto(), 0);
+}
+
+TEST_F(ContactListModelTest, AnOutsideEditOfACardShowsAfterTheRefresh)
+{
+    writeNames({QStringLiteral("Anna Weber")});
+    start();
+    ASSERT_EQ(shownNames(), QStringList{QStringLiteral("Anna Weber")});
+    writeCard(QStringLiteral("default"), QStringLiteral("anna-weber"),
+              {QStringLiteral("FN:Anna Wagner"), QStringLiteral("N:Wagner;Anna;;;")});
+    const ContactRefresh::Outcome outcome = refreshNow();
+    EXPECT_TRUE(outcome.listReloaded);
+    EXPECT_EQ(shownNames(), QStringList{QStringLiteral("Anna Wagner")});
+}

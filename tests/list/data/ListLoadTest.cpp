@@ -1,0 +1,139 @@
+#include "ListFixture.h"
+
+#include "contacts/PersonObj.h"
+#include "core/ToolBox.h"
+#include "core/StoredFormats.h"
+#include "list/ContactListModel.h"
+#include "list/ListLoad.h"
+
+#include <QLoggingCategory>
+
+namespace {
+
+QStringList groupNames(const PersonObj &person)
+{
+    QStringList names;
+    for (const AssignedObj &group : person.arrayGroups())
+        names.append(group.groupName());
+    return names;
+}
+
+// Address books in four folders, one of them with a quote in its name and
+// hidden, with a contact linked across three of them.
+class ListLoadTest : public ListFixture
+{
+protected:
+    void writeTree()
+    {
+        writeContainerFile(QStringLiteral("default"), QStringLiteral("displayname"), QStringLiteral("Contacts"));
+        writeCard(QStringLiteral("default"), QStringLiteral("anna"), {QStringLiteral("FN:Anna Weber"), QStringLiteral("N:Weber;Anna;;;")});
+        writeCard(QStringLiteral("default"), QStringLiteral("lea"), {QStringLiteral("FN:Lea Link"), QStringLiteral("N:Link;Lea;;;")});
+        writeGroup(QStringLiteral("default"), QStringLiteral("g-friends"), QStringLiteral("Friends"),
+                   {QStringLiteral("anna"), QStringLiteral("lea")});
+        writeCard(QStringLiteral("archive"), QStringLiteral("lea"), {QStringLiteral("FN:Lea Link"), QStringLiteral("N:Link;Lea;;;")});
+        writeCard(QStringLiteral("archive"), QStringLiteral("otto"), {QStringLiteral("FN:Otto Ost"), QStringLiteral("N:Ost;Otto;;;")});
+        writeContainerFile(QStringLiteral("work"), QStringLiteral("type"), QStringLiteral("carddav"));
+        writeCard(QStringLiteral("work"), QStringLiteral("lea"), {QStringLiteral("FN:Lea Link"), QStringLiteral("N:Link;Lea;;;")});
+        writeCard(QStringLiteral("work"), QStringLiteral("otto"), {QStringLiteral("FN:Otto Ost"), QStringLiteral("N:Ost;Otto;;;")});
+        writeGroup(QStringLiteral("work"), QStringLiteral("g-team"), QStringLiteral("Team"), {QStringLiteral("lea")});
+        writeCard(QStringLiteral("o'brien"), QStringLiteral("quinn"), {QStringLiteral("FN:Quinn Quote"), QStringLiteral("N:Quote;Quinn;;;")});
+    }
+
+    const PersonObj *person(const QString &name) const
+    {
+        for (const PersonObj &p : model->areaPersonArray())
+            if (p.displayFirstName() == name)
+                return &p;
+        return nullptr;
+    }
+};
+
+QStringList warnings;
+void collectWarnings(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtWarningMsg)
+        warnings.append(message);
+}
+
+} // namespace
+
+TEST(ListLoadStatement, OneBoundParameterPerHiddenContainer)
+{
+    const QString head = QStringLiteral(
+        "select personId,containerId,sortFirstName,sortLastName,displayName,department,company,kind,profilePhoto,"
+        "labelPhone,valuePhone,searchPhone,labelMail,valueMail,vdGroups,address,firstName,lastName,nickname,notes,"
+        "contactType from tableCache2");
+    EXPECT_EQ(ListLoad::statementText(0), head + QStringLiteral(" order by personId,containerId"));
+    EXPECT_EQ(ListLoad::statementText(2),
+              head + QStringLiteral(" where containerId not in (?,?) order by personId,containerId"));
+    EXPECT_EQ(ListLoad::hiddenIdentifiers(QStringLiteral("o'brien£§-x")),
+              (QStringList{QStringLiteral("o'brien"), QStringLiteral("x")}));
+    EXPECT_TRUE(ListLoad::hiddenIdentifiers(QString()).isEmpty());
+}
+
+TEST(ListLoadStatement, PreferredContainerIsTheDefaultUnlessItIsHidden)
+{
+    EXPECT_EQ(ListLoad::preferredContainer(QStringLiteral("default"), {QStringLiteral("work")}, QStringLiteral("work")),
+              QStringLiteral("default"));
+    EXPECT_EQ(ListLoad::preferredContainer(QStringLiteral("default"), {QStringLiteral("default")}, QStringLiteral("work")),
+              QStringLiteral("work"));
+}
+
+TEST_F(ListLoadTest, EveryShownContactOnceUnderLetteredHeadersWithHiddenQuotedSourceLeftOut)
+{
+    writeTree();
+    StoredFormats::writeUserDefaultsStringValue(QStringLiteral("settingsHiddenSources"), QStringLiteral("o'brien"));
+    start();
+    ASSERT_TRUE(loadNow());
+    EXPECT_EQ(shownLayout(), QStringLiteral("A:Anna Weber L:Lea Link O:Otto Ost"));
+    EXPECT_EQ(panel.countText, QStringLiteral("3 entries"));
+    EXPECT_EQ(panel.searchField.value(0), QStringLiteral("1"));
+    EXPECT_TRUE(model->firstStartupCompleted());
+
+    StoredFormats::writeUserDefaultsStringValue(QStringLiteral("settingsHiddenSources"), QString());
+    ASSERT_TRUE(loadNow());
+    EXPECT_EQ(shownLayout(), QStringLiteral("A:Anna Weber L:Lea Link O:Otto Ost Q:Quinn Quote"));
+}
+
+TEST_F(ListLoadTest, LinkedContactMergesIntoOneRecordOfThePreferredContainer)
+{
+    writeTree();
+    start();
+    exec(QStringLiteral("insert into tableVdGroup values ('vd991461','Club',1,7),('vd991462','Choir',1,0)"));
+    exec(QStringLiteral("update tableCache2 set vdGroups='vd991461' where personId='lea'"));
+    exec(QStringLiteral("update tableCache2 set vdGroups='vd991462' where personId='anna'"));
+    ASSERT_TRUE(loadNow());
+
+    const PersonObj *lea = person(QStringLiteral("Lea Link"));
+    ASSERT_TRUE(lea);
+    EXPECT_EQ(lea->containerId(), QStringLiteral("default"));
+    EXPECT_EQ(lea->arrayContainer(),
+              (QStringList{QStringLiteral("archive"), QStringLiteral("default"), QStringLiteral("work")}));
+    EXPECT_EQ(groupNames(*lea), (QStringList{QStringLiteral("Club"), QStringLiteral("Friends"), QStringLiteral("Team")}));
+    // The preferred container is not among Otto's: he keeps his first.
+    const PersonObj *otto = person(QStringLiteral("Otto Ost"));
+    ASSERT_TRUE(otto);
+    EXPECT_EQ(otto->containerId(), QStringLiteral("archive"));
+
+    // Stale member counts are corrected, a contact held by several
+    // containers counting once.
+    EXPECT_EQ(rows(QStringLiteral("select groupId, nrMembers from tableVdGroup order by groupId")),
+              (QStringList{QStringLiteral("vd991461|1"), QStringLiteral("vd991462|1")}));
+}
+
+TEST_F(ListLoadTest, AStatementThatCannotBePreparedIsReportedAndLeavesTheListEmpty)
+{
+    writeTree();
+    start();
+    ASSERT_FALSE(model->areaPersonArray().isEmpty());
+    exec(QStringLiteral("alter table tableCache2 rename to tableCacheAway"));
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
+    loadNow();
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(model->areaPersonArray().isEmpty());
+    EXPECT_EQ(shownLayout(), QString());
+    EXPECT_TRUE(warnings.filter(QStringLiteral("select from table cache failed: no such table: tableCache2")).size() == 1)
+        << warnings.join(QLatin1Char('\n')).toStdString();
+    exec(QStringLiteral("alter table tableCacheAway rename to tableCache2"));
+}
