@@ -2,6 +2,7 @@
 
 #include "EventLoop.h"
 #include "TestEnvironment.h"
+#include "app/ToolBoxFactory.h"
 #include "contacts/ContactCache.h"
 #include "core/ToolBox.h"
 #include "foundation/DataPaths.h"
@@ -76,7 +77,7 @@ void ListFixture::writeGroup(const QString &container, const QString &uid, const
 
 void ListFixture::start()
 {
-    toolBox = std::make_unique<ToolBox>();
+    toolBox = ToolBoxFactory::make();
     toolBox->createTables();
     cache = std::make_unique<ContactCache>(*toolBox);
     model = std::make_unique<ContactListModel>(*toolBox);
