@@ -226,7 +226,7 @@ void ContactListModel::loadDataThread(const std::shared_ptr<std::atomic<bool>> &
         const QList<qint32> order = SectionKeys::sortedPositions(read.entries, run.collator, cancel.get());
         const QList<SectionKeys::Entry> &entries = read.entries;
         result.full = LetteredIndex::build(
-            order, [&entries](qint32 position) { return SectionKeys::currentKeyFromSortName(entries.at(position).sortName); },
+            order, [&entries](qint32 position) { return SectionKeys::keyOfSortName(entries.at(position).sortName); },
             cancel.get());
     }
     if (cancelled(cancel) || stopping()) {
@@ -252,6 +252,9 @@ void ContactListModel::loadDataThread(const std::shared_ptr<std::atomic<bool>> &
             break;
         onMain([this] { dropReviewGroupFilter(); });
     }
+    // The input shares the new records; let go of them before the main
+    // thread owns them, so its first change of a record copies nothing.
+    input = ListFilter::Input();
     if (result.filter.outcome != ListFilter::Outcome::Done || cancelled(cancel) || stopping()) {
         stop();
         return;
@@ -277,13 +280,15 @@ void ContactListModel::correctVdGroupCounts(const QHash<QString, qint64> &member
 
 void ContactListModel::publishLoad(LoadResult &result)
 {
-    m_persons = std::move(result.persons);
-    m_fields = std::move(result.fields);
-    m_full = std::move(result.full);
+    // The previous lists go back in the result, so that the load thread,
+    // not the main thread, frees their tens of thousands of records.
+    std::swap(m_persons, result.persons);
+    std::swap(m_fields, result.fields);
+    std::swap(m_full, result.full);
     ++m_listGeneration;
     m_buildingArrays = false;
     m_buildingTableArrays = true;
-    m_shown = std::move(result.filter.shown);
+    std::swap(m_shown, result.filter.shown);
     m_counters = result.filter.counters;
     m_buildingTableArrays = false;
     m_firstSearchMailing = false;
@@ -407,8 +412,10 @@ void ContactListModel::startSearchThread(ListFilter::Input input)
     m_searchCancel = std::make_shared<std::atomic<bool>>(false);
     const std::shared_ptr<std::atomic<bool>> cancel = m_searchCancel;
     const quint64 generation = m_listGeneration;
-    QThread *thread = QThread::create([this, cancel, generation, input = std::move(input)] {
+    QThread *thread = QThread::create([this, cancel, generation, input = std::move(input)]() mutable {
         const ListFilter::Result result = ListFilter::run(input, cancel.get());
+        // Let go of the records before publishing (see loadDataThread).
+        input = ListFilter::Input();
         if (stopping())
             return;
         onMain([this, &result, cancel, generation] {

@@ -7,18 +7,20 @@ LetteredIndex::LetteredIndex()
     m_sections.append(Section{notFoundKey, {}});
 }
 
-LetteredIndex LetteredIndex::build(const QList<qint32> &sortedPositions, const std::function<QString(qint32)> &keyOf,
+LetteredIndex LetteredIndex::build(const QList<qint32> &sortedPositions, const std::function<char32_t(qint32)> &keyOf,
                                    const std::atomic<bool> *cancel)
 {
     LetteredIndex index;
     Section open;
+    char32_t openKey = 0;
     bool hasOpen = false;
     for (qint32 position : sortedPositions) {
-        const QString key = keyOf(position);
-        if (!hasOpen || key != open.key) {
+        const char32_t key = keyOf(position);
+        if (!hasOpen || key != openKey) {
             if (hasOpen)
                 index.m_sections.append(std::move(open));
-            open = Section{key, {}};
+            open = Section{QString::fromUcs4(&key, 1), {}};
+            openKey = key;
             hasOpen = true;
         }
         open.positions.append(position);

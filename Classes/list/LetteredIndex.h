@@ -35,9 +35,9 @@ public:
 
     // The full list from positions already in list order: a section opens
     // whenever an entry's key differs from the key of the entry before it.
-    // keyOf gives the section key of a position. A set cancel flag stops
-    // taking entries (the caller then discards the result).
-    static LetteredIndex build(const QList<qint32> &sortedPositions, const std::function<QString(qint32)> &keyOf,
+    // keyOf gives the section key of a position, one code point. A set
+    // cancel flag stops taking entries (the caller then discards the result).
+    static LetteredIndex build(const QList<qint32> &sortedPositions, const std::function<char32_t(qint32)> &keyOf,
                                const std::atomic<bool> *cancel = nullptr);
 
     const QList<Section> &sections() const { return m_sections; }

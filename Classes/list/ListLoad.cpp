@@ -114,6 +114,12 @@ ListLoad::Result ListLoad::read(sqlite3 *db, const Settings &settings, ContactSe
     for (qsizetype i = 0; i < settings.hiddenSources.size(); ++i)
         statement.bind(int(i + 1), settings.hiddenSources.at(i));
 
+    // Room for every row at once: records are large, and moving them
+    // while the list grows would cost more than reading them.
+    const qsizetype expected = rowCount(db);
+    result.persons.reserve(expected);
+    result.entries.reserve(expected);
+
     const std::shared_ptr<const ContainersModel> model = services.containers().model();
     const QStringList modelContainerIds = model->containerIds();
     EmptySourceCounts &emptySources = services.emptySourceCounts();
@@ -151,6 +157,12 @@ ListLoad::Result ListLoad::read(sqlite3 *db, const Settings &settings, ContactSe
     }
     countVdGroupMembers(result);
     return result;
+}
+
+qsizetype ListLoad::rowCount(sqlite3 *db)
+{
+    SqlStatement count(db, QStringLiteral("select count(*) from tableCache2"));
+    return count.isPrepared() && count.step() == SQLITE_ROW ? qsizetype(count.integer(0)) : 0;
 }
 
 void ListLoad::countVdGroupMembers(Result &result)

@@ -64,5 +64,6 @@ public:
                        const std::atomic<bool> *cancel = nullptr);
 
 private:
+    static qsizetype rowCount(sqlite3 *db);
     static void countVdGroupMembers(Result &result);
 };

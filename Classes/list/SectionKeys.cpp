@@ -6,6 +6,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -44,19 +45,23 @@ char32_t foldedCapital(char32_t capital)
 
 } // namespace
 
-QString SectionKeys::currentKeyFromSortName(const QString &sortName)
+char32_t SectionKeys::keyOfSortName(const QString &sortName)
 {
-    static const QString unknown = QStringLiteral("?");
     if (sortName.isEmpty())
-        return unknown;
+        return U'?';
     char32_t first = sortName.at(0).unicode();
     if (sortName.at(0).isHighSurrogate() && sortName.size() > 1 && sortName.at(1).isLowSurrogate())
         first = QChar::surrogateToUcs4(sortName.at(0), sortName.at(1));
     if (QChar::isSpace(first))
-        return unknown;
+        return U'?';
     // A single code point upper-cased: "ß" has no one-letter capital and
     // stays as it is rather than becoming "SS".
-    const char32_t key = foldedCapital(QChar::toUpper(first));
+    return foldedCapital(QChar::toUpper(first));
+}
+
+QString SectionKeys::currentKeyFromSortName(const QString &sortName)
+{
+    const char32_t key = keyOfSortName(sortName);
     return QString::fromUcs4(&key, 1);
 }
 
@@ -72,28 +77,9 @@ QList<qint32> SectionKeys::sortedPositions(const QList<Entry> &entries, const QC
                                            const std::atomic<bool> *cancel)
 {
     const auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
-    // Keys are computed in parallel; each range works with its own collator,
-    // since one collator object is not meant for several threads at once.
-    std::vector<std::optional<QCollatorSortKey>> keys(std::size_t(entries.size()));
-    const QLocale locale = collator.locale();
-    const bool ignorePunctuation = collator.ignorePunctuation();
-    const Qt::CaseSensitivity caseSensitivity = collator.caseSensitivity();
-    const bool numericMode = collator.numericMode();
-    ParallelLoop::run(keys.size(), [&](std::size_t from, std::size_t to) {
-        QCollator own{locale};
-        own.setIgnorePunctuation(ignorePunctuation);
-        own.setNumericMode(numericMode);
-        own.setCaseSensitivity(caseSensitivity);
-        for (std::size_t i = from; i < to && !cancelled(); ++i)
-            keys[i].emplace(own.sortKey(entries.at(qsizetype(i)).sortName));
-    });
-    if (cancelled())
-        return {};
-
-    std::vector<qint32> order(keys.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = qint32(i);
-    std::sort(order.begin(), order.end(), [&](qint32 a, qint32 b) {
+    const std::size_t count = std::size_t(entries.size());
+    std::vector<std::optional<QCollatorSortKey>> keys(count);
+    const auto less = [&](qint32 a, qint32 b) {
         const int byName = keys[std::size_t(a)]->compare(*keys[std::size_t(b)]);
         if (byName != 0)
             return byName < 0;
@@ -103,10 +89,52 @@ QList<qint32> SectionKeys::sortedPositions(const QList<Entry> &entries, const QC
         if (byId != 0)
             return byId < 0;
         return left.position < right.position;
+    };
+
+    // Each range computes its keys and sorts itself, with a collator of its
+    // own (one collator object is not meant for several threads at once);
+    // the sorted ranges are merged afterwards.
+    std::vector<qint32> order(count);
+    for (std::size_t i = 0; i < count; ++i)
+        order[i] = qint32(i);
+    std::mutex runsMutex;
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    const QLocale locale = collator.locale();
+    const bool ignorePunctuation = collator.ignorePunctuation();
+    const bool numericMode = collator.numericMode();
+    const Qt::CaseSensitivity caseSensitivity = collator.caseSensitivity();
+    ParallelLoop::run(count, [&](std::size_t from, std::size_t to) {
+        QCollator own{locale};
+        own.setIgnorePunctuation(ignorePunctuation);
+        own.setNumericMode(numericMode);
+        own.setCaseSensitivity(caseSensitivity);
+        for (std::size_t i = from; i < to; ++i) {
+            if (cancelled())
+                return;
+            keys[i].emplace(own.sortKey(entries.at(qsizetype(i)).sortName));
+        }
+        std::sort(order.begin() + std::ptrdiff_t(from), order.begin() + std::ptrdiff_t(to), less);
+        std::lock_guard lock(runsMutex);
+        runs.emplace_back(from, to);
     });
+    if (cancelled())
+        return {};
+    std::sort(runs.begin(), runs.end());
+    while (runs.size() > 1) {
+        std::vector<std::pair<std::size_t, std::size_t>> merged;
+        for (std::size_t r = 0; r + 1 < runs.size(); r += 2) {
+            const auto begin = order.begin();
+            std::inplace_merge(begin + std::ptrdiff_t(runs[r].first), begin + std::ptrdiff_t(runs[r].second),
+                               begin + std::ptrdiff_t(runs[r + 1].second), less);
+            merged.emplace_back(runs[r].first, runs[r + 1].second);
+        }
+        if (runs.size() % 2 == 1)
+            merged.push_back(runs.back());
+        runs = std::move(merged);
+    }
 
     QList<qint32> positions;
-    positions.reserve(qsizetype(order.size()));
+    positions.reserve(qsizetype(count));
     for (qint32 index : order)
         positions.append(entries.at(index).position);
     return positions;

@@ -17,6 +17,8 @@ public:
     // character is its own key, so "ß" stays one key and digits and other
     // scripts keep theirs.
     static QString currentKeyFromSortName(const QString &sortName);
+    // The same key as one code point ("?" for a blank or empty name).
+    static char32_t keyOfSortName(const QString &sortName);
 
     // The collation the list sorts by: the user's locale, punctuation
     // counting, digits compared as text.

@@ -18,7 +18,7 @@ struct Fixture
         QList<qint32> order;
         for (qint32 i = 0; i < names.size(); ++i)
             order.append(i);
-        index = LetteredIndex::build(order, [this](qint32 p) { return SectionKeys::currentKeyFromSortName(names.at(p)); });
+        index = LetteredIndex::build(order, [this](qint32 p) { return SectionKeys::keyOfSortName(names.at(p)); });
     }
     QString layout() const
     {
@@ -44,7 +44,7 @@ struct Fixture
 
 TEST(LetteredIndex, NoContactsLeaveOnlyTheEmptyNotFoundSection)
 {
-    const LetteredIndex index = LetteredIndex::build({}, [](qint32) { return QString(); });
+    const LetteredIndex index = LetteredIndex::build({}, [](qint32) { return U'?'; });
     ASSERT_EQ(index.sectionCount(), 1);
     EXPECT_EQ(index.keyOf(0), QStringLiteral("nf"));
     EXPECT_EQ(index.rowCount(0), 0);

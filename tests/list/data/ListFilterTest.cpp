@@ -45,7 +45,7 @@ protected:
             entries.append({persons.at(i).sortFirstName(), persons.at(i).personId(), i});
         const QList<qint32> order = SectionKeys::sortedPositions(entries, SectionKeys::listCollator());
         in.full = LetteredIndex::build(
-            order, [this](qint32 p) { return SectionKeys::currentKeyFromSortName(persons.at(p).sortFirstName()); });
+            order, [this](qint32 p) { return SectionKeys::keyOfSortName(persons.at(p).sortFirstName()); });
         in.persons = persons;
         in.fields = SearchFields::ofAll(persons, NameDisplaySettings{});
         in.model = std::make_shared<const ContainersModel>(model);

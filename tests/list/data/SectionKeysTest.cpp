@@ -16,7 +16,7 @@ QString keys(const QStringList &sortNames, const QLocale &locale)
     collator.setLocale(locale);
     const QList<qint32> order = SectionKeys::sortedPositions(entries, collator);
     const LetteredIndex index = LetteredIndex::build(
-        order, [&](qint32 p) { return SectionKeys::currentKeyFromSortName(sortNames.at(p)); });
+        order, [&](qint32 p) { return SectionKeys::keyOfSortName(sortNames.at(p)); });
     QStringList out;
     for (const LetteredIndex::Section &section : index.sections())
         out.append(section.key + QLatin1Char(':') + QString::number(section.positions.size()));
