@@ -17,7 +17,7 @@
 #include "foundation/MainThread.h"
 #include "list/ContactListPanel.h"
 #include "list/ListLoad.h"
-#include "list/MailingReviewStandIn.h"
+#include "mailing/MailingCat.h"
 #include "list/SectionKeys.h"
 #include "person/BirthdayBox.h"
 
@@ -80,8 +80,6 @@ struct ContactListModel::LoadResult
 ContactListModel::ContactListModel(ToolBox &toolBox, QObject *parent)
     : QObject(parent),
       m_toolBox(toolBox),
-      m_standInReview(std::make_unique<MailingReviewStandIn>()),
-      m_review(m_standInReview.get()),
       m_loadCancel(std::make_shared<std::atomic<bool>>(false)),
       m_searchCancel(std::make_shared<std::atomic<bool>>(false))
 {
@@ -104,11 +102,6 @@ ContactListModel::~ContactListModel()
 void ContactListModel::setRefresh(ContactRefresh *refresh)
 {
     m_refresh = refresh;
-}
-
-void ContactListModel::setMailingReview(MailingReview *review)
-{
-    m_review = review ? review : m_standInReview.get();
 }
 
 void ContactListModel::onMain(const std::function<void()> &fn)
@@ -401,8 +394,7 @@ ListFilter::Input ContactListModel::filterInput(bool fromFull) const
     input.model = m_toolBox.contactServices().containers().model();
     input.searchString = m_searchString;
     input.settings = filterSettings();
-    const MailingReview *review = m_review;
-    input.mailingCategory = [review](const PersonObj *person) { return review->mailingCategory(person); };
+    input.mailingCategory = &MailingCat::mailingCategory;
     return input;
 }
 

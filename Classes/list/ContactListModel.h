@@ -23,7 +23,6 @@
 
 class ContactListPanel;
 class ContactRefresh;
-class MailingReview;
 class QThread;
 class QTimer;
 class ToolBox;
@@ -52,8 +51,6 @@ public:
     ContactListPanel *panel() const { return m_panel; }
     // The refresh the load hands itself to while it runs. Not owned.
     void setRefresh(ContactRefresh *refresh);
-    // The mailing review; a stand-in until set. Not owned.
-    void setMailingReview(MailingReview *review);
 
     // Loading ------------------------------------------------------------
 
@@ -171,8 +168,6 @@ private:
     ToolBox &m_toolBox;
     ContactListPanel *m_panel = nullptr;
     QPointer<ContactRefresh> m_refresh;
-    std::unique_ptr<MailingReview> m_standInReview;
-    MailingReview *m_review = nullptr;
 
     // The lists; main thread. Workers get copies, which Qt's implicit
     // sharing makes cheap and keeps apart from later changes here.

@@ -1,0 +1,142 @@
+#include "ListFixture.h"
+
+#include "EventLoop.h"
+#include "core/StoredFormats.h"
+#include "core/Translations.h"
+#include "kit/KitLabel.h"
+#include "list/ContactCellBuilder.h"
+#include "list/ContactListSource.h"
+#include "list/ListCell.h"
+#include "list/ListView.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+// The contact list view over the list data of a fixture tree.
+class ContactListViewTest : public ListFixture
+{
+protected:
+    void SetUp() override
+    {
+        ListFixture::SetUp();
+        Translations::install();
+    }
+
+    void show()
+    {
+        source = std::make_unique<ContactListSource>(*toolBox, *model);
+        source->showSysPrefButton = [this](bool shown, const QPointF &centre) {
+            buttonShown = shown;
+            buttonCentre = centre;
+        };
+        source->currentRowShown = [this](const IndexPath &path) { currentRows.append(path); };
+        list = std::make_unique<ListView>(QRectF(0, 0, 320, 600));
+        list->setDataSource(source.get());
+        list->setDelegate(source.get());
+        list->layoutIfNeeded();
+    }
+
+    QStringList rowTexts()
+    {
+        QStringList texts;
+        for (const IndexPath &path : list->indexPathsForVisibleRows()) {
+            ListCell *cell = list->cellForRowAtIndexPath(path);
+            if (auto *name = qobject_cast<KitLabel *>(cell->contentView()->viewWithTag(ContactCellBuilder::NameTag)))
+                texts.append(name->text());
+            else
+                texts.append(QStringLiteral("[") + cell->textLabel()->text() + QLatin1Char(']'));
+        }
+        return texts;
+    }
+
+    QString headerText(qint64 section)
+    {
+        KitView *header = source->tableViewViewForHeaderInSection(list.get(), section);
+        if (!header)
+            return QStringLiteral("(none)");
+        const QString text = qobject_cast<KitLabel *>(header->subviews().value(0))->text();
+        delete header;
+        return text;
+    }
+
+    void writeThree()
+    {
+        writeCard(QStringLiteral("default"), QStringLiteral("a"), {QStringLiteral("FN:Anna Aebi"), QStringLiteral("N:Aebi;Anna;;;")});
+        writeCard(QStringLiteral("default"), QStringLiteral("b"), {QStringLiteral("FN:Bea Bolt"), QStringLiteral("N:Bolt;Bea;;;")});
+        writeCard(QStringLiteral("default"), QStringLiteral("c"), {QStringLiteral("FN:Ben Bach"), QStringLiteral("N:Bach;Ben;;;")});
+    }
+
+    std::unique_ptr<ContactListSource> source;
+    std::unique_ptr<ListView> list;
+    bool buttonShown = false;
+    QPointF buttonCentre;
+    QList<IndexPath> currentRows;
+};
+
+} // namespace
+
+TEST_F(ContactListViewTest, RowsUnderLetteredHeaders)
+{
+    writeThree();
+    start();
+    toolBox->setSizeValueList(4);
+    show();
+    EXPECT_EQ(rowTexts(), (QStringList{QStringLiteral("Anna Aebi"), QStringLiteral("Bea Bolt"), QStringLiteral("Ben Bach")}));
+    EXPECT_EQ(headerText(0), QStringLiteral("A"));
+    EXPECT_EQ(headerText(1), QStringLiteral("B"));
+    EXPECT_EQ(list->rectForRowAtIndexPath(IndexPath::indexPathForRow(0, 0)).height(), 38);
+    EXPECT_EQ(list->rectForHeaderInSection(0).height(), 22);
+    EXPECT_FALSE(buttonShown);
+}
+
+TEST_F(ContactListViewTest, ThePlaceholderSaysWhyNoRowIsShown)
+{
+    writeThree();
+    start();
+    toolBox->setSearchInName(true);
+    ASSERT_TRUE(searchNow(0, QStringLiteral("zzz")));
+    show();
+    EXPECT_EQ(rowTexts(), QStringList{QStringLiteral("[No contacts found]")});
+    EXPECT_EQ(headerText(0), QStringLiteral("(none)"));
+
+    StoredFormats::writeUserDefaultsStringValue(QStringLiteral("areaCombinedGroups"), QStringLiteral("no-such-group"));
+    ASSERT_TRUE(searchNow(0, QString()));
+    list->reloadData();
+    list->layoutIfNeeded();
+    EXPECT_EQ(rowTexts(), QStringList{QStringLiteral("[All contacts are hidden by the group filter]")});
+    EXPECT_EQ(panel.groupItem, QStringLiteral("1"));
+}
+
+TEST_F(ContactListViewTest, WithoutContactAccessOneTallRowAsksForIt)
+{
+    // A plain file where the folder of the address books should be.
+    const QString notAFolder = folder + QStringLiteral("/not-a-folder");
+    QFile file(notAFolder);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    qputenv("VENDARO_CONTACTS", notAFolder.toUtf8());
+    start();
+    ASSERT_FALSE(source);
+    show();
+    ASSERT_FALSE(source->contactAccess());
+    EXPECT_EQ(list->rectForRowAtIndexPath(IndexPath::indexPathForRow(0, 0)).height(), 100);
+    EXPECT_EQ(rowTexts(), QStringList{QStringLiteral("[") + toolBox->textGrantContacts() + QLatin1Char(']')});
+    EXPECT_TRUE(buttonShown);
+    EXPECT_EQ(buttonCentre, QPointF(160, 60));
+    EXPECT_EQ(headerText(0), QStringLiteral("(none)"));
+}
+
+TEST_F(ContactListViewTest, TheRowOfThePersonOnTheRightAsksToBeSelectedAgain)
+{
+    writeThree();
+    start();
+    show();
+    source->setDisplaying(QStringLiteral("b"), 0);
+    list->reloadData();
+    list->layoutIfNeeded();
+    ASSERT_EQ(currentRows.size(), 1);
+    EXPECT_EQ(currentRows.first(), IndexPath::indexPathForRow(0, 1));
+    EXPECT_TRUE(list->cellForRowAtIndexPath(IndexPath::indexPathForRow(0, 1))->reuseIdentifier().endsWith(QLatin1String("-current")));
+}
