@@ -11,6 +11,7 @@
 #include "foundation/MainThread.h"
 #include "ui/NamedImage.h"
 #include "list/SCGradiantView.h"
+#include "settings/SCTextField.h"
 #include "core/SqlStatement.h"
 #include "core/StoredFormats.h"
 #include "core/ToolBox.h"
@@ -52,24 +53,6 @@ QString localized(const char *key)
     return GlobalLoc::localized(QString::fromLatin1(key));
 }
 
-void setTextColor(QLabel *label, const QColor &color)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-}
-
-QLabel *textLine(QWidget *parent, int pixelSize)
-{
-    auto *label = new QLabel(parent);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label->setTextInteractionFlags(Qt::NoTextInteraction);
-    label->setAutoFillBackground(false);
-    return label;
-}
 
 // A frame given from the panel's foot, as the panel's own coordinates are.
 QRect fromFoot(double panelHeight, double x, double y, double width, double height)
@@ -82,18 +65,16 @@ QRect fromFoot(double panelHeight, double x, double y, double width, double heig
 InstallationRun::InstallationRun(ToolBox &toolBox, CacheWriter &cacheWriter, QObject *parent)
     : QObject(parent), m_toolBox(toolBox), m_cacheWriter(cacheWriter), m_upgradeSteps(toolBox)
 {
+    m_panel.placed = [this] { placePanel(); };
 }
 
 InstallationRun::~InstallationRun()
 {
     m_stopping.store(true);
-    delete m_timerInitProgress;
-    m_timerInitProgress = nullptr;
     WorkerDrain::finish(m_worker);
     delete m_cacheViewController.data();
     if (m_progressHost)
         m_progressHost->removeEventFilter(this);
-    delete m_progressView.data();
 }
 
 void InstallationRun::rememberPendingRun(UpgradeSteps::LaunchResult &result)
@@ -262,9 +243,9 @@ void InstallationRun::controlBack(const QString &text)
 
 void InstallationRun::progressFailedWithError(const QString &text)
 {
-    setProgressFailed(true);
-    setProgressFailureText(text);
-    showProgressRoot();
+    if (currentProgress() == -1)
+        describeRun();
+    m_panel.progressFailedWithError(text);
 }
 
 void InstallationRun::updateInstallationCompleted()
@@ -297,141 +278,77 @@ QString InstallationRun::progressTitle(const QString &localizedKeyText, const QS
     return QStringLiteral("Vendaro %1 %2").arg(versionWord, versionText);
 }
 
-void InstallationRun::buildProgressPanel()
+QLabel *InstallationRun::progressText() const
 {
-    if (m_timerInitProgress)
-        initProgressbarAfterDelay();
-    delete m_progressView.data();
+    return m_panel.progressText();
+}
 
-    const bool large = m_toolBox.sizeValueList() > 2;
-    const double height = large ? 56 : 52;
-    QWidget *host = m_progressHost.data();
-    m_progressView = new SCGradiantView(host);
-    m_progressView->resize(int(m_toolBox.leftWidth() > 0 ? m_toolBox.leftWidth() : (host ? host->width() : 320)),
-                           int(height));
-    const double width = m_progressView->width();
+QLabel *InstallationRun::progressStatus() const
+{
+    return m_panel.progressStatus();
+}
 
-    m_progressIndicator = new KitActivityIndicator(QRectF(), 0);
-    m_progressIndicator->setParent(m_progressView);
-    m_progressIndicator->setFrame(QRectF(fromFoot(height, 9, 17, 23, 20)));
-    m_progressIndicator->setHidesWhenStopped(true);
-
-    m_progressImage = new QLabel(m_progressView);
-    m_progressImage->setGeometry(fromFoot(height, 9, 17, 23, 20));
-    m_progressImage->setAlignment(Qt::AlignCenter);
-
-    m_progressText = textLine(m_progressView, large ? 14 : 13);
-    m_progressText->setGeometry(fromFoot(height, 40, large ? 37 : 34, width - 40, 18));
-    setTextColor(m_progressText, m_toolBox.textColorDefault());
-
-    m_progressBar = new QProgressBar(m_progressView);
-    m_progressBar->setGeometry(fromFoot(height, 40, large ? 21 : 20, width - 75, 13));
-    m_progressBar->setTextVisible(false);
-    m_progressBar->setMinimum(1);
-    m_progressBar->setMaximum(int(std::max<qint64>(1, totalProgress())));
-
-    m_progressStatus = textLine(m_progressView, large ? 13 : 12);
-    m_progressStatus->setGeometry(fromFoot(height, 40, 3, width - 40, 17));
-    setTextColor(m_progressStatus, m_toolBox.darkMode() ? QColor(Qt::lightGray) : QColor(Qt::darkGray));
-
+void InstallationRun::describeRun()
+{
+    StepProgressPanel::Run run;
     const QString key = isFirstInstallation() ? QStringLiteral("installation") : QStringLiteral("update");
-    m_progressText->setText(progressTitle(GlobalLoc::localized(key), m_toolBox.language(), m_toolBox.versionString(),
-                                          GlobalLoc::text(QStringLiteral("Version"))));
-
-    if (host) {
-        host->installEventFilter(this);
-        placePanel();
-        m_progressView->show();
-        m_progressView->raise();
-    }
-    m_progressIndicator->startAnimating();
-    m_progressBar->show();
+    run.title = progressTitle(GlobalLoc::localized(key), m_toolBox.language(), m_toolBox.versionString(),
+                              GlobalLoc::text(QStringLiteral("Version")));
+    run.successCloseMs = stopping() ? 0 : successCloseMs;
+    m_panel.setRun(run);
+    m_panel.setHost(m_progressHost.data());
 }
 
 void InstallationRun::placePanel()
 {
-    QWidget *host = m_progressView ? m_progressView->parentWidget() : nullptr;
+    SCGradiantView *view = m_panel.progressView();
+    QWidget *host = view ? view->parentWidget() : nullptr;
+    if (!view)
+        return;
+    const bool large = m_toolBox.sizeValueList() > 2;
+    const double height = large ? 56 : 52;
+    view->resize(int(m_toolBox.leftWidth() > 0 ? m_toolBox.leftWidth() : (host ? host->width() : 320)), int(height));
+    const double width = view->width();
+    m_panel.progressIndicator()->setFrame(QRectF(fromFoot(height, 9, 17, 23, 20)));
+    m_panel.progressImage()->setGeometry(fromFoot(height, 9, 17, 23, 20));
+    SCTextField *text = m_panel.progressText();
+    QFont titleFont = text->font();
+    titleFont.setPixelSize(large ? 14 : 13);
+    text->setFont(titleFont);
+    text->setGeometry(fromFoot(height, 40, large ? 37 : 34, width - 40, 18));
+    text->setTextColor(m_toolBox.textColorDefault());
+    m_panel.progressBar()->setGeometry(fromFoot(height, 40, large ? 21 : 20, width - 75, 13));
+    SCTextField *status = m_panel.progressStatus();
+    QFont statusFont = status->font();
+    statusFont.setPixelSize(large ? 13 : 12);
+    status->setFont(statusFont);
+    status->setGeometry(fromFoot(height, 40, 3, width - 40, 17));
+    status->setTextColor(m_toolBox.darkMode() ? QColor(Qt::lightGray) : QColor(Qt::darkGray));
     if (!host)
         return;
+    host->installEventFilter(this);
     constexpr int x = 15;
-    m_progressView->move(x, host->height() - m_progressView->height());
+    view->move(x, host->height() - view->height());
 }
 
 bool InstallationRun::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Resize && m_progressView && watched == m_progressView->parentWidget())
-        placePanel();
+    SCGradiantView *view = m_panel.progressView();
+    if (event->type() == QEvent::Resize && view && watched == view->parentWidget())
+        view->move(15, view->parentWidget()->height() - view->height());
     return QObject::eventFilter(watched, event);
 }
 
 void InstallationRun::showProgressRoot()
 {
-    if (currentProgress() == -9)
-        return;
-    if (currentProgress() == -1) {
-        setProgressFailed(false);
-        buildProgressPanel();
-    }
-    // After the panel closed the counting goes on without it.
-    const bool shown = m_progressView && m_progressIndicator && m_progressImage && m_progressBar && m_progressStatus;
-    if (progressFailed()) {
-        setCurrentProgress(-9);
-        if (!shown)
-            return;
-        m_progressIndicator->stopAnimating();
-        setTextColor(m_progressStatus, Qt::red);
-        m_progressStatus->setText(progressFailureText());
-        m_progressImage->setPixmap(
-            NamedImage::pixmap(QStringLiteral("failed7")).scaled(20, 20, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        closeAfter(failureCloseMs);
-        return;
-    }
-    setCurrentProgress(currentProgress() + 1);
-    if (!shown)
-        return;
-    m_progressBar->setValue(int(currentProgress()));
-    if (currentProgress() == totalProgress()) {
-        m_progressIndicator->stopAnimating();
-        m_progressImage->setPixmap(
-            NamedImage::pixmap(QStringLiteral("ok7")).scaled(20, 20, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        m_progressStatus->setText(localized("Successful"));
-        closeAfter(successCloseMs);
-    }
-}
-
-void InstallationRun::closeAfter(int milliseconds)
-{
-    if (stopping())
-        return;
-    if (m_timerInitProgress) {
-        m_timerInitProgress->stop();
-        m_timerInitProgress->deleteLater();
-    }
-    m_timerInitProgress = new QTimer(this);
-    m_timerInitProgress->setSingleShot(true);
-    connect(m_timerInitProgress, &QTimer::timeout, this, &InstallationRun::initProgressbarAfterDelay);
-    m_timerInitProgress->start(milliseconds);
+    if (currentProgress() == -1)
+        describeRun();
+    m_panel.showProgressArea();
 }
 
 void InstallationRun::initProgressbarAfterDelay()
 {
-    if (m_timerInitProgress) {
-        m_timerInitProgress->stop();
-        m_timerInitProgress->deleteLater();
-        m_timerInitProgress = nullptr;
-    }
-    if (!m_progressView)
-        return;
-    m_progressImage->clear();
-    m_progressBar->hide();
-    m_progressBar->setValue(1);
-    m_progressText->clear();
-    m_progressStatus->clear();
-    setTextColor(m_progressStatus, Qt::blue);
-    if (QWidget *host = m_progressView->parentWidget())
-        host->removeEventFilter(this);
-    m_progressView->hide();
-    m_progressView->deleteLater();
+    m_panel.initProgressbarAfterDelay();
 }
 
 CacheViewController *InstallationRun::cacheViewController() const

@@ -2,6 +2,7 @@
 
 #include "kit/KitActivityIndicator.h"
 #include "list/SCGradiantView.h"
+#include "list/StepProgressPanel.h"
 #include "core/UpgradeSteps.h"
 
 #include <QLabel>
@@ -68,22 +69,20 @@ public:
     void updateInstallationCompleted();
 
     // The panel and its parts; none while no panel is shown.
-    SCGradiantView *progressView() const { return m_progressView; }
-    KitActivityIndicator *progressIndicator() const { return m_progressIndicator; }
-    QLabel *progressImage() const { return m_progressImage; }
-    QLabel *progressText() const { return m_progressText; }
-    QProgressBar *progressBar() const { return m_progressBar; }
-    QLabel *progressStatus() const { return m_progressStatus; }
-    QString progressFailureText() const { return m_progressFailureText; }
-    void setProgressFailureText(const QString &text) { m_progressFailureText = text; }
-    QTimer *timerInitProgress() const { return m_timerInitProgress; }
+    SCGradiantView *progressView() const { return m_panel.progressView(); }
+    KitActivityIndicator *progressIndicator() const { return m_panel.progressIndicator(); }
+    QLabel *progressImage() const { return m_panel.progressImage(); }
+    QLabel *progressText() const;
+    QProgressBar *progressBar() const { return m_panel.progressBar(); }
+    QLabel *progressStatus() const;
+    QString progressFailureText() const { return m_panel.progressFailureText(); }
+    QTimer *timerInitProgress() const { return m_panel.timerInitProgress(); }
     // -1 before the panel exists, -9 after a failure.
-    qint64 currentProgress() const { return m_currentProgress.load(); }
-    void setCurrentProgress(qint64 value) { m_currentProgress.store(value); }
-    qint64 totalProgress() const { return m_totalProgress.load(); }
-    void setTotalProgress(qint64 value) { m_totalProgress.store(value); }
-    bool progressFailed() const { return m_progressFailed; }
-    void setProgressFailed(bool failed) { m_progressFailed = failed; }
+    qint64 currentProgress() const { return m_panel.currentProgress(); }
+    void setCurrentProgress(qint64 value) { m_panel.setCurrentProgress(value); }
+    qint64 totalProgress() const { return m_panel.totalProgress(); }
+    void setTotalProgress(qint64 value) { m_panel.setTotalProgress(value); }
+    bool progressFailed() const { return m_panel.progressFailed(); }
     qint64 currentRunNr() const { return m_upgradeSteps.currentRunNr(); }
     void setCurrentRunNr(qint64 value) { m_upgradeSteps.setCurrentRunNr(value); }
     CacheViewController *cacheViewController() const;
@@ -105,9 +104,8 @@ private:
     void updateOrInstallationThread();
     qint64 countContacts() const;
     qint64 countMailings() const;
-    void buildProgressPanel();
+    void describeRun();
     void placePanel();
-    void closeAfter(int milliseconds);
     bool isFirstInstallation() const { return m_oldVersion == 0; }
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool stopping() const { return m_stopping.load(); }
@@ -123,16 +121,7 @@ private:
     // Set by the destructor: the worker ends at its next check.
     std::atomic<bool> m_stopping{false};
 
-    QPointer<SCGradiantView> m_progressView;
-    QPointer<KitActivityIndicator> m_progressIndicator;
-    QPointer<QLabel> m_progressImage;
-    QPointer<QLabel> m_progressText;
-    QPointer<QProgressBar> m_progressBar;
-    QPointer<QLabel> m_progressStatus;
-    QString m_progressFailureText;
-    QTimer *m_timerInitProgress = nullptr;
-    std::atomic<qint64> m_currentProgress{-1};
-    std::atomic<qint64> m_totalProgress{0};
-    bool m_progressFailed = false;
+    // The panel the run counts its steps on, shared with the list's runs.
+    StepProgressPanel m_panel;
     QPointer<CacheViewController> m_cacheViewController;
 };
