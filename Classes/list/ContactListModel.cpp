@@ -177,6 +177,7 @@ bool ContactListModel::prepareLoad(LoadRun &run)
     ContactServices &services = m_toolBox.contactServices();
     // The own groups are read afresh: the load counts their members.
     services.vdGroups().readAllGroups(4);
+    run.settings.vdGroups = services.vdGroups().memberCounts();
     services.emptySourceCounts().clear();
     m_buildingArrays = true;
     const ContactStore *store = services.cnContactStore();
@@ -213,7 +214,7 @@ void ContactListModel::loadDataThread(const std::shared_ptr<std::atomic<bool>> &
             stop();
             return;
         }
-        onMain([this, &read] { correctVdGroupCounts(read.vdGroupMembers); });
+        onMain([this, &read] { m_toolBox.contactServices().vdGroups().takeMemberCounts(read.vdGroupMembers); });
         result.persons = std::move(read.persons);
         result.fields = SearchFields::ofAll(result.persons, run.names, cancel.get());
         const QList<qint32> order = SectionKeys::sortedPositions(read.entries, run.collator, cancel.get());
@@ -259,16 +260,6 @@ void ContactListModel::loadDataThread(const std::shared_ptr<std::atomic<bool>> &
             if (m_refresh)
                 m_refresh->handleRefreshContacts();
         });
-}
-
-void ContactListModel::correctVdGroupCounts(const QHash<QString, qint64> &members)
-{
-    VdGroups &vdGroups = m_toolBox.contactServices().vdGroups();
-    for (AllVdGroupObj &group : vdGroups.arrayAllVdGroup()) {
-        group.setNewNrMember(members.value(group.groupId()));
-        if (group.nrMember() != group.newNrMember())
-            vdGroups.updateVdGroupsCount(group);
-    }
 }
 
 void ContactListModel::publishLoad(LoadResult &result)
@@ -598,6 +589,12 @@ void ContactListModel::hideImageRefresh()
 {
     if (m_panel)
         m_panel->hideImageRefresh();
+}
+
+void ContactListModel::refreshFailed(const QString &message)
+{
+    if (m_panel)
+        m_panel->refreshFailed(message);
 }
 
 void ContactListModel::handleBarButtons()

@@ -130,6 +130,7 @@ public:
     void startActivityInd(bool refreshWrites) override;
     void stopActivityInd() override;
     void hideImageRefresh() override;
+    void refreshFailed(const QString &message) override;
     void handleBarButtons() override;
 
     static constexpr int loadTickMs = 200;
@@ -151,7 +152,6 @@ private:
     bool prepareLoad(LoadRun &run);
     void publishLoad(LoadResult &result);
     void progressStopArea(bool completed);
-    void correctVdGroupCounts(const QHash<QString, qint64> &members);
 
     // Filter steps.
     void searchLaunch();

@@ -19,6 +19,8 @@ public:
     virtual void startActivityInd(bool refreshWrites) { (void)refreshWrites; }
     virtual void stopActivityInd() {}
     virtual void hideImageRefresh() {}
+    // A refresh could not write the table; shown until the next one starts.
+    virtual void refreshFailed(const QString &message) { (void)message; }
     // The count text of the bottom bar.
     virtual void setCountText(const QString &text) { (void)text; }
     // Toolbar items ("1" on, "0" off).

@@ -124,6 +124,8 @@ ListLoad::Result ListLoad::read(sqlite3 *db, const Settings &settings, ContactSe
     const QStringList modelContainerIds = model->containerIds();
     EmptySourceCounts &emptySources = services.emptySourceCounts();
     Memberships &memberships = services.memberships();
+    // Memberships count members per row; the load counts per contact below.
+    VdMemberCounts perRow = settings.vdGroups;
 
     qsizetype rows = 0;
     while (statement.step() == SQLITE_ROW) {
@@ -140,7 +142,7 @@ ListLoad::Result ListLoad::read(sqlite3 *db, const Settings &settings, ContactSe
                 person.setContainerId(containerId);
             emptySources.countEmptySources(person, QString(), 0, *model);
             person.arrayContainer().append(containerId);
-            memberships.addGroupsToPersonObj(person, vdGroups);
+            memberships.addGroupsToPersonObj(person, vdGroups, perRow);
             person.removeDuplicateGroups();
             emptySources.countEmptySources(person, QString(), 1, *model);
             continue;
@@ -149,13 +151,13 @@ ListLoad::Result ListLoad::read(sqlite3 *db, const Settings &settings, ContactSe
         const qint32 position = qint32(result.persons.size());
         person.setIndPerson(position);
         PersonFields::addContainer(containerId, person, modelContainerIds);
-        memberships.addGroupsToPersonObj(person, vdGroups);
+        memberships.addGroupsToPersonObj(person, vdGroups, perRow);
         emptySources.countEmptySources(person, QString(), 1, *model);
         const QString sortName = settings.sortByLastName ? person.sortLastName() : person.sortFirstName();
         result.entries.append(SectionKeys::Entry{sortName, personId, position});
         result.persons.append(std::move(person));
     }
-    countVdGroupMembers(result);
+    countVdGroupMembers(settings, result);
     return result;
 }
 
@@ -165,15 +167,16 @@ qsizetype ListLoad::rowCount(sqlite3 *db)
     return count.isPrepared() && count.step() == SQLITE_ROW ? qsizetype(count.integer(0)) : 0;
 }
 
-void ListLoad::countVdGroupMembers(Result &result)
+void ListLoad::countVdGroupMembers(const Settings &settings, Result &result)
 {
+    result.vdGroupMembers = settings.vdGroups;
     for (const PersonObj &person : std::as_const(result.persons)) {
         // A card of a linked contact stands for the contact listed already.
         if (person.contactType() == individualCardType)
             continue;
         for (const AssignedObj &group : person.arrayGroups()) {
             if (group.containerId() == ContainerObj::vdContainerId)
-                ++result.vdGroupMembers[group.groupId()];
+                result.vdGroupMembers.count(group.groupId());
         }
     }
 }

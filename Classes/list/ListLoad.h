@@ -1,5 +1,6 @@
 #pragma once
 
+#include "contacts/VdMemberCounts.h"
 #include "list/SectionKeys.h"
 
 #include <QHash>
@@ -30,6 +31,8 @@ public:
         // The container a contact held by several is shown for.
         QString preferredContainer;
         bool sortByLastName = false;
+        // The program's own groups as the load began.
+        VdMemberCounts vdGroups;
     };
 
     struct Result
@@ -45,7 +48,7 @@ public:
         QList<SectionKeys::Entry> entries;
         // Members of each own group, each contact counted once however
         // many containers hold it.
-        QHash<QString, qint64> vdGroupMembers;
+        VdMemberCounts vdGroupMembers;
     };
 
     static inline const QString failureText = QStringLiteral("select from table cache failed: %s");
@@ -65,5 +68,5 @@ public:
 
 private:
     static qsizetype rowCount(sqlite3 *db);
-    static void countVdGroupMembers(Result &result);
+    static void countVdGroupMembers(const Settings &settings, Result &result);
 };

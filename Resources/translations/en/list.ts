@@ -4,10 +4,6 @@
 <context>
     <name>Localizable</name>
     <message>
-        <source>Delete</source>
-        <translation>Delete</translation>
-    </message>
-    <message>
         <source>cancelled</source>
         <translation>Cancelled</translation>
     </message>
@@ -18,10 +14,6 @@
     <message>
         <source>Done</source>
         <translation>Done</translation>
-    </message>
-    <message>
-        <source>area-notfound</source>
-        <translation>No contacts found</translation>
     </message>
     <message>
         <source>area-all-filtered</source>
@@ -80,28 +72,12 @@
         <translation>Do you really want to delete this contact? It is removed from its address book.</translation>
     </message>
     <message>
-        <source>really delete</source>
-        <translation>Do you really want to remove this recipient from the mailing?</translation>
-    </message>
-    <message>
         <source>groups-title-assign</source>
         <translation>assign to group</translation>
     </message>
     <message>
-        <source>person-cc</source>
-        <translation>Cc</translation>
-    </message>
-    <message>
-        <source>person-bcc</source>
-        <translation>Bcc</translation>
-    </message>
-    <message>
         <source>person-automatic</source>
         <translation>Choose addresses automatically</translation>
-    </message>
-    <message>
-        <source>mailing-title</source>
-        <translation>Mailing</translation>
     </message>
 </context>
 </TS>

@@ -1,6 +1,7 @@
 #include "ListFixture.h"
 
 #include "EventLoop.h"
+#include "core/GlobalLoc.h"
 #include "core/StoredFormats.h"
 #include "core/Translations.h"
 #include "kit/KitLabel.h"
@@ -98,7 +99,7 @@ TEST_F(ContactListViewTest, ThePlaceholderSaysWhyNoRowIsShown)
     toolBox->setSearchInName(true);
     ASSERT_TRUE(searchNow(0, QStringLiteral("zzz")));
     show();
-    EXPECT_EQ(rowTexts(), QStringList{QStringLiteral("[No contacts found]")});
+    EXPECT_EQ(rowTexts(), QStringList{QStringLiteral("[%1]").arg(GlobalLoc::localized(QStringLiteral("area-notfound")))});
     EXPECT_EQ(headerText(0), QStringLiteral("(none)"));
 
     StoredFormats::writeUserDefaultsStringValue(QStringLiteral("areaCombinedGroups"), QStringLiteral("no-such-group"));
