@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 #include "core/Translations.h"
 #include "groups/FilterWindowControllerImpl.h"
+#include "export/ExportWindowControllerImpl.h"
 #include "person/PersonMakers.h"
 #include "settings/SettingsWindowMakers.h"
 
@@ -27,6 +28,7 @@ int main(int argc, char *argv[])
     WindowFactory factory;
     SettingsWindowMakers::addTo(factory);
     factory.filterWindowController = [] { return std::make_unique<FilterWindowControllerImpl>(); };
+    factory.exportWindowController = [] { return std::make_unique<ExportWindowControllerImpl>(); };
     AppDelegate delegate(std::move(factory));
     delegate.launch();
     return app.exec();

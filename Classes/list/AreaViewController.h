@@ -73,4 +73,13 @@ public:
     // selection list (its setParmArrayMailingCount).
     virtual void determineNfExisting() {}
     virtual void filterMailingCount() {}
+
+    // The export and print windows' feed. handleBlocking tells the open
+    // export window (else the open print window) whether the list is being
+    // rebuilt (handleBlockedExport / handleBlockedPrint with "1" or "0");
+    // arrayPersonObjectsForExport hands it the shown persons in list order
+    // (personObjectsToExport / personObjectsToPrint). The windows ask for
+    // both; a list that cannot answer yet leaves them without contacts.
+    virtual void handleBlocking() {}
+    virtual void arrayPersonObjectsForExport() {}
 };

@@ -1,0 +1,72 @@
+#include "export/ExportFiles.h"
+
+#include "core/FileUtils.h"
+#include "foundation/DataPaths.h"
+#include "foundation/Defaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+bool writeAtomically(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    file.cancelWriting();
+    return false;
+}
+
+} // namespace
+
+QString ExportFiles::temporaryPath()
+{
+    return DataPaths::subfolder(QStringLiteral("export")) + QStringLiteral("/temp.data");
+}
+
+bool ExportFiles::writeTemporary(const QByteArray &bytes, QString *error)
+{
+    // The setting may hold any text; a name that is not the program's own
+    // temporary file must never make it delete something else.
+    if (Defaults::string(lastExportFileKey) == temporaryName)
+        FileUtils::deleteFile(temporaryName);
+    return writeAtomically(temporaryPath(), bytes, error);
+}
+
+bool ExportFiles::copyToTarget(const QString &target, QString *error)
+{
+    QFile source(temporaryPath());
+    if (!source.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = source.errorString();
+        return false;
+    }
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError) {
+        if (error)
+            *error = source.errorString();
+        return false;
+    }
+    return writeAtomically(target, bytes, error);
+}
+
+QString ExportFiles::lastSaveFolder()
+{
+    const QString path = Defaults::string(lastExportFilePathKey);
+    if (path.isEmpty())
+        return QString();
+    const QFileInfo info(path);
+    const QString folder = info.absolutePath();
+    return QFileInfo(folder).isDir() ? folder : QString();
+}
+
+void ExportFiles::rememberSavedFile(const QString &path)
+{
+    Defaults::setString(lastExportFilePathKey, QFileInfo(path).absoluteFilePath());
+    Defaults::synchronize();
+}

@@ -1,0 +1,173 @@
+#pragma once
+
+#include "app/SSWindowController.h"
+#include "app/SSWindowDelegate.h"
+#include "contacts/PersonObj.h"
+#include "export/ExportEngine.h"
+#include "export/ExportObj.h"
+#include "export/ExportWindowController.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ExportRunner;
+class ProfileListWidget;
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTextEdit;
+class SCButtonAction;
+class SSWindow;
+class TableControllerExport;
+class TouchBarModel;
+
+// The export window: the profile list, the file type and output format of
+// the selected profile, its fields and address parts (chosen in the
+// selection-list dialog), the number of contacts the list shows, and the
+// run: a worker that writes the workbook or CSV text while the window shows
+// its progress, then the temporary file and the save dialog.
+//
+// The window opens in the mode of the list: normal export, or the mode of
+// the mailing under review (text message or e-mail), which selects the
+// profiles shown and adds the mailing key to the field lists.
+class ExportWindowControllerImpl : public QObject,
+                                   public ExportWindowController,
+                                   public SSWindowController,
+                                   public SSWindowDelegate
+{
+    Q_OBJECT
+public:
+    // The save dialog: parent, folder to open in (may be empty), proposed
+    // name; answers the chosen path or empty when cancelled.
+    using SaveLocationChooser =
+        std::function<QString(QWidget *parent, const QString &folder, const QString &proposedName)>;
+
+    ExportWindowControllerImpl();
+    ~ExportWindowControllerImpl() override;
+
+    // ExportWindowController
+    void setToolBox(ToolBox *toolBox) override { m_toolBox = toolBox; }
+    QWidget *window() const override;
+    void callNormal() override;
+    void showWindow() override;
+    void close() override;
+    void handleBlockedExport(const QString &blocked) override;
+    void personObjectsToExport(const QList<PersonObj> &persons) override;
+    void controlBackWithValue(const QString &word, const QString &value) override;
+
+    // SSWindowController
+    bool resetWindowPos() override;
+    bool handleEscape() override;
+
+    // SSWindowDelegate
+    void windowWillClose() override;
+    void windowDidMove() override;
+
+    // From the profile list: "0" name editing ended, "2" the profile changed.
+    void didChangeSelectionExport(const QString &message);
+
+    // Actions of the window's controls.
+    void buttonContinuePressed();
+    void popUpFileTypeChanged(qint64 tag);
+    void popUpOutputFormatChanged(qint64 tag);
+    void buttonFieldsEditPressed();
+    void buttonAddressesEditPressed();
+    void cancel();
+
+    // The touch bar as a model: built on demand, dropped when the state
+    // changes.
+    const TouchBarModel &touchBar();
+    void refreshTouchBarExport();
+
+    // State for tests and the window's own checks.
+    const ExportObj &exportObj() const { return m_exportObj; }
+    bool isExecutingThread() const { return m_isExecutingThread; }
+    bool holdsContacts() const { return m_arrayPersonObjects.has_value(); }
+    qint64 lastExcelOutputFormat() const { return m_lastExcelOutputFormat; }
+    TableControllerExport *tableControllerExport() const { return m_tableControllerExport; }
+    ExportRunner *runner() const { return m_runner; }
+    void setSaveLocationChooser(SaveLocationChooser chooser) { m_saveLocationChooser = std::move(chooser); }
+
+    // Controls, for layout checks and tests.
+    QComboBox *popUpFileType() const { return m_popUpFileType; }
+    QComboBox *popUpOutputFormat() const { return m_popUpOutputFormat; }
+    QTextEdit *textViewFields() const { return m_textViewFields; }
+    QTextEdit *textViewAdresses() const { return m_textViewAdresses; }
+    QLabel *labelFields() const { return m_labelFields; }
+    QLabel *labelAddresses() const { return m_labelAddresses; }
+    QLabel *labelContacts() const { return m_labelContacts; }
+    QPushButton *buttonContinue() const;
+    QPushButton *buttonFieldsEdit() const;
+    QPushButton *buttonAddressesEdit() const;
+    QProgressBar *progressBar() const { return m_progressBar; }
+
+    static constexpr double contentWidth = 560;
+    static constexpr double contentHeight = 400;
+
+Q_SIGNALS:
+    // The run ended and its files were handled (written, offered, failed or
+    // nothing for a cancel); tests wait for it.
+    void exportEnded(int status);
+
+private:
+    void buildWindow();
+    void buildControls(QWidget *content);
+    void placeWindow();
+    void buildExportView();
+    void loadExportFromDb();
+    void handlePopUpOutputFormat();
+    void handleContinueEnabled();
+    void handleTextViews();
+    void fillTextViewFields();
+    void fillTextViewAddresses();
+    void focusOnContinue();
+    void placeFieldsEditButton();
+    void closeFilterWindow();
+    bool isArabic() const;
+    QString placeKey() const;
+
+    // The run.
+    ExportEngine::Input runInput() const;
+    void progressExportStart(qint64 totalProgress);
+    void showProgressExport(qint64 current, qint64 total);
+    void progressExportStop(const ExportEngine::Result &result);
+    bool writeTemporary(const ExportEngine::Result &result);
+    void exportDocument();
+    void showRunNotes(const ExportEngine::Result &result);
+    void showError(const QString &message);
+
+    ToolBox *m_toolBox = nullptr;
+    std::unique_ptr<SSWindow> m_window;
+    TableControllerExport *m_tableControllerExport = nullptr;
+    ProfileListWidget *m_profileList = nullptr;
+    QPushButton *m_buttonAdd = nullptr;
+    QPushButton *m_buttonRemove = nullptr;
+    QLabel *m_labelFileName = nullptr;
+    QLabel *m_labelFileType = nullptr;
+    QComboBox *m_popUpFileType = nullptr;
+    QLabel *m_labelOutputFormat = nullptr;
+    QComboBox *m_popUpOutputFormat = nullptr;
+    QLabel *m_labelFields = nullptr;
+    QTextEdit *m_textViewFields = nullptr;
+    QLabel *m_labelAddresses = nullptr;
+    QTextEdit *m_textViewAdresses = nullptr;
+    QLabel *m_labelContacts = nullptr;
+    SCButtonAction *m_buttonFieldsEdit = nullptr;
+    SCButtonAction *m_buttonAddressesEdit = nullptr;
+    SCButtonAction *m_buttonContinue = nullptr;
+    QProgressBar *m_progressBar = nullptr;
+    ExportRunner *m_runner = nullptr;
+    std::unique_ptr<TouchBarModel> m_touchBar;
+
+    ExportObj m_exportObj;
+    std::optional<QList<PersonObj>> m_arrayPersonObjects;
+    qint64 m_lastExcelOutputFormat = -1;
+    bool m_isExecutingThread = false;
+    SaveLocationChooser m_saveLocationChooser;
+};
