@@ -107,8 +107,8 @@ public:
     QPushButton *buttonAddressesEdit() const;
     QProgressBar *progressBar() const { return m_progressBar; }
 
-    static constexpr double contentWidth = 560;
-    static constexpr double contentHeight = 400;
+    static constexpr double contentWidth = 580;
+    static constexpr double contentHeight = 430;
 
 Q_SIGNALS:
     // The run ended and its files were handled (written, offered, failed or
