@@ -1,7 +1,7 @@
 #include "app/AppDelegate.h"
 #include "core/Translations.h"
-#include "groups/FilterWindowControllerImpl.h"
 #include "export/ExportWindowControllerImpl.h"
+#include "groups/FilterWindowControllerImpl.h"
 #include "person/PersonMakers.h"
 #include "settings/SettingsWindowMakers.h"
 
