@@ -2,6 +2,8 @@
 
 #include "app/AppDelegate.h"
 #include "core/GlobalLoc.h"
+#include "core/ToolBox.h"
+#include "person/AbPersonViewController.h"
 #include "ui/MenuTags.h"
 
 #include <QAction>
@@ -57,6 +59,15 @@ void buildCommandsMenu(QMenuBar *bar, AppDelegate *d)
     addItem(menu, QStringLiteral("Export…"), "buttonExportPressed", MainMenu::exportTag, {},
             [d] { d->buttonExportPressed(); });
     addItem(menu, QStringLiteral("Print…"), "print", MainMenu::printTag, QKeySequence::Print, [d] { d->print(); });
+    // The contact sheet's Delete: its header shows the button only during an
+    // assign-all run, so the command lives here.
+    addItem(menu, QStringLiteral("Delete Contact"), "deleteContact", MainMenu::deleteContactTag,
+            QKeySequence(Qt::CTRL | Qt::Key_Delete), [d] {
+                ToolBox *box = d->toolBox();
+                AbPersonViewController *sheet = box ? box->abPersonViewController() : nullptr;
+                if (sheet && !box->assignAllMode())
+                    sheet->buttonDeletePressed();
+            });
     menu->addSeparator();
     addItem(menu, QStringLiteral("Close Window"), "closeAllWindows", MainMenu::closeKeyWindowTag,
             QKeySequence::Close, [d] { d->closeAllWindows(MainMenu::closeKeyWindowTag); });

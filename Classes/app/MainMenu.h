@@ -30,6 +30,7 @@ public:
     static constexpr qint64 closeKeyWindowTag = 10;
     static constexpr qint64 closeAllWindowsTag = 11;
     static constexpr qint64 printTag = 12;
+    static constexpr qint64 deleteContactTag = 13;
     // Items of the View menu; the toolbar controller gives them their actions.
     static constexpr qint64 zoomInTag = 3;
     static constexpr qint64 zoomOutTag = 4;

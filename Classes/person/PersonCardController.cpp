@@ -449,6 +449,8 @@ void PersonCardController::buttonEditPressed()
     m_tableView->setRowHeight(m_table->determineRowHeight());
     m_state.sectionsAndRows();
     arrangeWmPerson();
+    // Editing starts at the top: the photo, the name form and the names.
+    m_tableView->setContentOffset(QPointF(0, 0));
     m_table->makeFirstResponderAfterDelay(PersonCardFocus::Control::name(m_state.sections, m_state.sections.rowNameFirst));
     if (m_parmDelegate) {
         m_parmDelegate->handleToolBarButtonStatus();

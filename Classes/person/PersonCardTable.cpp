@@ -408,10 +408,8 @@ void PersonCardTable::fillEntryCell(ListCell *cell, const IndexPath &indexPath)
     label->setProperty("section", indexPath.section);
     label->setProperty("row", indexPath.row);
     label->setFrame(false);
-    label->setAttribute(Qt::WA_MacShowFocusRect, false);
-    QFont font = label->font();
-    font.setPointSizeF(m_state.toolBox ? KitFont::pointSize(m_state.toolBox->fontDefault()) : 13);
-    label->setFont(font);
+    // The field stands in for the row's title and looks like it.
+    label->setFont(title->font());
     label->setText(entry->textLabel());
     label->setPlaceholderText(StoreLabels::localizedStringForLabel(StoreLabels::Other));
     const QRectF frame = title->frame();
@@ -461,9 +459,7 @@ void PersonCardTable::cellDates(ListCell *cell, const IndexPath &indexPath, qint
     label->setObjectName(QLatin1String(dateLabelName));
     label->setProperty("block", block);
     label->setFrame(false);
-    QFont font = label->font();
-    font.setPointSizeF(m_state.toolBox ? KitFont::pointSize(m_state.toolBox->fontDefault()) : 13);
-    label->setFont(font);
+    label->setFont(titleLabel->font());
     label->setPlaceholderText(StoreLabels::localizedStringForLabel(StoreLabels::Anniversary));
     label->setText(date->label() == PersonCardLabels::noLabel ? QString() : TextUtils::textLabel(date->label()));
     label->setGeometry(titleLabel->frame().toRect());
@@ -839,8 +835,9 @@ void PersonCardTable::focusControl(const Control &control)
     const IndexPath path = indexPathOfControl(control);
     if (path.isNull() || !m_tableView)
         return;
-    // The row is brought into view first, so that its cell and editor exist.
-    m_tableView->scrollToRowAtIndexPath(path, ListView::ScrollPositionNone, false);
+    // The row is brought into view first (as little as needed), so that its
+    // cell and editor exist.
+    m_tableView->scrollRectToVisible(m_tableView->rectForRowAtIndexPath(path), false);
     m_tableView->layoutIfNeeded();
     QWidget *editor = editorOfControl(control);
     if (!editor)

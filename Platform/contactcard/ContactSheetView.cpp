@@ -97,18 +97,19 @@ void ContactSheetView::rebuild()
         column->addWidget(subtitle);
     }
 
+    // One grid for every section, so that all labels share one column.
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(4);
+    grid->setColumnStretch(1, 1);
+    int row = 0;
     for (const ContactSheetSection &section : std::as_const(m_sheet.sections)) {
-        column->addSpacing(10);
+        grid->setRowMinimumHeight(row++, 10);
         QLabel *title = textLabel(section.title, false);
         QFont font = title->font();
         font.setBold(true);
         title->setFont(font);
-        column->addWidget(title);
-        auto *grid = new QGridLayout;
-        grid->setHorizontalSpacing(12);
-        grid->setVerticalSpacing(4);
-        grid->setColumnStretch(1, 1);
-        int row = 0;
+        grid->addWidget(title, row++, 0, 1, 2);
         for (const ContactSheetRow &entry : section.rows) {
             QLabel *label = textLabel(entry.label, true);
             label->setAlignment(Qt::AlignRight | Qt::AlignTop);
@@ -118,8 +119,8 @@ void ContactSheetView::rebuild()
             grid->addWidget(value, row, 1);
             ++row;
         }
-        column->addLayout(grid);
     }
+    column->addLayout(grid);
     column->addStretch(1);
     m_scroll->setWidget(m_content);
     applyColours();

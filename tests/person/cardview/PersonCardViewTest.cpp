@@ -17,7 +17,9 @@
 #include "settings/SCTextViewCP.h"
 #include "EventLoop.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QPushButton>
 #include <QTest>
 
@@ -336,6 +338,37 @@ TEST_F(PersonCardViewTest, SwitchingADateToNoYearAndBackKeepsItsYear)
     vendaro::test::spin(20);
     EXPECT_EQ(c.state().personObj.birthday()->dateString10(), QStringLiteral("1920-03-15"));
     EXPECT_FALSE(c.hasModifications());
+}
+
+TEST_F(PersonCardViewTest, ChosenPhotoIsAChangeUntilRemovedAgain)
+{
+    QImage image(300, 200, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+
+    PersonCardController &c = karl(S::Edit);
+    c.setImagePhotoForContact(png);
+    EXPECT_EQ(c.state().personObj.profilePhoto(), 1);
+    EXPECT_EQ(c.state().personObj.photo().size(), QSize(128, 128));
+    EXPECT_TRUE(c.state().hasPhotoChanged);
+    EXPECT_TRUE(c.buttonSave()->isEnabled());
+    // Removed again while the stored contact has no photo: nothing to save.
+    c.setImagePhotoForContact({});
+    EXPECT_EQ(c.state().personObj.profilePhoto(), 0);
+    EXPECT_FALSE(c.state().hasPhotoChanged);
+    EXPECT_FALSE(c.buttonSave()->isEnabled());
+
+    // A new contact takes the photo with its creation, not as a change.
+    PersonObj fresh;
+    fresh.setNrType(1);
+    fresh.setPersonId(QStringLiteral("1A2B3C4D-0000-0000-0000-000000000002"));
+    PersonCardController &n = openCard(fresh, S::New);
+    n.setImagePhotoForContact(png);
+    EXPECT_FALSE(n.state().hasPhotoChanged);
+    EXPECT_EQ(n.state().personObj.profilePhoto(), 1);
 }
 
 TEST_F(PersonCardViewTest, NoteRefreshStopsAfterSixSecondsAlsoWhenTheContactCannotBeRead)

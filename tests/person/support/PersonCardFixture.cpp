@@ -15,6 +15,7 @@
 #include "kit/KitWindow.h"
 #include "person/PersonCardController.h"
 #include "person/PersonCardStore.h"
+#include "person/PersonMakers.h"
 #include "ui/AlertSheet.h"
 #include "EventLoop.h"
 #include "TestEnvironment.h"
@@ -53,6 +54,9 @@ void PersonCardFixture::SetUp()
     mainWindow->setGeometry(20, 20, 620, 560);
     mainWindow->show();
 
+    // As at the program's start: the calculator and the panes are made by
+    // the person card subsystem.
+    PersonMakers::install();
     box = ToolBoxFactory::make();
     box->setNsWindow(mainWindow.get());
     box->setKitView(rightHost);
