@@ -152,6 +152,11 @@ void ToolBox::setBirthdayBox(Owned<BirthdayBox> birthdayBox)
     m_birthdayBox = std::move(birthdayBox);
 }
 
+void ToolBox::setOwnedGroupsWindowController(Owned<GroupsWindowController> controller)
+{
+    m_ownedGroupsWindowController = std::move(controller);
+}
+
 void ToolBox::setMailingBox(Owned<MailingBox> mailingBox)
 {
     m_mailingBox = std::move(mailingBox);

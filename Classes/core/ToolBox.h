@@ -91,6 +91,8 @@ public:
     void setBirthdayBox(Owned<BirthdayBox> birthdayBox);
     void setMailingBox(Owned<MailingBox> mailingBox);
     void setExportFieldCatalogue(Owned<ExportFieldCatalogue> catalogue);
+    // The membership editor's one window controller, kept for the run.
+    void setOwnedGroupsWindowController(Owned<GroupsWindowController> controller);
     // Switches the Print item of the list window's menu bar (none when the
     // window has none).
     using PrintMenuSwitch = std::function<void(QMenuBar *menuBar, bool enable)>;
@@ -245,4 +247,7 @@ private:
     VD_GUARDED_FIELD(QString, zipPass, setZipPass)
     VD_ATOMIC_FIELD(bool, osAllowsSms, setOsAllowsSms, false)
     VD_ATOMIC_FIELD(double, smallNetHeight, setSmallNetHeight, 367)
+
+    // Last, so it goes first, while the registrations it clears still exist.
+    Owned<GroupsWindowController> m_ownedGroupsWindowController{nullptr, nullptr};
 };

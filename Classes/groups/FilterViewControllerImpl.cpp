@@ -6,12 +6,12 @@
 #include "contacts/EmptySourceCounts.h"
 #include "contacts/VdGroups.h"
 #include "core/GlobalLoc.h"
+#include "export/ExportFieldCatalogue.h"
 #include "core/StoredFormats.h"
 #include "core/ToolBox.h"
 #include "foundation/Defaults.h"
 #include "groups/FilterCell.h"
 #include "groups/FilterDelegate.h"
-#include "groups/FilterFieldCatalogue.h"
 #include "groups/FilterGeometry.h"
 #include "groups/FilterMailingStore.h"
 #include "groups/FilterMode.h"
@@ -104,7 +104,7 @@ FilterModel::Environment FilterViewControllerImpl::environment() const
     FilterModel::Environment env;
     env.localized = [](const QString &key) { return GlobalLoc::localized(key); };
     env.textLabel = [](const QString &label) { return SharedBox::textLabel(label); };
-    env.exportFieldName = [](const QString &key) { return FilterFieldCatalogue::exportFieldName(key); };
+    env.exportFieldName = [](const QString &key) { return ExportFieldCatalogue::exportFieldName(key); };
     env.hiddenSources = Defaults::string(QStringLiteral("settingsHiddenSources"));
     if (!m_toolBox)
         return env;
@@ -576,7 +576,13 @@ void FilterViewControllerImpl::exportFieldsDefault()
     if (m_tableViewLocked || !FilterModes::hasDefaultFields(m_model.parmFilter))
         return;
     const FilterModel::Snapshot before = m_model.snapshot();
-    m_model.applyDefaultFields(FilterFieldCatalogue::fieldsOfMode(m_model.parmFilter, false));
+    if (!m_toolBox)
+        return;
+    ExportFieldCatalogue &catalogue = m_toolBox->exportFieldCatalogue();
+    const qint64 mode = m_model.parmFilter;
+    m_model.applyDefaultFields(mode == FilterModePrintFieldsPerson    ? catalogue.allPrintFieldsPers(false)
+                               : mode == FilterModePrintFieldsCompany ? catalogue.allPrintFieldsComp(false)
+                                                                      : catalogue.allExportFields(false));
     handleChangeAllButtons();
     reloadList();
     applyChange(before);

@@ -6,8 +6,8 @@
 #include "contacts/ContainersAndGroups.h"
 #include "core/StoredFormats.h"
 #include "core/ToolBox.h"
+#include "export/ExportFieldCatalogue.h"
 #include "foundation/Defaults.h"
-#include "groups/FilterFieldCatalogue.h"
 #include "groups/FilterGeometry.h"
 #include "groups/FilterMode.h"
 #include "groups/FilterOpenerDelegate.h"
@@ -236,9 +236,15 @@ void FilterWindowControllerImpl::callForContactFields(const QVariantList &fields
         return;
     }
     const QString selected = fields.at(0).toString();
-    const qint64 mode = m_parmFilter;
-    openMode([selected, mode](FilterViewControllerImpl &vc) {
-        vc.model().parmAllLabels = FilterFieldCatalogue::fieldsOfMode(mode, true);
+    QString all;
+    if (m_toolBox) {
+        ExportFieldCatalogue &catalogue = m_toolBox->exportFieldCatalogue();
+        all = m_parmFilter == FilterModePrintFieldsPerson    ? catalogue.allPrintFieldsPers(true)
+              : m_parmFilter == FilterModePrintFieldsCompany ? catalogue.allPrintFieldsComp(true)
+                                                             : catalogue.allExportFields(true);
+    }
+    openMode([selected, all](FilterViewControllerImpl &vc) {
+        vc.model().parmAllLabels = all;
         vc.model().parmSelectedLabels = selected;
     });
 }

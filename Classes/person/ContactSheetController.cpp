@@ -8,6 +8,7 @@
 #include "core/GlobalLoc.h"
 #include "core/StoredFormats.h"
 #include "core/ToolBox.h"
+#include "groups/GroupsWindowController.h"
 #include "foundation/Defaults.h"
 #include "kit/KitFont.h"
 #include "kit/KitHostView.h"
@@ -255,6 +256,13 @@ void ContactSheetController::buttonGroupPersonPressed()
                             m_toolBox->filterWindow(), m_toolBox->mailingWindow()}) {
         if (ToolBox::windowIsOpen(window))
             window->close();
+    }
+    // The membership editor of the run, for this card's person.
+    if (GroupsWindowController *groups = GroupsWindowController::shared(m_toolBox)) {
+        groups->setPersonObj(m_personObj);
+        groups->window();
+        groups->callGroups();
+        groups->showWindow();
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/GlobalLoc.h"
 #include "core/StoredFormats.h"
 #include "core/ToolBox.h"
+#include "groups/GroupsWindowController.h"
 #include "foundation/Defaults.h"
 #include "kit/KitButton.h"
 #include "kit/KitFont.h"
@@ -685,6 +686,13 @@ void PersonCardController::buttonGroupPersonPressed()
                             box->mailingWindow()}) {
         if (ToolBox::windowIsOpen(window))
             window->close();
+    }
+    // The membership editor of the run, for this card's person.
+    if (GroupsWindowController *groups = GroupsWindowController::shared(box)) {
+        groups->setPersonObj(m_state.personObj);
+        groups->window();
+        groups->callGroups();
+        groups->showWindow();
     }
 }
 

@@ -1,0 +1,171 @@
+// Group editing in the groups list and the membership editor, as the user
+// reaches them, on a real address-book tree and database.
+
+#include "DialogFixture.h"
+
+#include "contacts/ContactServices.h"
+#include "contacts/ContactStoreAccess.h"
+#include "contacts/ContainersAndGroups.h"
+#include "foundation/Defaults.h"
+#include "groups/FilterToolBarController.h"
+#include "groups/FilterViewControllerImpl.h"
+#include "groups/FilterWindowControllerImpl.h"
+#include "groups/GroupsToolBarController.h"
+#include "groups/GroupsViewControllerImpl.h"
+#include "groups/GroupsWindowControllerImpl.h"
+#include "kit/KitTextField.h"
+#include "list/ListView.h"
+
+#include <QApplication>
+#include <QPointer>
+
+namespace {
+
+class GroupEditorsTest : public DialogTest
+{
+protected:
+    void openGroups()
+    {
+        filter->setParmFilter(2);
+        filter->window();
+        filter->callForGroups();
+        filter->showWindow();
+    }
+
+    // The entry of a source by stored name ("" for the new entry).
+    FilterSourceObj::Row entry(const QString &containerId, const QString &name) const
+    {
+        for (const FilterSourceObj &source : dialog()->model().arraySourceObjects) {
+            if (source.containerId() != containerId)
+                continue;
+            for (const FilterSourceObj::Row &row : source.arrayGroups()) {
+                if (!row->without() && row->nameGroup() == name)
+                    return row;
+            }
+        }
+        return nullptr;
+    }
+
+    static AssignedObj assigned(const QString &container, const QString &id, const QString &name)
+    {
+        AssignedObj a;
+        a.setContainerId(container);
+        a.setGroupId(id);
+        a.setGroupName(name);
+        return a;
+    }
+
+    PersonObj anna() const
+    {
+        PersonObj person;
+        person.setPersonId(QStringLiteral("anna"));
+        person.setContainerId(QStringLiteral("default"));
+        person.setArrayContainer({QStringLiteral("default")});
+        person.setArrayGroups({assigned("default", "g-friends", "Friends")});
+        return person;
+    }
+};
+
+} // namespace
+
+TEST_F(GroupEditorsTest, EditTypeAndSaveCreatesTheGroupCardWithoutARefresh)
+{
+    startToolBox();
+    openGroups();
+    filter->filterToolBarController()->buttonRight()->click();
+    ASSERT_TRUE(dialog()->isEditing());
+    FilterSourceObj::Row added = entry(QStringLiteral("default"), QString());
+    ASSERT_TRUE(added && added->textField());
+    added->textField()->setText(QStringLiteral("Friends2"));
+    const double before = box->contactServices().storeAccess().dismissRefreshOnce();
+    filter->filterToolBarController()->buttonRight()->click();
+    EXPECT_FALSE(dialog()->isEditing());
+    EXPECT_EQ(groupNames(QStringLiteral("default")), (QStringList{"Colleagues", "Friends", "Friends2"}));
+    EXPECT_GT(box->contactServices().storeAccess().dismissRefreshOnce(), before);
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(area.calls.contains(QStringLiteral("callArrangeDetail"))) << "no members: no reload";
+    EXPECT_TRUE(entry(QStringLiteral("default"), QStringLiteral("Friends2"))->selected()) << "a new group is shown";
+    // The model of the list knows the new group.
+    bool listed = false;
+    for (const ContainerObj &c : box->contactServices().containers().arrayContainersAndGroups())
+        listed = listed || (c.containerId() == QLatin1String("default") && c.arrayGroups().size() == 3);
+    EXPECT_TRUE(listed);
+}
+
+TEST_F(GroupEditorsTest, AddGroupStartsEditingButNotDuringAMailingReview)
+{
+    startToolBox();
+    box->setAddGroupMode(true);
+    openGroups();
+    EXPECT_TRUE(dialog()->isEditing());
+    EXPECT_FALSE(box->addGroupMode());
+    filter->close();
+
+    box->setMailingMode(true);
+    box->setAddGroupMode(true);
+    openGroups();
+    EXPECT_FALSE(dialog()->isEditing());
+    EXPECT_FALSE(box->addGroupMode());
+    EXPECT_FALSE(alerts.isEmpty());
+    box->setMailingMode(false);
+}
+
+TEST_F(GroupEditorsTest, MembershipEditorSavesATickAndLivesUntilItsSaveReturned)
+{
+    startToolBox();
+    GroupsWindowController *shared = GroupsWindowController::shared(box.get());
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(GroupsWindowController::shared(box.get()), shared) << "one for the run";
+    auto *groups = static_cast<GroupsWindowControllerImpl *>(shared);
+    groups->setPersonObj(anna());
+    groups->window();
+    groups->callGroups();
+    groups->showWindow();
+    QPointer<GroupsViewControllerImpl> editor = groups->groupsViewController();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(box->groupsViewController(), editor.data());
+    EXPECT_EQ(editor->model().counterSections, 1) << "view mode: the person's groups";
+    ASSERT_TRUE(groups->groupsToolBarController()->buttonRight());
+    groups->groupsToolBarController()->buttonRight()->click();
+    EXPECT_TRUE(editor->editMode());
+    EXPECT_EQ(groups->touchBarItemIdentifiers(), (QStringList{"groupsTbCancel", "groupsTbEdit"}));
+    // Section 1: the other groups of Anna's address book (Colleagues).
+    editor->tableView()->layoutIfNeeded();
+    editor->tableView()->userSelectedRowAtIndexPath(IndexPath::indexPathForRow(0, 1));
+    groups->groupsToolBarController()->buttonRight()->click();
+
+    EXPECT_FALSE(groups->window()->isVisible()) << "Save closed the window";
+    EXPECT_TRUE(editor) << "released only after its save returned";
+    EXPECT_EQ(box->groupsViewController(), nullptr);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(editor);
+    EXPECT_TRUE(area.calls.contains(QStringLiteral("updateGroupOfPerson")));
+    QStringList members;
+    for (const ContainerObj &c : box->contactServices().containers().arrayContainersAndGroups()) {
+        for (const GroupObj &g : c.arrayGroups()) {
+            if (g.groupId() == QLatin1String("g-colleagues"))
+                members = g.arrayMembers();
+        }
+    }
+    EXPECT_TRUE(members.contains(QStringLiteral("anna")));
+}
+
+TEST_F(GroupEditorsTest, MembershipEditorWithoutAChangeAnswersCanceled)
+{
+    startToolBox();
+    auto *groups = static_cast<GroupsWindowControllerImpl *>(GroupsWindowController::shared(box.get()));
+    groups->setPersonObj(anna());
+    groups->window();
+    groups->callGroups();
+    groups->showWindow();
+    groups->edit();
+    groups->save();
+    EXPECT_FALSE(groups->window()->isVisible());
+    EXPECT_FALSE(area.calls.contains(QStringLiteral("updateGroupOfPerson")));
+    // A new opening for the next person builds a new editor.
+    groups->callGroups();
+    groups->showWindow();
+    EXPECT_TRUE(groups->window()->isVisible());
+    groups->cancel();
+    EXPECT_FALSE(groups->window()->isVisible());
+}
