@@ -3,6 +3,7 @@
 #include "app/WindowFactory.h"
 #include "settings/AdvancedPreferencesViewController.h"
 #include "settings/GeneralPreferencesViewController.h"
+#include "settings/HelpWindowControllerImpl.h"
 #include "settings/ListSettingsWindowControllerImpl.h"
 #include "settings/ListPreferencesViewController.h"
 #include "settings/PreferencesWindowControllerImpl.h"
@@ -22,6 +23,7 @@ void SettingsWindowMakers::addTo(WindowFactory &factory)
         }
         return nullptr;
     };
+    factory.helpWindowController = [] { return std::make_unique<HelpWindowControllerImpl>(); };
     factory.listSettingsWindowController = [] { return std::make_unique<ListSettingsWindowControllerImpl>(); };
     factory.preferencesWindowController = [](WindowFactory::Panes panes, const QString &title) {
         return std::make_unique<PreferencesWindowControllerImpl>(std::move(panes), title);
