@@ -1,9 +1,8 @@
 #include "settings/HelpTree.h"
 
 #include "core/GlobalLoc.h"
+#include "settings/MakerWebHost.h"
 
-#include <QUrl>
-#include <QUrlQuery>
 
 namespace {
 
@@ -48,19 +47,9 @@ HelpObj picture(const char *name, double width, double height)
 
 QString HelpTree::videoLink(const QString &webHost, const QString &language)
 {
-    if (webHost.trimmed().isEmpty())
-        return QString();
-    QUrl url;
-    url.setScheme(QStringLiteral("https"));
-    // Only a host name: anything else in the setting makes no link.
-    url.setHost(webHost.trimmed(), QUrl::StrictMode);
-    if (url.host().isEmpty())
-        return QString();
-    url.setPath(QStringLiteral("/apps/vd/video"));
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("sp"), language);
-    url.setQuery(query);
-    return url.isValid() ? url.toString(QUrl::FullyEncoded) : QString();
+    return MakerWebHost::url(webHost, QStringLiteral("/apps/vd/video"), query).toString(QUrl::FullyEncoded);
 }
 
 HelpObj HelpTree::videoTopic(const Inputs &inputs)

@@ -13,6 +13,7 @@
 #include "list/ListView.h"
 #include "mailing/MailingBox.h"
 #include "settings/HelpTree.h"
+#include "settings/MakerWebHost.h"
 #include "settings/SCScroller.h"
 
 #include <QDesktopServices>
@@ -112,7 +113,7 @@ void HelpViewController::fillArrays()
     HelpTree::Inputs inputs;
     inputs.lookup = HelpTree::defaultLookup();
     inputs.mailingListText = MailingBox::helpTextCreateMailingList(0, false);
-    inputs.webHost = Defaults::string(QStringLiteral("makerWebHost"));
+    inputs.webHost = MakerWebHost::host();
     inputs.language = m_toolBox ? m_toolBox->language() : QString();
     m_arrayHelp = HelpTree::build(inputs);
 }

@@ -5,6 +5,7 @@
 #include "settings/GeneralPreferencesViewController.h"
 #include "settings/HelpWindowControllerImpl.h"
 #include "settings/ListSettingsWindowControllerImpl.h"
+#include "settings/MoreWindowControllerImpl.h"
 #include "settings/ListPreferencesViewController.h"
 #include "settings/PreferencesWindowControllerImpl.h"
 
@@ -24,6 +25,7 @@ void SettingsWindowMakers::addTo(WindowFactory &factory)
         return nullptr;
     };
     factory.helpWindowController = [] { return std::make_unique<HelpWindowControllerImpl>(); };
+    factory.moreWindowController = [] { return std::make_unique<MoreWindowControllerImpl>(); };
     factory.listSettingsWindowController = [] { return std::make_unique<ListSettingsWindowControllerImpl>(); };
     factory.preferencesWindowController = [](WindowFactory::Panes panes, const QString &title) {
         return std::make_unique<PreferencesWindowControllerImpl>(std::move(panes), title);

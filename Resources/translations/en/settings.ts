@@ -19,6 +19,58 @@
         <source>settings-ui-dark</source>
         <translation>Dark</translation>
     </message>
+    <message>
+        <source>more-title</source>
+        <translation>About Vendaro</translation>
+    </message>
+    <message>
+        <source>more-tell</source>
+        <translation>Recommend</translation>
+    </message>
+    <message>
+        <source>more-check-out</source>
+        <translation>Have a look at</translation>
+    </message>
+    <message>
+        <source>app</source>
+        <translation>program</translation>
+    </message>
+    <message>
+        <source>more-larkwell</source>
+        <translation>More from the makers of Vendaro</translation>
+    </message>
+    <message>
+        <source>free</source>
+        <translation>free</translation>
+    </message>
+    <message>
+        <source>more-desc-vdm</source>
+        <translation>Your groups and contacts on the go, on iPhone and iPad.</translation>
+    </message>
+    <message>
+        <source>more-desc-bdr</source>
+        <translation>Never miss a birthday or an anniversary of your contacts again.</translation>
+    </message>
+    <message>
+        <source>more-desc-lbp</source>
+        <translation>Print address labels and envelopes straight from your address books.</translation>
+    </message>
+    <message>
+        <source>more-desc-grm</source>
+        <translation>Send personal e-mails to whole groups in a few steps.</translation>
+    </message>
+    <message>
+        <source>more-desc-dup</source>
+        <translation>Finds contacts that are in your address books twice and merges them.</translation>
+    </message>
+    <message>
+        <source>more-desc-cln</source>
+        <translation>Notes and reminders that belong to your appointments.</translation>
+    </message>
+    <message>
+        <source>more-desc-cbk</source>
+        <translation>Keeps copies of your address books and brings back any earlier state.</translation>
+    </message>
 </context>
 <context>
     <name>Localizable</name>
@@ -125,6 +177,18 @@
     <message>
         <source>settings-more-settings</source>
         <translation>More Settings…</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>root-feedback</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <source>more-copyright</source>
+        <translation>© Vendaro developers</translation>
     </message>
 </context>
 </TS>
