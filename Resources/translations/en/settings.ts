@@ -32,10 +32,6 @@
         <translation>Have a look at</translation>
     </message>
     <message>
-        <source>app</source>
-        <translation>program</translation>
-    </message>
-    <message>
         <source>more-larkwell</source>
         <translation>More from the makers of Vendaro</translation>
     </message>

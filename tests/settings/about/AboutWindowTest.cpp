@@ -80,7 +80,7 @@ TEST_F(AboutWindowTest, RecommendationMailEncodesEveryPartAndNamesNoStore)
     const QString encoded = link.toString(QUrl::FullyEncoded);
     EXPECT_FALSE(encoded.contains(' '));
     const QUrlQuery query(link);
-    EXPECT_EQ(query.queryItemValue("subject", QUrl::FullyDecoded), "Program - Vendaro");
+    EXPECT_EQ(query.queryItemValue("subject", QUrl::FullyDecoded), "App - Vendaro");
     EXPECT_EQ(query.queryItemValue("body", QUrl::FullyDecoded), "Have a look at Vendaro");
 }
 
