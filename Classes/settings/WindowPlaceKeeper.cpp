@@ -42,8 +42,13 @@ void WindowPlaceKeeper::place(const ToolBox &box, QWidget *window, const QPointF
             window->resize(m_size == Size::Whole ? stored.width() : window->width(), stored.height());
     }
     const QString point = Defaults::string(pointKey());
-    const QPointF offset = point.isEmpty() ? defaultOffset : GeometryText::pointFromString(point);
+    placeAt(box, window, point.isEmpty() ? defaultOffset : GeometryText::pointFromString(point));
+}
+
+void WindowPlaceKeeper::placeAt(const ToolBox &box, QWidget *window, const QPointF &offset) const
+{
     WindowPlacement::placeAtOffset(window, mainWindow(box), box.leftWidth(), offset);
+    m_placedAt = window->pos();
 }
 
 QPointF WindowPlaceKeeper::offsetOf(const ToolBox &box, const QWidget *window)
@@ -53,8 +58,13 @@ QPointF WindowPlaceKeeper::offsetOf(const ToolBox &box, const QWidget *window)
 
 void WindowPlaceKeeper::storeOffset(const ToolBox &box, const QWidget *window) const
 {
-    if (window)
-        Defaults::setString(pointKey(), GeometryText::stringFromPoint(offsetOf(box, window)));
+    if (window && window->pos() != m_placedAt)
+        writeOffset(box, window);
+}
+
+void WindowPlaceKeeper::writeOffset(const ToolBox &box, const QWidget *window) const
+{
+    Defaults::setString(pointKey(), GeometryText::stringFromPoint(offsetOf(box, window)));
 }
 
 void WindowPlaceKeeper::storeSize(const QWidget *window) const
@@ -69,8 +79,8 @@ void WindowPlaceKeeper::reset(const ToolBox &box, QWidget *window) const
         return;
     const QString point = Defaults::string(pointKey());
     if (point.isEmpty()) {
-        storeOffset(box, window);
+        writeOffset(box, window);
         return;
     }
-    WindowPlacement::placeAtOffset(window, mainWindow(box), box.leftWidth(), GeometryText::pointFromString(point));
+    placeAt(box, window, GeometryText::pointFromString(point));
 }

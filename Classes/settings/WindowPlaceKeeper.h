@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QPoint>
 #include <QPointF>
+
+#include <climits>
 #include <QString>
 
 class QWidget;
@@ -26,7 +29,10 @@ public:
     // window at its stored offset, or at the default offset when none is
     // stored for this layout.
     void place(const ToolBox &box, QWidget *window, const QPointF &defaultOffset) const;
-    // Stores the window's offset (windowDidMove).
+    // Stores the window's offset (windowDidMove). The notice of a move this
+    // keeper made itself is passed over: the offset it placed the window at
+    // is the stored one already, and the main window may have moved on
+    // since, which would store a stale offset.
     void storeOffset(const ToolBox &box, const QWidget *window) const;
     // Stores the window's size (windowDidResize).
     void storeSize(const QWidget *window) const;
@@ -40,7 +46,11 @@ public:
     static QWidget *mainWindow(const ToolBox &box);
 
 private:
+    void writeOffset(const ToolBox &box, const QWidget *window) const;
+    void placeAt(const ToolBox &box, QWidget *window, const QPointF &offset) const;
+
     QString m_pointKey;
     QString m_sizeKey;
     Size m_size;
+    mutable QPoint m_placedAt{INT_MIN, INT_MIN};
 };

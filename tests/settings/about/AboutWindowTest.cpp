@@ -116,10 +116,17 @@ TEST_F(AboutWindowTest, StoredHeightAppliesTheWidthStaysAndThePlaceFollowsTheMai
     EXPECT_NEAR(offset.x(), 30, 1);
     EXPECT_NEAR(offset.y(), 25, 1);
 
+    // Its own placement stores nothing; the user's move does.
+    controller->windowDidMove();
+    EXPECT_FALSE(Defaults::contains(keeper.pointKey()));
+    window->move(window->pos() + QPoint(10, 10));
     controller->windowDidMove();
     mainWindow->move(mainWindow->pos() + QPoint(20, 15));
     settle();
+    // A late notice of the move back changes nothing either.
     controller->resetWindowPos();
-    EXPECT_NEAR(WindowPlaceKeeper::offsetOf(*box, window).x(), 30, 1);
-    EXPECT_NEAR(WindowPlaceKeeper::offsetOf(*box, window).y(), 25, 1);
+    controller->windowDidMove();
+    EXPECT_NEAR(WindowPlaceKeeper::offsetOf(*box, window).x(), 40, 1);
+    EXPECT_NEAR(WindowPlaceKeeper::offsetOf(*box, window).y(), 35, 1);
+    EXPECT_NEAR(GeometryText::pointFromString(Defaults::string(keeper.pointKey())).x(), 40, 1);
 }

@@ -121,9 +121,6 @@ TEST_F(HelpWindowTest, ResizingStoresTheSizeAndWidensOnlyTheRightColumn)
     controller->windowDidResize();
     const QSize stored = window->size();
     controller.reset();
-    // The first window was kept on the small test screen, and that place may
-    // have been stored when it moved there.
-    Defaults::remove(keeper.pointKey());
     mainWindow->move(-100, 0);
     settle();
     open();
