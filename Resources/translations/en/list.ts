@@ -79,5 +79,13 @@
         <source>person-automatic</source>
         <translation>Choose addresses automatically</translation>
     </message>
+    <message>
+        <source>area-contact-missing</source>
+        <translation>The contact could not be read from its address book; it may have been deleted meanwhile.</translation>
+    </message>
+    <message>
+        <source>area-group-missing</source>
+        <translation>The group no longer exists in its address book.</translation>
+    </message>
 </context>
 </TS>
