@@ -104,6 +104,11 @@ void ContactListModel::setRefresh(ContactRefresh *refresh)
     m_refresh = refresh;
 }
 
+ContactRefresh *ContactListModel::refresh() const
+{
+    return m_refresh;
+}
+
 void ContactListModel::onMain(const std::function<void()> &fn)
 {
     runOnMainAndWait(fn);
@@ -189,6 +194,7 @@ bool ContactListModel::prepareLoad(LoadRun &run)
                                          services.containerSupport().usedContainerId());
     run.settings.sortByLastName = m_toolBox.sortByLastName();
     run.names = nameDisplaySettings();
+    Q_EMIT loadBuilding();
     return !stopping();
 }
 

@@ -51,6 +51,7 @@ public:
     ContactListPanel *panel() const { return m_panel; }
     // The refresh the load hands itself to while it runs. Not owned.
     void setRefresh(ContactRefresh *refresh);
+    ContactRefresh *refresh() const;
 
     // Loading ------------------------------------------------------------
 
@@ -137,6 +138,8 @@ public:
     static constexpr int searchTickMs = 100;
 
 Q_SIGNALS:
+    // A load began rebuilding the lists (main thread, the load waiting).
+    void loadBuilding();
     // A load ended: published, or not (cancelled, or nothing to read).
     void loadEnded(bool published);
     // A filter run published its result.

@@ -1,6 +1,14 @@
 #pragma once
 
+#include "list/ListCommands.h"
+
+#include <QPointF>
 #include <QString>
+
+class AssignmentHeaderBar;
+class ListView;
+class QWidget;
+class StepProgressPanel;
 
 // What the contact list's data asks of the panel that shows it: the list
 // view, the index strip, the load spinner, the count text and the toolbar
@@ -33,4 +41,22 @@ public:
     virtual void handleBlocking() {}
     // The refresh's Assign item rule.
     virtual void handleBarButtons() {}
+
+    // The panel's list view; none before it loaded.
+    virtual ListView *tableView() { return nullptr; }
+    // The main window's content view, where the bars lie.
+    virtual QWidget *contentView() { return nullptr; }
+    // Lays the panel out again (bars came or went).
+    virtual void arrange() {}
+    // The button of the no-access placeholder, centred at a point of the
+    // list, or hidden.
+    virtual void showSysPrefButton(bool shown, const QPointF &centre) { (void)shown, (void)centre; }
+    // Every toolbar item at once.
+    virtual void setToolbarItems(const ListCommands::ToolbarStatus &status) { (void)status; }
+    // The touch bar follows the list's state.
+    virtual void refreshTouchBar() {}
+    // The header bar and the progress panel changed (built, shown,
+    // hidden): the panel places them.
+    virtual void headerBarChanged(const AssignmentHeaderBar &bar) { (void)bar; }
+    virtual void progressPanelChanged(const StepProgressPanel &panel) { (void)panel; }
 };

@@ -196,3 +196,30 @@ KitView *ContactListSource::tableViewViewForHeaderInSection(ListView *tableView,
     const QString key = m_model.allArrays().keyOf(m_model.tableArrays().at(section).section);
     return ContactCellBuilder::headerView(key, section, rowContext(), look(tableView));
 }
+
+IndexPath ContactListSource::tableViewWillSelectRowAtIndexPath(ListView *tableView, const IndexPath &indexPath)
+{
+    if (!m_toolBox.mailingMode()) {
+        m_toolBox.determineAccentColor();
+        if (ListCell *cell = tableView->cellForRowAtIndexPath(indexPath))
+            cell->setSelectedBackgroundColor(m_toolBox.controlAccentColorUI());
+    }
+    return indexPath;
+}
+
+void ContactListSource::tableViewDidSelectRowAtIndexPath(ListView *, const IndexPath &indexPath)
+{
+    if (rowSelected)
+        rowSelected(indexPath);
+}
+
+QList<QAction *> ContactListSource::tableViewTitleForMenuButtonAtIndexPath(ListView *, const IndexPath &indexPath)
+{
+    return menuItems ? menuItems(indexPath) : QList<QAction *>();
+}
+
+void ContactListSource::didEndLoadTableView(ListView *)
+{
+    if (reloadEnded)
+        reloadEnded();
+}

@@ -45,6 +45,11 @@ public:
     std::function<void(bool shown, const QPointF &centre)> showSysPrefButton;
     std::function<void(RowSwitch *sender)> switchChanged;
     std::function<void(const IndexPath &shownPath)> currentRowShown;
+    // Selection, the row menu and the end of a reload, for the list's
+    // commands.
+    std::function<void(const IndexPath &shownPath)> rowSelected;
+    std::function<QList<QAction *>(const IndexPath &shownPath)> menuItems;
+    std::function<void()> reloadEnded;
 
     // What a row shows, without building it.
     ContactRowValues::Context rowContext() const;
@@ -60,6 +65,11 @@ public:
     double tableViewHeightForHeaderInSection(ListView *tableView, qint64 section) override;
     double tableViewHeightForFooterInSection(ListView *tableView, qint64 section) override;
     KitView *tableViewViewForHeaderInSection(ListView *tableView, qint64 section) override;
+    IndexPath tableViewWillSelectRowAtIndexPath(ListView *tableView, const IndexPath &indexPath) override;
+    void tableViewDidSelectRowAtIndexPath(ListView *tableView, const IndexPath &indexPath) override;
+    bool respondsToTitleForMenuButton() const override { return true; }
+    QList<QAction *> tableViewTitleForMenuButtonAtIndexPath(ListView *tableView, const IndexPath &indexPath) override;
+    void didEndLoadTableView(ListView *tableView) override;
 
 private:
     ListCell *placeholderCell(ListView *tableView);
