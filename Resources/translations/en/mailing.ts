@@ -59,5 +59,13 @@
         <source>mailing-email</source>
         <translation>write and send the e-mail</translation>
     </message>
+    <message>
+        <source>account-port-invalid</source>
+        <translation>A port is a number from 1 to %1.</translation>
+    </message>
+    <message>
+        <source>account-password-failed</source>
+        <translation>The password could not be stored.</translation>
+    </message>
 </context>
 </TS>

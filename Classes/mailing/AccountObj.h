@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// One SMTP account, a row of tableAccount. The password is held only in
+// its stored, encrypted form (AccountPassword).
+class AccountObj
+{
+public:
+    QString fullname() const { return m_fullname; }
+    void setFullname(const QString &fullname) { m_fullname = fullname; }
+    QString emailAddress() const { return m_emailAddress; }
+    void setEmailAddress(const QString &emailAddress) { m_emailAddress = emailAddress; }
+    QString username() const { return m_username; }
+    void setUsername(const QString &username) { m_username = username; }
+    // The stored text (Base64 of the ciphertext); empty for no password.
+    QString password() const { return m_password; }
+    void setPassword(const QString &password) { m_password = password; }
+    QString hostname() const { return m_hostname; }
+    void setHostname(const QString &hostname) { m_hostname = hostname; }
+    qint64 port() const { return m_port; }
+    void setPort(qint64 port) { m_port = port; }
+    // Set by every edit of a field; never cleared while the record lives.
+    bool modified() const { return m_modified; }
+    void setModified(bool modified) { m_modified = modified; }
+    // Empty until the account is first saved.
+    QString accountId() const { return m_accountId; }
+    void setAccountId(const QString &accountId) { m_accountId = accountId; }
+
+    // "Full name <address>" when both are set, else the first non-empty of
+    // address, user name and full name.
+    QString description() const;
+    // The mailbox mail is sent from: the e-mail address, the user name when
+    // the address is empty.
+    QString senderMailbox() const;
+
+    bool operator==(const AccountObj &) const = default;
+
+private:
+    QString m_fullname = QStringLiteral("");
+    QString m_emailAddress = QStringLiteral("");
+    QString m_username = QStringLiteral("");
+    QString m_password = QStringLiteral("");
+    QString m_hostname = QStringLiteral("");
+    qint64 m_port = 465;
+    bool m_modified = false;
+    QString m_accountId = QStringLiteral("");
+};
