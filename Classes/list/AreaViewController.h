@@ -82,4 +82,10 @@ public:
     // both; a list that cannot answer yet leaves them without contacts.
     virtual void handleBlocking() {}
     virtual void arrayPersonObjectsForExport() {}
+
+    // Result words of the mailing subsystem: "mailingStarted" (the mailing
+    // window's Continue starts the recipient review), and from the review's
+    // detail pane "addressOrNumberSelected", "addressOrNumberAutomatic" and
+    // "contactCreated". A list that does not answer them does nothing.
+    virtual void controlBack(const QString & /*word*/) {}
 };

@@ -8,7 +8,8 @@ class ToolBox;
 
 // The mailing window's controller as the contact list opens it and the
 // shared services object holds it (it registers itself whenever it shows a
-// tab); implemented by the mailing subsystem.
+// tab); implemented by the mailing subsystem (MailingWindowControllerImpl,
+// opened with MailingWindowControllerImpl::openWithTab).
 class MailingWindowController
 {
 public:
@@ -25,4 +26,10 @@ public:
     // with the chosen groups ("id£§:n" entries), "aonChanged" with the
     // preferred labels (">>label<<" entries).
     virtual void controlBackWithValue(const QString & /*word*/, const QString & /*value*/) {}
+    // Results of the message composer: "messageSaved"; others are ignored.
+    virtual void controlBack(const QString & /*word*/) {}
+    // An SMTP account was saved: the message tab shows the accounts anew.
+    virtual void refreshTab5() {}
+    // The main window moved: the window keeps its place relative to it.
+    virtual void resetWindowPos() {}
 };

@@ -67,5 +67,117 @@
         <source>account-password-failed</source>
         <translation>The password could not be stored.</translation>
     </message>
+    <message>
+        <source>name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>compose-recipients</source>
+        <translation>Recipients</translation>
+    </message>
+    <message>
+        <source>mailing-title</source>
+        <translation>Mailing</translation>
+    </message>
+    <message>
+        <source>mailing-tab-next</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>mailing-click-button</source>
+        <translation>Press the button to review the recipients in the contact list</translation>
+    </message>
+    <message>
+        <source>mailing-none</source>
+        <translation>(none)</translation>
+    </message>
+    <message>
+        <source>filter-without</source>
+        <translation>Without group</translation>
+    </message>
+    <message>
+        <source>mailing-add</source>
+        <translation>Add a mailing</translation>
+    </message>
+    <message>
+        <source>mailing-add-failed</source>
+        <translation>The mailing could not be added.</translation>
+    </message>
+    <message>
+        <source>mailing-delete-failed</source>
+        <translation>The mailing could not be deleted.</translation>
+    </message>
+    <message>
+        <source>really delete</source>
+        <translation>Do you really want to delete it?</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>compose-split-recipients</source>
+        <translation>Split the recipients</translation>
+    </message>
+    <message>
+        <source>compose-all-bcc</source>
+        <translation>All recipients as Bcc</translation>
+    </message>
+    <message>
+        <source>compose-copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>compose-max-number</source>
+        <translation>Recipients per e-mail</translation>
+    </message>
+    <message>
+        <source>compose-email</source>
+        <translation>e-mail</translation>
+    </message>
+    <message>
+        <source>compose-emails</source>
+        <translation>e-mails</translation>
+    </message>
+    <message>
+        <source>person-to</source>
+        <translation>To</translation>
+    </message>
+    <message>
+        <source>person-cc</source>
+        <translation>Cc</translation>
+    </message>
+    <message>
+        <source>person-bcc</source>
+        <translation>Bcc</translation>
+    </message>
+    <message>
+        <source>mailing-duplicate</source>
+        <translation>One address was listed twice and is used once.</translation>
+    </message>
+    <message>
+        <source>mailing-duplicates</source>
+        <translation>%1 addresses were listed more than once and are used once.</translation>
+    </message>
+    <message>
+        <source>mailing-send-email</source>
+        <translation>Send e-mail</translation>
+    </message>
+    <message>
+        <source>mailing-send-emails</source>
+        <translation>Send e-mails</translation>
+    </message>
+    <message>
+        <source>help-z-mailing6</source>
+        <translation>The recipients in Cc and Bcc receive a copy of the e-mail. "%1" copies the addresses shown.</translation>
+    </message>
+    <message>
+        <source>help-t-mailing2</source>
+        <translation>Making a mailing list</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,216 @@
+#include "mailing/MailingStore.h"
+
+#include "core/Database.h"
+#include "core/DateUtils.h"
+#include "core/SqlStatement.h"
+#include "core/ToolBox.h"
+#include "mailing/MailingBox.h"
+#include "mailing/MailingFormats.h"
+
+#include <QDateTime>
+
+#include <sqlite3.h>
+
+namespace {
+
+bool runDone(SqlStatement &statement)
+{
+    return statement.isPrepared() && statement.step() == SQLITE_DONE;
+}
+
+const char *columnName(MailingStore::Column column)
+{
+    switch (column) {
+    case MailingStore::Column::Groups:
+        return "txgroup";
+    case MailingStore::Column::Labels:
+        return "txlabel";
+    case MailingStore::Column::Split:
+        return "split";
+    case MailingStore::Column::AllAsBcc:
+        return "allAsBcc";
+    case MailingStore::Column::Subject:
+        return "subject";
+    case MailingStore::Column::IsHtml:
+        return "isHtml";
+    case MailingStore::Column::Message:
+        return "message";
+    case MailingStore::Column::AccountType:
+        return "accountType";
+    case MailingStore::Column::AccountId:
+        return "accountId";
+    case MailingStore::Column::Attach:
+        return "attach";
+    case MailingStore::Column::Photos:
+        return "photos";
+    case MailingStore::Column::PhotoSize:
+        return "photosize";
+    }
+    return "txname";
+}
+
+} // namespace
+
+MailingStore::MailingStore(ToolBox &toolBox)
+    : m_toolBox(toolBox)
+{
+}
+
+QString MailingStore::utcTimestamp()
+{
+    return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(" +0000");
+}
+
+QList<TableMailingObj> MailingStore::listMailings() const
+{
+    struct Row
+    {
+        TableMailingObj mailing;
+        QDateTime time;
+    };
+    QList<Row> rows;
+    SqlStatement statement(m_toolBox.database(),
+                           QStringLiteral("select nrrun, txname, nrok, nrerror, txtimestamp from tableMailing"));
+    if (!statement.isPrepared()) {
+        Database::reportFailure(QStringLiteral("select from table mailing failed: %s"), m_toolBox.database());
+        return {};
+    }
+    while (statement.step() == SQLITE_ROW) {
+        Row row;
+        row.mailing.setRunNr(statement.integer(0));
+        row.mailing.setName(statement.text(1));
+        row.mailing.setStat(QString::number(statement.integer(2)));
+        row.mailing.setCounterOk(statement.integer(2));
+        row.mailing.setCounterError(statement.integer(3));
+        row.time = DateUtils::dateFromString(statement.text(4));
+        rows.append(row);
+    }
+    // Newest first; unreadable times last, newer run numbers before older.
+    std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
+        if (a.time.isValid() != b.time.isValid())
+            return a.time.isValid();
+        if (a.time != b.time)
+            return a.time > b.time;
+        return a.mailing.runNr() > b.mailing.runNr();
+    });
+    QList<TableMailingObj> out;
+    for (const Row &row : rows)
+        out.append(row.mailing);
+    return out;
+}
+
+std::optional<TableMailingObj> MailingStore::loadMailing(qint64 runNr) const
+{
+    SqlStatement statement(m_toolBox.database(),
+                           QStringLiteral("select txname,txgroup,txlabel,subject,message,split,nrok,nrerror,photos,"
+                                          "photosize,attach,allAsBcc,isHtml,accountType,accountId from tableMailing "
+                                          "where nrrun=?"));
+    if (!statement.isPrepared()) {
+        Database::reportFailure(QStringLiteral("select from table mailing failed: %s"), m_toolBox.database());
+        return std::nullopt;
+    }
+    statement.bind(1, runNr);
+    if (statement.step() != SQLITE_ROW)
+        return std::nullopt;
+    TableMailingObj mailing;
+    mailing.setRunNr(runNr);
+    mailing.setType(2);
+    mailing.setName(statement.text(0));
+    mailing.setGroups(statement.text(1));
+    mailing.setLabels(statement.text(2));
+    mailing.setSubject(statement.text(3));
+    mailing.setMessage(statement.text(4));
+    const MailingFormats::Split split = MailingFormats::splitFromString(statement.text(5));
+    mailing.setSplitOn(split.on);
+    mailing.setMaxNumber(split.maxNumber);
+    mailing.setCounterOk(statement.integer(6));
+    mailing.setCounterError(statement.integer(7));
+    mailing.setStat(QString::number(statement.integer(6)));
+    mailing.setPhotos(statement.text(8));
+    mailing.setSizePhoto(statement.integer(9));
+    mailing.setAttach(statement.text(10));
+    mailing.setAllAsBcc(statement.integer(11) == 1);
+    mailing.setIsHtml(statement.integer(12) == 1);
+    mailing.setAccountType(statement.integer(13));
+    mailing.setAccountId(statement.text(14));
+    return mailing;
+}
+
+bool MailingStore::insertMailing(TableMailingObj &mailing)
+{
+    const qint64 runNr = m_toolBox.mailingBox().getMaxMailingRunNr() + 1;
+    m_toolBox.refreshTodayDate();
+    SqlStatement statement(m_toolBox.database(),
+                           QStringLiteral("insert into tableMailing (nrrun,txtimestamp,nrtype,txname,txgroup,txlabel,"
+                                          "txvalue,nrok,nrerror,split,subject,message,photos,photoSize,attach,"
+                                          "allAsBcc,isHtml) values(?,?,?,?,?,?,'',0,0,'','','','',100,'',0,0)"));
+    statement.bindAll({runNr, m_toolBox.stringCurrentDate(), qint64(2), mailing.name(), mailing.groups(),
+                       mailing.labels()});
+    if (!runDone(statement)) {
+        Database::reportFailure(QStringLiteral("insert table mailing failed: %s"), m_toolBox.database());
+        return false;
+    }
+    mailing.setRunNr(runNr);
+    mailing.setType(2);
+    mailing.setSizePhoto(100);
+    mailing.setStat(QStringLiteral("0"));
+    return true;
+}
+
+bool MailingStore::renameMailing(qint64 runNr, const QString &name)
+{
+    SqlStatement statement(m_toolBox.database(),
+                           QStringLiteral("update tableMailing set txname=?, txtimestamp=? where nrrun=?"));
+    statement.bindAll({name, utcTimestamp(), runNr});
+    if (runDone(statement))
+        return true;
+    Database::reportFailure(QStringLiteral("update table mailing failed: %s"), m_toolBox.database());
+    return false;
+}
+
+bool MailingStore::deleteMailing(qint64 runNr)
+{
+    sqlite3 *db = m_toolBox.database();
+    SqlStatement mailing(db, QStringLiteral("delete from tableMailing where nrrun=?"));
+    mailing.bind(1, runNr);
+    if (!runDone(mailing)) {
+        Database::reportFailure(QStringLiteral("delete table mailing failed: %s"), db);
+        return false;
+    }
+    SqlStatement details(db, QStringLiteral("delete from tableMailDet where nrrun=?"));
+    details.bind(1, runNr);
+    if (!runDone(details)) {
+        Database::reportFailure(QStringLiteral("delete table mailDet failed: %s"), db);
+        return false;
+    }
+    return true;
+}
+
+bool MailingStore::updateColumn(qint64 runNr, Column column, const QVariant &value)
+{
+    // The column name comes from the fixed list above, never from data.
+    SqlStatement statement(m_toolBox.database(), QStringLiteral("update tableMailing set %1=? where nrrun=?")
+                                                     .arg(QString::fromLatin1(columnName(column))));
+    statement.bindAll({value, runNr});
+    if (runDone(statement))
+        return true;
+    Database::reportFailure(QStringLiteral("update table mailing failed: %s"), m_toolBox.database());
+    return false;
+}
+
+std::optional<QString> MailingStore::ownGroupName(const QString &groupId, bool *failed) const
+{
+    if (failed)
+        *failed = false;
+    SqlStatement statement(m_toolBox.database(), QStringLiteral("select txName from tableVdGroup where groupId=?"));
+    if (!statement.isPrepared()) {
+        Database::reportFailure(QStringLiteral("select from table group failed: %s"), m_toolBox.database());
+        if (failed)
+            *failed = true;
+        return std::nullopt;
+    }
+    statement.bind(1, groupId);
+    if (statement.step() != SQLITE_ROW)
+        return std::nullopt;
+    return statement.text(0);
+}
