@@ -4,6 +4,7 @@
 #include "groups/FilterWindowControllerImpl.h"
 #include "person/PersonMakers.h"
 #include "settings/SettingsWindowMakers.h"
+#include "mailing/MailingWindowMakers.h"
 
 #include <QApplication>
 
@@ -27,6 +28,7 @@ int main(int argc, char *argv[])
     // The windows of the later subsystems register their makers here.
     WindowFactory factory;
     SettingsWindowMakers::addTo(factory);
+    MailingWindowMakers::addTo(factory);
     factory.filterWindowController = [] { return std::make_unique<FilterWindowControllerImpl>(); };
     factory.exportWindowController = [] { return std::make_unique<ExportWindowControllerImpl>(); };
     AppDelegate delegate(std::move(factory));

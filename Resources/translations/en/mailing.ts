@@ -179,5 +179,49 @@
         <source>Edit</source>
         <translation>Edit</translation>
     </message>
+    <message>
+        <source>Accounts</source>
+        <translation>Accounts</translation>
+    </message>
+    <message>
+        <source>account-mail-server</source>
+        <translation>Outgoing mail server (SMTP)</translation>
+    </message>
+    <message>
+        <source>account-fullname</source>
+        <translation>Full name</translation>
+    </message>
+    <message>
+        <source>account-email-address</source>
+        <translation>E-mail address</translation>
+    </message>
+    <message>
+        <source>account-username</source>
+        <translation>User name</translation>
+    </message>
+    <message>
+        <source>account-password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>account-hostname</source>
+        <translation>Server</translation>
+    </message>
+    <message>
+        <source>account-port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>account-verify</source>
+        <translation>Verify</translation>
+    </message>
+    <message>
+        <source>account-save-failed</source>
+        <translation>The account could not be saved.</translation>
+    </message>
+    <message>
+        <source>account-password-unreadable</source>
+        <translation>The stored password cannot be read any more; enter it again.</translation>
+    </message>
 </context>
 </TS>

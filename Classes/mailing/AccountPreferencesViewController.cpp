@@ -1,0 +1,333 @@
+#include "mailing/AccountPreferencesViewController.h"
+
+#include "core/GlobalLoc.h"
+#include "core/StoredFormats.h"
+#include "core/ToolBox.h"
+#include "mail/SmtpSession.h"
+#include "mailing/AccountStore.h"
+#include "mailing/MailingWindowController.h"
+#include "mailing/TableControllerAccount.h"
+#include "settings/SCNumbersOnly.h"
+#include "ui/NamedImage.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+using Field = AccountFields::Field;
+
+const Field fieldOrder[] = {Field::Fullname, Field::EmailAddress, Field::Username,
+                            Field::Password, Field::Hostname,     Field::Port};
+const char *const labelKeys[] = {"account-fullname", "account-email-address", "account-username",
+                                 "account-password", "account-hostname",      "account-port"};
+// Rows of labels and fields, top-down in points.
+const int labelY[] = {47, 74, 114, 141, 168, 195};
+const int fieldY[] = {45, 72, 112, 139, 166, 193};
+
+QString localized(const char *key)
+{
+    return GlobalLoc::localized(QString::fromLatin1(key));
+}
+
+int indexOf(Field field)
+{
+    for (int i = 0; i < 6; ++i) {
+        if (fieldOrder[i] == field)
+            return i;
+    }
+    return 0;
+}
+
+} // namespace
+
+AccountPreferencesViewController::AccountPreferencesViewController(QObject *parent)
+    : PreferencesViewController(parent)
+{
+    setUsedHeight(263);
+}
+
+AccountPreferencesViewController::~AccountPreferencesViewController() = default;
+
+QString AccountPreferencesViewController::toolbarItemLabel() const
+{
+    return localized("Accounts");
+}
+
+QWidget *AccountPreferencesViewController::loadView()
+{
+    auto *view = new QWidget;
+    view->setObjectName(QStringLiteral("AccountPreferencesView"));
+    view->resize(int(usedWidth()), int(usedHeight()));
+    m_store = std::make_unique<AccountStore>(*toolBox());
+    m_table = std::make_unique<TableControllerAccount>(*m_store, *this, view);
+
+    m_title = new QLabel(localized("account-mail-server"), view);
+    for (int i = 0; i < 6; ++i) {
+        auto *label = new QLabel(localized(labelKeys[i]) + QLatin1Char(':'), view);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto *edit = new QLineEdit(view);
+        edit->setObjectName(QString::fromLatin1(labelKeys[i]));
+        m_labels.append(label);
+        m_fields.append(edit);
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit] { applyEditedField(edit); });
+    }
+    field(Field::Password)->setEchoMode(QLineEdit::Password);
+    field(Field::Port)->setValidator(new SCNumbersOnly(field(Field::Port)));
+    m_line = new QLabel(view);
+    m_line->setFrameShape(QFrame::HLine);
+    m_line->setFrameShadow(QFrame::Sunken);
+
+    m_verify = new QPushButton(localized("account-verify"), view);
+    m_verify->setObjectName(QStringLiteral("buttonVerify"));
+    m_verify->adjustSize();
+    m_verify->hide();
+    connect(m_verify, &QPushButton::clicked, this, &AccountPreferencesViewController::buttonVerifyPressed);
+    m_result = new QLabel(view);
+    m_result->setObjectName(QStringLiteral("imageResult"));
+    m_result->setFixedSize(20, 20);
+    m_error = new QLabel(view);
+    m_error->setObjectName(QStringLiteral("labelError"));
+    m_error->setWordWrap(true);
+    QFont font = m_error->font();
+    // Small enough for a server's reply to fit beside Verify in three lines.
+    font.setPointSizeF(10);
+    m_error->setFont(font);
+    m_error->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_error->hide();
+    m_progress = new QProgressBar(view);
+    m_progress->setRange(0, 20);
+    m_progress->setTextVisible(false);
+    m_progress->hide();
+    m_progressTimer = new QTimer(this);
+    m_progressTimer->setInterval(500);
+    connect(m_progressTimer, &QTimer::timeout, this, [this] { m_progress->setValue(m_progress->value() + 1); });
+    return view;
+}
+
+void AccountPreferencesViewController::viewDidLoad()
+{
+    setFieldsVisible(false);
+    layoutFields();
+}
+
+void AccountPreferencesViewController::layoutFields()
+{
+    m_title->setGeometry(216, 22, 314, 18);
+    for (int i = 0; i < 6; ++i) {
+        m_labels.at(i)->setGeometry(196 - 70, labelY[i] - 2, 200, 20);
+        m_fields.at(i)->setGeometry(332, fieldY[i], 200, 22);
+    }
+    m_line->setGeometry(212, 101, 320, 2);
+    m_verify->move(332 - m_verify->width(), 222);
+    m_progress->setGeometry(196, 230, 120, 8);
+    m_result->move(336, 223);
+    m_error->setGeometry(360, 220, 186, 43);
+}
+
+QLineEdit *AccountPreferencesViewController::field(AccountFields::Field which) const
+{
+    return m_fields.value(indexOf(which));
+}
+
+void AccountPreferencesViewController::viewWillAppear()
+{
+    view();
+    m_table->loadFirst();
+    layoutFields();
+}
+
+void AccountPreferencesViewController::viewDidAppear()
+{
+    if (m_account && !m_account->accountId().isEmpty())
+        showEditButton();
+}
+
+void AccountPreferencesViewController::viewWillDisappear()
+{
+    commitEditing();
+    removeEditButtons();
+    m_editing = false;
+    if (m_account && !m_account->accountId().isEmpty())
+        setFieldsEditable(false);
+}
+
+bool AccountPreferencesViewController::commitEditing()
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget()); edit && m_fields.contains(edit))
+        applyEditedField(edit);
+    updateAccount();
+    return true;
+}
+
+void AccountPreferencesViewController::edit()
+{
+    switchToDoneButton();
+    m_editing = true;
+    setFieldsEditable(true);
+}
+
+void AccountPreferencesViewController::done()
+{
+    commitEditing();
+    switchToEditButton();
+    m_editing = false;
+    setFieldsEditable(false);
+}
+
+void AccountPreferencesViewController::willChangeSelectionAccount()
+{
+    commitEditing();
+    removeEditButtons();
+    m_editing = false;
+}
+
+void AccountPreferencesViewController::didChangeSelectionAccount(const std::shared_ptr<AccountObj> &account)
+{
+    m_account = account;
+    if (!account) {
+        setFieldsVisible(false);
+        return;
+    }
+    field(Field::Fullname)->setText(account->fullname());
+    field(Field::EmailAddress)->setText(account->emailAddress());
+    field(Field::Username)->setText(account->username());
+    field(Field::Password)->setText(AccountFields::passwordPlaceholder(*account));
+    field(Field::Hostname)->setText(account->hostname());
+    field(Field::Port)->setText(QString::number(account->port()));
+    setFieldsVisible(true);
+    const bool isNew = account->accountId().isEmpty();
+    setFieldsEditable(isNew || m_editing);
+    updateVerifyVisibility();
+    if (isNew)
+        field(Field::EmailAddress)->setFocus();
+    else
+        showEditButton();
+    showResult(QString());
+    m_error->hide();
+}
+
+void AccountPreferencesViewController::setFieldsEditable(bool editable)
+{
+    for (QLineEdit *edit : std::as_const(m_fields))
+        edit->setReadOnly(!editable);
+}
+
+void AccountPreferencesViewController::setFieldsVisible(bool visible)
+{
+    for (QLabel *label : std::as_const(m_labels))
+        label->setVisible(visible);
+    for (QLineEdit *edit : std::as_const(m_fields))
+        edit->setVisible(visible);
+    if (!visible)
+        m_verify->hide();
+}
+
+void AccountPreferencesViewController::applyEditedField(QLineEdit *edit)
+{
+    if (!m_account || edit->isReadOnly())
+        return;
+    const Field which = fieldOrder[m_fields.indexOf(edit)];
+    const AccountFields::Outcome outcome =
+        AccountFields::applyEdit(*m_account, which, edit->text(),
+                                 [this](const QString &plain) { return m_store->encryptPassword(plain); });
+    if (edit->text() != outcome.shownText)
+        edit->setText(outcome.shownText);
+    if (outcome.usernameFilled)
+        field(Field::Username)->setText(m_account->username());
+    if (!outcome.refusal.isEmpty()) {
+        m_error->setText(outcome.refusal);
+        m_error->show();
+    } else if (outcome.clearsVerification) {
+        showResult(QString());
+        m_error->hide();
+    }
+    if (!outcome.changed)
+        return;
+    if (which == Field::Fullname || which == Field::EmailAddress)
+        m_table->reloadTableView();
+    updateVerifyVisibility();
+}
+
+void AccountPreferencesViewController::updateAccount()
+{
+    if (!m_account || !m_account->modified())
+        return;
+    const bool wasNew = m_account->accountId().isEmpty();
+    if (!m_store->saveAccount(*m_account)) {
+        m_error->setText(localized("account-save-failed"));
+        m_error->show();
+        return;
+    }
+    // A first save gives the account its identifier: the pane opens on it
+    // next time.
+    if (wasNew && m_account == m_table->selectedAccount())
+        StoredFormats::writeUserDefaultsStringValue(QStringLiteral("selectedAccountId"), m_account->accountId());
+    m_table->reloadTableView();
+    if (MailingWindowController *mailing = toolBox()->mailingViewController())
+        mailing->refreshTab5();
+}
+
+void AccountPreferencesViewController::updateVerifyVisibility()
+{
+    m_verify->setVisible(m_account && AccountFields::canVerify(*m_account));
+}
+
+void AccountPreferencesViewController::showResult(const QString &imageName)
+{
+    m_resultName = imageName;
+    m_result->setPixmap(imageName.isEmpty() ? QPixmap()
+                                            : NamedImage::pixmap(imageName).scaled(20, 20, Qt::KeepAspectRatio,
+                                                                                   Qt::SmoothTransformation));
+}
+
+void AccountPreferencesViewController::buttonVerifyPressed()
+{
+    commitEditing();
+    if (!m_account)
+        return;
+    showResult(QString());
+    m_verify->hide();
+    m_error->clear();
+    m_error->hide();
+    m_progress->setValue(1);
+    m_progress->show();
+    m_progressTimer->start();
+
+    const std::optional<QString> password = m_store->decryptPassword(m_account->password());
+    if (!password) {
+        verifyFinished(false, localized("account-password-unreadable"));
+        return;
+    }
+    SmtpAccount account;
+    account.hostname = m_account->hostname();
+    account.port = int(m_account->port());
+    account.username = m_account->username();
+    account.password = *password;
+    account.timeoutMilliseconds = m_verifyTimeout;
+    m_session = std::make_unique<SmtpSession>(account);
+    m_session->checkAccount(this, [this](const SmtpResult &result) { verifyFinished(result.ok(), result.errorText); });
+}
+
+void AccountPreferencesViewController::verifyFinished(bool ok, const QString &error)
+{
+    m_progressTimer->stop();
+    m_progress->hide();
+    if (ok) {
+        showResult(QStringLiteral("okBlue"));
+        m_verify->hide();
+        if (QWidget *focused = QApplication::focusWidget(); focused && view()->isAncestorOf(focused))
+            focused->clearFocus();
+        return;
+    }
+    showResult(QStringLiteral("failed7"));
+    m_error->setText(error);
+    m_error->show();
+    updateVerifyVisibility();
+}

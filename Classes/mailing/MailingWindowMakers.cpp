@@ -1,0 +1,14 @@
+#include "mailing/MailingWindowMakers.h"
+
+#include "app/WindowFactory.h"
+#include "mailing/AccountPreferencesViewController.h"
+
+void MailingWindowMakers::addTo(WindowFactory &factory)
+{
+    auto others = factory.preferencesPane;
+    factory.preferencesPane = [others](PreferencesPane::Kind kind) -> std::unique_ptr<PreferencesPane> {
+        if (kind == PreferencesPane::Kind::Account)
+            return std::make_unique<AccountPreferencesViewController>();
+        return others ? others(kind) : nullptr;
+    };
+}
