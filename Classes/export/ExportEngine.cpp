@@ -1,7 +1,5 @@
 #include "export/ExportEngine.h"
 
-#include "contacts/ParallelLoop.h"
-#include "contactstore/ContactStore.h"
 #include "core/GlobalLoc.h"
 #include "export/CsvWriter.h"
 #include "export/ExcelCompactWriter.h"
@@ -14,14 +12,14 @@
 
 #include <QLocale>
 
-#include <mutex>
-#include <vector>
+
 
 namespace {
 
-// Contacts fetched and built together: large enough to spread over the
-// cores, small enough that a cancel is seen soon.
-constexpr qsizetype batchSize = 4096;
+// Contacts fetched and built together (ExportRecordBuilder::recordsOfPersons):
+// large enough to spread over the cores, small enough that a cancel is seen
+// soon.
+constexpr qsizetype batchSize = ExportRecordBuilder::batchSize;
 
 // The workbook's rows less the header row.
 constexpr qsizetype maxExcelContacts = XlsWorksheet::maxRows - 1;
@@ -55,52 +53,6 @@ void takeSheetCounts(ExportEngine::Result &result, const ExcelExportSheet &sheet
 {
     result.truncatedTexts = sheet.workbook().truncatedTexts();
     result.refusedCells = sheet.workbook().refusedCells();
-}
-
-// The records of persons [from, to), in their order; none for a contact the
-// store no longer has. The contacts come from the store in one fetch and
-// their records are built on every core.
-std::vector<std::optional<ExportRecord>> buildBatch(const ExportEngine::Input &input, ExportRecordBuilder &builder,
-                                                    qsizetype from, qsizetype to)
-{
-    const ContactKeys keys = ExportRecordBuilder::fetchKeys();
-    QStringList identifiers;
-    identifiers.reserve(to - from);
-    for (qsizetype i = from; i < to; ++i)
-        identifiers.append(input.persons.at(i).personId());
-    QList<StoreContact> fetched;
-    QHash<QString, qsizetype> byIdentifier;
-    if (input.store) {
-        StoreError error;
-        fetched = input.store->unifiedContactsMatchingPredicate(ContactPredicate::withIdentifiers(identifiers), keys,
-                                                                &error);
-        for (qsizetype i = 0; i < fetched.size(); ++i)
-            byIdentifier.insert(fetched.at(i).identifier(), i);
-    }
-
-    std::vector<std::optional<ExportRecord>> records(size_t(to - from));
-    std::mutex countersMutex;
-    ParallelLoop::run(records.size(), [&](std::size_t begin, std::size_t end) {
-        ExportRunCounters counters;
-        for (std::size_t i = begin; i < end; ++i) {
-            const PersonObj &person = input.persons.at(from + qsizetype(i));
-            const auto found = byIdentifier.constFind(person.personId());
-            if (found != byIdentifier.constEnd()) {
-                records[i] = builder.recordOfContact(fetched.at(*found), person, counters);
-                continue;
-            }
-            // An identifier of one linked card finds its unified contact.
-            StoreError error;
-            const std::optional<StoreContact> contact =
-                input.store ? input.store->unifiedContactWithIdentifier(person.personId(), keys, &error)
-                            : std::nullopt;
-            if (contact)
-                records[i] = builder.recordOfContact(*contact, person, counters);
-        }
-        std::lock_guard lock(countersMutex);
-        builder.mergeCounters(counters);
-    });
-    return records;
 }
 
 } // namespace
@@ -158,7 +110,7 @@ ExportEngine::Result ExportEngine::runCompact(const Input &input, Progress &prog
         if (progress.cancelled)
             return result;
         const qsizetype to = std::min(input.persons.size(), from + batchSize);
-        for (const std::optional<ExportRecord> &record : buildBatch(input, builder, from, to)) {
+        for (const std::optional<ExportRecord> &record : builder.recordsOfPersons(input.persons, from, to)) {
             ++row;
             if (!record)
                 ++result.missingContacts;
@@ -185,7 +137,7 @@ ExportEngine::Result ExportEngine::runSeparated(const Input &input, Progress &pr
         if (progress.cancelled)
             return result;
         const qsizetype to = std::min(input.persons.size(), from + batchSize);
-        for (std::optional<ExportRecord> &record : buildBatch(input, builder, from, to)) {
+        for (std::optional<ExportRecord> &record : builder.recordsOfPersons(input.persons, from, to)) {
             if (!record)
                 ++result.missingContacts;
             else if (!record->isEmpty())

@@ -3,14 +3,13 @@
 #include "contacts/NameDisplaySettings.h"
 #include "contacts/PersonObj.h"
 #include "export/ExportObj.h"
+#include "export/RunProgress.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
 
-#include <atomic>
-#include <functional>
 
 class ContactStore;
 
@@ -38,21 +37,7 @@ public:
         const ContactStore *store = nullptr;
     };
 
-    struct Progress
-    {
-        std::atomic<qint64> current{0};
-        std::atomic<qint64> total{0};
-        std::atomic<bool> cancelled{false};
-        // Runs on the run's thread after every step, with the steps done.
-        std::function<void(qint64 current)> afterStep;
-
-        void step()
-        {
-            const qint64 done = ++current;
-            if (afterStep)
-                afterStep(done);
-        }
-    };
+    using Progress = RunProgress;
 
     enum class Status { Completed, Cancelled, Refused };
 

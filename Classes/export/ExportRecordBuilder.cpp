@@ -10,7 +10,11 @@
 #include "export/ExportDateTexts.h"
 #include "export/ExportLabels.h"
 
+#include "contacts/ParallelLoop.h"
+
 #include <QSet>
+
+#include <mutex>
 
 namespace {
 
@@ -143,6 +147,47 @@ std::optional<ExportRecord> ExportRecordBuilder::allocDictPersonOfAddressBookCon
     if (!contact)
         return std::nullopt;
     return recordOfContact(*contact, person, m_counters);
+}
+
+std::vector<std::optional<ExportRecord>> ExportRecordBuilder::recordsOfPersons(const QList<PersonObj> &persons,
+                                                                               qsizetype from, qsizetype to)
+{
+    const ContactKeys keys = fetchKeys();
+    QStringList identifiers;
+    identifiers.reserve(to - from);
+    for (qsizetype i = from; i < to; ++i)
+        identifiers.append(persons.at(i).personId());
+    QList<StoreContact> fetched;
+    QHash<QString, qsizetype> byIdentifier;
+    if (m_store) {
+        StoreError error;
+        fetched = m_store->unifiedContactsMatchingPredicate(ContactPredicate::withIdentifiers(identifiers), keys, &error);
+        for (qsizetype i = 0; i < fetched.size(); ++i)
+            byIdentifier.insert(fetched.at(i).identifier(), i);
+    }
+
+    std::vector<std::optional<ExportRecord>> records(size_t(to - from));
+    std::mutex countersMutex;
+    ParallelLoop::run(records.size(), [&](std::size_t begin, std::size_t end) {
+        ExportRunCounters counters;
+        for (std::size_t i = begin; i < end; ++i) {
+            const PersonObj &person = persons.at(from + qsizetype(i));
+            const auto found = byIdentifier.constFind(person.personId());
+            if (found != byIdentifier.constEnd()) {
+                records[i] = recordOfContact(fetched.at(*found), person, counters);
+                continue;
+            }
+            // An identifier of one linked card finds its unified contact.
+            StoreError error;
+            const std::optional<StoreContact> contact =
+                m_store ? m_store->unifiedContactWithIdentifier(person.personId(), keys, &error) : std::nullopt;
+            if (contact)
+                records[i] = recordOfContact(*contact, person, counters);
+        }
+        std::lock_guard lock(countersMutex);
+        mergeCounters(counters);
+    });
+    return records;
 }
 
 void ExportRecordBuilder::mergeCounters(const ExportRunCounters &other)

@@ -6,7 +6,10 @@
 #include "export/ExportRecord.h"
 #include "export/ExportRunCounters.h"
 
+#include <QList>
+
 #include <optional>
+#include <vector>
 
 class ContactStore;
 class PersonObj;
@@ -55,6 +58,15 @@ public:
     // counters of their own.
     ExportRecord recordOfContact(const StoreContact &contact, const PersonObj &person,
                                  ExportRunCounters &counters) const;
+
+    // The records of persons [from, to), in their order; none for a contact
+    // the store no longer has. The contacts come from the store in one fetch
+    // and their records are built on every core; the builder's counters take
+    // in what they met.
+    std::vector<std::optional<ExportRecord>> recordsOfPersons(const QList<PersonObj> &persons, qsizetype from,
+                                                              qsizetype to);
+    // A good number of persons to hand to recordsOfPersons at once.
+    static constexpr qsizetype batchSize = 4096;
 
     const ExportRunCounters &counters() const { return m_counters; }
     // Raises the builder's counters to those met elsewhere.

@@ -10,7 +10,7 @@
 #include "export/ExportFieldCatalogue.h"
 #include "export/ExportFiles.h"
 #include "export/ExportProfileTable.h"
-#include "export/ExportRunner.h"
+#include "export/BackgroundRun.h"
 #include "export/ProfileListWidget.h"
 #include "export/TableControllerExport.h"
 #include "foundation/Defaults.h"
@@ -132,9 +132,14 @@ void ExportWindowControllerImpl::buildWindow()
     m_window->setCentralWidget(content);
     m_window->setFixedSize(int(contentWidth), int(contentHeight));
     buildControls(content);
-    m_runner = new ExportRunner;
-    connect(m_runner, &ExportRunner::progressChanged, this, &ExportWindowControllerImpl::showProgressExport);
-    connect(m_runner, &ExportRunner::finished, this, &ExportWindowControllerImpl::progressExportStop);
+    m_runner = new BackgroundRun;
+    connect(m_runner, &BackgroundRun::progressChanged, this, &ExportWindowControllerImpl::showProgressExport);
+    connect(m_runner, &BackgroundRun::finished, this, [this](bool cancelled) {
+        // A cancel that came after the run's last check still counts: the
+        // window was closed or the list changed, so nothing is offered.
+        progressExportStop(cancelled || !m_runResult ? ExportEngine::Result() : *m_runResult);
+        m_runResult.reset();
+    });
     placeWindow();
 }
 
@@ -600,7 +605,9 @@ void ExportWindowControllerImpl::buttonContinuePressed()
     }
     m_isExecutingThread = true;
     progressExportStart(ExportEngine::totalProgress(contacts, m_exportObj));
-    m_runner->start(runInput());
+    auto result = std::make_shared<ExportEngine::Result>();
+    m_runResult = result;
+    m_runner->start([input = runInput(), result](RunProgress &progress) { *result = ExportEngine::run(input, progress); });
 }
 
 void ExportWindowControllerImpl::progressExportStart(qint64 totalProgress)

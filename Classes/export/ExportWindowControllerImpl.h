@@ -15,7 +15,7 @@
 #include <memory>
 #include <optional>
 
-class ExportRunner;
+class BackgroundRun;
 class ProfileListWidget;
 class QComboBox;
 class QLabel;
@@ -91,7 +91,7 @@ public:
     bool holdsContacts() const { return m_arrayPersonObjects.has_value(); }
     qint64 lastExcelOutputFormat() const { return m_lastExcelOutputFormat; }
     TableControllerExport *tableControllerExport() const { return m_tableControllerExport; }
-    ExportRunner *runner() const { return m_runner; }
+    BackgroundRun *runner() const { return m_runner; }
     void setSaveLocationChooser(SaveLocationChooser chooser) { m_saveLocationChooser = std::move(chooser); }
 
     // Controls, for layout checks and tests.
@@ -162,7 +162,9 @@ private:
     SCButtonAction *m_buttonAddressesEdit = nullptr;
     SCButtonAction *m_buttonContinue = nullptr;
     QProgressBar *m_progressBar = nullptr;
-    ExportRunner *m_runner = nullptr;
+    BackgroundRun *m_runner = nullptr;
+    // What the running export will have made.
+    std::shared_ptr<ExportEngine::Result> m_runResult;
     std::unique_ptr<TouchBarModel> m_touchBar;
 
     ExportObj m_exportObj;

@@ -9,7 +9,7 @@
 #include "export/ExportFieldCatalogue.h"
 #include "export/ExportFiles.h"
 #include "export/ExportProfileTable.h"
-#include "export/ExportRunner.h"
+#include "export/BackgroundRun.h"
 #include "export/ProfileListWidget.h"
 #include "export/TableControllerExport.h"
 #include "foundation/DataPaths.h"
