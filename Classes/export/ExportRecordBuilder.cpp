@@ -1,5 +1,6 @@
 #include "export/ExportRecordBuilder.h"
 
+#include "contacts/ParallelLoop.h"
 #include "contacts/PersonObj.h"
 #include "contactstore/ContactFormatter.h"
 #include "contactstore/ContactStore.h"
@@ -7,10 +8,11 @@
 #include "contactstore/StoreLabels.h"
 #include "core/DateUtils.h"
 #include "core/GlobalLoc.h"
+#include "core/SharedBox.h"
 #include "export/ExportDateTexts.h"
+#include "export/ExportFieldCatalogue.h"
 #include "export/ExportLabels.h"
-
-#include "contacts/ParallelLoop.h"
+#include "mailing/MailingObj.h"
 
 #include <QSet>
 
@@ -246,8 +248,31 @@ void ExportRecordBuilder::addGroups(ExportRecord &record, const PersonObj &perso
     record.texts.insert(QStringLiteral("groups"), groups);
 }
 
-void ExportRecordBuilder::addMailing(ExportRecord &, const PersonObj &, ExportRunCounters &) const
+void ExportRecordBuilder::addMailing(ExportRecord &record, const PersonObj &person, ExportRunCounters &counters) const
 {
+    const std::shared_ptr<MailingObj> recipient = person.mailing();
+    if (m_settings.mailingType <= 0 || !recipient)
+        return;
+    if (recipient->statePerson() != 1 && recipient->statePerson() != 9)
+        return;
+    // Addresses the user chose count even when the contact lost them.
+    const bool chosen = recipient->determAoN() == 1 || recipient->determAoN() == 2;
+    QList<ExportMailingObj> addresses;
+    for (const MailingAonObj &entry : recipient->arrayAoN()) {
+        if (!chosen && entry.state() != 1)
+            continue;
+        ExportMailingObj address;
+        address.setLabel(SharedBox::textLabel(entry.label()));
+        address.setValue(entry.value());
+        address.setSendType(entry.sendType());
+        addresses.append(address);
+    }
+    if (addresses.isEmpty())
+        return;
+    record.mailing = addresses;
+    record.mailingKey = m_settings.mailingType == 1 ? ExportFieldCatalogue::mailingSmsKey
+                                                    : ExportFieldCatalogue::mailingEmailKey;
+    ExportRunCounters::raise(counters.maxMailing, addresses.size());
 }
 
 void ExportRecordBuilder::addTexts(ExportRecord &record, const StoreContact &contact, const PersonObj &person,

@@ -4,6 +4,7 @@
 #include "XlsReadBack.h"
 #include "contactstore/ContactStore.h"
 #include "core/Translations.h"
+#include "mailing/MailingObj.h"
 #include "TestEnvironment.h"
 
 #include <QDate>
@@ -184,6 +185,48 @@ TEST_F(ExportEngineTest, CompactLayoutsGatherValuesInOneCell)
     EXPECT_EQ(two.text(1, 1), "work: +49 30 111\nhome: +49 30 333\nwork: +49 30 222\nBoat: +49 170 444");
     EXPECT_TRUE(two.cell(5, 3).isEmpty());
     EXPECT_EQ(two.cell(5, 4).value("date").toArray(), (QJsonArray{1995, 7, 1, 0, 0, 0}));
+}
+
+// Mailing recipients: their addresses in the compact and separated layouts
+// of an e-mail and of a text-message mailing.
+TEST_F(ExportEngineTest, MailingAddressesInEveryLayout)
+{
+    auto recipient = std::make_shared<MailingObj>();
+    auto address = [](const char *label, const char *value, qint64 sendType) {
+        MailingAonObj aon;
+        aon.setLabel(QString::fromLatin1(label));
+        aon.setValue(QString::fromLatin1(value));
+        aon.setSendType(sendType);
+        return aon;
+    };
+    recipient->setArrayAoN({address("Work", "to@x.example", 1), address("Home", "bcc@x.example", 3)});
+    PersonObj anna = listedPerson("ANNA", "home");
+    anna.setMailing(recipient);
+    const QList<PersonObj> persons = {anna, listedPerson("BERT", "home")};
+
+    const XlsReadBack compact = readBack(
+        run(profileOf(ExportObj::fileTypeExcel, 1, "export-mailing-email£§-compname"), persons, 2), "mail-compact");
+    EXPECT_EQ((QStringList{compact.text(0, 0), compact.text(0, 1), compact.text(0, 2), compact.text(0, 3)}),
+              (QStringList{"To", "Cc", "Bcc", "Name"}));
+    EXPECT_EQ(compact.text(1, 0), "Work: to@x.example");
+    EXPECT_TRUE(compact.cell(1, 1).isEmpty());
+    EXPECT_EQ(compact.text(1, 2), "Home: bcc@x.example");
+    EXPECT_EQ(compact.text(1, 3), "Anna Berger");
+
+    const XlsReadBack sms = readBack(
+        run(profileOf(ExportObj::fileTypeExcel, 1, "export-mailing-sms£§-compname"), persons, 1), "mail-sms");
+    EXPECT_EQ(sms.text(1, 0), "Work, to@x.example\nHome, bcc@x.example");
+    EXPECT_EQ(sms.text(1, 1), "Anna Berger");
+
+    const XlsReadBack separated = readBack(
+        run(profileOf(ExportObj::fileTypeExcel, 0, "export-mailing-email£§-compname"), persons, 2), "mail-separated");
+    const QStringList header = {"To/Cc/Bcc", "E-mail (Mailing)", "type", "To/Cc/Bcc (2)", "E-mail (Mailing) (2)",
+                                "type (2)", "Name"};
+    for (int column = 0; column < header.size(); ++column)
+        EXPECT_EQ(separated.text(0, column), header.at(column)) << column;
+    EXPECT_EQ((QStringList{separated.text(1, 0), separated.text(1, 1), separated.text(1, 2), separated.text(1, 3)}),
+              (QStringList{"To", "to@x.example", "Work", "Bcc"}));
+    EXPECT_EQ(separated.text(2, 6), "+49 40 999") << "a contact without recipient keeps its name in place";
 }
 
 TEST_F(ExportEngineTest, LongAndNonLatinTextsAndCutCells)

@@ -6,6 +6,7 @@
 #include "core/DateUtils.h"
 #include "core/GlobalLoc.h"
 #include "core/Translations.h"
+#include "mailing/MailingObj.h"
 
 #include <QDate>
 #include <QLocale>
@@ -123,6 +124,46 @@ TEST_F(ExportRecordBuilderTest, AddressesOnePerKeyOthersToOverflow)
     EXPECT_TRUE(home.formatted.contains("Lindenweg 5\n")) << home.formatted.toStdString();
     EXPECT_FALSE(record.addresses.contains("address-work")) << "work is neither chosen nor other";
     EXPECT_TRUE(record.extendedAddresses.isEmpty());
+}
+
+TEST_F(ExportRecordBuilderTest, RecipientAddressesOfTheMailingUnderReview)
+{
+    auto recipient = std::make_shared<MailingObj>();
+    auto address = [](const char *value, qint64 sendType, qint64 state) {
+        MailingAonObj aon;
+        aon.setLabel(StoreLabels::Work);
+        aon.setValue(QString::fromLatin1(value));
+        aon.setSendType(sendType);
+        aon.setState(state);
+        return aon;
+    };
+    recipient->setArrayAoN({address("to@x.example", 1, 1), address("gone@x.example", 2, 0), address("bcc@x.example", 3, 1)});
+    PersonObj anna = listedPerson("ANNA", "home");
+    anna.setMailing(recipient);
+
+    ExportRecordBuilder::Settings email;
+    email.mailingType = 2;
+    ExportRecordBuilder automatic(store.get(), email);
+    const ExportRecord record = *automatic.allocDictPersonOfAddressBookContact(anna);
+    EXPECT_EQ(record.mailingKey, "export-mailing-email");
+    ASSERT_EQ(record.mailing.size(), 2) << "an address the contact lost is left out";
+    EXPECT_EQ(record.mailing.at(1).value(), "bcc@x.example");
+    EXPECT_EQ(record.mailing.at(1).sendType(), 3);
+    EXPECT_EQ(record.mailing.at(1).label(), StoreLabels::localizedStringForLabel(StoreLabels::Work));
+    EXPECT_EQ(automatic.counters().maxMailing, 2);
+
+    recipient->setDetermAoN(1);
+    EXPECT_EQ(automatic.allocDictPersonOfAddressBookContact(anna)->mailing.size(), 3) << "chosen by the user";
+    recipient->setStatePerson(0);
+    EXPECT_TRUE(automatic.allocDictPersonOfAddressBookContact(anna)->mailing.isEmpty());
+
+    recipient->setStatePerson(9);
+    ExportRecordBuilder::Settings sms;
+    sms.mailingType = 1;
+    ExportRecordBuilder texts(store.get(), sms);
+    EXPECT_EQ(texts.allocDictPersonOfAddressBookContact(anna)->mailingKey, "export-mailing-sms");
+    ExportRecordBuilder::Settings normal;
+    EXPECT_TRUE(ExportRecordBuilder(store.get(), normal).allocDictPersonOfAddressBookContact(anna)->mailing.isEmpty());
 }
 
 TEST_F(ExportRecordBuilderTest, ContactGoneFromTheStoreGivesNoRecord)
