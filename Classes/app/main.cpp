@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 #include "core/Translations.h"
 #include "export/ExportWindowControllerImpl.h"
+#include "export/PrintWindowControllerImpl.h"
 #include "groups/FilterWindowControllerImpl.h"
 #include "person/PersonMakers.h"
 #include "settings/SettingsWindowMakers.h"
@@ -31,6 +32,7 @@ int main(int argc, char *argv[])
     MailingWindowMakers::addTo(factory);
     factory.filterWindowController = [] { return std::make_unique<FilterWindowControllerImpl>(); };
     factory.exportWindowController = [] { return std::make_unique<ExportWindowControllerImpl>(); };
+    factory.printWindowController = [] { return std::make_unique<PrintWindowControllerImpl>(); };
     AppDelegate delegate(std::move(factory));
     delegate.launch();
     return app.exec();

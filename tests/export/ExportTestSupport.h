@@ -1,6 +1,9 @@
 #pragma once
 
 #include "contacts/PersonObj.h"
+#include "export/ExportWindowController.h"
+#include "export/PrintWindowController.h"
+#include "list/AreaViewController.h"
 
 #include <QList>
 #include <QString>
@@ -26,6 +29,48 @@ PersonObj listedPerson(const QString &personId, const QString &containerId, cons
 // The fixture's contacts in list order: ANNA, BERT, CARLA (home), ACME, DORA,
 // EMPTY (office).
 QList<PersonObj> fixturePersons();
+
+// The contact list as the export and print windows meet it: it tells them
+// whether it is being rebuilt and hands over the shown persons when asked,
+// to the export window when one is set, else to the print window.
+class FakeArea : public AreaViewController
+{
+public:
+    void done() override {}
+    void add() override {}
+    void buttonMailingAreaPressed() override {}
+    void handlePrintFromMenu() override {}
+    void buttonGroupsSetSelected(const QString &) override {}
+    void buttonFilterSetSelected(const QString &) override {}
+    void windowDidResize() override {}
+    void changeThemeArea() override {}
+    void loadTableViewOnMain() override {}
+    void handleReloadTableView() override {}
+    void handleSearch(qint64) override {}
+    void handleLoadLaunch() override {}
+    void handleRefreshContacts() override {}
+    void updateScroller() override {}
+    void arrange() override {}
+    void handleBlocking() override
+    {
+        const QString flag = blocked ? QStringLiteral("1") : QStringLiteral("0");
+        if (exportWindow)
+            exportWindow->handleBlockedExport(flag);
+        else if (printWindow)
+            printWindow->handleBlockedPrint(flag);
+    }
+    void arrayPersonObjectsForExport() override
+    {
+        if (exportWindow)
+            exportWindow->personObjectsToExport(persons);
+        else if (printWindow)
+            printWindow->personObjectsToPrint(persons);
+    }
+    ExportWindowController *exportWindow = nullptr;
+    PrintWindowController *printWindow = nullptr;
+    QList<PersonObj> persons;
+    bool blocked = false;
+};
 
 // A fresh data folder, settings file and address-book copy, and the shared
 // services object with its database created. English texts are installed,

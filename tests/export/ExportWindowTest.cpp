@@ -39,35 +39,6 @@ QString L(const char *key)
     return GlobalLoc::localized(QString::fromLatin1(key));
 }
 
-// The contact list as the export window meets it: it hands over the shown
-// persons when asked.
-class FakeArea : public AreaViewController
-{
-public:
-    void done() override {}
-    void add() override {}
-    void buttonMailingAreaPressed() override {}
-    void handlePrintFromMenu() override {}
-    void buttonGroupsSetSelected(const QString &) override {}
-    void buttonFilterSetSelected(const QString &) override {}
-    void windowDidResize() override {}
-    void changeThemeArea() override {}
-    void loadTableViewOnMain() override {}
-    void handleReloadTableView() override {}
-    void handleSearch(qint64) override {}
-    void handleLoadLaunch() override {}
-    void handleRefreshContacts() override {}
-    void updateScroller() override {}
-    void arrange() override {}
-    void arrayPersonObjectsForExport() override
-    {
-        if (window)
-            window->personObjectsToExport(persons);
-    }
-    ExportWindowController *window = nullptr;
-    QList<PersonObj> persons;
-};
-
 class ExportWindowTest : public ExportToolBoxTest
 {
 protected:
@@ -89,7 +60,7 @@ protected:
         box->setMailingMode(mailingType > 0);
         box->setMailingType(mailingType);
         controller = std::make_unique<ExportWindowControllerImpl>();
-        area.window = controller.get();
+        area.exportWindow = controller.get();
         box->setExportWindowController(controller.get());
         controller->setToolBox(box.get());
         controller->window();
@@ -235,8 +206,11 @@ TEST_F(ExportWindowTest, FileTypeOutputFormatAndAddressControls)
 
 TEST_F(ExportWindowTest, ContactsFollowTheListsBlocking)
 {
+    area.blocked = true;
     open();
     EXPECT_FALSE(controller->holdsContacts());
+    EXPECT_FALSE(controller->buttonContinue()->isEnabled());
+    area.blocked = false;
     feedContacts();
     EXPECT_EQ(controller->labelContacts()->text(), "6 " + box->textContact(6));
     EXPECT_TRUE(controller->buttonContinue()->isEnabled());

@@ -235,5 +235,33 @@
         <source>export-finished</source>
         <translation>Export finished</translation>
     </message>
+    <message>
+        <source>print-columns</source>
+        <translation>Columns</translation>
+    </message>
+    <message>
+        <source>print-delimiter</source>
+        <translation>Delimiter</translation>
+    </message>
+    <message>
+        <source>print-font</source>
+        <translation>Print font</translation>
+    </message>
+    <message>
+        <source>settings-title</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>mailing-none</source>
+        <translation>(none)</translation>
+    </message>
+    <message>
+        <source>print-changes</source>
+        <translation>The changes you made in the preview are lost when the list is composed again with other settings.</translation>
+    </message>
+    <message>
+        <source>print-failed</source>
+        <translation>The list could not be printed.</translation>
+    </message>
 </context>
 </TS>
