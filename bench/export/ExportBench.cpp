@@ -1,11 +1,14 @@
 // An export of 20,000 generated contacts with the default fields, the notes
 // and the birthday, every record read back from the contact store, as the
 // export window's worker runs it: to a workbook (separated and compact
-// layout) and to a CSV text.
+// layout) and to a CSV text. And the print window's composition of 1,000 to
+// 5,000 of them in two levelled columns, format B, with the default person
+// and company fields.
 // Run: bench_export [--benchmark_filter=...]
 
 #include "export/ExportEngine.h"
 #include "export/ExportFieldCatalogue.h"
+#include "export/PrintComposition.h"
 
 #include "contactstore/ContactStore.h"
 #include "AddressBookGenerator.h"
@@ -93,6 +96,39 @@ void BM_ExportCsv(benchmark::State &state)
     exportWith(state, ExportObj::fileTypeCsvComma, ExportObj::outputSeparated);
 }
 BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PrintCompose(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const QList<PersonObj> persons = f.persons.mid(0, state.range(0));
+    const QString fieldsPerson = QStringLiteral("compname£§-address-home£§-company£§-address-work£§-address-other£§-"
+                                                "phone-home£§-phone-work£§-phone-mobile£§-phone-iphone£§-phone-pager£§-"
+                                                "phone-other£§-fax-home£§-fax-work£§-fax-other£§-mail-home£§-mail-work£§-"
+                                                "mail-other");
+    const QString fieldsCompany = QStringLiteral("company£§-compname£§-department£§-address-work£§-address-home£§-"
+                                                 "address-other£§-phone-work£§-phone-home£§-phone-mobile£§-phone-iphone£§-"
+                                                 "phone-pager£§-phone-other£§-fax-work£§-fax-home£§-fax-other£§-mail-work£§-"
+                                                 "mail-home£§-mail-other");
+    PrintComposition::Settings settings;
+    settings.lines.format = 2;
+    settings.lines.fieldsPerson = fieldsPerson.split(QStringLiteral("£§-"));
+    settings.lines.fieldsCompany = fieldsCompany.split(QStringLiteral("£§-"));
+    settings.columns = 2;
+    settings.delimiter = 2;
+    settings.font = QFont(QStringLiteral("DejaVu Sans"), 10);
+    settings.records.flags = ExportFieldFlags::fromFieldList(fieldsPerson);
+    settings.records.companyFlags = ExportFieldFlags::fromFieldList(fieldsCompany);
+    qint64 characters = 0;
+    for (auto _ : state) {
+        RunProgress progress;
+        const PrintComposition::Result result = PrintComposition::compose(persons, settings, f.store.get(), progress);
+        characters = result.left.size() + result.right.size();
+        benchmark::DoNotOptimize(characters);
+    }
+    state.counters["contacts"] = double(persons.size());
+    state.counters["characters"] = double(characters);
+}
+BENCHMARK(BM_PrintCompose)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1000)->Arg(5000);
 
 } // namespace
 
