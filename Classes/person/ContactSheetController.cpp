@@ -1,6 +1,5 @@
 #include "person/ContactSheetController.h"
 
-#include "app/AppDelegate.h"
 #include "contactcard/ContactSheetBuilder.h"
 #include "contactcard/ContactSheetView.h"
 #include "contacts/ContactServices.h"
@@ -8,15 +7,14 @@
 #include "core/GlobalLoc.h"
 #include "core/StoredFormats.h"
 #include "core/ToolBox.h"
-#include "groups/GroupsWindowController.h"
 #include "foundation/Defaults.h"
 #include "kit/KitFont.h"
 #include "kit/KitHostView.h"
 #include "person/PersonCardStore.h"
+#include "person/PersonPaneCommands.h"
 #include "person/PersonPaneDelegate.h"
 #include "settings/SCButtonAction.h"
 #include "settings/SCTextField.h"
-#include "ui/AlertSheet.h"
 #include "ui/NamedImage.h"
 
 #include <QTimer>
@@ -28,24 +26,6 @@ constexpr double headerHeight = 45;
 QString localized(const char *key)
 {
     return GlobalLoc::localized(QString::fromLatin1(key));
-}
-
-SCButtonAction *titledButton(const QString &title, QWidget *parent)
-{
-    auto *button = new SCButtonAction(QRectF(0, 10, 60, 32), parent);
-    button->setText(title);
-    button->sizeToFit();
-    return button;
-}
-
-SCButtonAction *imageButton(const QString &image, const QString &toolTip, QWidget *parent)
-{
-    auto *button = new SCButtonAction(QRectF(0, 10, 32, 32), parent);
-    button->setIcon(NamedImage::icon(image));
-    button->setToolTip(toolTip);
-    button->setFlat(true);
-    button->resize(32, SCButtonAction::fixedHeight + 8);
-    return button;
 }
 
 } // namespace
@@ -96,17 +76,15 @@ void ContactSheetController::loadView()
     updateLabelGroups();
 
     if (isContainerEditable()) {
-        m_buttonImage = titledButton(localized("person-edit-image"), m_viewHeader);
+        m_buttonImage = PersonPaneCommands::titledButton(localized("person-edit-image"), m_viewHeader);
         connect(m_buttonImage, &QPushButton::clicked, this, &ContactSheetController::buttonImageEditPressed);
     }
-    m_buttonEdit = titledButton(localized("Edit"), m_viewHeader);
-    m_buttonPrint = imageButton(QStringLiteral("printer"), localized("Print"), m_viewHeader);
-    m_buttonDelete = titledButton(localized("Delete"), m_viewHeader);
-    QPalette red = m_buttonDelete->palette();
-    red.setColor(QPalette::ButtonText, QColor(Qt::red));
-    m_buttonDelete->setPalette(red);
-    m_buttonGroups = imageButton(QStringLiteral("groupsNormalRechts"), localized("groups-title-assign"), m_viewHeader);
-    m_buttonView = imageButton(QStringLiteral("quickLook"), localized("person-view-card"), m_viewHeader);
+    m_buttonEdit = PersonPaneCommands::titledButton(localized("Edit"), m_viewHeader);
+    m_buttonPrint = PersonPaneCommands::imageButton(QStringLiteral("printer"), localized("Print"), m_viewHeader);
+    m_buttonDelete = PersonPaneCommands::titledButton(localized("Delete"), m_viewHeader);
+    PersonPaneCommands::showTitleInRed(m_buttonDelete);
+    m_buttonGroups = PersonPaneCommands::imageButton(QStringLiteral("groupsNormalRechts"), localized("groups-title-assign"), m_viewHeader);
+    m_buttonView = PersonPaneCommands::imageButton(QStringLiteral("quickLook"), localized("person-view-card"), m_viewHeader);
     connect(m_buttonEdit, &QPushButton::clicked, this, &ContactSheetController::buttonEditPressed);
     connect(m_buttonPrint, &QPushButton::clicked, this, &ContactSheetController::buttonPrintPressed);
     connect(m_buttonDelete, &QPushButton::clicked, this, &ContactSheetController::buttonDeletePressed);
@@ -244,53 +222,24 @@ void ContactSheetController::buttonViewPressed()
 
 void ContactSheetController::buttonPrintPressed()
 {
-    if (m_toolBox && m_toolBox->appDelegate())
-        m_toolBox->appDelegate()->showPrintWindowController(&m_personObj);
+    PersonPaneCommands::printPerson(m_toolBox, m_personObj);
 }
 
 void ContactSheetController::buttonGroupPersonPressed()
 {
-    if (!m_toolBox)
-        return;
-    for (QWidget *window : {m_toolBox->groupsWindow(), m_toolBox->exportWindow(), m_toolBox->printWindow(),
-                            m_toolBox->filterWindow(), m_toolBox->mailingWindow()}) {
-        if (ToolBox::windowIsOpen(window))
-            window->close();
-    }
-    // The membership editor of the run, for this card's person.
-    if (GroupsWindowController *groups = GroupsWindowController::shared(m_toolBox)) {
-        groups->setPersonObj(m_personObj);
-        groups->window();
-        groups->callGroups();
-        groups->showWindow();
-    }
+    PersonPaneCommands::openMembershipEditor(m_toolBox, m_personObj);
 }
 
 void ContactSheetController::buttonImageEditPressed()
 {
-    if (!m_toolBox)
-        return;
-    for (QWidget *window : {m_toolBox->photoWindow(), m_toolBox->groupsWindow(), m_toolBox->exportWindow(),
-                            m_toolBox->printWindow(), m_toolBox->filterWindow()}) {
-        if (ToolBox::windowIsOpen(window))
-            window->close();
-    }
-    m_toolBox->setPhotoWindow(nullptr);
+    PersonPaneCommands::closeWindowsForPhoto(m_toolBox);
 }
 
 void ContactSheetController::buttonDeletePressed()
 {
-    AlertSheet::Content content;
-    content.style = AlertSheet::Style::Warning;
-    content.messageText = localized("delete contact");
-    content.informativeText =
-        QStringLiteral("%1\n\n%2").arg(localized("person-really-delete1"), m_personObj.displayFirstName());
-    content.buttons = {localized("Delete"), GlobalLoc::text(QStringLiteral("Cancel"))};
-    content.escapeButton = 1;
-    QWidget *window = m_toolBox && m_toolBox->kitView() ? m_toolBox->kitView()->window() : view()->window();
     QPointer<ContactSheetController> self(this);
-    AlertSheet::beginSheetModalForWindow(window, content, [self](int pressed) {
-        if (!self || pressed != 0 || !self->m_parmDelegate)
+    PersonPaneCommands::askToDelete(m_toolBox, view(), m_personObj.displayFirstName(), [self] {
+        if (!self || !self->m_parmDelegate)
             return;
         // The list deletes on the next turn, once the sheet has gone.
         PersonPaneDelegate *delegate = self->m_parmDelegate;

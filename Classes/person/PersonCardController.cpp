@@ -6,7 +6,6 @@
 #include "core/GlobalLoc.h"
 #include "core/StoredFormats.h"
 #include "core/ToolBox.h"
-#include "groups/GroupsWindowController.h"
 #include "foundation/Defaults.h"
 #include "kit/KitButton.h"
 #include "kit/KitFont.h"
@@ -23,12 +22,12 @@
 #include "person/PersonCardEdits.h"
 #include "person/PersonCardStore.h"
 #include "person/PersonCardTable.h"
+#include "person/PersonPaneCommands.h"
 #include "person/PersonPaneDelegate.h"
 #include "settings/SCButtonAction.h"
 #include "settings/SCScroller.h"
 #include "settings/SCSegmentedControlTB.h"
 #include "settings/SCTextField.h"
-#include "ui/AlertSheet.h"
 #include "ui/NamedImage.h"
 #include "ui/Workspace.h"
 
@@ -48,24 +47,6 @@ constexpr double photoSide = 80;
 QString localized(const char *key)
 {
     return GlobalLoc::localized(QString::fromLatin1(key));
-}
-
-SCButtonAction *titledButton(const QString &title, QWidget *parent)
-{
-    auto *button = new SCButtonAction(QRectF(0, 10, 60, 32), parent);
-    button->setText(title);
-    button->sizeToFit();
-    return button;
-}
-
-SCButtonAction *imageButton(const QString &image, const QString &toolTip, QWidget *parent)
-{
-    auto *button = new SCButtonAction(QRectF(0, 10, 32, 32), parent);
-    button->setIcon(NamedImage::icon(image));
-    button->setToolTip(toolTip);
-    button->setFlat(true);
-    button->resize(32, SCButtonAction::fixedHeight + 8);
-    return button;
 }
 
 } // namespace
@@ -215,12 +196,12 @@ bool PersonCardController::addContactData()
 
 void PersonCardController::buildButtons()
 {
-    m_buttonCancel = titledButton(GlobalLoc::text(QStringLiteral("Cancel")), m_viewHeader);
-    m_buttonEdit = titledButton(localized("Edit"), m_viewHeader);
-    m_buttonSave = titledButton(localized("Save"), m_viewHeader);
-    m_buttonPrint = imageButton(QStringLiteral("printer"), localized("Print"), m_viewHeader);
-    m_buttonView = imageButton(QStringLiteral("quickLook"), localized("person-view-sheet"), m_viewHeader);
-    m_buttonGroups = imageButton(QStringLiteral("groupsNormalRechts"), localized("groups-title-assign"), m_viewHeader);
+    m_buttonCancel = PersonPaneCommands::titledButton(GlobalLoc::text(QStringLiteral("Cancel")), m_viewHeader);
+    m_buttonEdit = PersonPaneCommands::titledButton(localized("Edit"), m_viewHeader);
+    m_buttonSave = PersonPaneCommands::titledButton(localized("Save"), m_viewHeader);
+    m_buttonPrint = PersonPaneCommands::imageButton(QStringLiteral("printer"), localized("Print"), m_viewHeader);
+    m_buttonView = PersonPaneCommands::imageButton(QStringLiteral("quickLook"), localized("person-view-sheet"), m_viewHeader);
+    m_buttonGroups = PersonPaneCommands::imageButton(QStringLiteral("groupsNormalRechts"), localized("groups-title-assign"), m_viewHeader);
     connect(m_buttonCancel, &QPushButton::clicked, this, &PersonCardController::buttonCancelPressed);
     connect(m_buttonEdit, &QPushButton::clicked, this, &PersonCardController::buttonEditPressed);
     connect(m_buttonSave, &QPushButton::clicked, this, &PersonCardController::buttonSavePressed);
@@ -231,10 +212,8 @@ void PersonCardController::buildButtons()
     m_buttonGroups->hide();
     // A new contact has nothing to delete yet.
     if (!isNewMode()) {
-        m_buttonDelete = titledButton(localized("Delete"), m_viewHeader);
-        QPalette red = m_buttonDelete->palette();
-        red.setColor(QPalette::ButtonText, QColor(Qt::red));
-        m_buttonDelete->setPalette(red);
+        m_buttonDelete = PersonPaneCommands::titledButton(localized("Delete"), m_viewHeader);
+        PersonPaneCommands::showTitleInRed(m_buttonDelete);
         m_buttonDelete->hide();
         connect(m_buttonDelete, &QPushButton::clicked, this, &PersonCardController::buttonDeletePressed);
     }
@@ -673,40 +652,17 @@ void PersonCardController::closeAuxiliaryWindows(bool withPhoto)
 
 void PersonCardController::buttonPrintPressed()
 {
-    if (m_state.toolBox && m_state.toolBox->appDelegate())
-        m_state.toolBox->appDelegate()->showPrintWindowController(&m_state.personObj);
+    PersonPaneCommands::printPerson(m_state.toolBox, m_state.personObj);
 }
 
 void PersonCardController::buttonGroupPersonPressed()
 {
-    ToolBox *box = m_state.toolBox;
-    if (!box)
-        return;
-    for (QWidget *window : {box->groupsWindow(), box->exportWindow(), box->printWindow(), box->filterWindow(),
-                            box->mailingWindow()}) {
-        if (ToolBox::windowIsOpen(window))
-            window->close();
-    }
-    // The membership editor of the run, for this card's person.
-    if (GroupsWindowController *groups = GroupsWindowController::shared(box)) {
-        groups->setPersonObj(m_state.personObj);
-        groups->window();
-        groups->callGroups();
-        groups->showWindow();
-    }
+    PersonPaneCommands::openMembershipEditor(m_state.toolBox, m_state.personObj);
 }
 
 void PersonCardController::buttonPhotoPressed()
 {
-    ToolBox *box = m_state.toolBox;
-    if (!box)
-        return;
-    for (QWidget *window : {box->photoWindow(), box->groupsWindow(), box->exportWindow(), box->printWindow(),
-                            box->filterWindow()}) {
-        if (ToolBox::windowIsOpen(window))
-            window->close();
-    }
-    box->setPhotoWindow(nullptr);
+    PersonPaneCommands::closeWindowsForPhoto(m_state.toolBox);
 }
 
 void PersonCardController::setImagePhotoForContact(const QByteArray &imageData)
@@ -731,18 +687,9 @@ void PersonCardController::setImagePhotoForContact(const QByteArray &imageData)
 
 void PersonCardController::buttonDeletePressed()
 {
-    ToolBox *box = m_state.toolBox;
-    AlertSheet::Content content;
-    content.style = AlertSheet::Style::Warning;
-    content.messageText = localized("delete contact");
-    content.informativeText =
-        QStringLiteral("%1\n\n%2").arg(localized("person-really-delete1"), m_state.personObj.displayFirstName());
-    content.buttons = {localized("Delete"), GlobalLoc::text(QStringLiteral("Cancel"))};
-    content.escapeButton = 1;
-    QWidget *window = box && box->kitView() ? box->kitView()->window() : view()->window();
     QPointer<PersonCardController> self(this);
-    AlertSheet::beginSheetModalForWindow(window, content, [self](int pressed) {
-        if (self && pressed == 0)
+    PersonPaneCommands::askToDelete(m_state.toolBox, view(), m_state.personObj.displayFirstName(), [self] {
+        if (self)
             self->executeDelete();
     });
 }

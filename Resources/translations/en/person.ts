@@ -20,14 +20,6 @@
         <translation>Notes</translation>
     </message>
     <message>
-        <source>Save</source>
-        <translation>Save</translation>
-    </message>
-    <message>
-        <source>Done</source>
-        <translation>Done</translation>
-    </message>
-    <message>
         <source>person-simple</source>
         <translation>Simple</translation>
     </message>
@@ -36,24 +28,12 @@
         <translation>Extended</translation>
     </message>
     <message>
-        <source>Edit</source>
-        <translation>Edit</translation>
-    </message>
-    <message>
         <source>Print</source>
         <translation>Print</translation>
     </message>
     <message>
-        <source>Delete</source>
-        <translation>Delete</translation>
-    </message>
-    <message>
         <source>person-view-sheet</source>
         <translation>Show the contact sheet</translation>
-    </message>
-    <message>
-        <source>groups-title-assign</source>
-        <translation>Groups of this contact</translation>
     </message>
     <message>
         <source>person-not-loaded</source>
@@ -62,14 +42,6 @@
     <message>
         <source>person-contact-gone</source>
         <translation>The contact no longer exists in your address books; your changes were not saved.</translation>
-    </message>
-    <message>
-        <source>delete contact</source>
-        <translation>Delete Contact</translation>
-    </message>
-    <message>
-        <source>person-really-delete1</source>
-        <translation>Do you really want to delete this contact?</translation>
     </message>
     <message>
         <source>call</source>
@@ -110,42 +82,6 @@
     <message>
         <source>add URL</source>
         <translation>add web address</translation>
-    </message>
-    <message>
-        <source>prefix</source>
-        <translation>prefix</translation>
-    </message>
-    <message>
-        <source>first</source>
-        <translation>first name</translation>
-    </message>
-    <message>
-        <source>middle</source>
-        <translation>middle name</translation>
-    </message>
-    <message>
-        <source>last</source>
-        <translation>last name</translation>
-    </message>
-    <message>
-        <source>suffix</source>
-        <translation>suffix</translation>
-    </message>
-    <message>
-        <source>nick</source>
-        <translation>nickname</translation>
-    </message>
-    <message>
-        <source>jobTitle</source>
-        <translation>job title</translation>
-    </message>
-    <message>
-        <source>department</source>
-        <translation>department</translation>
-    </message>
-    <message>
-        <source>company</source>
-        <translation>company</translation>
     </message>
     <message>
         <source>person-edit-image</source>

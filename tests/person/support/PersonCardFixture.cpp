@@ -1,12 +1,11 @@
 #include "PersonCardFixture.h"
+#include "PersonFixtureTree.h"
 
 #include "app/ToolBoxFactory.h"
 #include "contacts/ContactBox.h"
 #include "contacts/ContactServices.h"
 #include "contacts/ContainersAndGroups.h"
 #include "contacts/ContainersModel.h"
-#include "contacts/PersonFields.h"
-#include "contactstore/ContactFormatter.h"
 #include "contactstore/ContactStore.h"
 #include "core/Translations.h"
 #include "foundation/DataPaths.h"
@@ -21,27 +20,14 @@
 #include "TestEnvironment.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QMessageBox>
 
 void PersonCardFixture::SetUp()
 {
     static int counter = 0;
     const QString folder = vendaro::test::freshFolder(QStringLiteral("person-card-%1").arg(++counter));
-    root = folder + QStringLiteral("/contacts");
-    const QString source = vendaro::test::fixturePath(QStringLiteral("person/fixtures/tree"));
-    QDirIterator it(source, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString from = it.next();
-        const QString to = root + from.mid(source.size());
-        QDir().mkpath(QFileInfo(to).path());
-        ASSERT_TRUE(QFile::copy(from, to));
-        QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
+    root = personfixture::copyTree(folder);
     qputenv("VENDARO_CONTACTS", root.toUtf8());
     DataPaths::setDataFolderOverride(folder + QStringLiteral("/data"));
     Defaults::useFile(folder + QStringLiteral("/Vendaro.ini"));
@@ -93,49 +79,34 @@ void PersonCardFixture::TearDown()
 
 QString PersonCardFixture::cardPath(const QString &container, const QString &file) const
 {
-    return root + QLatin1Char('/') + container + QLatin1Char('/') + file;
+    return personfixture::cardPath(root, container, file);
 }
 
 QByteArray PersonCardFixture::cardBytes(const QString &container, const QString &file) const
 {
-    QFile in(cardPath(container, file));
-    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    return personfixture::cardBytes(root, container, file);
 }
 
 void PersonCardFixture::setReadOnly(const QString &container, bool readOnly)
 {
-    const QFileDevice::Permissions readable = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
-    QFile::setPermissions(root + QLatin1Char('/') + container,
-                          readOnly ? readable : readable | QFileDevice::WriteOwner);
+    personfixture::setReadOnly(root, container, readOnly);
 }
 
 PersonObj PersonCardFixture::listPerson(const QString &identifier, const QString &containerId)
 {
-    PersonObj person;
-    person.setNrType(1);
-    person.setPersonId(identifier);
-    person.setContainerId(containerId);
-    person.setToolBox(box.get());
     const std::optional<StoreContact> contact =
         box->cnContactStore()->unifiedContactWithIdentifier(identifier, allContactKeysMask());
-    if (!contact)
+    if (!contact) {
+        // A contact that is gone: the list still has its row.
+        PersonObj person;
+        person.setNrType(1);
+        person.setPersonId(identifier);
+        person.setContainerId(containerId);
         return person;
-    NameObj &names = person.names();
-    names.setFirstName(contact->givenName());
-    names.setLastName(contact->familyName());
-    names.setMiddle(contact->middleName());
-    names.setPrefix(contact->namePrefix());
-    names.setSuffix(contact->nameSuffix());
-    names.setNickname(contact->nickname());
-    names.setCompany(contact->organizationName());
-    names.setDepartment(contact->departmentName());
-    names.setJobTitle(contact->jobTitle());
-    person.setNotes(contact->note());
-    const QString fullName = ContactFormatter::stringFromContact(*contact);
-    person.setDisplayFirstName(fullName);
-    person.setDisplayLastName(fullName);
-    PersonFields::addContainer(containerId, person, box->contactServices().containers().model()->containerIds());
-    PersonCardStore::addDatesToPersonObj(person, *contact, box->birthdayBox());
+    }
+    PersonObj person = personfixture::personFromContact(
+        *contact, containerId, box->contactServices().containers().model()->containerIds(), box->birthdayBox());
+    person.setToolBox(box.get());
     return person;
 }
 

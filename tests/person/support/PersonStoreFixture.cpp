@@ -1,20 +1,14 @@
 #include "PersonStoreFixture.h"
+#include "PersonFixtureTree.h"
 
 #include "contacts/ContactBox.h"
 #include "contacts/ContainerSupport.h"
 #include "contacts/ContainersAndGroups.h"
 #include "contacts/ContainersModel.h"
-#include "contacts/PersonFields.h"
-#include "contactstore/ContactFormatter.h"
 #include "foundation/DataPaths.h"
 #include "foundation/Defaults.h"
-#include "person/PersonCardStore.h"
 #include "TestEnvironment.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
 
 void RecordingContactHost::alertTitle(const QString &title, const QString &message, const QString &)
 {
@@ -31,16 +25,7 @@ void PersonStoreFixture::SetUp()
 {
     static int counter = 0;
     const QString folder = vendaro::test::freshFolder(QStringLiteral("person-store-%1").arg(++counter));
-    root = folder + QStringLiteral("/contacts");
-    const QString source = vendaro::test::fixturePath(QStringLiteral("person/fixtures/tree"));
-    QDirIterator it(source, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString from = it.next();
-        const QString to = root + from.mid(source.size());
-        QDir().mkpath(QFileInfo(to).path());
-        ASSERT_TRUE(QFile::copy(from, to));
-        QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
+    root = personfixture::copyTree(folder);
     DataPaths::setDataFolderOverride(folder + QStringLiteral("/data"));
     Defaults::useFile(folder + QStringLiteral("/Vendaro.ini"));
     database.createTables();
@@ -68,47 +53,25 @@ void PersonStoreFixture::TearDown()
 
 QString PersonStoreFixture::cardPath(const QString &container, const QString &file) const
 {
-    return root + QLatin1Char('/') + container + QLatin1Char('/') + file;
+    return personfixture::cardPath(root, container, file);
 }
 
 QByteArray PersonStoreFixture::cardBytes(const QString &container, const QString &file) const
 {
-    QFile in(cardPath(container, file));
-    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    return personfixture::cardBytes(root, container, file);
 }
 
 void PersonStoreFixture::setReadOnly(const QString &container, bool readOnly)
 {
-    const QFileDevice::Permissions readable = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
-    QFile::setPermissions(root + QLatin1Char('/') + container,
-                          readOnly ? readable : readable | QFileDevice::WriteOwner);
+    personfixture::setReadOnly(root, container, readOnly);
 }
 
 PersonObj PersonStoreFixture::personFromStore(const QString &identifier, const QString &containerId)
 {
-    PersonObj person;
     const std::optional<StoreContact> contact = store->unifiedContactWithIdentifier(identifier, allContactKeysMask());
     EXPECT_TRUE(contact.has_value()) << identifier.toStdString();
     if (!contact)
-        return person;
-    person.setNrType(1);
-    person.setPersonId(contact->identifier());
-    NameObj &names = person.names();
-    names.setFirstName(contact->givenName());
-    names.setLastName(contact->familyName());
-    names.setMiddle(contact->middleName());
-    names.setPrefix(contact->namePrefix());
-    names.setSuffix(contact->nameSuffix());
-    names.setNickname(contact->nickname());
-    names.setCompany(contact->organizationName());
-    names.setDepartment(contact->departmentName());
-    names.setJobTitle(contact->jobTitle());
-    person.setNotes(contact->note());
-    const QString fullName = ContactFormatter::stringFromContact(*contact);
-    person.setDisplayFirstName(fullName);
-    person.setDisplayLastName(fullName);
-    person.setContainerId(containerId);
-    PersonFields::addContainer(containerId, person, services->containers().model()->containerIds());
-    PersonCardStore::addDatesToPersonObj(person, *contact, &calculator);
-    return person;
+        return PersonObj();
+    return personfixture::personFromContact(*contact, containerId, services->containers().model()->containerIds(),
+                                            &calculator);
 }
