@@ -73,6 +73,7 @@ struct ContactListModel::LoadResult
 {
     QList<PersonObj> persons;
     QList<SearchFields> fields;
+    NameDisplaySettings names;
     LetteredIndex full;
     ListFilter::Result filter;
 };
@@ -223,6 +224,7 @@ void ContactListModel::loadDataThread(const std::shared_ptr<std::atomic<bool>> &
         onMain([this, &read] { m_toolBox.contactServices().vdGroups().takeMemberCounts(read.vdGroupMembers); });
         result.persons = std::move(read.persons);
         result.fields = SearchFields::ofAll(result.persons, run.names, cancel.get());
+        result.names = run.names;
         const QList<qint32> order = SectionKeys::sortedPositions(read.entries, run.collator, cancel.get());
         const QList<SectionKeys::Entry> &entries = read.entries;
         result.full = LetteredIndex::build(
@@ -275,6 +277,7 @@ void ContactListModel::publishLoad(LoadResult &result)
     std::swap(m_persons, result.persons);
     std::swap(m_fields, result.fields);
     std::swap(m_full, result.full);
+    m_foldedWith = result.names;
     ++m_listGeneration;
     m_buildingArrays = false;
     m_buildingTableArrays = true;
@@ -395,21 +398,37 @@ ListFilter::Input ContactListModel::filterInput(bool fromFull) const
     return input;
 }
 
+bool ContactListModel::sameNames(const NameDisplaySettings &a, const NameDisplaySettings &b)
+{
+    return a.displayOrdering == b.displayOrdering && a.defaultDisplayOrdering == b.defaultDisplayOrdering
+           && a.companyInList == b.companyInList && a.deathAsCross == b.deathAsCross;
+}
+
 void ContactListModel::startSearchThread(ListFilter::Input input)
 {
     m_searchThreadExecuting.store(true);
     m_searchCancel = std::make_shared<std::atomic<bool>>(false);
     const std::shared_ptr<std::atomic<bool>> cancel = m_searchCancel;
     const quint64 generation = m_listGeneration;
-    QThread *thread = QThread::create([this, cancel, generation, input = std::move(input)]() mutable {
+    const NameDisplaySettings names = nameDisplaySettings();
+    const bool refold = !sameNames(names, m_foldedWith);
+    QThread *thread = QThread::create([this, cancel, generation, names, refold, input = std::move(input)]() mutable {
+        // Names read differently now (display order, company): their texts
+        // are folded again here, not on the main thread.
+        std::optional<QList<SearchFields>> refolded;
+        if (refold) {
+            refolded = SearchFields::ofAll(input.persons, names, cancel.get());
+            input.fields = *refolded;
+        }
         const ListFilter::Result result = ListFilter::run(input, cancel.get());
         // Let go of the records before publishing (see loadDataThread).
         input = ListFilter::Input();
         if (stopping())
             return;
-        onMain([this, &result, cancel, generation] {
+        onMain([this, &result, &refolded, &names, cancel, generation] {
             const bool dropFilter = result.outcome == ListFilter::Outcome::DropReviewGroupFilter;
-            if (!cancelled(cancel) && publishFilter(result, generation) && m_panel && m_toolBox.exportWindow())
+            if (!cancelled(cancel) && publishFilter(result, generation, refolded, names) && m_panel
+                && m_toolBox.exportWindow())
                 m_panel->handleBlocking();
             m_searchThreadExecuting.store(false);
             if (dropFilter && !cancelled(cancel))
@@ -422,12 +441,17 @@ void ContactListModel::startSearchThread(ListFilter::Input input)
     thread->start();
 }
 
-bool ContactListModel::publishFilter(const ListFilter::Result &result, quint64 generation)
+bool ContactListModel::publishFilter(const ListFilter::Result &result, quint64 generation,
+                                     const std::optional<QList<SearchFields>> &refolded, const NameDisplaySettings &names)
 {
     // A run that was stopped, or that filtered a list replaced meanwhile,
     // publishes nothing; the run that replaced it publishes its own.
     if (result.outcome != ListFilter::Outcome::Done || generation != m_listGeneration)
         return false;
+    if (refolded) {
+        m_fields = *refolded;
+        m_foldedWith = names;
+    }
     m_buildingTableArrays = true;
     m_shown = result.shown;
     m_counters = result.counters;
@@ -459,12 +483,6 @@ void ContactListModel::showFilterState()
     m_panel->buttonGroupOn(m_counters.groupFilteringExists ? QStringLiteral("1") : QStringLiteral("0"));
     m_panel->buttonFilterOn(m_counters.mailingFilteringExists ? QStringLiteral("1") : QStringLiteral("0"));
     m_panel->setCountText(TextUtils::text(QString(), m_counters.shown(), m_counters.ofValid()));
-}
-
-void ContactListModel::nameSettingsChanged()
-{
-    m_fields = SearchFields::ofAll(m_persons, nameDisplaySettings());
-    m_notFoundFields = SearchFields::ofAll(m_notFoundPersons, nameDisplaySettings());
 }
 
 // The lists -------------------------------------------------------------------------------------
@@ -513,16 +531,22 @@ void ContactListModel::addPersonToArrays(PersonObj person)
     person.setIndPerson(position);
     const NameDisplaySettings names = nameDisplaySettings();
     const QString sortName = person.sortName(names);
-    m_fields.append(SearchFields::of(person, names));
+    m_fields.append(SearchFields::of(person, m_foldedWith));
     m_persons.append(std::move(person));
-    m_full.insert(position, sortName, [this, &names](qint32 p) { return m_persons.at(p).sortName(names); },
-                  SectionKeys::listCollator());
+    const LetteredIndex::Place place = m_full.insert(
+        position, sortName, [this, &names](qint32 p) { return m_persons.at(p).sortName(names); },
+        SectionKeys::listCollator());
+    // The shown rows keep designating their records until a filter runs.
+    LetteredIndex::followInsertion(m_shown, place);
     ++m_listGeneration;
 }
 
 void ContactListModel::removeFromAllArraySection(qsizetype section, qsizetype row)
 {
-    m_full.removeRow(section, row);
+    if (section < 0 || section >= m_full.sectionCount() || row < 0 || row >= m_full.rowCount(section))
+        return;
+    const bool sectionRemoved = m_full.removeRow(section, row);
+    LetteredIndex::followRemoval(m_shown, section, row, sectionRemoved);
     ++m_listGeneration;
 }
 

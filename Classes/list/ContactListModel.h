@@ -20,6 +20,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ContactListPanel;
 class ContactRefresh;
@@ -83,9 +84,6 @@ public:
     // run leaves out.
     void setSourceOfAssign(const QString &sourceOfAssign) { m_sourceOfAssign = sourceOfAssign; }
     QString sourceOfAssign() const { return m_sourceOfAssign; }
-    // The names of the list read differently now (display order, company):
-    // the search texts are folded again.
-    void nameSettingsChanged();
 
     // The lists -------------------------------------------------------------
 
@@ -161,7 +159,9 @@ private:
     ListFilter::Input filterInput(bool fromFull) const;
     ListFilter::Settings filterSettings() const;
     void startSearchThread(ListFilter::Input input);
-    bool publishFilter(const ListFilter::Result &result, quint64 generation);
+    bool publishFilter(const ListFilter::Result &result, quint64 generation,
+                       const std::optional<QList<SearchFields>> &refolded, const NameDisplaySettings &names);
+    static bool sameNames(const NameDisplaySettings &a, const NameDisplaySettings &b);
     void dropReviewGroupFilter();
     void showFilterState();
 
@@ -178,6 +178,9 @@ private:
     QList<PersonObj> m_notFoundPersons;
     QList<SearchFields> m_fields;
     QList<SearchFields> m_notFoundFields;
+    // The name rules the search texts were folded with; a filter run folds
+    // them again when the rules changed since (display order, company).
+    NameDisplaySettings m_foldedWith;
     LetteredIndex m_full;
     ShownList m_shown;
     ListFilter::Counters m_counters;

@@ -77,8 +77,8 @@ qint64 LetteredIndex::rowInAllForSection(const ShownList &shown, qsizetype k, qs
     return row < rowCount(section.section) ? row : -1;
 }
 
-void LetteredIndex::insert(qint32 position, const QString &sortName, const std::function<QString(qint32)> &sortNameOf,
-                           const QCollator &collator)
+LetteredIndex::Place LetteredIndex::insert(qint32 position, const QString &sortName,
+                                           const std::function<QString(qint32)> &sortNameOf, const QCollator &collator)
 {
     // Keys compare by the same collation as the sort, so a key the locale
     // orders apart (a second "A" after "Z") is found where the build put it.
@@ -94,23 +94,63 @@ void LetteredIndex::insert(qint32 position, const QString &sortName, const std::
             while (r < positions.size() && collator.compare(sortNameOf(positions.at(r)), sortName) <= 0)
                 ++r;
             positions.insert(r, position);
-            return;
+            return Place{s, r, false};
         }
     }
     m_sections.insert(s, Section{key, {position}});
+    return Place{s, 0, true};
 }
 
-void LetteredIndex::removeRow(qsizetype section, qsizetype row)
+void LetteredIndex::followInsertion(ShownList &shown, const Place &place)
+{
+    for (ShownSection &section : shown) {
+        if (place.newSection) {
+            if (section.section >= place.section)
+                ++section.section;
+        } else if (section.section == place.section) {
+            for (qint32 &row : section.rows)
+                if (row >= place.row)
+                    ++row;
+        }
+    }
+}
+
+void LetteredIndex::followRemoval(ShownList &shown, qsizetype section, qsizetype row, bool sectionRemoved)
+{
+    for (qsizetype k = shown.size() - 1; k >= 0; --k) {
+        ShownSection &entry = shown[k];
+        if (sectionRemoved) {
+            if (entry.section == section)
+                shown.removeAt(k);
+            else if (entry.section > section)
+                --entry.section;
+            continue;
+        }
+        if (entry.section != section)
+            continue;
+        entry.rows.removeAll(qint32(row));
+        for (qint32 &shownRow : entry.rows)
+            if (shownRow > row)
+                --shownRow;
+        if (entry.rows.isEmpty() && section > 0)
+            shown.removeAt(k);
+    }
+}
+
+bool LetteredIndex::removeRow(qsizetype section, qsizetype row)
 {
     if (section < 0 || section >= m_sections.size())
-        return;
+        return false;
     QList<qint32> &positions = m_sections[section].positions;
     if (row < 0 || row >= positions.size())
-        return;
+        return false;
     positions.removeAt(row);
     // Section 0 stays, empty, as every full list has it.
-    if (positions.isEmpty() && section > 0)
+    if (positions.isEmpty() && section > 0) {
         m_sections.removeAt(section);
+        return true;
+    }
+    return false;
 }
 
 void LetteredIndex::setNotFoundPositions(const QList<qint32> &positions)

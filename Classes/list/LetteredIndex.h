@@ -58,11 +58,23 @@ public:
     // (after every row whose sort name is not greater), or as a new section
     // before the first greater key, or at the end. sortNameOf gives the
     // sort names of the positions already listed.
-    void insert(qint32 position, const QString &sortName, const std::function<QString(qint32)> &sortNameOf,
-                const QCollator &collator);
-    // Removes one row; a section left without rows goes, except section 0,
-    // which stays empty.
-    void removeRow(qsizetype section, qsizetype row);
+    struct Place
+    {
+        qsizetype section = -1;
+        qsizetype row = -1;
+        bool newSection = false;
+    };
+    Place insert(qint32 position, const QString &sortName, const std::function<QString(qint32)> &sortNameOf,
+                 const QCollator &collator);
+    // Removes one row; a section left without rows goes (answers true),
+    // except section 0, which stays empty.
+    bool removeRow(qsizetype section, qsizetype row);
+
+    // A shown list made before an insertion or removal, brought in line
+    // with the full list after it, so that every shown row still designates
+    // the record it did (an inserted row is not shown until a filter runs).
+    static void followInsertion(ShownList &shown, const Place &place);
+    static void followRemoval(ShownList &shown, qsizetype section, qsizetype row, bool sectionRemoved);
     // The not-found recipients of a mailing review, in their order.
     void setNotFoundPositions(const QList<qint32> &positions);
 

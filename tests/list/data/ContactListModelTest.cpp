@@ -191,3 +191,22 @@ TEST_F(ContactListModelTest, AnOutsideEditOfACardShowsAfterTheRefresh)
     EXPECT_TRUE(outcome.listReloaded);
     EXPECT_EQ(shownNames(), QStringList{QStringLiteral("Anna Wagner")});
 }
+
+TEST_F(ContactListModelTest, ChangedNameSettingsTakePartInTheNextSearch)
+{
+    writeCard(QStringLiteral("default"), QStringLiteral("anna"),
+              {QStringLiteral("FN:Anna Weber"), QStringLiteral("N:Weber;Anna;;;"), QStringLiteral("ORG:Acme")});
+    writeNames({QStringLiteral("Bert Brun")});
+    start();
+    toolBox->setSearchInName(true);
+    toolBox->setSearchExact(true);
+    ASSERT_TRUE(searchNow(0, QStringLiteral("weber (acme)")));
+    EXPECT_TRUE(shownNames().isEmpty());
+    // The list now shows the company beside the name: the search finds what the row shows.
+    toolBox->setCompanyInList(true);
+    ASSERT_TRUE(searchNow(0, QStringLiteral("weber (acme)")));
+    EXPECT_EQ(shownNames(), QStringList{QStringLiteral("Anna Weber")});
+    toolBox->setCompanyInList(false);
+    ASSERT_TRUE(searchNow(0, QStringLiteral("weber (acme)")));
+    EXPECT_TRUE(shownNames().isEmpty());
+}

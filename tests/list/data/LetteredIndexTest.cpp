@@ -5,6 +5,8 @@
 
 #include <QLocale>
 
+#include <functional>
+
 namespace {
 
 // A full list over sort names given in list order.
@@ -31,12 +33,12 @@ struct Fixture
         }
         return out.join(QLatin1Char(' '));
     }
-    void insert(const QString &name)
+    LetteredIndex::Place insert(const QString &name)
     {
         names.append(name);
         QCollator collator = SectionKeys::listCollator();
         collator.setLocale(QLocale(QLocale::English));
-        index.insert(qint32(names.size() - 1), name, [this](qint32 p) { return names.at(p); }, collator);
+        return index.insert(qint32(names.size() - 1), name, [this](qint32 p) { return names.at(p); }, collator);
     }
 };
 
@@ -86,4 +88,55 @@ TEST(LetteredIndex, RemovingTheOnlyRowRemovesItsSectionButNeverSectionZero)
     f.index.removeRow(0, 0);
     f.index.removeRow(1, 0);
     EXPECT_EQ(f.layout(), QStringLiteral("nf[] B[Bob]"));
+}
+
+// Between an incremental change of the full list and the filter run that
+// follows it, the list view may draw: every shown row must still designate
+// the record it did.
+TEST(LetteredIndex, ShownRowsKeepTheirRecordsAcrossInsertionsAndRemovals)
+{
+    const auto shownNames = [](const Fixture &f, const ShownList &shown) {
+        QStringList out;
+        for (qsizetype k = 0; k < shown.size(); ++k)
+            for (qsizetype r = 0; r < shown.at(k).rows.size(); ++r) {
+                const qint64 row = f.index.rowInAllForSection(shown, k, r);
+                out.append(row < 0 ? QStringLiteral("-") : f.names.at(f.index.positionAt(shown.at(k).section, row)));
+            }
+        return out.join(QLatin1Char(','));
+    };
+    struct Case
+    {
+        const char *what;
+        std::function<void(Fixture &, ShownList &)> change;
+        const char *expected;
+    };
+    // Full list: nf[] A[Anna,Arno] C[Carl,Cleo] E[Emil]; shown: Arno, Carl, Cleo, Emil.
+    const QList<Case> cases = {
+        {"row before shown rows of its section",
+         [](Fixture &f, ShownList &s) { LetteredIndex::followInsertion(s, f.insert(QStringLiteral("Abel"))); },
+         "Arno,Carl,Cleo,Emil"},
+        {"new section between shown sections",
+         [](Fixture &f, ShownList &s) { LetteredIndex::followInsertion(s, f.insert(QStringLiteral("Bert"))); },
+         "Arno,Carl,Cleo,Emil"},
+        {"shown row removed",
+         [](Fixture &f, ShownList &s) { LetteredIndex::followRemoval(s, 2, 0, f.index.removeRow(2, 0)); },
+         "Arno,Cleo,Emil"},
+        {"hidden row before shown rows removed",
+         [](Fixture &f, ShownList &s) { LetteredIndex::followRemoval(s, 1, 0, f.index.removeRow(1, 0)); },
+         "Arno,Carl,Cleo,Emil"},
+        {"whole section removed",
+         [](Fixture &f, ShownList &s) {
+             LetteredIndex::followRemoval(s, 3, 0, f.index.removeRow(3, 0));
+             LetteredIndex::followRemoval(s, 1, 1, f.index.removeRow(1, 1));
+             LetteredIndex::followRemoval(s, 1, 0, f.index.removeRow(1, 0));
+         },
+         "Carl,Cleo"},
+    };
+    for (const Case &c : cases) {
+        Fixture f({QStringLiteral("Anna"), QStringLiteral("Arno"), QStringLiteral("Carl"), QStringLiteral("Cleo"),
+                   QStringLiteral("Emil")});
+        ShownList shown = {{1, {1}}, {2, {0, 1}}, {3, {0}}};
+        c.change(f, shown);
+        EXPECT_EQ(shownNames(f, shown), QString::fromLatin1(c.expected)) << c.what;
+    }
 }
