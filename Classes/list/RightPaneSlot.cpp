@@ -89,7 +89,12 @@ bool RightPaneSlot::emptySlot()
         if (!m_ab->finishEditing())
             return false;
         removePersonViewController();
-    } else if (m_wm || m_placeholder) {
+    } else if (m_wm) {
+        // A card whose save failed stays, with every edit.
+        if (!m_wm->finishEditing())
+            return false;
+        removePersonViewController();
+    } else if (m_placeholder) {
         removePersonViewController();
     } else if (m_detail) {
         removeDetailViewController();
@@ -201,6 +206,8 @@ void RightPaneSlot::addNewPersonViewController()
         if (deselectRow)
             deselectRow();
     } else if (m_wm || m_placeholder) {
+        if (m_wm && !m_wm->finishEditing())
+            return;
         removePersonViewController();
         if (deselectRow)
             deselectRow();

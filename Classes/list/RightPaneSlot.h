@@ -45,7 +45,8 @@ public:
     std::function<void()> deselectRow;
 
     // Shows a person in the own card or the contact sheet ("wm-browse").
-    // False when the shown contact sheet refused to be replaced.
+    // False when the shown pane refused to be replaced (an edit it could
+    // not save).
     bool addPersonViewController(const std::optional<PersonObj> &person);
     // Shows a mailing recipient in the detail pane.
     bool addDetailViewController(const std::optional<PersonObj> &person, const TableMailingObj &mailing);

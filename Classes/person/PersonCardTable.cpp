@@ -69,6 +69,8 @@ PersonCardTable::PersonCardTable(PersonCardState &state, PersonCardTableHost &ho
     : QObject(parent)
     , m_state(state)
     , m_host(host)
+    , m_suggestions([this](SCTextFieldResponder *field) { return labelsForSuggestion(field); },
+                    [this](SCTextFieldResponder *field) { updateLabel(field); })
 {
     applyColours();
 }
@@ -415,8 +417,7 @@ void PersonCardTable::fillEntryCell(ListCell *cell, const IndexPath &indexPath)
     const QRectF frame = title->frame();
     label->setGeometry(frame.toRect());
     label->setStyleSheet(QStringLiteral("background: transparent;"));
-    connect(label, &QLineEdit::textEdited, this, [this, label](const QString &text) { labelEdited(label, text); });
-    connect(label, &QLineEdit::returnPressed, this, [this, label] { labelReturned(label); });
+    setUpLabelField(label);
     label->show();
 }
 
@@ -464,8 +465,7 @@ void PersonCardTable::cellDates(ListCell *cell, const IndexPath &indexPath, qint
     label->setText(date->label() == PersonCardLabels::noLabel ? QString() : TextUtils::textLabel(date->label()));
     label->setGeometry(titleLabel->frame().toRect());
     label->setStyleSheet(QStringLiteral("background: transparent;"));
-    connect(label, &QLineEdit::textEdited, this, [this, label](const QString &text) { labelEdited(label, text); });
-    connect(label, &QLineEdit::returnPressed, this, [this, label] { labelReturned(label); });
+    setUpLabelField(label);
     label->show();
 }
 
@@ -673,8 +673,30 @@ void PersonCardTable::jumpAfterEndOfEditing(const Control &left)
         focusControl(next);
 }
 
-void PersonCardTable::labelEdited(SCTextFieldResponder *field, const QString &text)
+void PersonCardTable::setUpLabelField(SCTextFieldResponder *field)
 {
+    connect(field, &QLineEdit::textEdited, this, [this, field] { labelEdited(field); });
+    connect(field, &QLineEdit::returnPressed, this, [this, field] { labelReturned(field); });
+    m_suggestions.attach(field);
+}
+
+QStringList PersonCardTable::labelsForSuggestion(SCTextFieldResponder *field) const
+{
+    if (field->objectName() == QLatin1String(dateLabelName))
+        return PersonCardLabels::getLabelsForDateSuggestion();
+    return PersonCardLabels::getLabelsForSuggestion(kindOfSection(field->property("section").toLongLong()));
+}
+
+void PersonCardTable::labelEdited(SCTextFieldResponder *field)
+{
+    updateLabel(field);
+    field->setIsFirstResponder(true);
+    m_suggestions.showSuggestionWindowController(field);
+}
+
+void PersonCardTable::updateLabel(SCTextFieldResponder *field)
+{
+    const QString text = field->text();
     if (field->objectName() == QLatin1String(dateLabelName)) {
         const qint64 block = field->property("block").toLongLong();
         if (DateObj *date = dateObjForDD(block))
@@ -687,7 +709,6 @@ void PersonCardTable::labelEdited(SCTextFieldResponder *field, const QString &te
             entry->setTextLabel(TextUtils::textLabel(entry->label()));
         }
     }
-    field->setIsFirstResponder(true);
     m_host.handleButtonSave();
 }
 

@@ -6,6 +6,7 @@
 #include "list/ListViewDelegate.h"
 #include "person/PersonCardFocus.h"
 #include "person/PersonCardLabels.h"
+#include "person/PersonCardSuggestions.h"
 
 #include <QObject>
 #include <QPointer>
@@ -88,6 +89,11 @@ public:
     bool textFieldShouldReturn(KitTextField *textField) override;
     void textFieldDidEndEditing(KitTextField *textField) override;
 
+    // The popup of the label fields.
+    PersonCardSuggestions &suggestions() { return m_suggestions; }
+    // Stores a label field's text as its entry's or date's label.
+    void updateLabel(SCTextFieldResponder *field);
+
     // 0 none, 1 delete, 2 insert.
     qint64 editingStyleForRowAtIndexPath(const IndexPath &indexPath) const;
 
@@ -102,7 +108,9 @@ private:
     void cellDates(ListCell *cell, const IndexPath &indexPath, qint64 block);
     void placeDateEditor(ListCell *cell, const IndexPath &indexPath, DateObj &date, qint64 block);
 
-    void labelEdited(SCTextFieldResponder *field, const QString &text);
+    void labelEdited(SCTextFieldResponder *field);
+    void setUpLabelField(SCTextFieldResponder *field);
+    QStringList labelsForSuggestion(SCTextFieldResponder *field) const;
     void labelReturned(SCTextFieldResponder *field);
     void dateProposed(PersonDateEditor *editor, const QDate &date);
     void switchChanged(KitSwitch *control);
@@ -119,4 +127,5 @@ private:
     PersonCardTableHost &m_host;
     QPointer<ListView> m_tableView;
     KitColor m_colorUiTextFieldBack;
+    PersonCardSuggestions m_suggestions;
 };

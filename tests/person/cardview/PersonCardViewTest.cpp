@@ -9,14 +9,18 @@
 #include "kit/KitWindow.h"
 #include "kit/KitTextField.h"
 #include "list/ListView.h"
+#include "list/RightPaneSlot.h"
 #include "person/NotesWindowController.h"
 #include "person/PersonCardController.h"
+#include "groups/SuggestionWindowController.h"
+#include "person/PersonCardSuggestions.h"
 #include "person/PersonCardTable.h"
 #include "person/PersonDateEditor.h"
 #include "settings/SCTextFieldResponder.h"
 #include "settings/SCTextViewCP.h"
 #include "EventLoop.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -386,3 +390,108 @@ TEST_F(PersonCardViewTest, NoteRefreshStopsAfterSixSecondsAlsoWhenTheContactCann
 }
 
 } // namespace
+
+TEST_F(PersonCardViewTest, LabelFieldsDriveTheSuggestionPopupAndKeepTheKeyboard)
+{
+    PersonCardController &c = openCard(listPerson(QStringLiteral("anna-weber-0001"), defaultFolder), S::Browse);
+    c.buttonEditPressed();
+    vendaro::test::spin(20);
+    const S &s = c.state().sections;
+    PersonCardSuggestions &suggestions = c.table().suggestions();
+    show(c, row(s.sectionPhone, 0));
+    SCTextFieldResponder *label = c.table().suggestionTvForIndexPath(row(s.sectionPhone, 0));
+    ASSERT_NE(label, nullptr);
+
+    // Typing narrows the store's phone labels; the field keeps the keyboard.
+    label->clear();
+    type(label, QStringLiteral("mo"));
+    ASSERT_NE(suggestions.popup(), nullptr);
+    EXPECT_TRUE(suggestions.popup()->isVisible());
+    EXPECT_EQ(suggestions.popup()->suggestions(), QStringList({QStringLiteral("mobile")}));
+    EXPECT_TRUE(label->hasFocus());
+
+    // Down highlights, Return takes the label and goes on to the value.
+    QTest::keyClick(label, Qt::Key_Down);
+    EXPECT_EQ(suggestions.popup()->selectedInd(), 0);
+    QTest::keyClick(label, Qt::Key_Return);
+    vendaro::test::spin(20);
+    EXPECT_EQ(label->text(), QStringLiteral("mobile"));
+    EXPECT_EQ(c.state().personObj.arrayPhone().at(0).label(), StoreLabels::Mobile);
+    EXPECT_TRUE(suggestions.popup() == nullptr || !suggestions.popup()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), lineEditOf(c.table().textFieldForIndexPath(row(s.sectionPhone, 0))));
+
+    // No label begins with the text: no popup; Escape closes one.
+    type(label, QStringLiteral("x"));
+    EXPECT_EQ(suggestions.popup(), nullptr);
+    label->clear();
+    type(label, QStringLiteral("h"));
+    ASSERT_NE(suggestions.popup(), nullptr);
+    QTest::keyClick(label, Qt::Key_Escape);
+    vendaro::test::spin(10);
+    EXPECT_EQ(suggestions.popup(), nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("h"));
+
+    // A row chosen with the pointer: the label is taken and the field gets
+    // the keyboard back on the next turn.
+    type(label, QStringLiteral("ome"));
+    ASSERT_NE(suggestions.popup(), nullptr);
+    const QStringList offered = suggestions.popup()->suggestions();
+    ASSERT_EQ(offered.size(), 2); // home, home fax
+    suggestions.popup()->mouseEntered(suggestions.popup()->rowViews().at(1));
+    suggestions.popup()->mouseUp();
+    vendaro::test::spin(20);
+    EXPECT_EQ(label->text(), offered.at(1));
+    EXPECT_EQ(c.state().personObj.arrayPhone().at(0).label(), StoreLabels::HomeFax);
+    EXPECT_TRUE(label->hasFocus());
+
+    // A date label field offers only the anniversary.
+    show(c, row(s.sectionDate[1], s.rowDateDate[1]));
+    SCTextFieldResponder *dateLabel = c.table().dateLabelFieldOfBlock(1);
+    ASSERT_NE(dateLabel, nullptr);
+    dateLabel->clear();
+    type(dateLabel, QString());
+    ASSERT_NE(suggestions.popup(), nullptr);
+    EXPECT_EQ(suggestions.popup()->suggestions(), QStringList({QStringLiteral("anniversary")}));
+
+    // The card goes while its popup shows.
+    card->saveWhenRemovingVc();
+    card.reset();
+    vendaro::test::spin(20);
+}
+
+TEST_F(PersonCardViewTest, TheRightPaneKeepsACardWhoseSaveFailed)
+{
+    Defaults::setInteger(QStringLiteral("wm-browse"), 1);
+    RightPaneSlot slot(*box, list);
+    ASSERT_TRUE(slot.addPersonViewController(listPerson(QStringLiteral("otto-kraus-0003"), archiveFolder)));
+    auto *c = dynamic_cast<PersonCardController *>(slot.wmPersonViewController());
+    ASSERT_NE(c, nullptr);
+    c->buttonEditPressed();
+    vendaro::test::spin(20);
+    KitTextField *phone = fieldAt(*c, row(c->state().sections.sectionPhone, 0));
+    ASSERT_NE(phone, nullptr);
+    type(lineEditOf(phone), QStringLiteral("9"));
+    setReadOnly(archiveFolder, true);
+    box->cnContactStore()->rescan();
+    const QByteArray before = cardBytes(archiveFolder, QStringLiteral("otto-kraus.vcf"));
+
+    // Another contact is chosen: the save fails, is shown, and the card
+    // stays with its edit.
+    EXPECT_FALSE(slot.addPersonViewController(listPerson(QStringLiteral("anna-weber-0001"), defaultFolder)));
+    EXPECT_EQ(alerts.size(), 1);
+    EXPECT_EQ(slot.wmPersonViewController(), c);
+    EXPECT_EQ(slot.displayingPerson(), QStringLiteral("otto-kraus-0003"));
+    EXPECT_EQ(c->state().personObj.arrayPhone().at(0).value(), QStringLiteral("+43 1 2345679"));
+    EXPECT_EQ(cardBytes(archiveFolder, QStringLiteral("otto-kraus.vcf")), before);
+    slot.addNewPersonViewController();
+    EXPECT_EQ(slot.wmPersonViewController(), c);
+
+    // Writable again: the edit is saved once and the other contact shows.
+    setReadOnly(archiveFolder, false);
+    box->cnContactStore()->rescan();
+    EXPECT_TRUE(slot.addPersonViewController(listPerson(QStringLiteral("anna-weber-0001"), defaultFolder)));
+    EXPECT_TRUE(cardBytes(archiveFolder, QStringLiteral("otto-kraus.vcf")).contains("+43 1 2345679"));
+    EXPECT_EQ(slot.displayingPerson(), QStringLiteral("anna-weber-0001"));
+    EXPECT_EQ(alerts.size(), 2);
+    slot.removePersonViewController();
+}
