@@ -1,0 +1,171 @@
+#include "web/CKEditor.h"
+
+#include "web/CKEditorBridge.h"
+#include "web/CKEditorDelegate.h"
+#include "web/CKEditorPage.h"
+
+#include <QColorDialog>
+#include <QFile>
+#include <QFontDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUrl>
+#include <QWebChannel>
+#include <QWebEngineSettings>
+
+namespace {
+
+// The channel's own client script, which Qt keeps in its resources.
+QString webChannelScript()
+{
+    static const QString script = [] {
+        QFile file(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+        if (!file.open(QIODevice::ReadOnly))
+            return QString();
+        return QString::fromUtf8(file.readAll());
+    }();
+    return script;
+}
+
+} // namespace
+
+QString CKEditor::defaultEditorFolder()
+{
+    return QStringLiteral("/usr/share/javascript/ckeditor");
+}
+
+QString CKEditor::defaultConfig()
+{
+    return QStringLiteral("{ on : { 'instanceReady': function(evt) { evt.editor.execCommand('maximize'); "
+                          "Cocoa.instanceReady(); }}}");
+}
+
+CKEditor::CKEditor(QWidget *parent)
+    : QWebEngineView(parent)
+    , m_editorFolder(defaultEditorFolder())
+{
+    m_page = new CKEditorPage(this);
+    setPage(m_page);
+    // The editor scrolls inside the page; the view itself never does, and
+    // shows what lies behind it where the page draws nothing.
+    m_page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+    m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    m_page->setBackgroundColor(Qt::transparent);
+    setAttribute(Qt::WA_TranslucentBackground);
+
+    m_bridge = new CKEditorBridge(
+        {
+            [this](const QString &data) { dataDidChange(data); },
+            [this] { instanceReady(); },
+            [this] { openColorPanel(); },
+            [this] { openFontPanel(); },
+        },
+        this);
+    m_channel = new QWebChannel(this);
+    m_channel->registerObject(QStringLiteral("Cocoa"), m_bridge);
+    m_page->setWebChannel(m_channel);
+}
+
+CKEditor::~CKEditor()
+{
+    // The page goes before the channel and the bridge it calls into.
+    setPage(nullptr);
+    delete m_page;
+}
+
+void CKEditor::replaceEditor()
+{
+    replaceEditorWithConfig(QString());
+}
+
+void CKEditor::replaceEditorWithConfig(const QString &config)
+{
+    m_instanceReady = false;
+    m_data.clear();
+    const QString folder = m_editorFolder.endsWith(QLatin1Char('/')) ? m_editorFolder : m_editorFolder + QLatin1Char('/');
+    m_page->setHtml(pageText(config.isEmpty() ? defaultConfig() : config), QUrl::fromLocalFile(folder));
+}
+
+QString CKEditor::pageText(const QString &config)
+{
+    // The editor is created once the channel has connected, so "Cocoa"
+    // exists before the editor can call it.
+    const QString editorScript =
+        QStringLiteral("new QWebChannel(qt.webChannelTransport, function (channel) { window.Cocoa = channel.objects.Cocoa; "
+                       "CKEDITOR.on('instanceCreated', function (e) { e.editor.on('change', function (ev) { "
+                       "Cocoa.dataDidChange(ev.editor.getData()); }); }); CKEDITOR.replace('editor', %1); });")
+            .arg(config);
+    return QStringLiteral(
+               "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+               "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">"
+               "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head>"
+               "<meta http-equiv=\"content-type\" content=\"text/html; charset=UTF-8\" />"
+               "<script type=\"text/javascript\">%1</script>"
+               "<script type=\"text/javascript\" src=\"ckeditor.js\"></script></head>"
+               "<body><textarea id=\"editor\" name=\"editor\">&nbsp;</textarea>"
+               "<script type=\"text/javascript\"> %2 </script></body></html>")
+        .arg(webChannelScript(), editorScript);
+}
+
+QString CKEditor::setDataScript(const QString &text)
+{
+    // A JSON array holding the one string: JSON escapes every quote,
+    // backslash, line break and control character (NUL included), and is a
+    // valid script expression.
+    const QByteArray json = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QStringLiteral("CKEDITOR.instances.editor.setData(%1[0])").arg(QString::fromUtf8(json));
+}
+
+void CKEditor::setData(const QString &text)
+{
+    if (!m_instanceReady)
+        return;
+    m_data = text;
+    m_page->runJavaScript(setDataScript(text));
+}
+
+void CKEditor::dataDidChange(const QString &data)
+{
+    m_data = data;
+    if (m_previousData && *m_previousData == data)
+        return;
+    m_previousData = data;
+    if (m_editorDelegate)
+        m_editorDelegate->editorDidChangeData(this, data);
+}
+
+void CKEditor::instanceReady()
+{
+    m_instanceReady = true;
+    if (m_editorDelegate)
+        m_editorDelegate->instanceReadyInEditor(this);
+}
+
+void CKEditor::changeFont()
+{
+    if (!m_previousData || *m_previousData != m_data)
+        dataDidChange(m_data);
+}
+
+void CKEditor::openColorPanel()
+{
+    if (!m_colorPanel) {
+        m_colorPanel = new QColorDialog(this);
+        m_colorPanel->setOption(QColorDialog::NoButtons);
+        m_colorPanel->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_colorPanel->show();
+    m_colorPanel->raise();
+}
+
+void CKEditor::openFontPanel()
+{
+    if (!m_fontPanel) {
+        m_fontPanel = new QFontDialog(this);
+        m_fontPanel->setOption(QFontDialog::NoButtons);
+        m_fontPanel->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_fontPanel, &QFontDialog::currentFontChanged, this, [this] { changeFont(); });
+    }
+    m_fontPanel->show();
+    m_fontPanel->raise();
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWebEngineView>
+
+#include <optional>
+
+class CKEditorBridge;
+class CKEditorDelegate;
+class CKEditorPage;
+class QColorDialog;
+class QFontDialog;
+class QWebChannel;
+
+// The HTML editor: a transparent web view that loads a small page, which
+// turns a text area into one instance ("editor") of the rich-text editor
+// installed on the system. The page pushes its content over a web channel on
+// every change and the view keeps a mirror of it, so data() reads at once
+// (a web view can only answer scripts asynchronously).
+//
+// Content goes to the page as data (a JSON string argument), never spliced
+// into script text, so no character of it can end or change the script.
+// The page loads only local files; every other request is refused.
+class CKEditor : public QWebEngineView
+{
+    Q_OBJECT
+public:
+    // The editor's folder as the system package installs it.
+    static QString defaultEditorFolder();
+    // The configuration used when none is given: the instance fills the
+    // view and reports that it is ready.
+    static QString defaultConfig();
+
+    explicit CKEditor(QWidget *parent = nullptr);
+    ~CKEditor() override;
+
+    void setEditorDelegate(CKEditorDelegate *delegate) { m_editorDelegate = delegate; }
+    CKEditorDelegate *editorDelegate() const { return m_editorDelegate; }
+    // Where the page loads the editor from; defaultEditorFolder() unless set.
+    void setEditorFolder(const QString &folder) { m_editorFolder = folder; }
+    QString editorFolder() const { return m_editorFolder; }
+
+    // Loads the editor page; a new load loses the content. config is a
+    // script object literal of the editor's configuration (the program's
+    // own text, never outside input).
+    void replaceEditor();
+    void replaceEditorWithConfig(const QString &config);
+
+    // The content as the page last reported it, or as last set.
+    QString data() const { return m_data; }
+    // Replaces the content; without effect until the instance is ready.
+    void setData(const QString &text);
+    bool isInstanceReady() const { return m_instanceReady; }
+
+    // The page text for a configuration; public for tests.
+    static QString pageText(const QString &config);
+    // The script that hands text to the editor instance as a JSON string.
+    static QString setDataScript(const QString &text);
+
+    // The font panel's change: a change check when the content differs from
+    // the last report; the panel's choice itself is not applied.
+    void changeFont();
+
+private:
+    // Calls of the page.
+    void dataDidChange(const QString &data);
+    void instanceReady();
+    void openColorPanel();
+    void openFontPanel();
+
+    CKEditorPage *m_page = nullptr;
+    QWebChannel *m_channel = nullptr;
+    CKEditorBridge *m_bridge = nullptr;
+    CKEditorDelegate *m_editorDelegate = nullptr;
+    QString m_editorFolder;
+    QString m_data;
+    // None until the first change check, so the first check reports.
+    std::optional<QString> m_previousData;
+    bool m_instanceReady = false;
+    QPointer<QColorDialog> m_colorPanel;
+    QPointer<QFontDialog> m_fontPanel;
+};
