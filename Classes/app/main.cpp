@@ -3,6 +3,7 @@
 #include "export/ExportWindowControllerImpl.h"
 #include "export/PrintWindowControllerImpl.h"
 #include "groups/FilterWindowControllerImpl.h"
+#include "mailing/HtmlWindowControllerImpl.h"
 #include "person/PersonMakers.h"
 #include "settings/SettingsWindowMakers.h"
 #include "mailing/MailingWindowMakers.h"
@@ -33,6 +34,7 @@ int main(int argc, char *argv[])
     factory.filterWindowController = [] { return std::make_unique<FilterWindowControllerImpl>(); };
     factory.exportWindowController = [] { return std::make_unique<ExportWindowControllerImpl>(); };
     factory.printWindowController = [] { return std::make_unique<PrintWindowControllerImpl>(); };
+    factory.htmlWindowController = [] { return std::make_unique<HtmlWindowControllerImpl>(); };
     AppDelegate delegate(std::move(factory));
     delegate.launch();
     return app.exec();

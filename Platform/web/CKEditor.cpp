@@ -89,11 +89,20 @@ void CKEditor::replaceEditorWithConfig(const QString &config)
 QString CKEditor::pageText(const QString &config)
 {
     // The editor is created once the channel has connected, so "Cocoa"
-    // exists before the editor can call it.
+    // exists before the editor can call it. The editor fires its change
+    // event for content the program set, too, with the content in its own
+    // normalised form: that first report of what was set is no change of
+    // the user's and is not sent.
     const QString editorScript =
-        QStringLiteral("new QWebChannel(qt.webChannelTransport, function (channel) { window.Cocoa = channel.objects.Cocoa; "
+        QStringLiteral("var vdSetBaseline = null; "
+                       "function vdSetData(text) { var e = CKEDITOR.instances.editor; vdSetBaseline = undefined; "
+                       "e.setData(text, { callback: function () { vdSetBaseline = e.getData(); } }); } "
+                       "new QWebChannel(qt.webChannelTransport, function (channel) { window.Cocoa = channel.objects.Cocoa; "
                        "CKEDITOR.on('instanceCreated', function (e) { e.editor.on('change', function (ev) { "
-                       "Cocoa.dataDidChange(ev.editor.getData()); }); }); CKEDITOR.replace('editor', %1); });")
+                       "var d = ev.editor.getData(); "
+                       "if (vdSetBaseline === undefined || (vdSetBaseline !== null && d === vdSetBaseline)) return; "
+                       "vdSetBaseline = null; Cocoa.dataDidChange(d); }); }); "
+                       "CKEDITOR.replace('editor', %1); });")
             .arg(config);
     return QStringLiteral(
                "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
@@ -113,7 +122,7 @@ QString CKEditor::setDataScript(const QString &text)
     // backslash, line break and control character (NUL included), and is a
     // valid script expression.
     const QByteArray json = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-    return QStringLiteral("CKEDITOR.instances.editor.setData(%1[0])").arg(QString::fromUtf8(json));
+    return QStringLiteral("vdSetData(%1[0])").arg(QString::fromUtf8(json));
 }
 
 void CKEditor::setData(const QString &text)

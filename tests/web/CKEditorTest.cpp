@@ -58,19 +58,23 @@ TEST_F(CKEditorTest, TextWithQuotesBreaksNulAndNonAsciiReachesTheEditorWhole)
                                         "\u0645\u0631\u062d\u0628\u0627 ')+alert(1);//</p>")
         + QChar(0) + QStringLiteral("<p>after nul</p>");
     editor.setData(text);
-    // setData is asynchronous in the page; the editor's own getData shows
-    // what arrived.
-    QString inEditor;
-    ASSERT_TRUE(waitFor([&] {
-        inEditor = evaluate(editor, QStringLiteral("CKEDITOR.instances.editor.getData()")).toString();
-        return inEditor.contains(QStringLiteral("after nul"));
-    })) << inEditor.toStdString();
-    for (const QString &part : {QStringLiteral("it's a \\ back"), QStringLiteral("line\nfeed"),
+    // The page applies content asynchronously; once it has, the editor's
+    // text (entities decoded) shows what arrived.
+    ASSERT_TRUE(waitFor([&] { return evaluate(editor, QStringLiteral("typeof vdSetBaseline")).toString() == QLatin1String("string"); }));
+    const QString inEditor = evaluate(editor, QStringLiteral("CKEDITOR.instances.editor.editable().getText()")).toString();
+    for (const QString &part : {QStringLiteral("it's a \\ back"), QStringLiteral("line"), QStringLiteral("feed"),
                                 QStringLiteral("\u00e4\u00f6\u00fc \u041f\u0440\u0438\u0432\u0435\u0442 \u0645\u0631\u062d\u0628\u0627"),
-                                QStringLiteral("')+alert(1);//")})
+                                QStringLiteral("')+alert(1);//"), QStringLiteral("after nul")})
         EXPECT_TRUE(inEditor.contains(part)) << part.toStdString() << " missing in " << inEditor.toStdString();
     // The mirror reads at once what was set.
     EXPECT_EQ(editor.data(), text);
+    // What the program set is no change of the user's: the first report is
+    // the typing that follows.
+    evaluate(editor, QStringLiteral("CKEDITOR.instances.editor.insertHtml('<i>typed</i>'); "
+                                    "CKEDITOR.instances.editor.fire('change');"));
+    ASSERT_TRUE(waitFor([&] { return !delegate.changes.isEmpty(); }));
+    EXPECT_EQ(delegate.changes.size(), 1);
+    EXPECT_TRUE(delegate.changes.first().contains(QLatin1String("typed")));
 }
 
 TEST_F(CKEditorTest, EqualChangeReportsReachTheDelegateOnce)
@@ -159,7 +163,7 @@ TEST(CKEditorPageTest, OnlyLocalAddressesAreLoaded)
 TEST(CKEditorScriptTest, ContentIsPassedAsOneJsonString)
 {
     EXPECT_EQ(CKEditor::setDataScript(QStringLiteral("a'b\"c\\d\ne")),
-              QStringLiteral("CKEDITOR.instances.editor.setData([\"a'b\\\"c\\\\d\\ne\"][0])"));
+              QStringLiteral("vdSetData([\"a'b\\\"c\\\\d\\ne\"][0])"));
     EXPECT_TRUE(CKEditor::setDataScript(QStringLiteral("x") + QChar(0) + QStringLiteral("y")).contains(QLatin1String("x\\u0000y")));
 }
 

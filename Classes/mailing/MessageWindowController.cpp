@@ -1,0 +1,425 @@
+#include "mailing/MessageWindowController.h"
+
+#include "core/Database.h"
+#include "core/GlobalLoc.h"
+#include "core/ToolBox.h"
+#include "kit/KitHostView.h"
+#include "mailing/MessageText.h"
+#include "mailing/MessageToolBarController.h"
+#include "mailing/TableMailingObj.h"
+#include "settings/SCScroller.h"
+#include "settings/SCTextViewCP.h"
+#include "ui/WindowPlacement.h"
+#include "web/CKEditor.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTimer>
+
+#include <optional>
+
+#include <sqlite3.h>
+
+namespace {
+
+const QPointF defaultOffset(480, 85);
+constexpr double scrollerWidth = 15;
+
+// Writes text and flag in one statement, every value bound. Returns the
+// connection's message on failure, nothing on success.
+std::optional<QString> writeMessage(sqlite3 *db, qint64 runNr, const QString &message, bool isHtml)
+{
+    if (!db)
+        return QStringLiteral("no database");
+    sqlite3_stmt *statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, "update tableMailing set message=?, isHtml=? where nrrun=?", -1, &statement,
+                                nullptr);
+    if (rc == SQLITE_OK) {
+        const QByteArray text = message.toUtf8();
+        sqlite3_bind_text(statement, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(statement, 2, isHtml ? 1 : 0);
+        sqlite3_bind_int64(statement, 3, runNr);
+        rc = sqlite3_step(statement);
+    }
+    std::optional<QString> failure;
+    if (rc != SQLITE_DONE) {
+        failure = QString::fromUtf8(sqlite3_errmsg(db));
+        Database::reportFailure(QStringLiteral("update table mailing failed: %s"), db);
+    }
+    sqlite3_finalize(statement);
+    return failure;
+}
+
+} // namespace
+
+MessageWindowController::MessageWindowController(QObject *parent)
+    : QObject(parent)
+{
+    m_messageToolBarController = new MessageToolBarController(this);
+}
+
+MessageWindowController::~MessageWindowController()
+{
+    if (m_toolBox && m_window && m_toolBox->messageWindow() == m_window)
+        m_toolBox->setMessageWindow(nullptr);
+    delete m_window;
+}
+
+QMainWindow *MessageWindowController::window()
+{
+    if (!m_window)
+        loadWindow();
+    return m_window;
+}
+
+void MessageWindowController::loadWindow()
+{
+    m_window = new QMainWindow;
+    m_window->setWindowTitle(GlobalLoc::localized(QStringLiteral("compose-message")));
+    m_window->installEventFilter(this);
+    if (m_toolBox)
+        m_toolBox->setMessageWindow(m_window);
+
+    m_messageToolBarController->setToolBox(m_toolBox);
+    m_messageToolBarController->install(m_window);
+    connect(m_messageToolBarController, &MessageToolBarController::buttonCancelPressed, this,
+            &MessageWindowController::buttonCancelPressed);
+    connect(m_messageToolBarController, &MessageToolBarController::buttonHtmlPressed, this,
+            &MessageWindowController::buttonHtmlPressed);
+    connect(m_messageToolBarController, &MessageToolBarController::buttonSavePressed, this,
+            &MessageWindowController::buttonSavePressed);
+
+    auto *content = new QWidget(m_window);
+    m_window->setCentralWidget(content);
+    m_textViewMessage = new SCTextViewCP(content);
+    // The plain message is text: pasted formatting is dropped, and Return
+    // and Tab type a line break and a tab.
+    m_textViewMessage->setAcceptRichText(false);
+    m_textViewMessage->setTabChangesFocus(false);
+    m_textViewMessage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_textViewMessage->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QFont font = m_textViewMessage->font();
+    font.setPointSize(14);
+    m_textViewMessage->setFont(font);
+    if (m_toolBox && m_toolBox->language() == QLatin1String("ar")) {
+        QTextOption option = m_textViewMessage->document()->defaultTextOption();
+        option.setAlignment(Qt::AlignRight);
+        m_textViewMessage->document()->setDefaultTextOption(option);
+    }
+    if (m_toolBox) {
+        QPalette palette = m_textViewMessage->palette();
+        palette.setColor(QPalette::Text, m_toolBox->textColorDefault());
+        m_textViewMessage->setPalette(palette);
+    }
+    m_scrollerVerticalRight = new SCScroller(QRectF(), content);
+    m_scrollerVerticalRight->viewBackAlways()->setParent(content);
+    m_scrollerVerticalRight->raise();
+    connect(m_scrollerVerticalRight, &SCScroller::scrollerAction, this,
+            &MessageWindowController::scrollerVerticalRightChanged);
+    QScrollBar *own = m_textViewMessage->verticalScrollBar();
+    connect(own, &QScrollBar::valueChanged, this, &MessageWindowController::updateScrollerRight);
+    connect(own, &QScrollBar::rangeChanged, this, &MessageWindowController::updateScrollerRight);
+
+    m_editor = new CKEditor(content);
+    m_editor->setEditorDelegate(this);
+    content->installEventFilter(this);
+
+    m_htmlMode = m_tableMailingObj && m_tableMailingObj->isHtml();
+    const QString stored = m_tableMailingObj ? m_tableMailingObj->message() : QString();
+    m_textViewMessage->setPlainText(stored);
+    m_editorPending = stored;
+    connect(m_textViewMessage, &QTextEdit::textChanged, this, &MessageWindowController::textDidChange);
+    m_toSave = false;
+    m_window->resize(560, 420);
+    arrangeMessage();
+    QTimer::singleShot(0, this, [this] { m_observing = true; });
+    m_messageToolBarController->setButtonHtmlOn(m_htmlMode);
+    showMode();
+    m_editor->replaceEditor();
+}
+
+void MessageWindowController::showWindow()
+{
+    window()->show();
+    m_window->raise();
+    m_window->activateWindow();
+    if (m_htmlMode)
+        m_editor->setFocus();
+    else
+        m_textViewMessage->setFocus();
+}
+
+void MessageWindowController::windowSizeAndPos()
+{
+    QMainWindow *w = window();
+    if (!m_toolBox)
+        return;
+    const QString point = ToolBox::placeKey(pointKey);
+    const bool wasObserving = m_observing;
+    m_observing = false;
+    if (!m_toolBox->restoreWindowPlace(w, point, ToolBox::placeKey(sizeKey))) {
+        const KitHostView *host = m_toolBox->kitView();
+        WindowPlacement::placeAtOffset(w, host ? host->window() : nullptr, m_toolBox->leftWidth(), defaultOffset);
+        m_toolBox->storeWindowPlace(w, point);
+    }
+    m_observing = wasObserving;
+    arrangeMessage();
+}
+
+void MessageWindowController::resetWindowPos()
+{
+    if (!m_toolBox || !m_window)
+        return;
+    if (!m_toolBox->restoreWindowPlace(m_window, ToolBox::placeKey(pointKey)))
+        saveWindowPosition();
+}
+
+void MessageWindowController::close()
+{
+    if (!m_window || !m_window->isVisible())
+        return;
+    m_window->close();
+    if (m_toolBox && m_toolBox->messageWindow() == m_window)
+        m_toolBox->setMessageWindow(nullptr);
+}
+
+QString MessageWindowController::currentMessage() const
+{
+    if (!m_htmlMode)
+        return m_textViewMessage->toPlainText();
+    // Until the editor is ready it holds nothing it could report: what it
+    // was given stands for its content, so a save never stores an empty
+    // page in place of the message.
+    const QString data = m_editor->isInstanceReady() ? m_editor->data() : m_editorPending;
+    return MessageText::storedFromEditor(data);
+}
+
+QString MessageWindowController::storedMessage() const
+{
+    return m_tableMailingObj ? m_tableMailingObj->message() : QString();
+}
+
+bool MessageWindowController::storedIsHtml() const
+{
+    return m_tableMailingObj && m_tableMailingObj->isHtml();
+}
+
+void MessageWindowController::setToSave(bool toSave)
+{
+    m_toSave = toSave;
+    m_messageToolBarController->enableButtonSave(m_toSave);
+}
+
+void MessageWindowController::textDidChange()
+{
+    if (m_settingText)
+        return;
+    // A switch of mode alone is a change too: it is stored with the text.
+    setToSave(m_textViewMessage->toPlainText() != storedMessage() || m_htmlMode != storedIsHtml());
+    updateScrollerRight();
+}
+
+void MessageWindowController::editorDidChangeData(CKEditor *, const QString &data)
+{
+    m_hasLastNonHtmlString = false;
+    m_lastNonHtmlString.clear();
+    if (!m_htmlMode)
+        return;
+    setToSave(data != storedMessage() || m_htmlMode != storedIsHtml());
+}
+
+void MessageWindowController::instanceReadyInEditor(CKEditor *)
+{
+    if (m_htmlMode)
+        m_editor->setData(m_editorPending);
+}
+
+void MessageWindowController::handEditor(const QString &html)
+{
+    m_editorPending = html;
+    m_editor->setData(html);
+}
+
+void MessageWindowController::setPlainText(const QString &text)
+{
+    m_settingText = true;
+    m_textViewMessage->setPlainText(text);
+    m_settingText = false;
+}
+
+void MessageWindowController::buttonHtmlPressed(bool on)
+{
+    if (!m_window || on == m_htmlMode) {
+        m_messageToolBarController->setButtonHtmlOn(m_htmlMode);
+        return;
+    }
+    m_htmlMode = on;
+    if (m_htmlMode) {
+        const QString text = m_textViewMessage->toPlainText();
+        const MessageText::EditorInput input = MessageText::htmlForEditor(text);
+        m_hasLastNonHtmlString = input.remember;
+        m_lastNonHtmlString = input.remember ? text : QString();
+        handEditor(input.html);
+    } else {
+        QString text;
+        if (m_hasLastNonHtmlString)
+            text = m_lastNonHtmlString;
+        else if (m_toSave)
+            text = MessageText::plainFromEditor(m_editor->isInstanceReady() ? m_editor->data() : m_editorPending);
+        else
+            text = storedMessage();
+        setPlainText(text);
+    }
+    showMode();
+    m_messageToolBarController->setButtonHtmlOn(m_htmlMode);
+    setToSave(currentMessage() != storedMessage() || m_htmlMode != storedIsHtml());
+}
+
+void MessageWindowController::showMode()
+{
+    m_editor->setVisible(m_htmlMode);
+    m_textViewMessage->setVisible(!m_htmlMode);
+    if (m_htmlMode)
+        m_scrollerVerticalRight->setVisible(false);
+    else
+        updateScrollerRight();
+}
+
+bool MessageWindowController::updateMessage()
+{
+    if (!m_tableMailingObj)
+        return true;
+    const QString message = currentMessage();
+    if (message == m_tableMailingObj->message() && m_htmlMode == m_tableMailingObj->isHtml())
+        return true;
+    const std::optional<QString> failure =
+        writeMessage(m_toolBox ? m_toolBox->database() : nullptr, m_tableMailingObj->runNr(), message, m_htmlMode);
+    if (failure) {
+        // The record keeps what the row holds; the text stays in the window.
+        if (m_toolBox && m_window)
+            m_toolBox->alertTitleMessageWindow(
+                GlobalLoc::localized(QStringLiteral("Error")),
+                GlobalLoc::localized(QStringLiteral("compose-save-failed")).arg(*failure), m_window);
+        return false;
+    }
+    m_tableMailingObj->setIsHtml(m_htmlMode);
+    m_tableMailingObj->setMessage(message);
+    setToSave(false);
+    if (m_parmControlBack)
+        m_parmControlBack(QStringLiteral("messageSaved"));
+    return true;
+}
+
+void MessageWindowController::buttonCancelPressed()
+{
+    setToSave(false);
+    close();
+}
+
+void MessageWindowController::buttonSavePressed()
+{
+    if (updateMessage())
+        close();
+}
+
+void MessageWindowController::cancel()
+{
+    if (!m_toSave)
+        close();
+}
+
+bool MessageWindowController::windowWillClose()
+{
+    if (m_closing)
+        return true;
+    m_closing = true;
+    const bool saved = !m_toSave || updateMessage();
+    m_closing = false;
+    if (saved && m_toolBox && m_toolBox->messageWindow() == m_window)
+        m_toolBox->setMessageWindow(nullptr);
+    return saved;
+}
+
+void MessageWindowController::arrangeMessage()
+{
+    if (!m_textViewMessage)
+        return;
+    const QSize size = m_textViewMessage->parentWidget()->size();
+    const QRect scroll(7, 7, size.width() - 18, size.height() - 18);
+    m_textViewMessage->setGeometry(scroll);
+    m_editor->setGeometry(QRect(7, 7, size.width() - 14, size.height() - 14));
+    m_scrollerVerticalRight->setFrame(
+        QRectF(scroll.x() + scroll.width() - 4, scroll.y(), scrollerWidth, scroll.height()));
+    if (!m_htmlMode)
+        updateScrollerRight();
+}
+
+void MessageWindowController::updateScrollerRight()
+{
+    if (!m_textViewMessage || !m_scrollerVerticalRight || m_htmlMode)
+        return;
+    const QScrollBar *own = m_textViewMessage->verticalScrollBar();
+    const double visible = m_textViewMessage->viewport()->height();
+    m_scrollerVerticalRight->follow(own->maximum() + visible, visible, own->value());
+}
+
+void MessageWindowController::scrollerVerticalRightChanged()
+{
+    QScrollBar *own = m_textViewMessage->verticalScrollBar();
+    const double visible = m_textViewMessage->viewport()->height();
+    const std::optional<double> offset =
+        SCScroller::offsetForPart(m_scrollerVerticalRight->hitPart(), m_scrollerVerticalRight->doubleValue(),
+                                  own->maximum() + visible, visible, own->value());
+    if (offset)
+        own->setValue(qRound(*offset));
+}
+
+void MessageWindowController::saveWindowPosition()
+{
+    if (m_toolBox && m_window)
+        m_toolBox->storeWindowPlace(m_window, ToolBox::placeKey(pointKey));
+}
+
+void MessageWindowController::saveWindowSize()
+{
+    if (m_toolBox && m_window)
+        m_toolBox->storeWindowPlace(m_window, ToolBox::placeKey(pointKey), ToolBox::placeKey(sizeKey));
+}
+
+bool MessageWindowController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window) {
+        switch (event->type()) {
+        case QEvent::Close:
+            if (!windowWillClose()) {
+                // Nothing is lost: the window stays with the unsaved text.
+                event->ignore();
+                return true;
+            }
+            break;
+        case QEvent::Move:
+            if (m_observing && m_window->isVisible())
+                saveWindowPosition();
+            break;
+        case QEvent::Resize:
+            if (m_observing && m_window->isVisible())
+                saveWindowSize();
+            break;
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+                cancel();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    } else if (m_textViewMessage && watched == m_textViewMessage->parentWidget() && event->type() == QEvent::Resize) {
+        arrangeMessage();
+    }
+    return QObject::eventFilter(watched, event);
+}
