@@ -66,6 +66,13 @@ MessageWindowController::~MessageWindowController()
 {
     if (m_toolBox && m_window && m_toolBox->messageWindow() == m_window)
         m_toolBox->setMessageWindow(nullptr);
+    // The window's widgets go before it and must not reach this controller
+    // on their way out.
+    if (m_window) {
+        m_window->removeEventFilter(this);
+        if (QWidget *content = m_window->centralWidget())
+            content->removeEventFilter(this);
+    }
     delete m_window;
 }
 
