@@ -520,7 +520,26 @@ void FilterViewControllerImpl::reloadList()
 {
     if (!m_tableView)
         return;
+    // Rebuilding the rows hides the cell of a name field that has the
+    // keyboard focus, and Qt then hands the focus on from field to field.
+    // Those passages are not the user editing: they are ignored, and the
+    // field gets the focus back once its row is shown again, so typing goes
+    // on where it was.
+    if (m_reloading) {
+        m_tableView->reloadData();
+        return;
+    }
+    m_reloading = true;
+    QPointer<KitTextField> focused = focusedNameField();
+    if (focused)
+        focused->resignFirstResponder();
     m_tableView->reloadData();
+    if (focused) {
+        m_tableView->layoutIfNeeded();
+        if (focused->isVisibleTo(focused->window()))
+            focused->becomeFirstResponder();
+    }
+    m_reloading = false;
     if (m_labelNoGroups)
         m_labelNoGroups->setHidden(!m_model.showsNoGroupsNotice());
 }
@@ -1446,6 +1465,17 @@ void FilterViewControllerImpl::tableViewCommitEditingStyleForRowAtIndexPath(List
     });
 }
 
+KitTextField *FilterViewControllerImpl::focusedNameField() const
+{
+    for (const FilterSourceObj &source : m_model.arraySourceObjects) {
+        for (const FilterSourceObj::Row &row : source.arrayGroups()) {
+            if (row->textField() && row->textField()->isFirstResponder())
+                return row->textField();
+        }
+    }
+    return nullptr;
+}
+
 FilterSourceObj::Row FilterViewControllerImpl::rowOfField(const KitTextField *field) const
 {
     for (const FilterSourceObj &source : m_model.arraySourceObjects) {
@@ -1459,7 +1489,7 @@ FilterSourceObj::Row FilterViewControllerImpl::rowOfField(const KitTextField *fi
 
 void FilterViewControllerImpl::textFieldDidBeginEditing(KitTextField *textField)
 {
-    if (m_model.parmFilter != FilterModeGroups || !m_model.isEditing)
+    if (m_reloading || m_blockJump || m_model.parmFilter != FilterModeGroups || !m_model.isEditing)
         return;
     const FilterSourceObj::Row row = rowOfField(textField);
     GroupEditing editing(m_model);
@@ -1489,8 +1519,7 @@ void FilterViewControllerImpl::textFieldDidChange(KitTextField *textField)
         return;
     for (ListCell *cell : m_tableView->visibleCells()) {
         if (textField->isDescendantOfView(cell) && (cell->editingStyle() == 2) == !textField->text().isEmpty()) {
-            m_tableView->reloadData();
-            textField->becomeFirstResponder();
+            reloadList();
             return;
         }
     }
@@ -1498,7 +1527,7 @@ void FilterViewControllerImpl::textFieldDidChange(KitTextField *textField)
 
 void FilterViewControllerImpl::textFieldDidEndEditing(KitTextField *textField)
 {
-    if (m_isSaving || m_blockJump || !m_model.isEditing)
+    if (m_isSaving || m_blockJump || m_reloading || !m_model.isEditing)
         return;
     QPointer<FilterViewControllerImpl> self(this);
     QPointer<KitTextField> field(textField);

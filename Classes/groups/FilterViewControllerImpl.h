@@ -167,6 +167,8 @@ private:
     void leaveEditing();
     void jumpToNextTextfieldAfter(KitTextField *field, bool always);
     void firstResponderToSecondLast(qsizetype sourceIndex);
+    // The name field that has the keyboard focus, if any.
+    KitTextField *focusedNameField() const;
     FilterSourceObj::Row rowOfField(const KitTextField *field) const;
     void alert(const QString &title, const QString &message);
 
@@ -193,6 +195,8 @@ private:
     bool m_usageSmall = false;
     bool m_isSaving = false;
     bool m_blockJump = false;
+    // While the rows are rebuilt (see reloadList).
+    bool m_reloading = false;
     bool m_suspendTableReload = false;
     bool m_isSelectAllVisible = false;
     // The stored choice could not be read: nothing may be stored over it.

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTest>
 
 namespace {
 
@@ -76,7 +77,21 @@ TEST_F(GroupEditorsTest, EditTypeAndSaveCreatesTheGroupCardWithoutARefresh)
     ASSERT_TRUE(dialog()->isEditing());
     FilterSourceObj::Row added = entry(QStringLiteral("default"), QString());
     ASSERT_TRUE(added && added->textField());
-    added->textField()->setText(QStringLiteral("Friends2"));
+    // The keyboard focus as a click gives it: the rows are rebuilt for the
+    // next empty entry while the field has the focus, and typing goes on in
+    // the same field.
+    filter->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(filter->window()));
+    added->textField()->becomeFirstResponder();
+    QWidget *typing = QApplication::focusWidget();
+    ASSERT_TRUE(typing);
+    EXPECT_TRUE(added->textField()->isFirstResponder());
+    QTest::keyClicks(typing, QStringLiteral("Friends2"));
+    EXPECT_EQ(added->textField()->text(), QStringLiteral("Friends2"));
+    int empty = 0;
+    for (const FilterSourceObj::Row &row : dialog()->model().arraySourceObjects.first().arrayGroups())
+        empty += !row->without() && row->nameGroup().isEmpty() && row->textField()->text().isEmpty();
+    EXPECT_EQ(empty, 1) << "one new empty entry follows the one typed in";
     const double before = box->contactServices().storeAccess().dismissRefreshOnce();
     filter->filterToolBarController()->buttonRight()->click();
     EXPECT_FALSE(dialog()->isEditing());
