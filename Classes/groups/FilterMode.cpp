@@ -28,7 +28,10 @@ bool FilterModes::hasDefaultFields(qint64 mode)
 
 bool FilterModes::showsToolbar(qint64 mode)
 {
-    return mode == FilterModeGroups || mode == FilterModeMailingState;
+    // Select all, deselect all and the default fields would otherwise be
+    // offered only by the touch bar, which is never shown here; every mode
+    // with a toolbar controller shows its toolbar to offer them.
+    return takesToolbarController(mode);
 }
 
 bool FilterModes::takesToolbarController(qint64 mode)

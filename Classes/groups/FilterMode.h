@@ -29,7 +29,7 @@ public:
     static bool isFieldMode(qint64 mode);
     // Modes 9, 12, 13: fields with a default list.
     static bool hasDefaultFields(qint64 mode);
-    // Modes 2 and 6 show the window's toolbar; the others hide it.
+    // The modes that show the window's toolbar (all but 4 and 5).
     static bool showsToolbar(qint64 mode);
     // Modes 4 and 5 get no toolbar controller.
     static bool takesToolbarController(qint64 mode);

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QToolButton>
 
 namespace {
 
@@ -168,14 +169,29 @@ TEST_F(SelectionDialogTest, MailingLabelsOfferTheCensusWhenNoneAreStored)
 TEST_F(SelectionDialogTest, FieldsDeselectAllReportsTheEmptyChoice)
 {
     startToolBox();
+    // The export window that asked for the fields is open.
+    QWidget exportWindow;
+    exportWindow.show();
+    box->setExportWindow(&exportWindow);
     filter->setParmDelegate(receiver);
     filter->setParmFilter(9);
     filter->window();
     filter->callForContactFields({QStringLiteral("compname£§-company"), 9});
     filter->showWindow();
     EXPECT_TRUE(filter->window()->isVisible());
-    dialog()->buttonChangeAllPressedItem(1);
+    // No touch bar is shown: the toolbar offers deselect all and the
+    // default fields.
+    FilterToolBarController *toolbar = filter->filterToolBarController();
+    ASSERT_TRUE(toolbar->toolBar()->isVisibleTo(filter->window()));
+    ASSERT_TRUE(toolbar->segControlSelectAll());
+    const QList<QToolButton *> segments = toolbar->segControlSelectAll()->findChildren<QToolButton *>();
+    ASSERT_EQ(segments.size(), 2);
+    segments.at(1)->click();
     EXPECT_EQ(receiver->calls, QStringList{"fieldsChanged:"});
+    ASSERT_TRUE(toolbar->buttonRight() && toolbar->buttonRight()->isVisibleTo(filter->window()));
+    toolbar->buttonRight()->click();
+    EXPECT_TRUE(receiver->calls.last().startsWith(QStringLiteral("fieldsChanged:compname£§-company£§-")))
+        << receiver->calls.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(SelectionDialogTest, AWrongArgumentOpensNothing)
