@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWindow>
 
@@ -91,6 +92,18 @@ void SSWindow::forwardMouse(QEvent *event)
         controller->mouseUp(mouse);
     else if (type == QEvent::MouseMove && (mouse->buttons() & Qt::LeftButton))
         controller->mouseDragged(mouse);
+}
+
+void SSWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        SSWindowController *controller = SSWindowController::controllerOf(this);
+        if (controller && controller->handleEscape()) {
+            event->accept();
+            return;
+        }
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void SSWindow::closeEvent(QCloseEvent *event)

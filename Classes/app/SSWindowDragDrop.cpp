@@ -6,7 +6,6 @@
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QKeyEvent>
 #include <QMimeData>
 #include <QUrl>
 
@@ -83,14 +82,3 @@ void SSWindowDragDrop::dropEvent(QDropEvent *event)
         m_dragDelegate->dragAndDropInput(filePaths(event->mimeData()));
 }
 
-void SSWindowDragDrop::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        SSWindowController *controller = SSWindowController::controllerOf(this);
-        if (controller && controller->handleEscape()) {
-            event->accept();
-            return;
-        }
-    }
-    SSWindow::keyPressEvent(event);
-}

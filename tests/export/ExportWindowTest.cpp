@@ -22,6 +22,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -315,6 +316,21 @@ TEST_F(ExportRunWindowTest, FailuresAreShownAndNothingIsOffered)
     EXPECT_EQ(Defaults::string("lastExportFile"), "");
     AlertSheet::pressButton(error, 0);
     QDir(ExportFiles::temporaryPath()).removeRecursively();
+
+    // The chosen file cannot be written: the error is shown and the folder of
+    // the last good save is still the one offered.
+    const QString good = saveFolder + "/good.csv";
+    controller->popUpFileTypeChanged(1);
+    runExport(good);
+    EXPECT_TRUE(QFile::exists(good));
+    runExport(saveFolder + "/missing-folder/x.csv");
+    QMessageBox *saveError = sheet();
+    ASSERT_NE(saveError, nullptr);
+    EXPECT_FALSE(saveError->informativeText().isEmpty());
+    AlertSheet::pressButton(saveError, 0);
+    EXPECT_EQ(Defaults::string("lastExportFilePath"), good);
+    EXPECT_FALSE(QFileInfo::exists(saveFolder + "/missing-folder"));
+    controller->popUpFileTypeChanged(0);
 
     // A workbook cannot hold 65,536 contacts: refused before anything runs.
     area.persons = QList<PersonObj>(65536, listedPerson("ANNA", "home"));

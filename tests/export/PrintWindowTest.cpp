@@ -202,10 +202,11 @@ TEST_F(PrintWindowTest, EscapeMovesToPrintThenCloses)
     controller->textMessage1()->setFocus();
     controller->textViewBecameFirstResponder();
     EXPECT_FALSE(controller->buttonContinue()->isDefault());
-    controller->cancel();
+    // The key itself, as the user presses it in the preview's text.
+    QTest::keyClick(controller->textMessage1(), Qt::Key_Escape);
     EXPECT_TRUE(controller->buttonContinue()->isDefault());
     EXPECT_TRUE(controller->window()->isVisible());
-    controller->cancel();
+    QTest::keyClick(controller->buttonContinue(), Qt::Key_Escape);
     vendaro::test::spin(20);
     EXPECT_FALSE(controller->window()->isVisible());
 
@@ -213,7 +214,7 @@ TEST_F(PrintWindowTest, EscapeMovesToPrintThenCloses)
     open();
     ASSERT_TRUE(waitForComposition());
     controller->settingsMode(true);
-    controller->cancel();
+    QTest::keyClick(controller->window(), Qt::Key_Escape);
     vendaro::test::spin(20);
     EXPECT_FALSE(controller->window()->isVisible());
 }

@@ -196,7 +196,7 @@
     </message>
     <message>
         <source>export-xls-csv</source>
-        <translation>Export the shown contacts to an Excel workbook (.xls) or a CSV file.</translation>
+        <translation>the shown contacts to an Excel workbook (.xls) or a CSV file.</translation>
     </message>
     <message>
         <source>help-s-groups</source>
