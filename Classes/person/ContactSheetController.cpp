@@ -1,5 +1,7 @@
 #include "person/ContactSheetController.h"
 
+#include "mailing/PhotoWindowController.h"
+
 #include "contactcard/ContactSheetBuilder.h"
 #include "contactcard/ContactSheetView.h"
 #include "contacts/ContactServices.h"
@@ -233,6 +235,12 @@ void ContactSheetController::buttonGroupPersonPressed()
 void ContactSheetController::buttonImageEditPressed()
 {
     PersonPaneCommands::closeWindowsForPhoto(m_toolBox);
+    QPointer<ContactSheetController> self(this);
+    PhotoWindowController::openForPerson(m_toolBox, 1, m_personObj,
+                                         [self](const std::optional<StoreContact> &contact, const QByteArray &imageData) {
+                                             if (self)
+                                                 self->setImagePhotoForContact(contact, imageData);
+                                         });
 }
 
 void ContactSheetController::buttonDeletePressed()

@@ -1,5 +1,8 @@
 #include "person/PersonCardController.h"
 
+#include "contactstore/StoreContact.h"
+#include "mailing/PhotoWindowController.h"
+
 #include "app/AppDelegate.h"
 #include "contacts/ContactServices.h"
 #include "contacts/ContactStoreAccess.h"
@@ -663,6 +666,12 @@ void PersonCardController::buttonGroupPersonPressed()
 void PersonCardController::buttonPhotoPressed()
 {
     PersonPaneCommands::closeWindowsForPhoto(m_state.toolBox);
+    QPointer<PersonCardController> self(this);
+    PhotoWindowController::openForPerson(m_state.toolBox, 2, m_state.personObj,
+                                         [self](const std::optional<StoreContact> &, const QByteArray &imageData) {
+                                             if (self)
+                                                 self->setImagePhotoForContact(imageData);
+                                         });
 }
 
 void PersonCardController::setImagePhotoForContact(const QByteArray &imageData)

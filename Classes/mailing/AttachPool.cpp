@@ -1,0 +1,113 @@
+#include "mailing/AttachPool.h"
+
+#include "core/FileUtils.h"
+#include "core/StoredFormats.h"
+#include "foundation/Defaults.h"
+#include "mailing/MailingFormats.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+const QString allKey = QStringLiteral("attach-all");
+const QString counterKey = QStringLiteral("countImportAttach");
+const QString originalKey = QStringLiteral("attach-original");
+const QString infoKey = QStringLiteral("attach-info");
+const QString infoSeparator = QStringLiteral("£§-");
+
+QString keyFor(const QString &key, qint64 number)
+{
+    return key + QString::number(number);
+}
+
+} // namespace
+
+QList<qint64> AttachPool::numbers()
+{
+    return MailingFormats::numbersFromString(Defaults::string(allKey));
+}
+
+QString AttachPool::fileName(qint64 number)
+{
+    return Defaults::string(keyFor(originalKey, number));
+}
+
+QStringList AttachPool::info(qint64 number)
+{
+    const QStringList fields = Defaults::string(keyFor(infoKey, number)).split(infoSeparator);
+    return fields.size() == 4 ? fields : QStringList();
+}
+
+QString AttachPool::copyPath(qint64 number)
+{
+    return copyPathForName(fileName(number));
+}
+
+QString AttachPool::copyPathForName(const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return QString();
+    return FileUtils::dataFilePath(folder + QLatin1Char('/') + fileName);
+}
+
+qint64 AttachPool::nextNumber()
+{
+    FileUtils::createDirectory(folder);
+    return StoredFormats::increaseCounter(counterKey);
+}
+
+std::optional<QString> AttachPool::copyFile(const QString &source, const QString &copy)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return in.errorString();
+    QSaveFile out(copy);
+    if (!out.open(QIODevice::WriteOnly))
+        return out.errorString();
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = in.read(buffer.data(), buffer.size());
+        if (n < 0) {
+            out.cancelWriting();
+            return in.errorString();
+        }
+        if (n == 0)
+            break;
+        if (out.write(buffer.constData(), n) != n) {
+            out.cancelWriting();
+            return out.errorString();
+        }
+    }
+    if (!out.commit())
+        return out.errorString();
+    return std::nullopt;
+}
+
+void AttachPool::addEntry(qint64 number, const QString &fileName)
+{
+    Defaults::setString(keyFor(originalKey, number), fileName);
+    QList<qint64> all = numbers();
+    all.append(number);
+    Defaults::setString(allKey, MailingFormats::numbersString(all));
+    Defaults::synchronize();
+}
+
+void AttachPool::setInfo(qint64 number, const QStringList &info)
+{
+    if (info.size() == 4)
+        Defaults::setString(keyFor(infoKey, number), info.join(infoSeparator));
+}
+
+void AttachPool::deleteEntry(qint64 number)
+{
+    const QString copy = copyPath(number);
+    if (!copy.isEmpty())
+        QFile::remove(copy);
+    QList<qint64> all = numbers();
+    all.removeAll(number);
+    Defaults::setString(allKey, MailingFormats::numbersString(all));
+    Defaults::remove(keyFor(originalKey, number));
+    Defaults::synchronize();
+}

@@ -1,0 +1,730 @@
+#include "mailing/PhotoWindowController.h"
+
+#include "contacts/ContactServices.h"
+#include "contacts/ContactStoreAccess.h"
+#include "contactstore/StoreContact.h"
+#include "core/GlobalLoc.h"
+#include "core/ToolBox.h"
+#include "foundation/Defaults.h"
+#include "foundation/MainThread.h"
+#include "kit/KitHostView.h"
+#include "mailing/MailingFormats.h"
+#include "mailing/MailingStore.h"
+#include "mailing/PhotoPool.h"
+#include "mailing/PhotoViewController.h"
+#include "mailing/TableMailingObj.h"
+#include "person/PersonCardStore.h"
+#include "ui/AlertSheet.h"
+#include "ui/WindowPlacement.h"
+#include "web/PdfPages.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QThread>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <atomic>
+
+namespace {
+
+constexpr int bottomBarHeight = 31;
+std::atomic<bool> s_importRunning{false};
+
+QString localized(const char *key)
+{
+    return GlobalLoc::localized(QString::fromLatin1(key));
+}
+
+// No choice is stored as the empty text, never NULL.
+QString nonNull(const QString &text)
+{
+    return text.isNull() ? QString(QLatin1String("")) : text;
+}
+
+bool isImageFile(const QString &path)
+{
+    const QByteArray ext = QFileInfo(path).suffix().toLower().toLatin1();
+    return ext == "pdf" || QImageReader::supportedImageFormats().contains(ext) || ext == "jpg" || ext == "jpeg";
+}
+
+} // namespace
+
+// One import: the worker reads, decodes and renders, and writes the pool's
+// files; numbers, settings, tiles, the database and the contact store are
+// handled on the main thread while it waits. It owns the mailing's choice
+// while it runs, so closing the window loses nothing.
+struct PhotoWindowController::ImportRun : std::enable_shared_from_this<ImportRun>
+{
+    QStringList paths;
+    QPointer<PhotoWindowController> window;
+    qint64 mode = 0;
+    ToolBox *toolBox = nullptr;
+    qint64 runNr = -1;
+    PoolChoice choice;
+    std::function<void()> determineText;
+    std::function<void(bool)> enableButtons;
+    QStringList failures;
+
+    void run()
+    {
+        runOnMainAndWait([this] {
+            if (mode == 0 && enableButtons)
+                enableButtons(false);
+        });
+        for (const QString &path : paths)
+            importFile(path);
+        runOnMainAndWait([this] {
+            if (mode == 0)
+                store();
+        });
+        // The end step runs after the worker has let go of the run.
+        runOnMain([self = shared_from_this()] { self->stop(); });
+    }
+
+    qint64 nextNumber()
+    {
+        qint64 number = 0;
+        runOnMainAndWait([&] { number = PhotoPool::nextNumber(); });
+        return number;
+    }
+
+    void importFile(const QString &path)
+    {
+        const QFileInfo info(path);
+        const QString ext = info.suffix().toLower();
+        if (ext == QLatin1String("pdf")) {
+            const std::optional<int> count = PdfPages::pageCount(path);
+            if (!count) {
+                failures.append(QStringLiteral("%1: not a readable PDF").arg(info.fileName()));
+                return;
+            }
+            // A person takes only the first page.
+            const int pages = mode == 1 ? 1 : *count;
+            for (int i = 0; i < pages; ++i) {
+                const qint64 number = nextNumber();
+                const QImage page = PdfPages::renderPage(path, i, PhotoPool::maxPixels);
+                if (page.isNull()) {
+                    failures.append(QStringLiteral("%1: page %2 could not be rendered").arg(info.fileName()).arg(i + 1));
+                    continue;
+                }
+                // Pages are stored as PNG, under their real extension.
+                const QString name = *count >= 2
+                    ? QStringLiteral("%1_%2_%3.png").arg(info.completeBaseName()).arg(i + 1).arg(*count)
+                    : info.completeBaseName() + QStringLiteral(".png");
+                handle(number, name, QStringLiteral("png"), PhotoPool::pngData(page), page);
+            }
+            return;
+        }
+        const qint64 number = nextNumber();
+        const PhotoPool::Decoded decoded = PhotoPool::readImage(path);
+        if (!decoded.error.isEmpty()) {
+            failures.append(QStringLiteral("%1: %2").arg(info.fileName(), decoded.error));
+            return;
+        }
+        handle(number, info.fileName(), ext, decoded.data, decoded.image);
+    }
+
+    void handle(qint64 number, const QString &name, const QString &ext, const QByteArray &data, const QImage &image)
+    {
+        if (mode != 0) {
+            runOnMainAndWait([&] {
+                if (window)
+                    window->processNsImage(number, data, image);
+            });
+            return;
+        }
+        QString dataPath;
+        QString thumbnailPath;
+        runOnMainAndWait([&] {
+            dataPath = PhotoPool::dataPathFor(number, ext);
+            thumbnailPath = PhotoPool::thumbnailPathFor(number, ext);
+        });
+        std::optional<QString> failure = PhotoPool::writeFile(dataPath, data);
+        if (!failure)
+            failure = PhotoPool::writeFile(thumbnailPath, PhotoPool::thumbnailData(image, ext));
+        if (failure) {
+            QFile::remove(dataPath);
+            failures.append(QStringLiteral("%1: %2").arg(name, *failure));
+            return;
+        }
+        runOnMainAndWait([&] {
+            PhotoPool::addEntry(number, name, data.size());
+            choice.choose(number);
+            if (window)
+                window->processPoolImage(number);
+        });
+    }
+
+    void store()
+    {
+        const QString photos = nonNull(MailingFormats::numbersString(choice.selected()));
+        if (window && window->m_tableMailingObj)
+            window->m_tableMailingObj->setPhotos(photos);
+        if (toolBox && !MailingStore(*toolBox).updateColumn(runNr, MailingStore::Column::Photos, photos))
+            failures.append(localized("compose-store-failed").arg(localized("compose-photos")));
+        if (determineText)
+            determineText();
+    }
+
+    void stop()
+    {
+        s_importRunning = false;
+        if (mode == 0 && enableButtons)
+            enableButtons(true);
+        if (window)
+            window->progressStopImport(failures);
+        else if (!failures.isEmpty() && toolBox)
+            toolBox->alertTitleMessageWindow(localized("Error"),
+                                             localized("compose-import-failed").arg(failures.join(QLatin1Char('\n'))),
+                                             nullptr);
+    }
+};
+
+PhotoWindowController::PhotoWindowController(QObject *parent)
+    : QObject(parent)
+{
+}
+
+PhotoWindowController *PhotoWindowController::openForPerson(ToolBox *toolBox, qint64 mode, const PersonObj &person,
+                                                            ControlBack controlBack)
+{
+    static QPointer<PhotoWindowController> current;
+    if (current) {
+        current->close();
+        current->deleteLater();
+    }
+    current = new PhotoWindowController(toolBox);
+    current->setToolBox(toolBox);
+    current->setParmMode(mode);
+    current->setPersonObj(person);
+    current->setParmControlBack(std::move(controlBack));
+    current->showWindow();
+    current->windowSizeAndPos();
+    return current;
+}
+
+PhotoWindowController::~PhotoWindowController()
+{
+    if (m_toolBox && m_window && m_toolBox->photoWindow() == m_window)
+        m_toolBox->setPhotoWindow(nullptr);
+    // The window's widgets go before it and must not reach this controller
+    // on their way out.
+    if (m_window) {
+        m_window->removeEventFilter(this);
+        if (QWidget *content = m_window->centralWidget())
+            content->removeEventFilter(this);
+    }
+    delete m_window;
+}
+
+bool PhotoWindowController::importRunning()
+{
+    return s_importRunning;
+}
+
+QMainWindow *PhotoWindowController::window()
+{
+    if (!m_window)
+        loadWindow();
+    return m_window;
+}
+
+void PhotoWindowController::loadWindow()
+{
+    m_window = new QMainWindow;
+    const bool pool = m_parmMode == 0;
+    m_window->setWindowTitle(pool ? localized("compose-photos")
+                                  : localized(m_personObj.profilePhoto() != 0 ? "person-edit-image" : "add photo"));
+    m_window->setAcceptDrops(true);
+    m_window->installEventFilter(this);
+    if (m_toolBox) {
+        m_toolBox->setPhotoWindow(m_window);
+        m_toolBox->setDeleteAlwaysOk(false);
+    }
+
+    auto *toolBar = new QToolBar(m_window);
+    toolBar->setMovable(false);
+    toolBar->setFloatable(false);
+    toolBar->toggleViewAction()->setEnabled(false);
+    auto *space = new QWidget(toolBar);
+    space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    toolBar->addWidget(space);
+    m_buttonAdd = new QPushButton(QStringLiteral("+"), toolBar);
+    m_buttonAdd->setToolTip(localized("add photo"));
+    m_buttonAdd->setFixedSize(32, 32);
+    toolBar->addWidget(m_buttonAdd);
+    m_window->addToolBar(toolBar);
+    connect(m_buttonAdd, &QPushButton::clicked, this, &PhotoWindowController::openDialog);
+
+    auto *content = new QWidget(m_window);
+    m_window->setCentralWidget(content);
+    m_scrollView = new QScrollArea(content);
+    m_scrollView->setFrameShape(QFrame::NoFrame);
+    m_viewMain = new QWidget;
+    m_scrollView->setWidget(m_viewMain);
+    m_bottomBar = new QWidget(content);
+    auto *bar = new QHBoxLayout(m_bottomBar);
+    bar->setContentsMargins(6, 0, 6, 0);
+    m_labelImageSize =
+        new QLabel(QStringLiteral("%1 (%2):").arg(localized("compose-size"), localized("compose-email")), m_bottomBar);
+    m_sliderImageSize = new QSlider(Qt::Horizontal, m_bottomBar);
+    m_sliderImageSize->setRange(10, 100);
+    m_sliderImageSize->setFixedWidth(120);
+    m_textImageSize = new QLabel(m_bottomBar);
+    bar->addWidget(m_labelImageSize);
+    bar->addWidget(m_sliderImageSize);
+    bar->addWidget(m_textImageSize);
+    bar->addStretch(1);
+    if (m_toolBox && m_toolBox->language() == QLatin1String("ar"))
+        m_bottomBar->setLayoutDirection(Qt::RightToLeft);
+    content->installEventFilter(this);
+
+    if (pool) {
+        m_window->resize(440, 420);
+        const qint64 size = m_tableMailingObj && m_tableMailingObj->sizePhoto() > 0 ? m_tableMailingObj->sizePhoto() : 100;
+        m_sliderImageSize->setValue(int(size));
+        m_textImageSize->setText(QStringLiteral("%1 %").arg(size));
+        connect(m_sliderImageSize, &QSlider::valueChanged, this, &PhotoWindowController::sliderImageSizeChanged);
+        const QList<qint64> chosen =
+            m_tableMailingObj ? MailingFormats::numbersFromString(m_tableMailingObj->photos()) : QList<qint64>();
+        m_choice.load(PhotoPool::numbers(), chosen);
+        for (qint64 number : m_choice.selected())
+            addTile(number, true);
+        for (qint64 number : m_choice.notSelected())
+            addTile(number, false);
+    } else {
+        m_bottomBar->hide();
+        m_scrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_window->setFixedSize(333, 392);
+        QByteArray data = m_personObj.nsImageData();
+        if (data.isEmpty() && m_personObj.profilePhoto() == 1 && m_toolBox && !m_personObj.personId().isEmpty()) {
+            // The stored image of the contact.
+            const std::optional<StoreContact> contact = m_toolBox->contactServices().storeAccess().allocContactWithIdentifier(
+                m_personObj.personId(), ContactKey::ImageData | ContactKey::ThumbnailImageData,
+                m_personObj.contactType() != 0);
+            if (contact)
+                data = contact->imageData().isEmpty() ? contact->thumbnailImageData() : contact->imageData();
+        }
+        if (data.isEmpty())
+            m_personObj.setProfilePhoto(0);
+        else
+            showPersonImage(data);
+    }
+    arrangePhotos();
+    determinePositions();
+    QTimer::singleShot(0, this, [this] { m_observing = true; });
+}
+
+PhotoViewController *PhotoWindowController::addTile(qint64 number, bool selected)
+{
+    auto *tile = new PhotoViewController(m_parmMode, number, selected, m_viewMain);
+    connect(tile, &PhotoViewController::selectionChanged, this, &PhotoWindowController::selectionChangedForPhoto);
+    connect(tile, &PhotoViewController::moveRequested, this, &PhotoWindowController::movePhoto);
+    connect(tile, &PhotoViewController::removeRequested, this, &PhotoWindowController::buttonRemovePressed);
+    m_tiles.append(tile);
+    tile->show();
+    if (m_parmMode == 0)
+        tile->displayImage();
+    return tile;
+}
+
+void PhotoWindowController::showPersonImage(const QByteArray &data)
+{
+    for (PhotoViewController *old : m_tiles)
+        old->deleteLater();
+    m_tiles.clear();
+    PhotoViewController *tile = addTile(0, false);
+    tile->setEditable(false);
+    tile->setParmImage(QImage::fromData(data));
+    tile->displayImage();
+    m_firstPhotoViewController = tile;
+}
+
+PhotoViewController *PhotoWindowController::tile(qint64 number) const
+{
+    for (PhotoViewController *t : m_tiles) {
+        if (t->parmNumber() == number)
+            return t;
+    }
+    return nullptr;
+}
+
+QString PhotoWindowController::positionKey() const
+{
+    return ToolBox::placeKey(m_parmMode == 0 ? QStringLiteral("photo-window-point") : QStringLiteral("image-window-point"));
+}
+
+void PhotoWindowController::showWindow()
+{
+    window()->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+void PhotoWindowController::windowSizeAndPos()
+{
+    QMainWindow *w = window();
+    if (!m_toolBox)
+        return;
+    const bool wasObserving = m_observing;
+    m_observing = false;
+    const QString sizeKey = m_parmMode == 0 ? ToolBox::placeKey(QStringLiteral("photo-window-size")) : QString();
+    if (!m_toolBox->restoreWindowPlace(w, positionKey(), sizeKey)) {
+        const KitHostView *host = m_toolBox->kitView();
+        const QPointF offset = m_parmMode == 0 ? QPointF(480, 85) : QPointF(60, 205);
+        WindowPlacement::placeAtOffset(w, host ? host->window() : nullptr, m_toolBox->leftWidth(), offset);
+        m_toolBox->storeWindowPlace(w, positionKey());
+    }
+    m_observing = wasObserving;
+    arrangePhotos();
+    determinePositions();
+}
+
+void PhotoWindowController::resetWindowPos()
+{
+    if (!m_toolBox || !m_window)
+        return;
+    if (!m_toolBox->restoreWindowPlace(m_window, positionKey()))
+        m_toolBox->storeWindowPlace(m_window, positionKey());
+}
+
+void PhotoWindowController::close()
+{
+    if (m_window)
+        m_window->close();
+    if (m_toolBox && m_window && m_toolBox->photoWindow() == m_window)
+        m_toolBox->setPhotoWindow(nullptr);
+}
+
+void PhotoWindowController::openDialog()
+{
+    if (importRunning()) {
+        alert(localized("compose-import-running"));
+        return;
+    }
+    const QString key = QStringLiteral("lastFilePath-mode-%1").arg(m_parmMode);
+    const QString last = Defaults::string(key);
+    const QString filter = QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.bmp *.tif *.tiff *.webp *.pdf)");
+    QStringList files;
+    if (m_parmMode == 0) {
+        files = QFileDialog::getOpenFileNames(m_window, localized("compose-photos"), QFileInfo(last).absolutePath(), filter);
+    } else {
+        const QString file = QFileDialog::getOpenFileName(m_window, localized("add photo"), QFileInfo(last).absolutePath(), filter);
+        if (!file.isEmpty())
+            files.append(file);
+    }
+    if (files.isEmpty())
+        return;
+    Defaults::setString(key, files.first());
+    Defaults::synchronize();
+    importFiles(files);
+}
+
+bool PhotoWindowController::importFiles(const QStringList &paths)
+{
+    if (paths.isEmpty())
+        return false;
+    if (s_importRunning.exchange(true)) {
+        alert(localized("compose-import-running"));
+        return false;
+    }
+    auto run = std::make_shared<ImportRun>();
+    run->paths = paths;
+    run->window = this;
+    run->mode = m_parmMode;
+    run->toolBox = m_toolBox;
+    run->runNr = m_tableMailingObj ? m_tableMailingObj->runNr() : -1;
+    run->choice = m_choice;
+    run->determineText = m_determineTextPhotos;
+    run->enableButtons = m_enableMailingButtons;
+    if (m_parmMode == 0)
+        setTilesEditable(false);
+    if (m_buttonAdd)
+        m_buttonAdd->setEnabled(false);
+    QThread *thread = QThread::create([run] { run->run(); });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+    return true;
+}
+
+void PhotoWindowController::processPoolImage(qint64 number)
+{
+    PhotoViewController *tile = addTile(number, true);
+    tile->setEditable(false);
+    m_choice.choose(number);
+    determinePositions();
+}
+
+void PhotoWindowController::processNsImage(qint64, const QByteArray &data, const QImage &)
+{
+    if (m_parmMode == 2) {
+        if (m_parmControlBack)
+            m_parmControlBack(std::nullopt, data);
+        showPersonImage(data);
+    } else if (m_personObj.personId().isEmpty()) {
+        // A person not yet in the store: the card keeps the image.
+        m_personObj.setProfilePhoto(1);
+        if (m_parmControlBack)
+            m_parmControlBack(std::nullopt, data);
+        showPersonImage(data);
+    } else if (m_toolBox) {
+        PersonObj person = m_personObj;
+        person.setNsImageData(data);
+        person.setProfilePhoto(1);
+        PersonCardStore store(m_toolBox->contactServices(), m_toolBox->allContactKeys());
+        const PersonCardStore::Result result = store.saveInAddressBook(person, m_personObj, true);
+        if (result.outcome == PersonCardStore::Outcome::Failed) {
+            alert(localized("Add image failed, error: %@").arg(result.error));
+            return;
+        }
+        if (result.outcome == PersonCardStore::Outcome::ContactGone)
+            return;
+        person.setPhoto(QImage::fromData(data));
+        m_personObj = person;
+        if (m_parmControlBack)
+            m_parmControlBack(std::nullopt, data);
+        showPersonImage(data);
+    }
+    determinePositions();
+}
+
+void PhotoWindowController::progressStopImport(const QStringList &failures)
+{
+    if (m_parmMode == 0)
+        setTilesEditable(true);
+    if (m_buttonAdd)
+        m_buttonAdd->setEnabled(true);
+    if (!failures.isEmpty())
+        alert(localized("compose-import-failed").arg(failures.join(QLatin1Char('\n'))));
+}
+
+void PhotoWindowController::setTilesEditable(bool editable)
+{
+    for (PhotoViewController *tile : m_tiles)
+        tile->setEditable(editable);
+}
+
+void PhotoWindowController::alert(const QString &message)
+{
+    if (m_toolBox)
+        m_toolBox->alertTitleMessageWindow(localized("Error"), message, m_window);
+}
+
+void PhotoWindowController::selectionChangedForPhoto(PhotoViewController *tile)
+{
+    m_choice.toggle(tile->parmNumber());
+    tile->setParmSelected(m_choice.isSelected(tile->parmNumber()));
+    updateMlPhotos();
+    determinePositions();
+}
+
+void PhotoWindowController::movePhoto(PhotoViewController *tile, bool left)
+{
+    m_choice.move(tile->parmNumber(), left);
+    updateMlPhotos();
+    determinePositions();
+}
+
+void PhotoWindowController::buttonRemovePressed(PhotoViewController *tile)
+{
+    if (!m_toolBox || m_toolBox->deleteAlwaysOk()) {
+        deletePhoto(tile);
+        return;
+    }
+    AlertSheet::Content content;
+    content.style = AlertSheet::Style::Warning;
+    content.messageText = localized("mailing-delete-photo");
+    content.buttons = {localized("OK"), GlobalLoc::text(QStringLiteral("Cancel"))};
+    if (m_parmMode == 0) {
+        content.informativeText = PhotoPool::fileName(tile->parmNumber());
+        content.buttons.append(localized("Always"));
+    }
+    content.escapeButton = 1;
+    QPointer<PhotoViewController> target = tile;
+    QPointer<PhotoWindowController> self = this;
+    AlertSheet::beginSheetModalForWindow(m_window, content, [self, target](int button) {
+        if (!self || !target || button == 1)
+            return;
+        if (button == 2 && self->m_toolBox)
+            self->m_toolBox->setDeleteAlwaysOk(true);
+        self->deletePhoto(target);
+    });
+}
+
+void PhotoWindowController::deletePhoto(PhotoViewController *tile)
+{
+    bool removed = true;
+    if (m_parmMode == 0) {
+        PhotoPool::deleteEntry(tile->parmNumber());
+        m_choice.remove(tile->parmNumber());
+    } else if (m_parmMode == 1 && !m_personObj.personId().isEmpty() && m_toolBox) {
+        PersonObj person = m_personObj;
+        person.setNsImageData(QByteArray());
+        person.setProfilePhoto(0);
+        PersonCardStore store(m_toolBox->contactServices(), m_toolBox->allContactKeys());
+        const PersonCardStore::Result result = store.saveInAddressBook(person, m_personObj, true);
+        removed = result.outcome == PersonCardStore::Outcome::Saved || result.outcome == PersonCardStore::Outcome::Unchanged;
+        if (result.outcome == PersonCardStore::Outcome::Failed)
+            alert(localized("Delete image failed, error: %@").arg(result.error));
+        if (removed) {
+            person.setPhoto(QImage());
+            m_personObj = person;
+            StoreContact withoutImage;
+            if (m_parmControlBack)
+                m_parmControlBack(withoutImage, QByteArray());
+        }
+    } else {
+        if (m_parmMode == 1)
+            m_personObj.setProfilePhoto(0);
+        if (m_parmControlBack)
+            m_parmControlBack(std::nullopt, QByteArray());
+    }
+    if (m_parmMode != 0)
+        m_firstPhotoViewController = nullptr;
+    if (removed) {
+        m_tiles.removeOne(tile);
+        tile->hide();
+        tile->deleteLater();
+    }
+    if (m_parmMode == 0)
+        updateMlPhotos();
+    determinePositions();
+}
+
+void PhotoWindowController::sliderImageSizeChanged(int value)
+{
+    if (!m_tableMailingObj)
+        return;
+    m_textImageSize->setText(QStringLiteral("%1 %").arg(value));
+    if (m_toolBox && MailingStore(*m_toolBox).updateColumn(m_tableMailingObj->runNr(), MailingStore::Column::PhotoSize, value))
+        m_tableMailingObj->setSizePhoto(value);
+    if (m_determineTextPhotos)
+        m_determineTextPhotos();
+}
+
+void PhotoWindowController::updateMlPhotos()
+{
+    if (!m_tableMailingObj)
+        return;
+    const QString photos = nonNull(MailingFormats::numbersString(m_choice.selected()));
+    if (m_toolBox && MailingStore(*m_toolBox).updateColumn(m_tableMailingObj->runNr(), MailingStore::Column::Photos, photos))
+        m_tableMailingObj->setPhotos(photos);
+    else
+        alert(localized("compose-store-failed").arg(localized("compose-photos")));
+    if (m_determineTextPhotos)
+        m_determineTextPhotos();
+}
+
+void PhotoWindowController::arrangePhotos()
+{
+    if (!m_scrollView)
+        return;
+    const QSize size = m_scrollView->parentWidget()->size();
+    if (m_parmMode == 0) {
+        m_scrollView->setGeometry(0, 0, size.width(), size.height() - bottomBarHeight);
+        m_bottomBar->setGeometry(0, size.height() - bottomBarHeight, size.width(), bottomBarHeight);
+    } else {
+        m_scrollView->setGeometry(0, 0, size.width(), size.height());
+    }
+}
+
+void PhotoWindowController::determinePositions()
+{
+    if (!m_viewMain)
+        return;
+    if (m_parmMode != 0) {
+        for (PhotoViewController *t : m_tiles)
+            t->setGeometry(6, 6, 320, 320);
+        m_viewMain->resize(326, 330);
+        return;
+    }
+    const qint64 columns = m_scrollView ? qMax<qint64>(0, (m_scrollView->parentWidget()->width() - 14) / 106) : 0;
+    m_maxColsPerLine = columns;
+    qint64 c = 0;
+    qint64 r = 1;
+    auto step = [&] {
+        if (c < columns)
+            ++c;
+        else {
+            c = 1;
+            ++r;
+        }
+    };
+    for (qint64 number : m_choice.selected()) {
+        step();
+        if (PhotoViewController *t = tile(number)) {
+            t->setGeometry(int(106 * c - 100), int(90 * r - 84), 100, 80);
+            t->segControlMoveHidden(m_choice.selected().size() == 1);
+        }
+    }
+    if (!m_choice.notSelected().isEmpty()) {
+        if (!m_choice.selected().isEmpty())
+            ++r;
+        c = 0;
+        for (qint64 number : m_choice.notSelected()) {
+            step();
+            if (PhotoViewController *t = tile(number))
+                t->setGeometry(int(106 * c - 100), int(90 * r - 64), 100, 80);
+        }
+        m_viewMain->resize(int(106 * qMax<qint64>(columns, 1)), int(90 * r + 16));
+    } else {
+        m_viewMain->resize(int(106 * qMax<qint64>(columns, 1)), int(90 * r - 4));
+    }
+}
+
+bool PhotoWindowController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window) {
+        switch (event->type()) {
+        case QEvent::DragEnter: {
+            auto *drag = static_cast<QDragEnterEvent *>(event);
+            bool images = drag->mimeData()->hasUrls();
+            for (const QUrl &url : drag->mimeData()->urls())
+                images = images && url.isLocalFile() && isImageFile(url.toLocalFile());
+            if (images)
+                drag->acceptProposedAction();
+            else
+                drag->ignore();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto *drop = static_cast<QDropEvent *>(event);
+            QStringList paths;
+            for (const QUrl &url : drop->mimeData()->urls()) {
+                if (url.isLocalFile() && isImageFile(url.toLocalFile()))
+                    paths.append(url.toLocalFile());
+            }
+            drop->acceptProposedAction();
+            importFiles(paths);
+            return true;
+        }
+        case QEvent::Move:
+            if (m_observing && m_window->isVisible() && m_toolBox)
+                m_toolBox->storeWindowPlace(m_window, positionKey());
+            break;
+        case QEvent::Resize:
+            if (m_observing && m_window->isVisible() && m_toolBox && m_parmMode == 0)
+                m_toolBox->storeWindowPlace(m_window, positionKey(), ToolBox::placeKey(QStringLiteral("photo-window-size")));
+            break;
+        default:
+            break;
+        }
+    } else if (m_scrollView && watched == m_scrollView->parentWidget() && event->type() == QEvent::Resize) {
+        arrangePhotos();
+        determinePositions();
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,228 @@
+#include "MailingFixture.h"
+
+#include "EventLoop.h"
+#include "TestEnvironment.h"
+#include "WaitFor.h"
+#include "core/FileUtils.h"
+#include "core/Translations.h"
+#include "foundation/Defaults.h"
+#include "mailing/AttachPool.h"
+#include "mailing/AttachViewController.h"
+#include "mailing/AttachWindowController.h"
+#include "mailing/PoolChoice.h"
+#include "mailing/TableMailingObj.h"
+#include "ui/AlertSheet.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMessageBox>
+
+using vendaro::test::waitFor;
+
+namespace {
+
+TEST(PoolChoiceTest, ChoosingMovingAndRemovingKeepTheDesignedOrder)
+{
+    PoolChoice choice;
+    choice.load({1, 2, 3, 4, 11}, {3, 1, 11});
+    EXPECT_EQ(choice.selected(), QList<qint64>({1, 3, 11})) << "chosen entries stand in pool order";
+    EXPECT_EQ(choice.notSelected(), QList<qint64>({2, 4}));
+    choice.toggle(4);
+    EXPECT_EQ(choice.selected(), QList<qint64>({1, 3, 11, 4}));
+    choice.toggle(3);
+    EXPECT_EQ(choice.notSelected(), QList<qint64>({3, 2}));
+    choice.move(4, false); // the last moved down becomes the first
+    EXPECT_EQ(choice.selected(), QList<qint64>({4, 1, 11}));
+    choice.move(4, true); // the first moved up becomes the last
+    EXPECT_EQ(choice.selected(), QList<qint64>({1, 11, 4}));
+    choice.move(11, true);
+    EXPECT_EQ(choice.selected(), QList<qint64>({11, 1, 4}));
+    choice.remove(1);
+    EXPECT_EQ(choice.selected(), QList<qint64>({11, 4}));
+    EXPECT_FALSE(choice.contains(1));
+}
+
+class AttachWindowTest : public MailingFixture
+{
+protected:
+    void SetUp() override
+    {
+        MailingFixture::SetUp();
+        Translations::install(QStringLiteral("en"));
+        exec(QStringLiteral("insert into tableMailing (nrrun, txname, attach) values (3, 'm', '')"));
+        mailing.setRunNr(3);
+        source = folder + QStringLiteral("/source");
+        QDir().mkpath(source);
+    }
+    void TearDown() override
+    {
+        ASSERT_TRUE(waitFor([] { return !AttachWindowController::importRunning(); }));
+        window.reset();
+        vendaro::test::spin();
+        MailingFixture::TearDown();
+    }
+
+    QString makeFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = source + QLatin1Char('/') + name;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    AttachWindowController &open()
+    {
+        window = std::make_unique<AttachWindowController>();
+        window->setToolBox(box.get());
+        window->setTableMailingObj(&mailing);
+        window->setDetermineTextAttach([this] { ++recounts; });
+        window->setEnableMailingButtons([this](bool enable) { enables << enable; });
+        window->showWindow();
+        window->windowSizeAndPos();
+        return *window;
+    }
+
+    void import(const QStringList &paths)
+    {
+        ASSERT_TRUE(window->importFiles(paths));
+        ASSERT_TRUE(waitFor([] { return !AttachWindowController::importRunning(); }));
+    }
+
+    QString storedAttach() { return rows(QStringLiteral("select attach from tableMailing where nrrun=3")).value(0); }
+
+    TableMailingObj mailing;
+    std::unique_ptr<AttachWindowController> window;
+    QString source;
+    int recounts = 0;
+    QList<bool> enables;
+};
+
+TEST_F(AttachWindowTest, ImportsCopyFilesIntoThePoolAndChooseThem)
+{
+    QByteArray binary;
+    for (int i = 0; i < 200000; ++i)
+        binary.append(char(i * 7));
+    const QString first = makeFile(QStringLiteral("report.pdf"), binary);
+    const QString second = makeFile(QStringLiteral("b\u00e4r's notes.txt"), "notes");
+    open();
+    import({first, second});
+    EXPECT_EQ(Defaults::integer(QStringLiteral("countImportAttach")), 2);
+    EXPECT_EQ(AttachPool::numbers(), QList<qint64>({1, 2}));
+    EXPECT_EQ(AttachPool::fileName(2), QStringLiteral("b\u00e4r's notes.txt"));
+    QFile copy(FileUtils::dataFilePath(QStringLiteral("attach/report.pdf")));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), binary);
+    EXPECT_EQ(storedAttach(), QStringLiteral(">1</>2<"));
+    EXPECT_EQ(mailing.attach(), QStringLiteral(">1</>2<"));
+    EXPECT_EQ(enables, QList<bool>({false, true}));
+    EXPECT_GE(recounts, 1);
+    EXPECT_TRUE(window->row(1)->parmEditable());
+    EXPECT_TRUE(window->row(1)->labelFileInfo()->text().contains(QLatin1String("KB")));
+
+    // The same name again replaces the copy, keeps the entry and still uses
+    // up a number; an entry not chosen becomes chosen, at the end.
+    window->selectionChangedForAttach(window->row(1));
+    EXPECT_EQ(storedAttach(), QStringLiteral(">2<"));
+    makeFile(QStringLiteral("report.pdf"), "new");
+    import({first});
+    EXPECT_EQ(Defaults::integer(QStringLiteral("countImportAttach")), 3);
+    EXPECT_EQ(AttachPool::numbers(), QList<qint64>({1, 2}));
+    EXPECT_EQ(window->rows().size(), 2);
+    EXPECT_EQ(storedAttach(), QStringLiteral(">2</>1<"));
+    ASSERT_TRUE(copy.seek(0));
+    copy.close();
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), QByteArray("new"));
+}
+
+TEST_F(AttachWindowTest, ASecondImportIsRefusedAndUnreadableFilesAreReported)
+{
+    const QString file = makeFile(QStringLiteral("a.txt"), "a");
+    open();
+    ASSERT_TRUE(window->importFiles({file, source + QStringLiteral("/missing.txt"), source}));
+    // The worker waits for the main thread, so the import is still running.
+    EXPECT_FALSE(window->importFiles({file}));
+    ASSERT_TRUE(waitFor([] { return !AttachWindowController::importRunning(); }));
+    EXPECT_EQ(AttachPool::numbers(), QList<qint64>({1})) << "a file that could not be copied makes no entry";
+    EXPECT_EQ(storedAttach(), QStringLiteral(">1<"));
+    QMessageBox *alert = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            for (QMessageBox *box : w->findChildren<QMessageBox *>()) {
+                if (box->isVisible() && box->informativeText().contains(QLatin1String("missing.txt")))
+                    alert = box;
+            }
+        }
+        return alert != nullptr;
+    }));
+    EXPECT_TRUE(alert->informativeText().contains(QLatin1String("source")));
+}
+
+TEST_F(AttachWindowTest, DeletingRemovesWholeEntriesOnlyAndTheChoiceFollows)
+{
+    for (const char *name : {"1.txt", "2.txt", "3.txt"})
+        makeFile(QString::fromLatin1(name), name);
+    Defaults::setInteger(QStringLiteral("countImportAttach"), 10);
+    const QString eleventh = makeFile(QStringLiteral("11.txt"), "11");
+    open();
+    import({eleventh});
+    Defaults::setInteger(QStringLiteral("countImportAttach"), 0);
+    import({source + QStringLiteral("/1.txt"), source + QStringLiteral("/2.txt"), source + QStringLiteral("/3.txt")});
+    EXPECT_EQ(Defaults::string(QStringLiteral("attach-all")), QStringLiteral(">11</>1</>2</>3<"));
+    box->setDeleteAlwaysOk(true);
+    window->deleteAttach(window->row(1));
+    EXPECT_EQ(Defaults::string(QStringLiteral("attach-all")), QStringLiteral(">11</>2</>3<"));
+    EXPECT_FALSE(QFile::exists(FileUtils::dataFilePath(QStringLiteral("attach/1.txt"))));
+    EXPECT_TRUE(QFile::exists(FileUtils::dataFilePath(QStringLiteral("attach/11.txt"))));
+    EXPECT_FALSE(Defaults::contains(QStringLiteral("attach-original1")));
+    window->buttonRemovePressed(window->row(3));
+    window->buttonRemovePressed(window->row(2));
+    EXPECT_EQ(Defaults::string(QStringLiteral("attach-all")), QStringLiteral(">11<"));
+    window->buttonRemovePressed(window->row(11));
+    EXPECT_EQ(Defaults::string(QStringLiteral("attach-all")), QString());
+    EXPECT_EQ(storedAttach(), QString());
+}
+
+TEST_F(AttachWindowTest, TheAlertAsksBeforeDeletingUnlessAlwaysWasChosen)
+{
+    open();
+    import({makeFile(QStringLiteral("x.txt"), "x"), makeFile(QStringLiteral("y.txt"), "y")});
+    auto openAlert = [&] {
+        QMessageBox *found = nullptr;
+        waitFor([&] {
+            for (QMessageBox *b : window->window()->findChildren<QMessageBox *>())
+                if (b->isVisible())
+                    found = b;
+            return found != nullptr;
+        });
+        return found;
+    };
+    window->buttonRemovePressed(window->row(1));
+    QMessageBox *alert = openAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->informativeText(), QStringLiteral("x.txt"));
+    AlertSheet::pressButton(alert, 2); // Always
+    ASSERT_TRUE(waitFor([&] { return window->row(1) == nullptr; }));
+    window->buttonRemovePressed(window->row(2));
+    EXPECT_EQ(window->row(2), nullptr) << "after Always no question is asked";
+    EXPECT_EQ(AttachPool::numbers(), QList<qint64>());
+}
+
+TEST_F(AttachWindowTest, AnImportOutlivesItsWindow)
+{
+    const QString file = makeFile(QStringLiteral("late.txt"), "late");
+    open();
+    ASSERT_TRUE(window->importFiles({file}));
+    window->close();
+    window.reset();
+    ASSERT_TRUE(waitFor([] { return !AttachWindowController::importRunning(); }));
+    EXPECT_EQ(storedAttach(), QStringLiteral(">1<"));
+    EXPECT_EQ(enables, QList<bool>({false, true}));
+    EXPECT_EQ(AttachPool::fileName(1), QStringLiteral("late.txt"));
+}
+
+} // namespace
