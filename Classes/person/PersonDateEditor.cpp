@@ -1,5 +1,7 @@
 #include "person/PersonDateEditor.h"
 
+#include <QWheelEvent>
+
 #include "person/PersonCardDates.h"
 
 #include <QLocale>
@@ -23,6 +25,8 @@ PersonDateEditor::PersonDateEditor(bool withYear, int currentYear, QWidget *pare
 {
     setCalendarPopup(false);
     setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    // Not focused by the wheel: see wheelEvent.
+    setFocusPolicy(Qt::StrongFocus);
     if (m_withYear) {
         // Qt's editor cannot show years below 100.
         setDateRange(QDate(100, 1, 1), QDate(currentYear, 12, 31));
@@ -49,4 +53,13 @@ void PersonDateEditor::showDateText(const QString &dateString10, const QDate &to
     m_showing = true;
     setDate(date);
     m_showing = false;
+}
+
+void PersonDateEditor::wheelEvent(QWheelEvent *event)
+{
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QDateEdit::wheelEvent(event);
 }

@@ -21,6 +21,11 @@ public:
 Q_SIGNALS:
     void proposedDate(const QDate &date);
 
+protected:
+    // The wheel scrolls the card past an editor the user has not clicked
+    // into; it never changes that date.
+    void wheelEvent(QWheelEvent *event) override;
+
 private:
     bool m_withYear;
     bool m_showing = false;

@@ -495,3 +495,24 @@ TEST_F(PersonCardViewTest, TheRightPaneKeepsACardWhoseSaveFailed)
     EXPECT_EQ(alerts.size(), 2);
     slot.removePersonViewController();
 }
+
+TEST_F(PersonCardViewTest, TheWheelOverADateEditorScrollsAndLeavesTheDate)
+{
+    PersonCardController &c = karl(S::Browse);
+    c.buttonEditPressed();
+    vendaro::test::spin(20);
+    const S &s = c.state().sections;
+    show(c, row(s.sectionDate[1], s.rowDateDate[1]));
+    PersonDateEditor *editor = c.table().datePickerOfBlock(1);
+    ASSERT_NE(editor, nullptr);
+    const QString before = c.state().personObj.arrayDates().at(0).dateString10();
+    const QDate shown = editor->date();
+    const QPointF at(editor->width() / 2.0, editor->height() / 2.0);
+    QWheelEvent wheel(at, editor->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(editor, &wheel);
+    vendaro::test::spin(10);
+    EXPECT_EQ(editor->date(), shown);
+    EXPECT_EQ(c.state().personObj.arrayDates().at(0).dateString10(), before);
+    EXPECT_FALSE(c.buttonSave()->isEnabled());
+}
