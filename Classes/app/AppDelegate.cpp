@@ -20,6 +20,9 @@
 #include "settings/MoreViewController.h"
 #include "ui/NamedImage.h"
 #include "app/SSWindow.h"
+#include "list/MainWindowController.h"
+#include "list/ToolBarController.h"
+#include "contacts/ContactRefresh.h"
 #include "app/SSWindowController.h"
 #include "app/ToolBoxFactory.h"
 #include "core/ToolBox.h"
@@ -29,12 +32,13 @@
 #include "ui/WindowFrame.h"
 #include "ui/WindowOrder.h"
 #include "ui/WindowPlacement.h"
+#include "ui/SplitView.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSplitter>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -70,27 +74,32 @@ AppDelegate::~AppDelegate()
         m_nsWindow->setDelegate(nullptr);
 }
 
-// The main window as the program lays it out: the split view with the list
-// panel's and the detail panel's host views, the menu bar, and the toolbar
-// and window controllers of the contact list when the build has them.
+// The main window as the program lays it out: a content view filled by the
+// split view with the list panel's and the detail panel's host views (the
+// panel's bars and scroll bars lie above it in the content view), the menu
+// bar, the toolbar and the window's controller.
 void AppDelegate::buildMainWindow()
 {
     m_nsWindow = std::make_unique<SSWindow>();
-    m_splitView = new QSplitter(Qt::Horizontal, m_nsWindow.get());
-    m_splitView->setChildrenCollapsible(false);
+    m_contentView = new QWidget(m_nsWindow.get());
+    auto *fill = new QVBoxLayout(m_contentView);
+    fill->setContentsMargins(0, 0, 0, 0);
+    m_splitView = new SplitView(m_contentView);
+    fill->addWidget(m_splitView);
     m_kitViewLeft = new KitHostView(m_splitView);
     m_kitViewRight = new KitHostView(m_splitView);
     m_splitView->addWidget(m_kitViewLeft);
     m_splitView->addWidget(m_kitViewRight);
     m_splitView->setSizes({initialListWidth, initialWindowSize.width() - initialListWidth});
     m_splitView->setVisible(false);
-    m_nsWindow->setCentralWidget(m_splitView);
+    m_nsWindow->setCentralWidget(m_contentView);
+    // The content changes its size also when the window does not: when the
+    // toolbar is shown, hidden or shows its labels.
+    m_contentView->installEventFilter(this);
     m_nsWindow->resize(initialWindowSize);
     m_nsMenu = MainMenu::build(m_nsWindow.get(), this);
-    if (m_factory.toolBarController)
-        m_toolBarController = m_factory.toolBarController(m_nsWindow.get());
-    if (m_factory.mainWindowController)
-        m_mainWindowController = m_factory.mainWindowController(m_nsWindow.get());
+    m_toolBarController = std::make_unique<ToolBarController>(m_nsWindow.get());
+    m_mainWindowController = std::make_unique<MainWindowController>(m_nsWindow.get());
 }
 
 void AppDelegate::launch()
@@ -276,6 +285,8 @@ void AppDelegate::createMainViewController()
 {
     auto *controller = new MainViewController(this);
     controller->setToolBox(m_toolBox.get());
+    ContactCache *cache = m_contactCache.get();
+    controller->setRefreshContacts([cache] { cache->refresh().handleRefreshContacts(); });
     m_toolBox->setMainViewController(controller);
     m_mainViewController = controller;
     if (KitWindow *window = m_kitViewLeft->kitWindow()) {
@@ -290,7 +301,14 @@ void AppDelegate::prepareContactCache()
     m_installationRun->setOldVersion(m_oldVersion);
     m_installationRun->setProgressHost(m_kitViewLeft);
     ContactCache *cache = m_contactCache.get();
-    m_installationRun->setLoadLaunch([cache] { cache->loadLaunch(); });
+    ToolBox *box = m_toolBox.get();
+    m_installationRun->setLoadLaunch([cache, box] {
+        cache->loadLaunch();
+        // The panel loads its list too; a list that also hears of the load
+        // through the refresh takes the two requests as one.
+        if (AreaViewController *area = box->areaViewController())
+            area->handleLoadLaunch();
+    });
     m_installationRun->setTerminate([this] { terminate(); });
     // Without a pending run the list loads at once; until the list panel
     // exists (and loads itself) this asks for the first refresh of the run.
@@ -407,12 +425,30 @@ void AppDelegate::windowWillMiniaturize()
         WindowOrder::orderOut(preferences->window());
 }
 
+void AppDelegate::searchChosen()
+{
+    if (m_toolBarController)
+        m_toolBarController->searchChosen();
+}
+
+bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_contentView && event->type() == QEvent::Resize)
+        windowDidResize();
+    return QObject::eventFilter(watched, event);
+}
+
 void AppDelegate::windowDidResize()
 {
     if (!m_toolBox)
         return;
-    m_toolBox->setWindowWidth(m_splitView->width());
-    m_toolBox->setWindowHeight(m_splitView->height());
+    // The window reports its own resizes before its content follows: only
+    // a new content size is news.
+    if (m_contentView->size() == m_lastContentSize)
+        return;
+    m_lastContentSize = m_contentView->size();
+    m_toolBox->setWindowWidth(m_contentView->width());
+    m_toolBox->setWindowHeight(m_contentView->height());
     if (m_mainViewController)
         m_mainViewController->windowDidResize();
     if (AreaViewController *area = m_toolBox->areaViewController())

@@ -21,7 +21,9 @@ class ContactCache;
 class InstallationRun;
 class KitHostView;
 class QMenuBar;
-class QSplitter;
+class MainWindowController;
+class SplitView;
+class ToolBarController;
 class SSWindow;
 class ToolBox;
 class TrayMenu;
@@ -115,6 +117,8 @@ public:
     void showHelp() { m_commands->showHelp(); }
     void showMoreScreen() { m_commands->showMoreScreen(); }
     void doDatabaseVerification() { m_commands->doDatabaseVerification(); }
+    // Find: the toolbar's search field takes the focus.
+    void searchChosen();
 
     // Fields.
     CommandRouter &commands() const { return *m_commands; }
@@ -123,7 +127,8 @@ public:
     qint64 oldVersion() const { return m_oldVersion; }
     SSWindow *nsWindow() const { return m_nsWindow.get(); }
     QMenuBar *nsMenu() const { return m_nsMenu; }
-    QSplitter *splitView() const { return m_splitView; }
+    SplitView *splitView() const { return m_splitView; }
+    QWidget *contentView() const { return m_contentView; }
     KitHostView *kitViewLeft() const { return m_kitViewLeft; }
     KitHostView *kitViewRight() const { return m_kitViewRight; }
     ToolBarController *toolBarController() const { return m_toolBarController.get(); }
@@ -134,6 +139,9 @@ public:
     // Settings keys and texts of the launch.
     static inline const QString mainWindowFrameKey = QStringLiteral("main-window-frame");
     static constexpr double buttonDescriptionHeight = 13;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 Q_SIGNALS:
     // terminate() was called; the event loop ends next.
@@ -157,7 +165,9 @@ private:
     std::unique_ptr<InstallationRun> m_installationRun;
     std::unique_ptr<SSWindow> m_nsWindow;
     QMenuBar *m_nsMenu = nullptr;
-    QSplitter *m_splitView = nullptr;
+    QWidget *m_contentView = nullptr;
+    QSize m_lastContentSize;
+    SplitView *m_splitView = nullptr;
     KitHostView *m_kitViewLeft = nullptr;
     KitHostView *m_kitViewRight = nullptr;
     QPointer<MainViewController> m_mainViewController;

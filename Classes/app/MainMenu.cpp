@@ -79,7 +79,7 @@ void buildCommandsMenu(QMenuBar *bar, AppDelegate *d)
     quit->setMenuRole(QAction::QuitRole);
 }
 
-void buildEditMenu(QMenuBar *bar)
+void buildEditMenu(QMenuBar *bar, AppDelegate *d)
 {
     QMenu *menu = addMenu(bar, QStringLiteral("Edit"), MainMenu::editMenuTag);
     addItem(menu, QStringLiteral("Undo"), "undo", 0, QKeySequence::Undo, [] { sendToFocus("undo"); });
@@ -90,6 +90,8 @@ void buildEditMenu(QMenuBar *bar)
     addItem(menu, QStringLiteral("Paste"), "paste", 0, QKeySequence::Paste, [] { sendToFocus("paste"); });
     addItem(menu, QStringLiteral("Select All"), "selectAll", 0, QKeySequence::SelectAll,
             [] { sendToFocus("selectAll"); });
+    menu->addSeparator();
+    addItem(menu, QStringLiteral("Find"), "searchChosen", 0, QKeySequence::Find, [d] { d->searchChosen(); });
 }
 
 void buildViewMenu(QMenuBar *bar)
@@ -143,7 +145,7 @@ QMenuBar *MainMenu::build(QMainWindow *window, AppDelegate *delegate)
 {
     auto *bar = new QMenuBar(window);
     buildCommandsMenu(bar, delegate);
-    buildEditMenu(bar);
+    buildEditMenu(bar, delegate);
     buildViewMenu(bar);
     buildHelpMenu(bar, delegate);
     window->setMenuBar(bar);

@@ -5,12 +5,10 @@
 #include "settings/HelpWindowController.h"
 #include "mailing/HtmlWindowController.h"
 #include "settings/ListSettingsWindowController.h"
-#include "list/MainWindowController.h"
 #include "settings/MoreWindowController.h"
 #include "settings/PreferencesPane.h"
 #include "settings/PreferencesWindowController.h"
 #include "export/PrintWindowController.h"
-#include "list/ToolBarController.h"
 
 #include <QString>
 
@@ -39,7 +37,4 @@ struct WindowFactory
     std::function<std::unique_ptr<PreferencesPane>(PreferencesPane::Kind kind)> preferencesPane;
     std::function<std::unique_ptr<PreferencesWindowController>(Panes panes, const QString &title)>
         preferencesWindowController;
-    // The main window's toolbar and window controllers, made with the window.
-    std::function<std::unique_ptr<ToolBarController>(SSWindow *mainWindow)> toolBarController;
-    std::function<std::unique_ptr<MainWindowController>(SSWindow *mainWindow)> mainWindowController;
 };

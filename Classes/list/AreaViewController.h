@@ -1,91 +1,237 @@
 #pragma once
 
+#include "kit/KitView.h"
+#include "kit/KitViewController.h"
+#include "list/PanelLayout.h"
+#include "list/RegisterViewDelegate.h"
+#include "list/SCGradiantView.h"
+#include "settings/SCButtonAction.h"
+#include "settings/SCScroller.h"
+#include "settings/SCTextField.h"
+
+#include <QAbstractButton>
 #include <QList>
+#include <QPointer>
+#include <QPushButton>
 #include <QString>
 
+#include <functional>
+#include <memory>
+
+class AreaListData;
 class AssignedObj;
+class AreaListStandIn;
+class KitActivityIndicator;
+class KitImageView;
+class ListView;
 class PersonObj;
+class QTimer;
+class QWidget;
+class RegisterView;
+class ToolBox;
 
-// The contact list controller (the list panel) as the application delegate
-// reaches it through the shared services object; implemented by the contact
-// list subsystem.
-class AreaViewController
+// The contact list panel, the left pane of the main window: its list view,
+// index strip, activity indicator, bottom bar with the entry count and its
+// own scroll bar, laid out for the window, the zoom step, the side of the
+// scroll bar and the bars of the modes; it follows the divider of the split
+// view and the appearance, and turns the search field's changes into filter
+// requests.
+//
+// The list itself (load, filter, rows, commands, right pane) is the contact
+// list's, reached through AreaListData; until one is set the panel shows an
+// empty list.
+//
+// The list view, the index strip and the activity indicator are toolkit
+// views of the left host view; the bars and the scroll bar are widgets of
+// the main window's content view, placed bottom-up (PanelLayout).
+class AreaViewController : public KitViewController, public RegisterViewDelegate
 {
+    Q_OBJECT
 public:
-    virtual ~AreaViewController() = default;
+    explicit AreaViewController(QObject *parent = nullptr);
+    ~AreaViewController() override;
 
-    // Ends the mailing review or the assignment mode.
-    virtual void done() = 0;
-    // Starts a new contact in the right pane.
-    virtual void add() = 0;
-    // Opens the mailing window on its stored mailings.
-    virtual void buttonMailingAreaPressed() = 0;
-    // Asks the delegate to open the print window for the shown list.
-    virtual void handlePrintFromMenu() = 0;
-    // "1", "0" or "2" (leave as it is): the state of the toolbar's Groups and
-    // Filter items while their dialog is open.
-    virtual void buttonGroupsSetSelected(const QString &selected) = 0;
-    virtual void buttonFilterSetSelected(const QString &selected) = 0;
-    // The main window changed its size; the shared object holds the new one.
-    virtual void windowDidResize() = 0;
-    // Re-colours the list for the current appearance.
-    virtual void changeThemeArea() = 0;
+    ToolBox *toolBox() const { return m_toolBox; }
+    void setToolBox(ToolBox *toolBox) { m_toolBox = toolBox; }
+    // Made by the main view controller; not owned.
+    SCScroller *scrollerArea() const { return m_scrollerArea; }
+    void setScrollerArea(SCScroller *scroller);
+    // The contact list (not owned); the stand-in when none is set.
+    AreaListData *listData() const;
+    void setListData(AreaListData *data);
+    // What a refresh request and a service command of the search field do.
+    void setRefreshContacts(std::function<void()> refresh) { m_refreshContacts = std::move(refresh); }
+    void setTerminationRequest(std::function<void()> terminate) { m_terminate = std::move(terminate); }
 
-    // What the preferences and display windows ask of the list after a
-    // setting changed. Main thread.
-    // Reloads the rows of the list view and updates its scroll bar.
-    virtual void loadTableViewOnMain() = 0;
-    // Redraws the shown rows (colours, photos) without reloading them.
-    virtual void handleReloadTableView() = 0;
-    // Re-runs the filter: 0 from the complete list through a short timer,
-    // 9 at once.
-    virtual void handleSearch(qint64 mode) = 0;
-    // Reloads the list from the cache table as soon as it can.
-    virtual void handleLoadLaunch() = 0;
-    // Starts a refresh of the cache from the contact store.
-    virtual void handleRefreshContacts() = 0;
-    // Places the scroll bar on its side and lays the list panel out again.
-    virtual void updateScroller() = 0;
-    virtual void arrange() = 0;
+    // The panel's views (none before the view loaded).
+    ListView *tableView() const { return m_tableView; }
+    RegisterView *viewRegister() const { return m_viewRegister; }
+    KitActivityIndicator *activityIndRefresh() const { return m_activityIndRefresh; }
+    KitImageView *imageRefresh() const { return m_imageRefresh; }
+    QPushButton *buttonSysPref() const { return m_buttonSysPref; }
+    SCGradiantView *viewBottom() const { return m_viewBottom; }
+    SCTextField *textEntries() const { return m_textEntries; }
 
-    // What the selection list and the membership editor (the groups
-    // subsystem) ask of the contact list. The contact list answers them; a
-    // list that does not leaves them doing nothing.
-    //
+    // The bars of the modes, made by their owners and placed by arrange
+    // while their bar is shown.
+    struct HeaderBar
+    {
+        QPointer<SCGradiantView> view;
+        QPointer<SCButtonAction> done;
+        QPointer<SCTextField> text;
+        QPointer<QAbstractButton> allOn;
+        QPointer<QAbstractButton> allOff;
+        QPointer<SCTextField> textChangeAll;
+    };
+    struct ProgressPanel
+    {
+        QPointer<QWidget> view;
+        QPointer<QWidget> indicator;
+        QPointer<QWidget> image;
+        QPointer<SCTextField> text;
+        QPointer<QWidget> bar;
+        QPointer<SCTextField> status;
+        QPointer<QWidget> cancel;
+    };
+    struct MailingFooter
+    {
+        QPointer<SCGradiantView> view;
+        QPointer<SCTextField> textOk;
+        QPointer<SCTextField> textError;
+        QPointer<QAbstractButton> continueButton;
+    };
+    void setHeaderBar(const HeaderBar &bar) { m_header = bar; }
+    const HeaderBar &headerBar() const { return m_header; }
+    void setProgressPanel(const ProgressPanel &panel) { m_progress = panel; }
+    void setMailingFooter(const MailingFooter &footer) { m_footer = footer; }
+
+    // The main window's content view, where the bars lie.
+    QWidget *contentView() const;
+
+    // Layout.
+    PanelLayout::Input layoutInput() const;
+    virtual void arrange();
+    virtual void windowDidResize();
+    // The split view's divider moved or its panes were resized.
+    void splitViewDidResizeSubviews();
+    virtual void updateScroller();
+    void scrollerVerticalChanged();
+    // After the toolbar changed the zoom step.
+    void buttonZoomPressed(bool zoomIn);
+    virtual void changeThemeArea();
+    // Reloads the list view 0.1 s from now; requests meanwhile make one reload.
+    virtual void handleReloadTableView();
+
+    // The search field.
+    bool isSearching() const { return m_isSearching; }
+    QString oldSearchTerm() const { return m_oldSearchTerm; }
+    void searchFieldDidChange();
+    void searchDidEndEditing();
+    // The mode of the filter run a change of the search text asks for: 0 a
+    // full run, 1 narrowing, -1 none (an empty list cannot narrow).
+    static qint64 searchRequestFor(const QString &oldTerm, const QString &newTerm, qint64 shownSections);
+    // The value of "exchangeGrouping" a typed service command stands for;
+    // -1 for any other text.
+    static qint64 serviceCommandValue(const QString &text);
+
+    // What the contact list does for the panel; the preferences and the
+    // selection list ask for these too. handleSearch: 0 a run from the full
+    // list after a short timer, 1 narrowing, 9 a full run at once.
+    virtual void handleSearch(qint64 mode);
+    virtual void handleLoadLaunch();
+    virtual void handleRefreshContacts();
+    void moveRowUp();
+    void moveRowDown();
+    virtual void loadTableViewOnMain();
+    void startActivityInd(bool refreshWrites);
+    void stopActivityInd();
+    void hideImageRefresh();
+    void setCountText(const QString &text);
+    void searchFieldEnable(const QString &enable);
+    void buttonGroupOn(const QString &on);
+    void buttonFilterOn(const QString &on);
+    void handleToolBarButtonStatus();
+
+    // Commands the application delegate routes here.
+    virtual void done();
+    virtual void add();
+    virtual void buttonMailingAreaPressed();
+    virtual void handlePrintFromMenu();
+    virtual void buttonGroupsSetSelected(const QString &selected);
+    virtual void buttonFilterSetSelected(const QString &selected);
+    void buttonContinuePressed();
+
+    // What the selection list and the membership editor ask of the list
+    // (the contact list answers them through AreaListData).
     // Filters the list again from the stored group settings.
-    virtual void applyFilter() {}
+    virtual void applyFilter();
     // "assignGroup" with the five parts "container£§-type£§-group£§-name£§-
     // count" starts assigning contacts to that group; "canceledFilter" (no
     // parameter) asks nothing.
-    virtual void controlBackWithParam(const QString & /*word*/, const QString & /*param*/) {}
-    // Lays the right pane out again and re-evaluates the toolbar's Assign item.
-    virtual void callArrangeDetail() {}
-    virtual void handleBarButtons() {}
+    virtual void controlBackWithParam(const QString &word, const QString &param);
+    // Lays the right pane out again; re-evaluates the toolbar's Assign item.
+    virtual void callArrangeDetail();
+    virtual void handleBarButtons();
     // The membership editor saved a person's groups: in assignment mode the
     // target's count follows, and the shown row takes the new groups.
-    virtual void updateCountOfAssign(const QList<AssignedObj> & /*newGroups*/,
-                                     const QList<AssignedObj> & /*oldGroups*/)
-    {
-    }
-    virtual void updateGroupOfPerson(const PersonObj & /*person*/) {}
-    // Mailing review: whether a recipient's contact is gone (the shared
-    // object's nfPersonExisting), and the seven state counts for the open
-    // selection list (its setParmArrayMailingCount).
-    virtual void determineNfExisting() {}
-    virtual void filterMailingCount() {}
+    virtual void updateCountOfAssign(const QList<AssignedObj> &newGroups, const QList<AssignedObj> &oldGroups);
+    virtual void updateGroupOfPerson(const PersonObj &person);
+    // Mailing review: whether a recipient's contact is gone, and the seven
+    // state counts for the open selection list.
+    virtual void determineNfExisting();
+    virtual void filterMailingCount();
 
     // The export and print windows' feed. handleBlocking tells the open
     // export window (else the open print window) whether the list is being
-    // rebuilt (handleBlockedExport / handleBlockedPrint with "1" or "0");
-    // arrayPersonObjectsForExport hands it the shown persons in list order
-    // (personObjectsToExport / personObjectsToPrint). The windows ask for
-    // both; a list that cannot answer yet leaves them without contacts.
-    virtual void handleBlocking() {}
-    virtual void arrayPersonObjectsForExport() {}
+    // rebuilt; arrayPersonObjectsForExport hands it the shown persons in
+    // list order. A list that cannot answer yet leaves them without contacts.
+    virtual void handleBlocking();
+    virtual void arrayPersonObjectsForExport();
 
     // Result words of the mailing subsystem: "mailingStarted" (the mailing
     // window's Continue starts the recipient review), and from the review's
     // detail pane "addressOrNumberSelected", "addressOrNumberAutomatic" and
     // "contactCreated". A list that does not answer them does nothing.
-    virtual void controlBack(const QString & /*word*/) {}
+    virtual void controlBack(const QString &word);
+
+    void indexPressedForSection(qint64 section) override;
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    void buildListRegion();
+    void buildBottomBar();
+    void placeBars(const PanelLayout::Frames &frames);
+    void placeHeader(const PanelLayout::Header &frames);
+    void placeProgress(const PanelLayout::Progress &frames);
+    void placeFooter(const PanelLayout::Footer &frames);
+    void watchSplitView();
+    bool barShown(const QWidget *bar) const;
+    void reloadTableViewLaunch();
+
+    ToolBox *m_toolBox = nullptr;
+    QPointer<SCScroller> m_scrollerArea;
+    AreaListData *m_listData = nullptr;
+    std::unique_ptr<AreaListStandIn> m_standIn;
+    std::function<void()> m_refreshContacts;
+    std::function<void()> m_terminate;
+
+    ListView *m_tableView = nullptr;
+    RegisterView *m_viewRegister = nullptr;
+    KitActivityIndicator *m_activityIndRefresh = nullptr;
+    KitImageView *m_imageRefresh = nullptr;
+    QPointer<QPushButton> m_buttonSysPref;
+    QPointer<SCGradiantView> m_viewBottom;
+    QPointer<SCTextField> m_textEntries;
+    HeaderBar m_header;
+    ProgressPanel m_progress;
+    MailingFooter m_footer;
+    QTimer *m_timerReloadTableView = nullptr;
+
+    bool m_isSearching = false;
+    QString m_oldSearchTerm;
+    // The pane width last kept in the setting, so that resizes that leave
+    // the pane as it is write nothing.
+    qint64 m_storedPaneWidth = -1;
 };

@@ -197,7 +197,7 @@ QWidget *Toolbar::makeItemWidget(ToolbarItem *item)
     label->setObjectName(QString::fromLatin1(labelName));
     label->setAlignment(Qt::AlignHCenter);
     QFont small = label->font();
-    small.setPointSizeF(11);
+    small.setPixelSize(11);
     label->setFont(small);
     column->addWidget(label, 0, Qt::AlignHCenter);
     QPointer<QLabel> guard(label);

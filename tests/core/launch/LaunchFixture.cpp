@@ -59,6 +59,11 @@ void LaunchFixture::launch(WindowFactory factory, Qt::KeyboardModifiers modifier
 void LaunchFixture::launchWithMocks(Qt::KeyboardModifiers modifiers)
 {
     launch(mockFactory(), modifiers);
+    // What the launch leaves for the next turns (the toolbar's start-up and
+    // the resize of the content it causes) happens before the mocks listen.
+    spin();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    spin();
     box().setAreaViewController(&area);
     log.calls.clear();
 }
@@ -120,7 +125,6 @@ WindowFactory LaunchFixture::mockFactory()
         ++preferencesMade;
         return made;
     };
-    f.toolBarController = [this](SSWindow *) { return std::make_unique<MockToolBar>(log); };
     return f;
 }
 

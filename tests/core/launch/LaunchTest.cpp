@@ -11,6 +11,8 @@
 #include "app/MainMenu.h"
 #include "ui/MenuTags.h"
 #include "app/SSWindow.h"
+#include "list/ToolBarController.h"
+#include "ui/SplitView.h"
 #include "core/ToolBox.h"
 #include "ui/TrayMenu.h"
 #include "ui/WindowFrame.h"
@@ -155,16 +157,19 @@ TEST_F(LaunchTest, HeldAltKeySuspendsTheRefreshAndSaysSo)
     log.calls.clear();
     launch(mockFactory(), Qt::ShiftModifier | Qt::ControlModifier | Qt::MetaModifier);
     EXPECT_FALSE(box().optKeyAtStart());
-    EXPECT_TRUE(log.of(QStringLiteral("toolbar.addButtonRefresh")).isEmpty());
+    EXPECT_EQ(delegate->toolBarController()->indexOfItem(ToolBarController::refreshButton), -1);
     EXPECT_TRUE(answerNextAlert(1200).isEmpty());
 }
 
 TEST_F(LaunchTest, ToolbarControllerIsWiredBeforeTheRefreshItemIsAdded)
 {
     launch(mockFactory(), Qt::AltModifier);
-    EXPECT_EQ(log.of(QStringLiteral("toolbar.")),
-              (QStringList{"toolbar.setToolBox", "toolbar.handleZoomButtons", "toolbar.addButtonRefresh:1"}));
-    EXPECT_EQ(box().toolBarController(), delegate->toolBarController());
+    ToolBarController *toolbar = delegate->toolBarController();
+    EXPECT_EQ(box().toolBarController(), toolbar);
+    EXPECT_EQ(toolbar->toolBox(), &box());
+    // Refresh stands right after Zoom.
+    EXPECT_EQ(toolbar->indexOfItem(ToolBarController::refreshButton),
+              toolbar->indexOfItem(ToolBarController::zoomButton) + 1);
     answerNextAlert();
 }
 

@@ -245,21 +245,6 @@ private:
     CallLog &m_log;
 };
 
-class MockToolBar : public ToolBarController
-{
-public:
-    explicit MockToolBar(CallLog &log)
-        : m_log(log)
-    {
-    }
-    void setToolBox(ToolBox *) override { m_log.add(QStringLiteral("toolbar.setToolBox")); }
-    void handleZoomButtons() override { m_log.add(QStringLiteral("toolbar.handleZoomButtons")); }
-    void addButtonRefresh(const QString &add) override { m_log.add(QStringLiteral("toolbar.addButtonRefresh:") + add); }
-
-private:
-    CallLog &m_log;
-};
-
 // A controller of an auxiliary window that answers the window's hooks.
 class MockAttachedController : public SSWindowController
 {

@@ -2,6 +2,7 @@
 // come back together, and how appearance changes spread.
 
 #include "LaunchFixture.h"
+#include "ui/SplitView.h"
 
 #include "EventLoop.h"
 
