@@ -82,6 +82,11 @@ MainWindowController::~MainWindowController()
     qDeleteAll(m_buttons);
 }
 
+MainWindowController *MainWindowController::of(const QWidget *window)
+{
+    return dynamic_cast<MainWindowController *>(SSWindowController::controllerOf(window));
+}
+
 QWidget *MainWindowController::window() const
 {
     return m_window;

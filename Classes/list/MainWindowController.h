@@ -53,6 +53,10 @@ public:
     explicit MainWindowController(SSWindow *window, QObject *parent = nullptr);
     ~MainWindowController() override;
 
+    // The controller of the main window; none for any other window. Panes
+    // that change what the touch bar shows ask it for refreshTouchBar().
+    static MainWindowController *of(const QWidget *window);
+
     ToolBox *toolBox() const { return m_toolBox; }
     void setToolBox(ToolBox *toolBox) { m_toolBox = toolBox; }
 

@@ -479,7 +479,7 @@ void ToolBarController::cancelSearch(SCSearchFieldCP *)
     }
     // Escape outside the field: the window's cancel command.
     if (m_window)
-        if (auto *controller = dynamic_cast<MainWindowController *>(SSWindowController::controllerOf(m_window)))
+        if (MainWindowController *controller = MainWindowController::of(m_window))
             controller->cancelPressed();
 }
 
@@ -692,7 +692,7 @@ void ToolBarController::enableButtonAssign(const QString &enable)
     }
     Defaults::setInteger(lastKey, groups);
     if (m_window)
-        if (auto *controller = dynamic_cast<MainWindowController *>(SSWindowController::controllerOf(m_window)))
+        if (MainWindowController *controller = MainWindowController::of(m_window))
             controller->handleButtonAssign();
 }
 

@@ -307,7 +307,7 @@ TEST_F(MainWindowTest, AServiceCommandStoresTheSettingAndQuitsTheUsualWay)
 TEST_F(MainWindowTest, TheTouchBarIsRebuiltOnlyWhenAsked)
 {
     launch();
-    auto *controller = dynamic_cast<MainWindowController *>(SSWindowController::controllerOf(delegate->nsWindow()));
+    MainWindowController *controller = MainWindowController::of(delegate->nsWindow());
     ASSERT_NE(controller, nullptr);
     TouchBarModel *bar = controller->touchBar();
     EXPECT_EQ(bar->stripIdentifiers().first(), QStringLiteral("mainTbAdd"));
