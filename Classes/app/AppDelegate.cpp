@@ -23,6 +23,8 @@
 #include "list/MainWindowController.h"
 #include "list/ToolBarController.h"
 #include "contacts/ContactRefresh.h"
+#include "list/ContactList.h"
+#include "list/ContactListModel.h"
 #include "app/SSWindowController.h"
 #include "app/ToolBoxFactory.h"
 #include "core/ToolBox.h"
@@ -70,6 +72,15 @@ AppDelegate::~AppDelegate()
     // steps may still draw into the main window: they end while it exists.
     m_installationRun.reset();
     m_contactCache.reset();
+    // The list goes before the panel that shows it, which must not reach it
+    // while the window is taken down.
+    if (AreaViewController *area = m_toolBox ? m_toolBox->areaViewController() : nullptr)
+        area->setListData(nullptr);
+    if (m_contactList) {
+        m_contactList->setRefresh(nullptr);
+        m_contactList->setPanel(nullptr);
+    }
+    m_contactList.reset();
     if (m_nsWindow)
         m_nsWindow->setDelegate(nullptr);
 }
@@ -287,11 +298,31 @@ void AppDelegate::createMainViewController()
     controller->setToolBox(m_toolBox.get());
     ContactCache *cache = m_contactCache.get();
     controller->setRefreshContacts([cache] { cache->refresh().handleRefreshContacts(); });
+    createContactList();
+    controller->setContactList(m_contactList.get());
     m_toolBox->setMainViewController(controller);
     m_mainViewController = controller;
     if (KitWindow *window = m_kitViewLeft->kitWindow()) {
         window->addSubview(controller->view());
         window->makeKeyAndVisible();
+    }
+}
+
+void AppDelegate::createContactList()
+{
+    m_contactList = std::make_unique<ContactList>(*m_toolBox);
+    ContactRefresh &refresh = m_contactCache->refresh();
+    m_contactList->setRefresh(&refresh);
+    // From now on the refresh searches, reloads and spins the shown list.
+    refresh.setListHost(&m_contactList->model());
+    m_contactList->closeWindows = [this](bool selectionList, bool membershipEditor, bool exportPrint, bool mailing) {
+        m_commands->closeWindows(selectionList, membershipEditor, exportPrint, mailing);
+    };
+    m_contactList->openPrintWindow = [this] { showPrintWindowController(); };
+    if (m_factory.mailingWindowWithTab) {
+        ToolBox *box = m_toolBox.get();
+        auto open = m_factory.mailingWindowWithTab;
+        m_contactList->openMailingWindow = [box, open](qint64 tab) { open(box, tab); };
     }
 }
 

@@ -18,6 +18,7 @@
 
 class ApplicationEvents;
 class ContactCache;
+class ContactList;
 class InstallationRun;
 class KitHostView;
 class QMenuBar;
@@ -134,6 +135,7 @@ public:
     ToolBarController *toolBarController() const { return m_toolBarController.get(); }
     TrayMenu *nsDockMenu() const { return m_nsDockMenu; }
     ContactCache *contactCache() const { return m_contactCache.get(); }
+    ContactList *contactList() const { return m_contactList.get(); }
     InstallationRun *installationRun() const { return m_installationRun.get(); }
 
     // Settings keys and texts of the launch.
@@ -156,12 +158,16 @@ private:
     void applyDataVersion();
     void applyMirrors(const UpgradeSteps::Mirrors &mirrors);
     void createMainViewController();
+    void createContactList();
     void prepareContactCache();
 
     WindowFactory m_factory;
     // Declared first: everything below refers to it and goes before it.
     std::unique_ptr<ToolBox> m_toolBox;
     std::unique_ptr<ContactCache> m_contactCache;
+    // The list the list panel shows; it outlives the cache's refresh, which
+    // reports to it.
+    std::unique_ptr<ContactList> m_contactList;
     std::unique_ptr<InstallationRun> m_installationRun;
     std::unique_ptr<SSWindow> m_nsWindow;
     QMenuBar *m_nsMenu = nullptr;

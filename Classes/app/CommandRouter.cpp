@@ -132,6 +132,22 @@ void CommandRouter::closeCompetingWindows() const
     closePrintWindow();
 }
 
+void CommandRouter::closeWindows(bool selectionList, bool membershipEditor, bool exportPrint, bool mailing)
+{
+    if (!m_toolBox)
+        return;
+    if (selectionList)
+        closeFilterWindow();
+    if (membershipEditor)
+        closeGroupsWindow();
+    if (exportPrint) {
+        closeExportWindow();
+        closePrintWindow();
+    }
+    if (mailing)
+        closeMailingWindow();
+}
+
 void CommandRouter::closeAllWindows(qint64 tag)
 {
     constexpr qint64 keyWindowOnly = 10;

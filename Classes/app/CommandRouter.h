@@ -37,6 +37,9 @@ public:
     void openMainWindow();
     void print();
     void closeAllWindows(qint64 tag);
+    // Closes the windows a command of the list competes with (any of them
+    // may be closed already).
+    void closeWindows(bool selectionList, bool membershipEditor, bool exportPrint, bool mailing);
 
     // Selection-list dialog.
     void addGroup();

@@ -11,6 +11,8 @@
 #include "kit/KitView.h"
 #include "kit/KitWindow.h"
 #include "list/AreaViewController.h"
+#include "list/ContactList.h"
+#include "list/StepProgressPanel.h"
 #include "settings/SCScroller.h"
 #include "ui/AlertSheet.h"
 
@@ -64,6 +66,18 @@ void MainViewController::viewDidLoad()
         if (AppDelegate *delegate = box->appDelegate())
             delegate->terminate();
     });
+
+    if (m_contactList) {
+        area->setListData(m_contactList);
+        m_contactList->setPanel(area);
+        // The list's runs show their steps above the list; the panel places them.
+        StepProgressPanel &progress = m_contactList->progressPanel();
+        progress.setHost(contentView());
+        progress.placed = [area = QPointer<AreaViewController>(area), &progress] {
+            if (area)
+                area->progressPanelChanged(progress);
+        };
+    }
 
     placeScrollers();
     area->setScrollerArea(m_scrollerVerticalLeft);

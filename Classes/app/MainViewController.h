@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class ContactList;
 class QTimer;
 class ToolBox;
 
@@ -29,6 +30,8 @@ public:
     void setToolBox(ToolBox *toolBox) { m_toolBox = toolBox; }
     // What the panel's refresh request runs (the contact refresh).
     void setRefreshContacts(std::function<void()> refresh) { m_refreshContacts = std::move(refresh); }
+    // The list the panel shows (not owned); set before the view loads.
+    void setContactList(ContactList *list) { m_contactList = list; }
 
     AreaViewController *areaViewController() const { return m_areaViewController; }
     SCScroller *scrollerVerticalLeft() const { return m_scrollerVerticalLeft; }
@@ -69,6 +72,7 @@ private:
 
     ToolBox *m_toolBox = nullptr;
     std::function<void()> m_refreshContacts;
+    ContactList *m_contactList = nullptr;
     QPointer<AreaViewController> m_areaViewController;
     QPointer<SCScroller> m_scrollerVerticalLeft;
     QPointer<SCScroller> m_scrollerVerticalRight;

@@ -17,6 +17,7 @@
 #include <vector>
 
 class SSWindow;
+class ToolBox;
 
 // Makes the controllers of the windows that the application delegate opens.
 // Each subsystem that builds one of these windows sets its maker where the
@@ -37,4 +38,7 @@ struct WindowFactory
     std::function<std::unique_ptr<PreferencesPane>(PreferencesPane::Kind kind)> preferencesPane;
     std::function<std::unique_ptr<PreferencesWindowController>(Panes panes, const QString &title)>
         preferencesWindowController;
+    // Opens the mailing window on a tab (1 the stored mailings, 4 the
+    // recipients after a review); the window keeps itself.
+    std::function<void(ToolBox *toolBox, qint64 tab)> mailingWindowWithTab;
 };

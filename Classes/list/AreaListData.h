@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class AssignedObj;
 class ListViewDataSource;
@@ -27,8 +28,9 @@ public:
     virtual void handleSearch(qint64 mode) = 0;
     // Set by the first load that completed.
     virtual bool firstStartupCompleted() const = 0;
-    // Sections of the list being shown.
+    // Sections of the list being shown, and their keys for the index strip.
     virtual qint64 numberOfShownSections() const = 0;
+    virtual QStringList shownSectionKeys() const { return {}; }
     // The rows of the list view; none leaves the list empty.
     virtual ListViewDataSource *tableDataSource() = 0;
     virtual ListViewDelegate *tableDelegate() = 0;
@@ -45,6 +47,8 @@ public:
     virtual void moveRowUp() {}
     virtual void moveRowDown() {}
     virtual void indexPressedForSection(qint64 section) { (void)section; }
+    // The settings button of the placeholder shown without contact access.
+    virtual void buttonSysPrefPressed() {}
     // The state of every toolbar item after a change of mode or worker.
     virtual void handleToolBarButtonStatus() {}
 
@@ -55,7 +59,6 @@ public:
         (void)word;
         (void)param;
     }
-    virtual void handleBarButtons() {}
     virtual void updateCountOfAssign(const QList<AssignedObj> &newGroups, const QList<AssignedObj> &oldGroups)
     {
         (void)newGroups;

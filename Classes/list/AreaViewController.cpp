@@ -10,6 +10,10 @@
 #include "kit/KitImageView.h"
 #include "kit/KitWindow.h"
 #include "list/AreaListStandIn.h"
+#include "list/AssignmentHeaderBar.h"
+#include "list/ContactCellBuilder.h"
+#include "list/MainWindowController.h"
+#include "list/StepProgressPanel.h"
 #include "list/ListView.h"
 #include "list/PaletteColor.h"
 #include "list/RegisterView.h"
@@ -112,7 +116,7 @@ void AreaViewController::setListData(AreaListData *data)
     }
 }
 
-QWidget *AreaViewController::contentView() const
+QWidget *AreaViewController::contentView()
 {
     const auto *window = m_toolBox ? qobject_cast<QMainWindow *>(m_toolBox->nsWindow()) : nullptr;
     return window ? window->centralWidget() : nullptr;
@@ -548,6 +552,14 @@ void AreaViewController::loadTableViewOnMain()
 
 void AreaViewController::startActivityInd(bool refreshWrites)
 {
+    // A new refresh: a failure of the last one is no longer the news.
+    if (refreshWrites && !m_refreshFailure.isEmpty()) {
+        m_refreshFailure.clear();
+        if (m_textEntries) {
+            m_textEntries->setStringValue(m_countText);
+            m_textEntries->setToolTip(QString());
+        }
+    }
     if (m_activityIndRefresh)
         m_activityIndRefresh->startAnimating();
     if (refreshWrites && m_imageRefresh)
@@ -568,8 +580,104 @@ void AreaViewController::hideImageRefresh()
 
 void AreaViewController::setCountText(const QString &text)
 {
-    if (m_textEntries)
+    m_countText = text;
+    if (m_textEntries && m_refreshFailure.isEmpty())
         m_textEntries->setStringValue(text);
+}
+
+void AreaViewController::refreshFailed(const QString &message)
+{
+    m_refreshFailure = message;
+    if (m_textEntries) {
+        m_textEntries->setStringValue(message);
+        m_textEntries->setToolTip(message);
+    }
+    // Without the bottom bar the failure would go unseen: the first one of
+    // the run is told in an alert (the refresh tries again on its own).
+    if (m_toolBox && !m_toolBox->bottomBarVisible() && !m_refreshFailureAlerted) {
+        m_refreshFailureAlerted = true;
+        m_toolBox->alertOnMain({GlobalLoc::localized(QStringLiteral("refresh-failed")), message});
+    }
+}
+
+void AreaViewController::sectionIndexTitlesForTableView()
+{
+    if (m_viewRegister && m_toolBox)
+        ContactCellBuilder::indexStrip(m_viewRegister, listData()->shownSectionKeys(), m_toolBox->sizeValueList());
+}
+
+void AreaViewController::showSysPrefButton(bool shown, const QPointF &centre)
+{
+    if (!m_buttonSysPref)
+        return;
+    if (!shown || !m_tableView) {
+        m_buttonSysPref->hide();
+        return;
+    }
+    if (m_buttonSysPref->parentWidget() != m_tableView) {
+        m_buttonSysPref->setParent(m_tableView);
+        connect(m_buttonSysPref, &QPushButton::clicked, this, [this] { listData()->buttonSysPrefPressed(); },
+                Qt::UniqueConnection);
+    }
+    QRect frame = m_buttonSysPref->geometry();
+    frame.moveCenter(centre.toPoint());
+    m_buttonSysPref->setGeometry(frame);
+    m_buttonSysPref->show();
+    m_buttonSysPref->raise();
+}
+
+void AreaViewController::setToolbarItems(const ListCommands::ToolbarStatus &status)
+{
+    ToolBarController *toolbar = m_toolBox ? m_toolBox->toolBarController() : nullptr;
+    if (!toolbar)
+        return;
+    const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+    toolbar->enableButtonPrint(flag(status.print));
+    toolbar->enableButtonAdd(flag(status.add));
+    toolbar->enableButtonListSettings(flag(status.listSettings));
+    toolbar->searchFieldEnable(flag(status.searchField));
+    toolbar->enableButtonGroup(flag(status.groups));
+    toolbar->enableButtonAssign(flag(status.assign));
+    toolbar->enableButtonMailing(flag(status.mailing));
+    toolbar->enableButtonExport(flag(status.exportItem));
+}
+
+void AreaViewController::refreshTouchBar()
+{
+    if (MainWindowController *controller = m_toolBox ? MainWindowController::of(m_toolBox->nsWindow()) : nullptr)
+        controller->refreshTouchBar();
+}
+
+void AreaViewController::headerBarChanged(const AssignmentHeaderBar &bar)
+{
+    HeaderBar header;
+    header.view = bar.viewHeader();
+    header.done = bar.buttonHeaderDone();
+    header.text = bar.textHeader();
+    header.allOn = bar.buttonAllOn();
+    header.allOff = bar.buttonAllOff();
+    header.textChangeAll = bar.textChangeAll();
+    m_header = header;
+    const QColor strong = m_toolBox && m_toolBox->darkMode() ? QColor(Qt::white) : QColor(Qt::black);
+    setTextColor(m_header.text, strong);
+    setTextColor(m_header.textChangeAll, strong);
+    arrange();
+}
+
+void AreaViewController::progressPanelChanged(const StepProgressPanel &panel)
+{
+    ProgressPanel progress;
+    progress.view = panel.progressView();
+    progress.indicator = panel.progressIndicator();
+    progress.image = panel.progressImage();
+    progress.text = panel.progressText();
+    progress.bar = panel.progressBar();
+    progress.status = panel.progressStatus();
+    progress.cancel = panel.progressCancel();
+    m_progress = progress;
+    if (m_progress.view)
+        m_progress.view->raise();
+    arrange();
 }
 
 void AreaViewController::searchFieldEnable(const QString &enable)
@@ -652,7 +760,9 @@ void AreaViewController::callArrangeDetail()
 
 void AreaViewController::handleBarButtons()
 {
-    listData()->handleBarButtons();
+    // Only adds or removes the Assign item by the groups there are.
+    if (ToolBarController *toolbar = m_toolBox ? m_toolBox->toolBarController() : nullptr)
+        toolbar->enableButtonAssign(QStringLiteral("2"));
 }
 
 void AreaViewController::updateCountOfAssign(const QList<AssignedObj> &newGroups, const QList<AssignedObj> &oldGroups)

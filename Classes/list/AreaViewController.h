@@ -2,6 +2,7 @@
 
 #include "kit/KitView.h"
 #include "kit/KitViewController.h"
+#include "list/ContactListPanel.h"
 #include "list/PanelLayout.h"
 #include "list/RegisterViewDelegate.h"
 #include "list/SCGradiantView.h"
@@ -44,7 +45,7 @@ class ToolBox;
 // The list view, the index strip and the activity indicator are toolkit
 // views of the left host view; the bars and the scroll bar are widgets of
 // the main window's content view, placed bottom-up (PanelLayout).
-class AreaViewController : public KitViewController, public RegisterViewDelegate
+class AreaViewController : public KitViewController, public RegisterViewDelegate, public ContactListPanel
 {
     Q_OBJECT
 public:
@@ -64,7 +65,7 @@ public:
     void setTerminationRequest(std::function<void()> terminate) { m_terminate = std::move(terminate); }
 
     // The panel's views (none before the view loaded).
-    ListView *tableView() const { return m_tableView; }
+    ListView *tableView() override { return m_tableView; }
     RegisterView *viewRegister() const { return m_viewRegister; }
     KitActivityIndicator *activityIndRefresh() const { return m_activityIndRefresh; }
     KitImageView *imageRefresh() const { return m_imageRefresh; }
@@ -106,11 +107,11 @@ public:
     void setMailingFooter(const MailingFooter &footer) { m_footer = footer; }
 
     // The main window's content view, where the bars lie.
-    QWidget *contentView() const;
+    QWidget *contentView() override;
 
     // Layout.
     PanelLayout::Input layoutInput() const;
-    virtual void arrange();
+    void arrange() override;
     virtual void windowDidResize();
     // The split view's divider moved or its panes were resized.
     void splitViewDidResizeSubviews();
@@ -142,15 +143,23 @@ public:
     virtual void handleRefreshContacts();
     void moveRowUp();
     void moveRowDown();
-    virtual void loadTableViewOnMain();
-    void startActivityInd(bool refreshWrites);
-    void stopActivityInd();
-    void hideImageRefresh();
-    void setCountText(const QString &text);
-    void searchFieldEnable(const QString &enable);
-    void buttonGroupOn(const QString &on);
-    void buttonFilterOn(const QString &on);
-    void handleToolBarButtonStatus();
+    void loadTableViewOnMain() override;
+    void sectionIndexTitlesForTableView() override;
+    void startActivityInd(bool refreshWrites) override;
+    void stopActivityInd() override;
+    void hideImageRefresh() override;
+    void refreshFailed(const QString &message) override;
+    void setCountText(const QString &text) override;
+    void searchFieldEnable(const QString &enable) override;
+    void buttonGroupOn(const QString &on) override;
+    void buttonFilterOn(const QString &on) override;
+    void handleToolBarButtonStatus() override;
+    void showSysPrefButton(bool shown, const QPointF &centre) override;
+    void setToolbarItems(const ListCommands::ToolbarStatus &status) override;
+    void refreshTouchBar() override;
+    // The contact list's header bar and progress panel came, changed or went.
+    void headerBarChanged(const AssignmentHeaderBar &bar) override;
+    void progressPanelChanged(const StepProgressPanel &panel) override;
 
     // Commands the application delegate routes here.
     virtual void done();
@@ -171,7 +180,7 @@ public:
     virtual void controlBackWithParam(const QString &word, const QString &param);
     // Lays the right pane out again; re-evaluates the toolbar's Assign item.
     virtual void callArrangeDetail();
-    virtual void handleBarButtons();
+    void handleBarButtons() override;
     // The membership editor saved a person's groups: in assignment mode the
     // target's count follows, and the shown row takes the new groups.
     virtual void updateCountOfAssign(const QList<AssignedObj> &newGroups, const QList<AssignedObj> &oldGroups);
@@ -185,7 +194,7 @@ public:
     // export window (else the open print window) whether the list is being
     // rebuilt; arrayPersonObjectsForExport hands it the shown persons in
     // list order. A list that cannot answer yet leaves them without contacts.
-    virtual void handleBlocking();
+    void handleBlocking() override;
     virtual void arrayPersonObjectsForExport();
 
     // Result words of the mailing subsystem: "mailingStarted" (the mailing
@@ -231,6 +240,11 @@ private:
 
     bool m_isSearching = false;
     QString m_oldSearchTerm;
+    // The count text, and a refresh failure shown in its place until the
+    // next refresh starts.
+    QString m_countText;
+    QString m_refreshFailure;
+    bool m_refreshFailureAlerted = false;
     // The pane width last kept in the setting, so that resizes that leave
     // the pane as it is write nothing.
     qint64 m_storedPaneWidth = -1;

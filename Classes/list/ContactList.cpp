@@ -121,6 +121,24 @@ qint64 ContactList::numberOfShownSections() const
     return m_model->tableArrays().size();
 }
 
+QStringList ContactList::shownSectionKeys() const
+{
+    QStringList keys;
+    for (const ShownSection &shown : m_model->tableArrays())
+        keys.append(m_model->allArrays().keyOf(shown.section));
+    return keys;
+}
+
+ListViewDataSource *ContactList::tableDataSource()
+{
+    return m_source.get();
+}
+
+ListViewDelegate *ContactList::tableDelegate()
+{
+    return m_source.get();
+}
+
 void ContactList::handleRefreshContacts()
 {
     if (ContactRefresh *refresh = m_model->refresh())

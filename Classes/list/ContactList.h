@@ -1,5 +1,6 @@
 #pragma once
 
+#include "list/AreaListData.h"
 #include "list/AssignmentHeaderBar.h"
 #include "list/AssignmentHost.h"
 #include "list/ContactListPanel.h"
@@ -30,11 +31,12 @@ class ToolBox;
 // rows), its commands and toolbar states, the right pane slot with the
 // selection, group assignment mode and the row menu with contact deletion.
 // The panel (the main window's AreaViewController) shows it and reaches it
-// through the operations below; what the list needs of the panel it asks
-// through ContactListPanel.
+// through AreaListData; what the list needs of the panel it asks through
+// ContactListPanel.
 //
 // Main thread only.
 class ContactList : public QObject,
+                    public AreaListData,
                     public ContactListPanel,
                     public AssignmentHost,
                     public PersonPaneDelegate
@@ -67,8 +69,11 @@ public:
     void loadLaunch();
     void handleSearch(qint64 mode) override;
     void applyFilter();
-    bool firstStartupCompleted() const;
-    qint64 numberOfShownSections() const;
+    bool firstStartupCompleted() const override;
+    qint64 numberOfShownSections() const override;
+    QStringList shownSectionKeys() const override;
+    ListViewDataSource *tableDataSource() override;
+    ListViewDelegate *tableDelegate() override;
     void handleRefreshContacts() override;
 
     // Commands ------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "app/WindowFactory.h"
 #include "mailing/AccountPreferencesViewController.h"
+#include "mailing/MailingWindowControllerImpl.h"
 
 void MailingWindowMakers::addTo(WindowFactory &factory)
 {
@@ -10,5 +11,8 @@ void MailingWindowMakers::addTo(WindowFactory &factory)
         if (kind == PreferencesPane::Kind::Account)
             return std::make_unique<AccountPreferencesViewController>();
         return others ? others(kind) : nullptr;
+    };
+    factory.mailingWindowWithTab = [](ToolBox *toolBox, qint64 tab) {
+        MailingWindowControllerImpl::openWithTab(toolBox, tab);
     };
 }

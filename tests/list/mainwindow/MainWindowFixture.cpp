@@ -56,7 +56,7 @@ void MainWindowFixture::settle(int milliseconds)
     vendaro::test::spin(milliseconds);
 }
 
-void MainWindowFixture::launch()
+void MainWindowFixture::launch(bool recording)
 {
     delegate = std::make_unique<AppDelegate>();
     delegate->setModifierQuery([] { return Qt::KeyboardModifiers(); });
@@ -69,6 +69,8 @@ void MainWindowFixture::launch()
     settle();
     // As the end of a first installation run does.
     area().handleLoadLaunch();
+    if (!recording)
+        return;
     area().setListData(&list);
     list.calls.clear();
 }

@@ -39,7 +39,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    void launch();
+    // With recording on, the panel shows the recording list instead of the
+    // program's contact list once the window is up.
+    void launch(bool recording = true);
     void relaunch();
     void endRun();
     // Writes a card into a container of the contact folder.

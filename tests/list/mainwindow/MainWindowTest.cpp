@@ -5,6 +5,10 @@
 #include "core/ToolBox.h"
 #include "foundation/Defaults.h"
 #include "list/AreaViewController.h"
+#include "list/ContactList.h"
+#include "list/ContactListSource.h"
+#include "list/RegisterView.h"
+#include "list/RightPaneSlot.h"
 #include "list/ListView.h"
 #include "list/MainWindowController.h"
 #include "list/PanelLayout.h"
@@ -25,9 +29,12 @@
 #include "ui/UiCoordinates.h"
 
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QFocusEvent>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <tuple>
 
 namespace {
 
@@ -76,9 +83,50 @@ TEST_F(MainWindowTest, TheWindowShowsTheListPanelBarsAndTheDefaultToolbar)
     EXPECT_EQ(UiCoordinates::frameInParent(area().viewBottom()), QRectF(16, 0, 399, 18));
     EXPECT_FALSE(area().scrollerArea()->isVisible()) << "an empty list needs no scroll bar";
 
-    // Without the contact list every item is usable once the load is done.
+}
+
+TEST_F(MainWindowTest, TheListShowsTheFoldersContactsWithTheirIndexCountAndPane)
+{
+    for (const auto &[file, family, given] : {std::tuple("anna", "Berg", "Anna"), std::tuple("carl", "Dahl", "Carl"),
+                                              std::tuple("cora", "Dietz", "Cora")})
+        writeCard(QStringLiteral("default"), QString::fromLatin1(file),
+                  {QStringLiteral("FN:%1 %2").arg(QString::fromLatin1(given), QString::fromLatin1(family)),
+                   QStringLiteral("N:%1;%2;;;").arg(QString::fromLatin1(family), QString::fromLatin1(given)),
+                   QStringLiteral("UID:%1").arg(QString::fromLatin1(file))});
+    launch(false);
+    ContactList *contacts = delegate->contactList();
+    ASSERT_NE(contacts, nullptr);
+    EXPECT_EQ(area().listData(), static_cast<AreaListData *>(contacts));
+    QDeadlineTimer deadline(10000);
+    while ((!contacts->firstStartupCompleted() || contacts->numberOfShownSections() < 2) && !deadline.hasExpired())
+        settle(20);
+
+    // Sorted by family name: B and D, two rows under D.
+    EXPECT_EQ(contacts->shownSectionKeys(), QStringList({QStringLiteral("B"), QStringLiteral("D")}));
+    ListView *list = area().tableView();
+    ASSERT_EQ(list->numberOfSections(), 2);
+    EXPECT_EQ(list->numberOfRowsInSection(1), 2);
+    QStringList strip;
+    for (KitView *view : area().viewRegister()->subviews())
+        if (auto *label = qobject_cast<KitLabel *>(view))
+            strip.append(label->text());
+    EXPECT_EQ(strip, QStringList({QStringLiteral("B"), QStringLiteral("D")}));
+    EXPECT_TRUE(area().textEntries()->stringValue().contains(QLatin1Char('3'))) << area().textEntries()->stringValue().toStdString();
+    // Once loaded, every item is usable.
     EXPECT_TRUE(item(ToolBarController::addButton)->isEnabled());
     EXPECT_TRUE(commandItem(MainMenu::printTag)->isEnabled());
+    EXPECT_TRUE(toolbar().searchField()->isEnabled());
+
+    // Typing narrows the rows; a row chosen fills the right pane.
+    typeInSearch(QStringLiteral("cor"));
+    deadline = QDeadlineTimer(10000);
+    while (contacts->numberOfShownSections() != 1 && !deadline.hasExpired())
+        settle(20);
+    ASSERT_EQ(contacts->shownSectionKeys(), QStringList(QStringLiteral("D")));
+    EXPECT_EQ(list->numberOfRowsInSection(0), 1);
+    list->selectRowAtIndexPath(IndexPath::indexPathForRow(0, 0), false, ListView::ScrollPositionNone);
+    contacts->source().tableViewDidSelectRowAtIndexPath(list, IndexPath::indexPathForRow(0, 0));
+    EXPECT_EQ(contacts->rightPane().displayingPerson(), QStringLiteral("cora"));
 }
 
 TEST_F(MainWindowTest, TheDividerKeepsThePanesWidthOverRestarts)
