@@ -20,10 +20,6 @@
         <translation>Phone</translation>
     </message>
     <message>
-        <source>mailing-title</source>
-        <translation>Mailing</translation>
-    </message>
-    <message>
         <source>compname</source>
         <translation>Name</translation>
     </message>
@@ -68,10 +64,6 @@
         <translation>Department</translation>
     </message>
     <message>
-        <source>company</source>
-        <translation>Company</translation>
-    </message>
-    <message>
         <source>fax</source>
         <translation>Fax</translation>
     </message>
@@ -104,34 +96,6 @@
         <translation>Notes</translation>
     </message>
     <message>
-        <source>formatted</source>
-        <translation>Whole address</translation>
-    </message>
-    <message>
-        <source>Street</source>
-        <translation>Street</translation>
-    </message>
-    <message>
-        <source>City</source>
-        <translation>City</translation>
-    </message>
-    <message>
-        <source>ZIP</source>
-        <translation>ZIP</translation>
-    </message>
-    <message>
-        <source>State</source>
-        <translation>State</translation>
-    </message>
-    <message>
-        <source>Country</source>
-        <translation>Country</translation>
-    </message>
-    <message>
-        <source>CountryCode</source>
-        <translation>Country code</translation>
-    </message>
-    <message>
         <source>export-separate</source>
         <translation>Separated</translation>
     </message>
@@ -146,22 +110,6 @@
     <message>
         <source>export-contacts2</source>
         <translation>contacts</translation>
-    </message>
-    <message>
-        <source>person-to</source>
-        <translation>To</translation>
-    </message>
-    <message>
-        <source>person-cc</source>
-        <translation>Cc</translation>
-    </message>
-    <message>
-        <source>person-bcc-short</source>
-        <translation>Bcc</translation>
-    </message>
-    <message>
-        <source>person-bcc</source>
-        <translation>Blind copy</translation>
     </message>
     <message>
         <source>export-type</source>
@@ -184,32 +132,8 @@
         <translation>Layout</translation>
     </message>
     <message>
-        <source>export-fields</source>
-        <translation>Fields</translation>
-    </message>
-    <message>
-        <source>export-addresses</source>
-        <translation>Address parts</translation>
-    </message>
-    <message>
         <source>export-none</source>
         <translation>(none)</translation>
-    </message>
-    <message>
-        <source>Edit</source>
-        <translation>Edit</translation>
-    </message>
-    <message>
-        <source>name</source>
-        <translation>Name</translation>
-    </message>
-    <message>
-        <source>really delete</source>
-        <translation>Delete this export profile?</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Delete</translation>
     </message>
     <message>
         <source>export-limit-rows</source>
@@ -250,10 +174,6 @@
     <message>
         <source>settings-title</source>
         <translation>Settings</translation>
-    </message>
-    <message>
-        <source>mailing-none</source>
-        <translation>(none)</translation>
     </message>
     <message>
         <source>print-changes</source>
