@@ -1,10 +1,12 @@
 # The two everyday commands:
 #   make run   installs what is missing, builds and starts Vendaro
 #   make test  installs what is missing, builds and runs every test
+#   make test-sanitized  the same under the address and undefined-behaviour
+#              sanitizers, in a build folder of its own (no benchmarks)
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: setup configure build run test bench clean
+.PHONY: setup configure build run test test-sanitized bench clean
 
 setup:
 	./scripts/setup
@@ -21,8 +23,23 @@ run: setup build
 test: setup build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# -O1 keeps the run fast enough while the reports still point at the right
+# lines. Any finding ends the test that made it. Leaks are not looked for:
+# the toolkit keeps objects until exit on purpose.
+SANITIZE_BUILD ?= build-sanitize
+SANITIZE_FLAGS = -O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all
+SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=0:halt_on_error=1:detect_stack_use_after_return=0 \
+               UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
+test-sanitized: setup
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVENDARO_BUILD_BENCH=OFF \
+	  "-DCMAKE_C_FLAGS=$(SANITIZE_FLAGS)" "-DCMAKE_CXX_FLAGS=$(SANITIZE_FLAGS)" \
+	  "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined"
+	$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
 bench: setup build
 	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD)

@@ -480,6 +480,7 @@ void AppDelegate::windowDidResize()
     m_lastContentSize = m_contentView->size();
     m_toolBox->setWindowWidth(m_contentView->width());
     m_toolBox->setWindowHeight(m_contentView->height());
+    m_toolBox->setToolBarHeight(m_nsWindow->frameGeometry().height() - m_contentView->height());
     if (m_mainViewController)
         m_mainViewController->windowDidResize();
     if (AreaViewController *area = m_toolBox->areaViewController())

@@ -119,7 +119,8 @@ bool CacheViewController::cacheContainer(const StoreContainer &container)
     QList<CacheRecord> records(contacts.size());
     const QString containerId = container.identifier();
     ParallelLoop::run(std::size_t(contacts.size()), [&](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i) {
+        // A quit stops the work at the next contact, not at the end.
+        for (std::size_t i = from; i < to && !stopping(); ++i) {
             const StoreContact &contact = contacts.at(qsizetype(i));
             records[qsizetype(i)] = CacheRecord::build(contact, contact.identifier(), containerId,
                                                        ContentHash::contentHashOfContact(contact), 0, 1);

@@ -535,8 +535,9 @@ void CommandRouter::buttonFeedbackPressed()
     if (!m_toolBox)
         return;
     const QString report = DatabaseVerification::isDatabaseCorrupt(*m_toolBox, QStringLiteral("f"));
-    QDesktopServices::openUrl(feedbackUrl(AppLog::emailSupport(), m_toolBox->versionString(), m_toolBox->language(),
-                                          m_toolBox->stringOs(), report));
+    if (!QDesktopServices::openUrl(feedbackUrl(AppLog::emailSupport(), m_toolBox->versionString(),
+                                               m_toolBox->language(), m_toolBox->stringOs(), report)))
+        m_toolBox->alertOnMain(AppLog::noMailProgramAlert());
 }
 
 void CommandRouter::launchCalendarApp()

@@ -19,12 +19,15 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLoggingCategory>
 #include <QLabel>
 #include <QProgressBar>
 #include <QThread>
 #include <QTimer>
 
 #include <sqlite3.h>
+
+Q_LOGGING_CATEGORY(lcInstallation, "vendaro.installation")
 
 namespace {
 
@@ -261,6 +264,7 @@ void InstallationRun::updateInstallationCompleted()
         setCurrentProgress(totalProgress() - 1);
         showProgressRoot();
     }
+    qCInfo(lcInstallation) << "installation run completed";
     Q_EMIT installationCompleted();
     if (m_loadLaunch)
         QTimer::singleShot(0, this, [this] { m_loadLaunch(); });

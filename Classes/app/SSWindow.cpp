@@ -19,10 +19,16 @@ SSWindow::SSWindow(QWidget *parent)
         if (m_delegate)
             m_delegate->windowDidMove();
     });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focusMoved(now); });
+    m_focusConnection =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focusMoved(now); });
 }
 
-SSWindow::~SSWindow() = default;
+SSWindow::~SSWindow()
+{
+    // Destroying the children moves the focus; by then this window is only
+    // a QWidget, and its handler must not run.
+    disconnect(m_focusConnection);
+}
 
 bool SSWindow::makeFirstResponder(QWidget *responder)
 {

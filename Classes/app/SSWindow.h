@@ -58,6 +58,7 @@ private:
 
     SSWindowDelegate *m_delegate = nullptr;
     QPointer<QObject> m_currentResponder;
+    QMetaObject::Connection m_focusConnection;
     QTimer m_moveSettle;
     bool m_watchingNativeWindow = false;
 };

@@ -1,7 +1,9 @@
 #include "app/AppDelegate.h"
+#include "app/SingleInstance.h"
 #include "core/Translations.h"
 #include "export/ExportWindowControllerImpl.h"
 #include "export/PrintWindowControllerImpl.h"
+#include "foundation/DataPaths.h"
 #include "groups/FilterWindowControllerImpl.h"
 #include "mailing/HtmlWindowControllerImpl.h"
 #include "person/PersonMakers.h"
@@ -24,6 +26,11 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Vendaro"));
     QApplication::setApplicationVersion(QStringLiteral(VENDARO_VERSION));
 
+    // A second start for the same data folder hands over to the first.
+    SingleInstance instance(DataPaths::dataFolderPath());
+    if (!instance.claim())
+        return 0;
+
     Translations::install();
 
     PersonMakers::install();
@@ -36,6 +43,8 @@ int main(int argc, char *argv[])
     factory.printWindowController = [] { return std::make_unique<PrintWindowControllerImpl>(); };
     factory.htmlWindowController = [] { return std::make_unique<HtmlWindowControllerImpl>(); };
     AppDelegate delegate(std::move(factory));
+    QObject::connect(&instance, &SingleInstance::raiseRequested, &delegate,
+                     [&delegate] { delegate.applicationShouldHandleReopen(); });
     delegate.launch();
     return app.exec();
 }

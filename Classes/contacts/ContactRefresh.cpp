@@ -236,7 +236,7 @@ void ContactRefresh::refreshThread()
     std::thread tableReader([this, &run] {
         m_arrayCache = run.buildsIndex ? m_writer.readFromCacheDb() : m_writer.readCacheKeys();
     });
-    const RefreshStoreList::Result storeList = RefreshStoreList::build(*run.store, run.keys, true, &m_hashMemo);
+    const RefreshStoreList::Result storeList = RefreshStoreList::build(*run.store, run.keys, true, &m_hashMemo, &m_stopping);
     tableReader.join();
 
     const quint64 rolledBackBefore = m_toolBox.rolledBackTransactions();

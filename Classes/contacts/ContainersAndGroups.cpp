@@ -12,6 +12,7 @@
 #include "contacts/VdGroups.h"
 
 #include <QCollator>
+#include <QColor>
 #include <QHash>
 #include <QVariantList>
 #include <algorithm>
@@ -77,25 +78,76 @@ ContainersAndGroups::Color ContainersAndGroups::defaultColor(qint64 sourceType, 
     }
 }
 
-void ContainersAndGroups::applyColor(ContainerObj &container, qsizetype containersBefore)
+namespace {
+
+// The four components of a colour file's "#RRGGBB" or "#RRGGBBAA".
+std::optional<QList<double>> fileColorComponents(const QString &text)
+{
+    // "#RRGGBBAA" puts the alpha last, where the toolkit's own 8-digit
+    // form expects it first: the colour is read from the first six digits.
+    if ((text.size() != 7 && text.size() != 9) || !text.startsWith(QLatin1Char('#')))
+        return std::nullopt;
+    const QColor color = QColor::fromString(text.left(7));
+    if (!color.isValid())
+        return std::nullopt;
+    double alpha = 1.0;
+    if (text.size() == 9) {
+        bool ok = false;
+        alpha = text.right(2).toInt(&ok, 16) / channelMax;
+        if (!ok)
+            return std::nullopt;
+    }
+    return QList<double>{single(color.red() / channelMax), single(color.green() / channelMax),
+                         single(color.blue() / channelMax), single(alpha)};
+}
+
+void setColor(ContainerObj &container, const QList<double> &components)
+{
+    container.setColorRed(components.at(0));
+    container.setColorGreen(components.at(1));
+    container.setColorBlue(components.at(2));
+    container.setColorAlpha(components.at(3));
+}
+
+void storeColor(const QString &id, const QList<double> &components)
+{
+    StoredFormats::writeUserDefaultsObject(ContainersAndGroups::colorKeyPrefix + id,
+                                           QVariantList{components.at(0), components.at(1), components.at(2),
+                                                        components.at(3)});
+}
+
+} // namespace
+
+void ContainersAndGroups::applyColor(ContainerObj &container, qsizetype containersBefore, const QString &fileColor)
 {
     const QString id = container.containerId();
+    const std::optional<QList<double>> fromFile = fileColorComponents(fileColor);
     if (const auto stored = storedColor(StoredFormats::getUserDefaultsObject(colorKeyPrefix + id))) {
-        container.setColorRed(stored->at(0));
-        container.setColorGreen(stored->at(1));
-        container.setColorBlue(stored->at(2));
-        container.setColorAlpha(stored->at(3));
+        // The colour file changed and the user kept the one it gave: the
+        // new file colour takes its place.
+        const QString takenFrom = StoredFormats::getUserDefaultsString(colorFileKeyPrefix + id);
+        const std::optional<QList<double>> earlier = fileColorComponents(takenFrom);
+        if (fromFile && earlier && takenFrom != fileColor && *stored == *earlier) {
+            storeColor(id, *fromFile);
+            StoredFormats::writeUserDefaultsStringValue(colorFileKeyPrefix + id, fileColor);
+            setColor(container, *fromFile);
+        } else {
+            setColor(container, *stored);
+        }
         container.setShowColor(StoredFormats::getUserDefaultsInt(colorActiveKeyPrefix + id) == 1);
         return;
     }
-    const Color color = defaultColor(container.sourceType(), containersBefore);
-    container.setColorRed(color.red);
-    container.setColorGreen(color.green);
-    container.setColorBlue(color.blue);
-    container.setColorAlpha(color.alpha);
+    QList<double> color;
+    if (fromFile) {
+        color = *fromFile;
+        StoredFormats::writeUserDefaultsStringValue(colorFileKeyPrefix + id, fileColor);
+    } else {
+        const Color table = defaultColor(container.sourceType(), containersBefore);
+        color = {table.red, table.green, table.blue, table.alpha};
+    }
+    setColor(container, color);
     container.setShowColor(false);
-    StoredFormats::writeUserDefaultsObject(colorKeyPrefix + id,
-                                           QVariantList{color.red, color.green, color.blue, color.alpha});
+    storeColor(id, color);
     StoredFormats::writeUserDefaultsIntValue(colorActiveKeyPrefix + id, 0);
 }
 
@@ -191,7 +243,7 @@ ContainerObj ContainersAndGroups::containerObj(const StoreContainer &container, 
     obj.setName(m_services.containerSupport().nameOfSource(container));
     obj.setSourceType(static_cast<qint64>(container.type()));
     obj.setSsGrouping(m_services.containerSupport().isGroupSupportedSource(container.identifier()));
-    applyColor(obj, containersBefore);
+    applyColor(obj, containersBefore, container.color());
     const bool withMembers = fetchAllMembers || !ContainersModel::isHiddenSource(obj);
     obj.setArrayGroups(groupsOfContainer(obj, withMembers, totalGroups, signatureLines));
     return obj;

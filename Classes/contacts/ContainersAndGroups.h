@@ -24,6 +24,10 @@ public:
     // Key prefixes of the container colour settings.
     static inline const QString colorKeyPrefix = QStringLiteral("sourceColor-");
     static inline const QString colorActiveKeyPrefix = QStringLiteral("sourceColorActive-");
+    // The container's colour file ("#RRGGBB") the stored colour was taken
+    // from; while the stored colour is still that one, the user has not
+    // chosen another and a change of the file is followed.
+    static inline const QString colorFileKeyPrefix = QStringLiteral("sourceColorFile-");
 
     explicit ContainersAndGroups(ContactServices &services);
 
@@ -75,7 +79,9 @@ public:
 private:
     ContainerObj containerObj(const StoreContainer &container, qsizetype containersBefore, bool fetchAllMembers,
                               qint64 &totalGroups, QStringList &signatureLines);
-    static void applyColor(ContainerObj &container, qsizetype containersBefore);
+    // fileColor: the container's own colour ("#RRGGBB" or "#RRGGBBAA"), the
+    // default when the user has chosen none; empty when it has none.
+    static void applyColor(ContainerObj &container, qsizetype containersBefore, const QString &fileColor = QString());
     QList<GroupObj> groupsOfContainer(const ContainerObj &container, bool withMembers, qint64 &totalGroups,
                                       QStringList &signatureLines);
     void fillMembers(GroupObj &group);

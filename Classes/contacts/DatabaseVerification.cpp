@@ -66,7 +66,10 @@ void DatabaseVerification::showReport(ToolBox &toolBox, const QString &report)
         AlertSheet::beginSheetModalForWindow(box->nsWindow(), content, [box, report, title](int button) {
             if (button != 1 || !box)
                 return;
-            QTimer::singleShot(200, box.data(), [report, title] { AppLog::reportEmail({report, title}); });
+            QTimer::singleShot(200, box.data(), [box, report, title] {
+                if (!AppLog::reportEmail({report, title}) && box)
+                    box->alertOnMain(AppLog::noMailProgramAlert());
+            });
         });
     });
 }

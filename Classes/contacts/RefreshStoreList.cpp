@@ -40,7 +40,12 @@ bool failed(const StoreError &error, RefreshStoreList::Result &result)
 class Side
 {
 public:
-    Side(bool unified, ContactKeys keys, const ContactHashMemo *memo) : m_unified(unified), m_keys(keys), m_memo(memo) {}
+    Side(bool unified, ContactKeys keys, const ContactHashMemo *memo, const std::atomic<bool> *stop)
+        : m_unified(unified), m_keys(keys), m_memo(memo), m_stop(stop)
+    {
+    }
+
+    bool stopped() const { return m_stop && m_stop->load(std::memory_order_relaxed); }
 
     // True when the hash is known.
     bool add(const ContactRevision &revision, const StoreContainer &container, qint64 contactType)
@@ -112,7 +117,7 @@ public:
     {
         m_hashes.resize(std::size_t(m_fetched.size()));
         ParallelLoop::run(m_hashes.size(), [this](std::size_t from, std::size_t to) {
-            for (std::size_t i = from; i < to; ++i)
+            for (std::size_t i = from; i < to && !stopped(); ++i)
                 m_hashes[i] = ContentHash::contentHashOfContact(m_fetched.at(qsizetype(i)));
         });
     }
@@ -142,6 +147,7 @@ private:
     bool m_unified;
     ContactKeys m_keys;
     const ContactHashMemo *m_memo;
+    const std::atomic<bool> *m_stop;
     QList<RefreshObj> m_entries;
     QHash<QString, QList<qsizetype>> m_waiting;
     QList<StoreContact> m_fetched;
@@ -157,6 +163,8 @@ bool listUnified(const ContactStore &store, const QList<StoreContainer> &contain
                  QSet<QString> &identifiers, RefreshStoreList::Result &result)
 {
     for (const StoreContainer &container : containers) {
+        if (side.stopped())
+            return false;
         StoreError error;
         const ContactPredicate inContainer = ContactPredicate::inContainer(container.identifier());
         if (side.knowsNothing()) {
@@ -213,7 +221,7 @@ bool listLinkedCards(const ContactStore &store, const QList<StoreContainer> &con
 } // namespace
 
 RefreshStoreList::Result RefreshStoreList::build(const ContactStore &store, ContactKeys keys, bool withLinkedCards,
-                                                 ContactHashMemo *memo)
+                                                 ContactHashMemo *memo, const std::atomic<bool> *stop)
 {
     Result result;
     StoreError error;
@@ -227,20 +235,28 @@ RefreshStoreList::Result RefreshStoreList::build(const ContactStore &store, Cont
     const QList<StoreContainer> containers = store.containersMatchingPredicate(ContainerPredicate::all(), &error);
     if (failed(error, result))
         return result;
-    Side unified(true, keys, memo);
+    Side unified(true, keys, memo, stop);
     QSet<QString> unifiedIds;
-    if (!listUnified(store, containers, keys, unified, unifiedIds, result))
+    if (!listUnified(store, containers, keys, unified, unifiedIds, result)) {
+        result.complete = false;
         return result;
+    }
 
     // The store serves one caller at a time; the hashing needs no store, so
     // it runs while the store is asked for the linked cards.
     std::thread hasher([&unified] { unified.hash(); });
-    Side linked(false, keys, memo);
+    Side linked(false, keys, memo, stop);
     const bool complete = !withLinkedCards || listLinkedCards(store, containers, unifiedIds, linked, result);
     linked.hash();
     hasher.join();
     if (!complete)
         return result;
+    if (unified.stopped()) {
+        // Hashes are missing: nothing of this listing may be compared.
+        result.complete = false;
+        result.error = QStringLiteral("stopped");
+        return result;
+    }
 
     QList<RefreshObj> entries = unified.takeEntries();
     QList<RefreshObj> cards = linked.takeEntries();

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
+
 class ContactHashMemo;
 class ContactStore;
 
@@ -31,8 +33,10 @@ public:
     // With a memo, contacts whose revision it knows are neither fetched nor
     // hashed again, and it is left holding the hashes of this listing
     // (untouched when the listing is incomplete).
+    // With a stop flag, a listing asked to stop (the program quits) ends at
+    // its next contact, incomplete.
     static Result build(const ContactStore &store, ContactKeys keys, bool withLinkedCards,
-                        ContactHashMemo *memo = nullptr);
+                        ContactHashMemo *memo = nullptr, const std::atomic<bool> *stop = nullptr);
 
     // Neighbours with the same contact identifier are the entries of one
     // linked contact in several containers.

@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 
-#include <sqlite3.h>
 
 #include <array>
 #include <atomic>
@@ -137,6 +136,12 @@ bool AppLog::reportEmail(const QStringList &list)
     return TextUtils::inAppMailTo(emailSupport(), mail.subject, mail.body, false);
 }
 
+QStringList AppLog::noMailProgramAlert()
+{
+    return {GlobalLoc::localized(QStringLiteral("no-mail-program-title")),
+            GlobalLoc::localized(QStringLiteral("no-mail-program")).replace(QStringLiteral("%@"), emailSupport())};
+}
+
 double AppLog::timeMeasurementNr(qint64 slot, qint64 mode)
 {
     if (!development() || slot < 0 || slot >= probeSlots)
@@ -173,11 +178,4 @@ void AppLog::setTimingDisplay(std::function<void(const QString &message)> displa
     Probe &p = probe();
     std::lock_guard lock(p.mutex);
     p.display = std::move(display);
-}
-
-bool AppLog::commitDbChanges(sqlite3 *database)
-{
-    if (!database)
-        return false;
-    return sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
 }

@@ -6,11 +6,9 @@
 
 #include <functional>
 
-struct sqlite3;
-
 // Diagnostics of the program: the application log kept in the setting
-// "appLog", the report mail to the maker's support, the timing probe of the
-// development configuration, and the commit of pending database changes.
+// "appLog", the report mail to the maker's support and the timing probe of
+// the development configuration.
 //
 // The log, the support address and the development switch are fields of the
 // shared object; they live here, behind its getter and setter names, so the
@@ -42,6 +40,9 @@ public:
     static bool reportEmail(const QStringList &list);
     // The link reportEmail() opens; every part is percent-encoded.
     static QUrl reportEmailLink(const QStringList &list);
+    // The alert (title, message) for a mail to the support address that no
+    // mail program took: it names the address to write to instead.
+    static QStringList noMailProgramAlert();
 
     // Timing probe: 30 slots of a start time and a sum. Modes: 0 clears the
     // sum, 1 and 11 start, 2 measures, 3 shows the time since the start, 12
@@ -50,10 +51,6 @@ public:
     static double timeMeasurementNr(qint64 slot, qint64 mode);
     // Where "shows" goes: the shared object points this at its alert.
     static void setTimingDisplay(std::function<void(const QString &message)> display);
-
-    // Runs "COMMIT" on the connection; a failure is ignored (a nested or
-    // missing transaction is no harm here). Returns whether it succeeded.
-    static bool commitDbChanges(sqlite3 *database);
 
 private:
     struct ReportMail

@@ -1,5 +1,7 @@
 #include "core/GlobalLoc.h"
 
+#include "core/Translations.h"
+
 #include <QCoreApplication>
 
 QString GlobalLoc::lookup(const char *table, const QString &key)
@@ -9,19 +11,23 @@ QString GlobalLoc::lookup(const char *table, const QString &key)
 
 QString GlobalLoc::text(const QString &key)
 {
-    const QString global = lookup(globalTable, key);
-    if (global != key)
+    // "Global" of the chosen language first, so English beneath cannot hide
+    // its default table; then the default table (the chosen language's, else
+    // English); English "Global" last.
+    const QString global = Translations::chosenText(globalTable, key);
+    if (!global.isEmpty())
         return global;
     // These keys mean something else in the default table and must never be
     // taken from it.
     if (key == u"app" || key == u"ask-video" || key == u"ask-help")
-        return global;
-    return lookup(defaultTable, key);
+        return lookup(globalTable, key);
+    const QString fromDefault = lookup(defaultTable, key);
+    return fromDefault != key ? fromDefault : lookup(globalTable, key);
 }
 
 bool GlobalLoc::exists(const QString &key)
 {
-    return lookup(globalTable, key) != key;
+    return !Translations::chosenText(globalTable, key).isEmpty();
 }
 
 QString GlobalLoc::localized(const QString &key)

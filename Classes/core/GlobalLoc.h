@@ -14,9 +14,11 @@ public:
     static inline const char *const globalTable = "Global";
     static inline const char *const defaultTable = "Localizable";
 
-    // The "Global" text of a key, else its default-table text.
+    // The "Global" text of a key, else its default-table text, both of the
+    // chosen language; English fills what it lacks.
     static QString text(const QString &key);
-    // True when the "Global" table translates the key.
+    // True when the chosen language's own "Global" table translates the
+    // key (English beneath does not count).
     static bool exists(const QString &key);
     // The default-table text of a key (the key itself when untranslated).
     static QString localized(const QString &key);

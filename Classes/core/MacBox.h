@@ -105,6 +105,8 @@ private:
     VD_ATOMIC_FIELD(ToolBarController *, toolBarController, setToolBarController, nullptr)
     VD_ATOMIC_FIELD(double, windowWidth, setWindowWidth, 0)
     VD_ATOMIC_FIELD(double, windowHeight, setWindowHeight, 0)
+    // The main window's frame height less its content's: toolbar and title.
+    VD_ATOMIC_FIELD(double, toolBarHeight, setToolBarHeight, 0)
     VD_ATOMIC_FIELD(double, leftWidth, setLeftWidth, 0)
 
     // Desktop colours and default sizes.

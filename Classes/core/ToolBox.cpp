@@ -225,6 +225,11 @@ void ToolBox::accessCompletion(bool granted)
         if (ContactStore *store = m_ownedStore.release())
             store->deleteLater();
         setAddressBookReady(true);
+        // The launch says so. With an empty cache the first refresh tells
+        // (it shows the same alert when the list has no entries); with
+        // contacts cached earlier the list would show them without a word.
+        if (entriesInTable(QStringLiteral("tableCache2")) > 0)
+            alertToSysPrefContactsWindow(nsWindow());
     }
     if ((doInstall() || doUpdate()) && m_installationRun)
         runOnMain(m_installationRun);

@@ -64,3 +64,9 @@ QString Translations::install(const QString &language)
     chosenTables() = std::move(chosen);
     return chosenLanguage;
 }
+
+QString Translations::chosenText(const char *context, const QString &key)
+{
+    const QTranslator *top = chosenTables() ? chosenTables().get() : englishTables().get();
+    return top ? top->translate(context, key.toUtf8().constData()) : QString();
+}

@@ -15,4 +15,10 @@ public:
     // whose tables are on top ("en" when only English applies), or the
     // empty text when not even English could be loaded.
     static QString install(const QString &language = QString());
+
+    // The text of a key in the tables on top only (the chosen language's,
+    // or English when English is on top); empty when they lack it. Whether a
+    // text "is translated" is asked here: English beneath would otherwise
+    // answer for every language.
+    static QString chosenText(const char *context, const QString &key);
 };

@@ -88,14 +88,35 @@ bool AlertPanel::logNeedsScrollView(double areaHeight, double textHeight)
     return !(areaHeight > textHeight);
 }
 
+AlertPanel::~AlertPanel()
+{
+    // A caller may let go of the panel right after show(): the alert still
+    // comes up, and the delegate still hears the answer, through a panel of
+    // the same content that looks after itself.
+    if (!m_runPending)
+        return;
+    auto *successor = new AlertPanel(m_title, m_message, m_delegate, QString(), m_buttonTitles);
+    successor->m_delegateHas = m_delegateHas;
+    successor->m_cancelButtonIndex = m_cancelButtonIndex;
+    successor->scheduleRun();
+}
+
 void AlertPanel::show()
 {
     if (m_delegateHas & KitAlertDelegate::WillPresent)
         m_delegate->willPresentAlertView(this);
+    scheduleRun();
+}
+
+void AlertPanel::scheduleRun()
+{
+    m_runPending = true;
     QPointer<AlertPanel> self(this);
     QTimer::singleShot(0, [self] {
-        if (self)
-            self->runAlert();
+        if (!self)
+            return;
+        self->m_runPending = false;
+        self->runAlert();
     });
 }
 

@@ -16,7 +16,8 @@ class QMessageBox;
 //
 // show() returns at once; the box runs on the next turn of the event loop.
 // A panel that is not in a view tree deletes itself once the box is answered,
-// so callers may drop it right after show().
+// so callers may drop it right after show(); a panel deleted before its box
+// came up hands the box over to a panel that deletes itself.
 class AlertPanel : public KitView
 {
     Q_OBJECT
@@ -25,6 +26,7 @@ public:
     // becomes the cancel button; the other titles follow in order.
     AlertPanel(const QString &title, const QString &message, KitAlertDelegate *delegate,
                const QString &cancelButtonTitle, const QStringList &otherButtonTitles);
+    ~AlertPanel() override;
 
     const QString &title() const { return m_title; }
     void setTitle(const QString &title) { m_title = title; }
@@ -54,6 +56,7 @@ public:
     static bool logNeedsScrollView(double areaHeight, double textHeight);
 
 private:
+    void scheduleRun();
     void runAlert();
     QMessageBox *makeBox(QList<qint64> &order, QList<QAbstractButton *> &buttons);
     void addLogArea(QMessageBox *box);
@@ -64,4 +67,5 @@ private:
     KitAlertDelegate *m_delegate = nullptr;
     int m_delegateHas = 0;
     qint64 m_cancelButtonIndex = 0;
+    bool m_runPending = false;
 };

@@ -358,6 +358,9 @@ void CellBuilders::dateCellView(KitView *view, ListView *tableView, bool reuseCe
     if (side)
         side->setText(subText);
     if (hasSub && main && side) {
+        // The main label spans the row before its text is measured: a label
+        // narrowed by an earlier text would cut the new one short.
+        main->setFrame(QRectF(0, main->frame().y(), width, main->frame().height()));
         const double m = main->textSizeWithin(main->frame().size()).width();
         const double s = side->textSizeWithin(side->frame().size()).width();
         const CellGeometry::DateSideLayout layout = CellGeometry::dateSideLayout(width, main->frame(), m, s);

@@ -1,9 +1,9 @@
 #include "contactstore/ContactCardReader.h"
 
+#include "contactstore/FolderScanner.h"
 #include "contactstore/VCardReader.h"
 #include "contactstore/VCardText.h"
 
-#include <QFile>
 
 namespace {
 
@@ -147,7 +147,9 @@ QString ContactCardReader::memberUid(const QString &reference)
     QString r = reference.trimmed();
     if (r.startsWith(QLatin1String("urn:uuid:"), Qt::CaseInsensitive))
         r = r.mid(9);
-    return r;
+    // Writers differ in the case of the UUIDs they name: members match
+    // UIDs without regard to it.
+    return r.toCaseFolded();
 }
 
 bool ContactCardReader::isGroupCard(const VCard &card)
@@ -294,12 +296,13 @@ qsizetype ContactCardReader::photoLine(const VCard &card)
 
 QByteArray ContactCardReader::readPhotoFromFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    FileStamp stamp;
+    if (!FolderScanner::readFile(path, &bytes, &stamp, nullptr))
         return {};
     VCardReader::Options options;
     options.keepOriginals = false;
-    const auto card = VCardReader::read(file.readAll(), options);
+    const auto card = VCardReader::read(bytes, options);
     if (!card)
         return {};
     const qsizetype i = photoLine(*card);

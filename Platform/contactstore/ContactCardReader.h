@@ -20,7 +20,7 @@ public:
         QString uid;
         StoreContact contact;        // for a contact card; every key filled, photo included
         QString groupName;           // for a group card
-        QStringList memberUids;      // for a group card, "urn:uuid:" removed
+        QStringList memberUids;      // for a group card, as memberUid() gives them
         bool hasPhoto = false;
         quint64 photoFingerprint = 0;
     };
@@ -72,7 +72,8 @@ public:
     static qsizetype photoLine(const VCard &card);
     static QByteArray readPhotoFromFile(const QString &path);
 
-    // A member reference ("urn:uuid:…" or a bare UID) as the UID it names.
+    // A member reference ("urn:uuid:…" or a bare UID) as the UID it names,
+    // case-folded: compare it with memberUid() of a UID.
     static QString memberUid(const QString &reference);
     static bool isGroupCard(const VCard &card);
 

@@ -5,6 +5,7 @@
 #include "contactstore/FolderScanner.h"
 #include "contactstore/StoreWriter.h"
 #include "contactstore/VCardReader.h"
+#include "foundation/FileNameCodec.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,6 +18,8 @@ namespace {
 // temporary file and rename) reach the program as one notification.
 constexpr int kNotificationDelayMs = 150;
 constexpr int kPollIntervalMs = 1000;
+// How soon a watch event that found the store busy is looked at again.
+constexpr int kBusyRetryMs = 20;
 
 void clearError(StoreError *error)
 {
@@ -26,9 +29,15 @@ void clearError(StoreError *error)
 
 } // namespace
 
-ContactStore::ContactStore(const QString &rootPath, QObject *parent)
+ContactStore::ContactStore(QObject *parent)
+    : ContactStore(defaultRootPath(), rootNamedByUser() ? MissingRoot::Deny : MissingRoot::Create, parent)
+{
+}
+
+ContactStore::ContactStore(const QString &rootPath, MissingRoot missingRoot, QObject *parent)
     : QObject(parent)
-    , d(std::make_unique<ContactStorePrivate>(this, rootPath.isEmpty() ? defaultRootPath() : rootPath))
+    , d(std::make_unique<ContactStorePrivate>(this, rootPath.isEmpty() ? defaultRootPath() : rootPath,
+                                              missingRoot == MissingRoot::Create))
 {
     if (!QCoreApplication::instance())
         return;
@@ -45,8 +54,10 @@ ContactStore::ContactStore(const QString &rootPath, QObject *parent)
     m_pollTimer = new QTimer(this);
     m_pollTimer->setInterval(kPollIntervalMs);
     connect(m_pollTimer, &QTimer::timeout, this, [this] {
-        std::lock_guard lock(d->mutex);
-        if (d->loaded)
+        // A read on a worker holds the store: it syncs itself, and this
+        // thread does not wait for it.
+        std::unique_lock lock(d->mutex, std::try_to_lock);
+        if (lock.owns_lock() && d->loaded)
             d->sync();
     });
     m_pollTimer->start();
@@ -54,6 +65,7 @@ ContactStore::ContactStore(const QString &rootPath, QObject *parent)
 
 ContactStore::~ContactStore()
 {
+    d->stopping.store(true);
     // The notifier must go before the descriptor it watches is closed.
     delete m_notifier;
     m_notifier = nullptr;
@@ -61,13 +73,19 @@ ContactStore::~ContactStore()
 
 QString ContactStore::defaultRootPath()
 {
-    const QString configured = qEnvironmentVariable("VENDARO_CONTACTS");
+    // Paths from the environment are file-system bytes too.
+    const QString configured = FileNameCodec::decode(qgetenv("VENDARO_CONTACTS"));
     if (!configured.isEmpty())
         return QDir::cleanPath(configured);
-    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    QString dataHome = FileNameCodec::decode(qgetenv("XDG_DATA_HOME"));
     if (dataHome.isEmpty())
         dataHome = QDir::homePath() + QLatin1String("/.local/share");
     return QDir::cleanPath(dataHome + QLatin1String("/contacts"));
+}
+
+bool ContactStore::rootNamedByUser()
+{
+    return !qgetenv("VENDARO_CONTACTS").isEmpty();
 }
 
 QString ContactStore::rootPath() const
@@ -289,6 +307,12 @@ QList<ContactStore::Problem> ContactStore::unreadableCards() const
     return out;
 }
 
+bool ContactStore::watchesEveryFolder() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->loaded && d->watching();
+}
+
 qint64 ContactStore::parsedFileCount() const
 {
     return d->parsed.load();
@@ -321,9 +345,24 @@ void ContactStore::deliverNotification()
 
 void ContactStore::watcherActivated()
 {
-    std::lock_guard lock(d->mutex);
+    std::unique_lock lock(d->mutex, std::try_to_lock);
+    if (!lock.owns_lock()) {
+        // A worker is reading: the events wait for it to let go (the
+        // notifier would otherwise fire again at once, as they are unread).
+        m_notifier->setEnabled(false);
+        QTimer::singleShot(kBusyRetryMs, this, &ContactStore::syncWhenFree);
+        return;
+    }
     if (d->loaded)
         d->sync();
     else
         d->discardEvents();
+}
+
+void ContactStore::syncWhenFree()
+{
+    if (!m_notifier)
+        return;
+    m_notifier->setEnabled(true);
+    watcherActivated();
 }

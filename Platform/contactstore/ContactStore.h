@@ -39,18 +39,25 @@ class ContactStore : public QObject
     Q_OBJECT
 public:
     enum class AuthorizationStatus { Denied, Authorized };
+    enum class MissingRoot { Create, Deny };
 
-    // An empty root means defaultRootPath().
-    explicit ContactStore(const QString &rootPath = QString(), QObject *parent = nullptr);
+    // The default root (defaultRootPath()); it is created when missing only
+    // where the user named none ($VENDARO_CONTACTS unset).
+    explicit ContactStore(QObject *parent = nullptr);
+    explicit ContactStore(const QString &rootPath, MissingRoot missingRoot = MissingRoot::Deny,
+                          QObject *parent = nullptr);
     ~ContactStore() override;
 
     // $VENDARO_CONTACTS, else $XDG_DATA_HOME/contacts.
     static QString defaultRootPath();
+    // Whether $VENDARO_CONTACTS names the root.
+    static bool rootNamedByUser();
     QString rootPath() const;
 
-    // Access is granted when the root is a readable and writable folder. The
-    // first check creates a missing root with one container "default" named
-    // "Contacts".
+    // Access is granted when the root is a readable and writable folder. With
+    // MissingRoot::Create the first check creates a missing root with one
+    // container "default" named "Contacts"; otherwise a missing root is
+    // denied access.
     AuthorizationStatus authorizationStatus() const;
     // Answers on the store's thread once the current call has returned.
     void requestAccessForContacts(std::function<void(bool granted)> completion);
@@ -103,6 +110,8 @@ public:
     QList<Problem> unreadableCards() const;
     // How many card files were parsed since the store was made.
     qint64 parsedFileCount() const;
+    // Whether every folder is watched, so changes arrive without polling.
+    bool watchesEveryFolder() const;
 
 Q_SIGNALS:
     void storeDidChange(bool ownChange);
@@ -111,6 +120,7 @@ private:
     void scheduleNotification(bool own);
     void deliverNotification();
     void watcherActivated();
+    void syncWhenFree();
 
     std::unique_ptr<ContactStorePrivate> d;
     QSocketNotifier *m_notifier = nullptr;

@@ -1,7 +1,9 @@
 #include "contactstore/ContactStorePrivate.h"
 
 #include "contactstore/ContactStore.h"
+#include "contactstore/FileTransaction.h"
 #include "contactstore/FolderScanner.h"
+#include "foundation/FileNameCodec.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,11 +25,11 @@ bool isMetadataName(const QString &name)
 
 QString readFirstLine(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray data;
+    FileStamp stamp;
+    if (!FolderScanner::readFile(path, &data, &stamp, nullptr))
         return {};
-    const QByteArray data = file.read(4096);
-    QString text = QString::fromUtf8(data);
+    QString text = QString::fromUtf8(data.left(4096));
     const qsizetype newline = text.indexOf(QLatin1Char('\n'));
     if (newline >= 0)
         text.truncate(newline);
@@ -36,26 +38,29 @@ QString readFirstLine(const QString &path)
 
 } // namespace
 
-ContactStorePrivate::ContactStorePrivate(ContactStore *owner, const QString &rootPath)
+ContactStorePrivate::ContactStorePrivate(ContactStore *owner, const QString &rootPath, bool createWhenMissing)
     : q(owner)
     , root(rootPath)
+    , createRootWhenMissing(createWhenMissing)
     , watcher(std::make_unique<FolderWatcher>())
 {
 }
 
 void ContactStorePrivate::prepareRoot()
 {
-    if (m_rootPrepared)
+    // A root the user named is theirs: when it is missing, access is
+    // missing, and nothing is made in its place.
+    if (m_rootPrepared || !createRootWhenMissing)
         return;
     m_rootPrepared = true;
-    if (QFileInfo::exists(root))
+    if (FolderScanner::exists(root))
         return;
     const QString folder = root + QLatin1String("/default");
-    if (!QDir().mkpath(folder))
+    if (!FolderScanner::makeFolders(folder))
         return;
-    QFile name(folder + QLatin1String("/displayname"));
-    if (name.open(QIODevice::WriteOnly))
-        name.write("Contacts\n");
+    FileTransaction transaction;
+    transaction.write(folder + QLatin1String("/displayname"), QByteArrayLiteral("Contacts\n"));
+    transaction.commit(nullptr);
 }
 
 bool ContactStorePrivate::hasAccess()
@@ -135,7 +140,8 @@ void ContactStorePrivate::refreshContainer(const QString &id)
         const int wd = watcher->addFolder(path);
         if (wd < 0) {
             m_watchFailed = true;
-            qWarning("Contact store: cannot watch %s; changes are found by polling", qPrintable(path));
+            qWarning("Contact store: cannot watch %s; changes are found by polling",
+                     qPrintable(FileNameCodec::printable(path)));
             return;
         }
         m_containerWatch.insert(id, wd);
@@ -213,20 +219,25 @@ void ContactStorePrivate::runJobs(const QList<Job> &jobs)
         return;
     std::vector<StoreIndex::CardPtr> results(static_cast<size_t>(jobs.size()));
     FolderScanner::parallelFor(jobs.size(), [&](qsizetype i) {
+        if (stopping.load(std::memory_order_relaxed))
+            return;
         const Job &job = jobs.at(i);
         results[static_cast<size_t>(i)] = StoreIndex::parseCard(job.folder, job.fileName);
+        ++parsed;
     });
-    parsed += jobs.size();
     for (qsizetype i = 0; i < jobs.size(); ++i) {
         const Job &job = jobs.at(i);
         const StoreIndex::CardPtr &card = results[static_cast<size_t>(i)];
+        if (!card)
+            continue; // not read: the store is going
         if (!card->stamp.isValid()) {
             // Gone between listing and reading.
             index.removeCard(job.containerId, job.fileName);
             continue;
         }
         if (!card->error.isEmpty())
-            qWarning("Contact store: skipping %s/%s: %s", qPrintable(job.folder), qPrintable(job.fileName),
+            qWarning("Contact store: skipping %s: %s",
+                     qPrintable(FileNameCodec::printable(job.folder + QLatin1Char('/') + job.fileName)),
                      qPrintable(card->error));
         index.putCard(job.containerId, card);
     }

@@ -20,7 +20,7 @@ class ContactStore;
 class ContactStorePrivate
 {
 public:
-    ContactStorePrivate(ContactStore *q, const QString &root);
+    ContactStorePrivate(ContactStore *q, const QString &root, bool createRootWhenMissing);
 
     // Prepares the root, checks access and brings the index up to date.
     bool begin(StoreError *error);
@@ -31,14 +31,18 @@ public:
     // has been made, nothing they name is in the index yet).
     void discardEvents();
     void commitChanges(const QList<StoreWriter::Change> &changes);
+    bool watching() const;
 
     ContactStore *q;
     const QString root;
+    const bool createRootWhenMissing;
     std::mutex mutex;
     StoreIndex index;
     std::unique_ptr<FolderWatcher> watcher;
     bool loaded = false;
     std::atomic<qint64> parsed{0};
+    // Set when the store goes: a read in progress skips its remaining cards.
+    std::atomic<bool> stopping{false};
 
 private:
     struct Job
@@ -56,7 +60,6 @@ private:
     };
 
     void prepareRoot();
-    bool watching() const;
     void processEvents();
     void listContainers(QList<Job> &jobs, bool scanNew);
     void refreshContainer(const QString &id);

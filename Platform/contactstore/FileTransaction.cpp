@@ -1,5 +1,7 @@
 #include "contactstore/FileTransaction.h"
 
+#include "foundation/FileNameCodec.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -15,7 +17,7 @@ namespace {
 
 QByteArray native(const QString &path)
 {
-    return QFile::encodeName(path);
+    return FileNameCodec::encode(path);
 }
 
 QString hiddenSibling(const QString &path, const char *kind)
@@ -29,7 +31,7 @@ QString hiddenSibling(const QString &path, const char *kind)
 QString systemError(const QString &path)
 {
     return QCoreApplication::translate("ContactStore", "%1: %2")
-        .arg(QFileInfo(path).fileName(), QString::fromLocal8Bit(strerror(errno)));
+        .arg(FileNameCodec::printable(QFileInfo(path).fileName()), QString::fromLocal8Bit(strerror(errno)));
 }
 
 void syncFolder(const QString &folder)

@@ -1,11 +1,13 @@
 #include "contactstore/FolderScanner.h"
 
+#include "foundation/FileNameCodec.h"
+
 #include <QCoreApplication>
-#include <QFile>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <filesystem>
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/stat.h>
@@ -28,7 +30,7 @@ class Dir
 {
 public:
     explicit Dir(const QString &path)
-        : m_dir(opendir(QFile::encodeName(path).constData()))
+        : m_dir(opendir(FileNameCodec::encode(path).constData()))
     {
     }
     ~Dir()
@@ -67,7 +69,7 @@ QStringList FolderScanner::listSubfolders(const QString &folder)
         struct stat st;
         if (fstatat(fd, e->d_name, &st, 0) != 0 || !S_ISDIR(st.st_mode))
             continue;
-        out.append(QFile::decodeName(e->d_name));
+        out.append(FileNameCodec::decode(QByteArray(e->d_name)));
     }
     out.sort();
     return out;
@@ -100,7 +102,7 @@ bool FolderScanner::listCardFiles(const QString &folder, QList<Entry> *entries)
     entries->reserve(entries->size() + static_cast<qsizetype>(names.size()));
     for (size_t i = 0; i < names.size(); ++i) {
         if (stamps[i])
-            entries->append({QFile::decodeName(names[i]), *stamps[i]});
+            entries->append({FileNameCodec::decode(names[i]), *stamps[i]});
     }
     return true;
 }
@@ -108,14 +110,28 @@ bool FolderScanner::listCardFiles(const QString &folder, QList<Entry> *entries)
 std::optional<FileStamp> FolderScanner::stampOf(const QString &path)
 {
     struct stat st;
-    if (stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (stat(FileNameCodec::encode(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
     return stampFromStat(st);
 }
 
+bool FolderScanner::exists(const QString &path)
+{
+    struct stat st;
+    return lstat(FileNameCodec::encode(path).constData(), &st) == 0;
+}
+
+bool FolderScanner::makeFolders(const QString &path)
+{
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(FileNameCodec::encode(path).toStdString()), error);
+    struct stat st;
+    return !error && stat(FileNameCodec::encode(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 bool FolderScanner::readFile(const QString &path, QByteArray *bytes, FileStamp *stamp, QString *error)
 {
-    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = open(FileNameCodec::encode(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (error)
             *error = QString::fromLocal8Bit(strerror(errno));
@@ -160,7 +176,7 @@ bool FolderScanner::readFile(const QString &path, QByteArray *bytes, FileStamp *
 bool FolderScanner::isWritableFolder(const QString &folder)
 {
     struct stat st;
-    if (stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+    if (stat(FileNameCodec::encode(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return false;
     if (st.st_uid == geteuid())
         return (st.st_mode & S_IWUSR) != 0;
@@ -174,7 +190,7 @@ bool FolderScanner::isWritableFolder(const QString &folder)
 bool FolderScanner::isReadableWritableFolder(const QString &folder)
 {
     struct stat st;
-    const QByteArray path = QFile::encodeName(folder);
+    const QByteArray path = FileNameCodec::encode(folder);
     if (stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return false;
     return access(path.constData(), R_OK | W_OK | X_OK) == 0 && isWritableFolder(folder);

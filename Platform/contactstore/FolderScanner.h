@@ -27,6 +27,10 @@ public:
     // Visible ".vcf" files of a folder; false when the folder cannot be read.
     static bool listCardFiles(const QString &folder, QList<Entry> *entries);
     static std::optional<FileStamp> stampOf(const QString &path);
+    // Whether anything is there (a folder, a file, a dangling link).
+    static bool exists(const QString &path);
+    // Makes the folder and any missing folder above it.
+    static bool makeFolders(const QString &path);
     static bool readFile(const QString &path, QByteArray *bytes, FileStamp *stamp, QString *error);
 
     // Whether the folder's permission bits let this process write into it.

@@ -1,6 +1,7 @@
 #include "contactstore/FolderWatcher.h"
 
-#include <QFile>
+#include "foundation/FileNameCodec.h"
+
 #include <cerrno>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -22,7 +23,7 @@ int FolderWatcher::addFolder(const QString &path)
         return -1;
     constexpr quint32 mask = IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE | IN_CREATE | IN_ATTRIB
                              | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
-    return inotify_add_watch(m_fd, QFile::encodeName(path).constData(), mask);
+    return inotify_add_watch(m_fd, FileNameCodec::encode(path).constData(), mask);
 }
 
 void FolderWatcher::removeWatch(int watch)
@@ -52,7 +53,7 @@ QList<FolderWatcher::Event> FolderWatcher::readEvents(bool *overflowed)
             event.watch = e->wd;
             event.mask = e->mask;
             if (e->len > 0)
-                event.name = QFile::decodeName(e->name);
+                event.name = FileNameCodec::decode(QByteArray(e->name));
             events.append(event);
             pos += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
         }

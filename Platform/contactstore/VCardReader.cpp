@@ -177,11 +177,14 @@ std::optional<VCard> VCardReader::read(const QByteArray &input, const Options &o
         PhysicalLine more{};
         while (nextPhysical(data, pos, &more)) {
             const QByteArrayView next(data.constData() + more.start, more.end - more.start);
-            if (!next.isEmpty() && (next[0] == ' ' || next[0] == '\t')) {
-                logical.append(next.sliced(1));
-            } else if (quotedPrintable && logical.endsWith('=')) {
+            // A soft break comes first: the next line continues the value as
+            // it stands, a leading blank included (that blank is text, not
+            // the mark of a folded line).
+            if (quotedPrintable && logical.endsWith('=')) {
                 logical.chop(1);
                 logical.append(next);
+            } else if (!next.isEmpty() && (next[0] == ' ' || next[0] == '\t')) {
+                logical.append(next.sliced(1));
             } else if (base64v21 && isBase64Text(next) && valueColon(next) < 0) {
                 logical.append(next);
             } else {

@@ -239,11 +239,13 @@ bool VCardText::isValidUtf8(QByteArrayView bytes)
     return true;
 }
 
-QString VCardText::decode(QByteArrayView bytes, QStringView charset)
+namespace {
+
+QString decodeAs(QByteArrayView bytes, QStringView charset)
 {
     const QString cs = charset.toString().trimmed().toLower();
     if (cs.isEmpty() || cs == QLatin1String("utf-8") || cs == QLatin1String("utf8")) {
-        if (isValidUtf8(bytes))
+        if (VCardText::isValidUtf8(bytes))
             return QString::fromUtf8(bytes.data(), bytes.size());
         return decodeCp1252(bytes);
     }
@@ -262,9 +264,21 @@ QString VCardText::decode(QByteArrayView bytes, QStringView charset)
     }
     // An unknown charset: valid UTF-8 is taken as such, anything else keeps
     // its bytes readable as Windows-1252.
-    if (isValidUtf8(bytes))
+    if (VCardText::isValidUtf8(bytes))
         return QString::fromUtf8(bytes.data(), bytes.size());
     return decodeCp1252(bytes);
+}
+
+} // namespace
+
+QString VCardText::decode(QByteArrayView bytes, QStringView charset)
+{
+    // A NUL inside a value (a writer's stray terminator) is dropped: kept,
+    // it would cut the value short wherever text meets C strings.
+    QString text = decodeAs(bytes, charset);
+    if (text.contains(QChar(u'\0')))
+        text.remove(QChar(u'\0'));
+    return text;
 }
 
 bool VCardText::parseDate(QStringView text, int *year, int *month, int *day)

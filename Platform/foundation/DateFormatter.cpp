@@ -19,9 +19,11 @@ namespace {
 // under an older zone are then dropped.
 std::atomic<int> zoneGeneration{0};
 
+// constData, not utf16(): utf16() may write into a shared text (to end it
+// with a null), which races with other threads copying the same formatter.
 icu::UnicodeString toIcu(const QString &text)
 {
-    return icu::UnicodeString(reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()));
+    return icu::UnicodeString(reinterpret_cast<const UChar *>(text.constData()), int32_t(text.size()));
 }
 
 QString fromIcu(const icu::UnicodeString &text)

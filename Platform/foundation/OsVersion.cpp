@@ -1,5 +1,7 @@
 #include "foundation/OsVersion.h"
 
+#include <QFile>
+#include <QHash>
 #include <QStringList>
 #include <QSysInfo>
 
@@ -25,9 +27,58 @@ OsVersion::Parts OsVersion::releaseParts()
     return partsFromText(QSysInfo::kernelVersion());
 }
 
+namespace {
+
+// One value of an os-release line: quoted as in a shell, or bare.
+QString unquoted(QByteArrayView value)
+{
+    value = value.trimmed();
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+        const char quote = value.front();
+        value = value.sliced(1, value.size() - 2);
+        if (quote == '\'')
+            return QString::fromUtf8(value);
+        QByteArray out;
+        for (qsizetype i = 0; i < value.size(); ++i) {
+            if (value[i] == '\\' && i + 1 < value.size())
+                ++i;
+            out.append(value[i]);
+        }
+        return QString::fromUtf8(out);
+    }
+    return QString::fromUtf8(value);
+}
+
+} // namespace
+
+QString OsVersion::releaseName(const QByteArray &osRelease)
+{
+    QHash<QByteArray, QString> values;
+    for (const QByteArray &line : osRelease.split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        if (equals <= 0 || line.trimmed().startsWith('#'))
+            continue;
+        values.insert(line.first(equals).trimmed(), unquoted(QByteArrayView(line).sliced(equals + 1)));
+    }
+    const QString name = values.value("NAME");
+    const QString version = values.value("VERSION_ID");
+    if (!name.isEmpty() && !version.isEmpty())
+        return name + QLatin1Char(' ') + version;
+    const QString pretty = values.value("PRETTY_NAME");
+    return pretty.isEmpty() ? name : pretty;
+}
+
 QString OsVersion::versionText()
 {
-    return versionText(releaseParts());
+    for (const char *path : {"/etc/os-release", "/usr/lib/os-release"}) {
+        QFile file(QString::fromLatin1(path));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString name = releaseName(file.read(64 * 1024));
+        if (!name.isEmpty())
+            return name;
+    }
+    return QStringLiteral("Linux ") + versionText(releaseParts());
 }
 
 QString OsVersion::versionText(const Parts &parts)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // The operating-system version as the program sees it. Version gates compare
@@ -24,8 +25,14 @@ public:
 
     // The distribution release ("12" on Debian 12), else the kernel release.
     static Parts releaseParts();
-    // "major.minor", or "major.minor.patch" when the patch is 1 or more.
+    // The system as people know it, from the release its os-release file
+    // declares: "Debian GNU/Linux 12" (name and version), else its pretty
+    // name, else "Linux" and the kernel release.
     static QString versionText();
+    // The same from the text of an os-release file; empty when it names
+    // no system.
+    static QString releaseName(const QByteArray &osRelease);
+    // "major.minor", or "major.minor.patch" when the patch is 1 or more.
     static QString versionText(const Parts &parts);
     // The kind of machine, as a device model is reported: "Linux".
     static QString deviceModel();

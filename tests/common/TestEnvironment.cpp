@@ -21,7 +21,9 @@ void isolateUserFolders()
     QDir().mkpath(root + QStringLiteral("/data"));
     qputenv("XDG_CONFIG_HOME", (root + QStringLiteral("/config")).toUtf8());
     qputenv("XDG_DATA_HOME", (root + QStringLiteral("/data")).toUtf8());
-    qputenv("VENDARO_CONTACTS", (root + QStringLiteral("/contacts")).toUtf8());
+    // The contacts root is the default one under the data folder, which a
+    // first start creates (a root named by VENDARO_CONTACTS never is).
+    qunsetenv("VENDARO_CONTACTS");
 }
 
 QString testRoot()

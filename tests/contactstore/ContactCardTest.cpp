@@ -163,8 +163,9 @@ TEST(ContactCardReader, TellsOrganisationsAndGroups)
     const ContactCardReader::Result friends = ContactCardReader::read(load(QStringLiteral("default/friends-group.vcf")));
     EXPECT_TRUE(friends.isGroup);
     EXPECT_EQ(friends.groupName, QStringLiteral("Friends"));
+    // Case-folded: members match UIDs without regard to case.
     EXPECT_EQ(friends.memberUids,
-              (QStringList{QStringLiteral("ANNA-0001"), QStringLiteral("LINKED-1"), QStringLiteral("GONE-9999")}));
+              (QStringList{QStringLiteral("anna-0001"), QStringLiteral("linked-1"), QStringLiteral("gone-9999")}));
     const ContactCardReader::Result team = ContactCardReader::read(load(QStringLiteral("work/team-group.vcf")));
     EXPECT_TRUE(team.isGroup);
     EXPECT_EQ(team.memberUids.value(1), QStringLiteral("4fbe8971-0bc3-424c-9c26-36c3e1eff6b1"));
@@ -390,14 +391,16 @@ TEST(ContactCardWriter, EditsGroupCards)
     VCard group = ContactCardWriter::newGroupCard(QStringLiteral("Climbers"), QStringLiteral("G-1"));
     EXPECT_TRUE(ContactCardWriter::addMember(group, QStringLiteral("A-1")));
     EXPECT_FALSE(ContactCardWriter::addMember(group, QStringLiteral("urn:uuid:A-1")));
+    EXPECT_FALSE(ContactCardWriter::addMember(group, QStringLiteral("a-1")));
     EXPECT_TRUE(ContactCardWriter::addMember(group, QStringLiteral("B-2")));
     ContactCardWriter::setGroupName(group, QStringLiteral("Climbing club"));
     ContactCardReader::Result r = ContactCardReader::read(*VCardReader::read(group.toBytes()));
     EXPECT_TRUE(r.isGroup);
     EXPECT_EQ(r.groupName, QStringLiteral("Climbing club"));
-    EXPECT_EQ(r.memberUids, (QStringList{QStringLiteral("A-1"), QStringLiteral("B-2")}));
+    EXPECT_EQ(r.memberUids, (QStringList{QStringLiteral("a-1"), QStringLiteral("b-2")}));
+    EXPECT_TRUE(group.toBytes().contains("MEMBER:urn:uuid:A-1")) << "written as the UID is";
     EXPECT_TRUE(ContactCardWriter::removeMember(group, QStringLiteral("A-1")));
     EXPECT_FALSE(ContactCardWriter::removeMember(group, QStringLiteral("A-1")));
     r = ContactCardReader::read(group);
-    EXPECT_EQ(r.memberUids, QStringList{QStringLiteral("B-2")});
+    EXPECT_EQ(r.memberUids, QStringList{QStringLiteral("b-2")});
 }

@@ -1,5 +1,6 @@
 #include "contactstore/ContactFormatter.h"
 #include "contactstore/ContactStore.h"
+#include "EventLoop.h"
 #include "StoreFixture.h"
 #include "TestEnvironment.h"
 #include "contactstore/StoreLabels.h"
@@ -7,7 +8,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace {
 
@@ -54,7 +58,7 @@ TEST(ContactStore, ListsContainersWithTheirMetadata)
 TEST(ContactStore, CreatesAMissingRootWithOneContainer)
 {
     const QString root = vendaro::test::freshFolder(QStringLiteral("created")) + QStringLiteral("/contacts");
-    ContactStore store(root);
+    ContactStore store(root, ContactStore::MissingRoot::Create);
     int answers = 0;
     bool granted = false;
     store.requestAccessForContacts([&](bool ok) {
@@ -70,6 +74,24 @@ TEST(ContactStore, CreatesAMissingRootWithOneContainer)
     ASSERT_EQ(all.size(), 1);
     EXPECT_EQ(all[0].identifier(), QStringLiteral("default"));
     EXPECT_EQ(all[0].name(), QStringLiteral("Contacts"));
+}
+
+// A root the user named (VENDARO_CONTACTS) that is not there is missing
+// access: nothing may appear where the user expects their own folder.
+TEST(ContactStore, ARootTheUserNamedIsNeverCreated)
+{
+    const QString root = vendaro::test::freshFolder(QStringLiteral("named")) + QStringLiteral("/contacts");
+    const QByteArray previous = qgetenv("VENDARO_CONTACTS");
+    qputenv("VENDARO_CONTACTS", root.toUtf8());
+    ContactStore store;
+    EXPECT_TRUE(ContactStore::rootNamedByUser());
+    EXPECT_EQ(store.rootPath(), root);
+    EXPECT_EQ(store.authorizationStatus(), ContactStore::AuthorizationStatus::Denied);
+    StoreError error;
+    store.containersMatchingPredicate(ContainerPredicate::all(), &error);
+    EXPECT_EQ(error.code, StoreError::Code::AccessDenied);
+    EXPECT_FALSE(QFileInfo::exists(root));
+    qputenv("VENDARO_CONTACTS", previous);
 }
 
 TEST(ContactStore, DeniesAccessWhenTheRootIsNoWritableFolder)
@@ -207,4 +229,28 @@ TEST(ContactStore, CardsWithoutUidAreNamedByTheirFile)
     const auto old = store.unifiedContactWithIdentifier(QStringLiteral("old-phone"), nameKeys);
     ASSERT_TRUE(old);
     EXPECT_EQ(old->familyName(), QStringLiteral("M\u00fcller"));
+}
+
+// Writers differ in the case of the UUIDs a group names.
+TEST(ContactStore, MembersMatchUidsWithoutRegardToCase)
+{
+    const QString root = vendaro::test::freshFolder(QStringLiteral("member-case"));
+    QDir().mkpath(root + QStringLiteral("/default"));
+    storefixture::writeFile(root + QStringLiteral("/default/anna.vcf"),
+                            "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Anna\r\nUID:4FBE8971-ABCD\r\nEND:VCARD\r\n");
+    storefixture::writeFile(root + QStringLiteral("/default/ben.vcf"),
+                            "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ben\r\nUID:ben-lower\r\nEND:VCARD\r\n");
+    storefixture::writeFile(root + QStringLiteral("/default/group.vcf"),
+                            "BEGIN:VCARD\r\nVERSION:4.0\r\nKIND:group\r\nFN:Club\r\nUID:club\r\n"
+                            "MEMBER:URN:UUID:4fbe8971-abcd\r\nMEMBER:urn:uuid:BEN-LOWER\r\nEND:VCARD\r\n");
+    ContactStore store(root);
+    const auto members = store.unifiedContactsMatchingPredicate(ContactPredicate::inGroup(QStringLiteral("club")), nameKeys);
+    EXPECT_EQ(identifiers(members), (QStringList{QStringLiteral("4FBE8971-ABCD"), QStringLiteral("ben-lower")}));
+
+    // Removing a member named in another case removes it.
+    SaveRequest remove;
+    remove.removeMember(members.at(0), store.groupsMatchingPredicate(GroupPredicate::all()).value(0));
+    ASSERT_TRUE(store.executeSaveRequest(remove));
+    EXPECT_EQ(identifiers(store.unifiedContactsMatchingPredicate(ContactPredicate::inGroup(QStringLiteral("club")), nameKeys)),
+              QStringList{QStringLiteral("ben-lower")});
 }

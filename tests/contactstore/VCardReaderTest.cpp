@@ -48,6 +48,14 @@ TEST(VCardReader, DecodesLineFormsOfRealWriters)
          QStringLiteral("M\u00fcller \u20ac")},
         {"byte-order mark", "\xEF\xBB\xBF" + card("FN:Bom"), "FN", QStringLiteral("Bom")},
         {"value with colons", card("URL:http://a.example:8080/x"), "URL", QStringLiteral("http://a.example:8080/x")},
+        // A soft break joins the next physical line as it stands, its
+        // leading blank included: it is no folding.
+        {"quoted-printable soft break before a blank",
+         card("NOTE;ENCODING=QUOTED-PRINTABLE:Gr=C3=BC=\r\n sse=\r\n\tund mehr", "2.1"), "NOTE",
+         QStringLiteral("Gr\u00fc sse\tund mehr")},
+        {"a NUL byte inside a value", card(QByteArray("FN:An\0na Weber", 14)), "FN", QStringLiteral("Anna Weber")},
+        {"a NUL byte in a quoted-printable value", card("NOTE;QUOTED-PRINTABLE:a=00b", "2.1"), "NOTE",
+         QStringLiteral("ab")},
     };
     for (const TextCase &c : cases) {
         QString error;

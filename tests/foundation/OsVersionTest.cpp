@@ -21,3 +21,18 @@ TEST(OsVersionTest, GateVersionIsFixedAndTextShowsTheRelease)
     EXPECT_GT(OsVersion::releaseParts().major, 0);
     EXPECT_FALSE(OsVersion::deviceModel().isEmpty());
 }
+
+TEST(OsVersionTest, TheSystemIsNamedByItsOsReleaseFile)
+{
+    const struct { const char *file; const char *name; } cases[] = {
+        {"PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nNAME=\"Debian GNU/Linux\"\nVERSION_ID=\"12\"\n",
+         "Debian GNU/Linux 12"},
+        {"# comment\nNAME='Fedora Linux'\nVERSION_ID=40\n", "Fedora Linux 40"},
+        {"NAME=\"Arch Linux\"\nPRETTY_NAME=\"Arch Linux\"\n", "Arch Linux"},
+        {"NAME=\"Say \\\"hi\\\"\"\nVERSION_ID=1\n", "Say \"hi\" 1"},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(OsVersion::releaseName(c.file), QString::fromUtf8(c.name)) << c.file;
+    EXPECT_FALSE(OsVersion::versionText().isEmpty());
+}

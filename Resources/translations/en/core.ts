@@ -51,6 +51,14 @@
 <context>
     <name>Localizable</name>
     <message>
+        <source>no-mail-program-title</source>
+        <translation>No mail program</translation>
+    </message>
+    <message>
+        <source>no-mail-program</source>
+        <translation>No mail program could be opened. Choose a default mail program in your system settings, or write to %@.</translation>
+    </message>
+    <message>
         <source>lang</source>
         <translation>en</translation>
     </message>

@@ -114,6 +114,34 @@ TEST_F(ContainersModelTest, DefaultColoursAreWrittenAndAStoredColourIsKept)
     EXPECT_EQ(model()->counterShowColors(), 1);
 }
 
+// A synchronised address book brings its own colour: it is the source's
+// colour until the user picks another, and follows the file until then.
+TEST_F(ContainersModelTest, AColourFileIsTheDefaultAndIsFollowedUntilTheUserChooses)
+{
+    writeDefaultTree();
+    writeContainerFile(QStringLiteral("work"), QStringLiteral("color"), QStringLiteral("#FF8000\n"));
+    openStore();
+    build();
+    const auto work = [this] { return model()->arrayContainersAndGroups().at(2); };
+    EXPECT_EQ(storedColor(QStringLiteral("work")), (QList<double>{1.0, f(128 / 255.0), 0.0, 1.0}));
+    EXPECT_DOUBLE_EQ(work().colorGreen(), f(128 / 255.0));
+    EXPECT_FALSE(work().showColor());
+
+    writeContainerFile(QStringLiteral("work"), QStringLiteral("color"), QStringLiteral("#0080FF80"));
+    store->rescan();
+    build();
+    EXPECT_EQ(storedColor(QStringLiteral("work")), (QList<double>{0.0, f(128 / 255.0), 1.0, f(128 / 255.0)}));
+    EXPECT_DOUBLE_EQ(work().colorBlue(), 1.0);
+
+    // The user's own colour stays, whatever the file says later.
+    StoredFormats::writeUserDefaultsObject(QStringLiteral("sourceColor-work"), QVariantList{0.5, 0.25, 0.125, 1.0});
+    writeContainerFile(QStringLiteral("work"), QStringLiteral("color"), QStringLiteral("#00FF00"));
+    store->rescan();
+    build();
+    EXPECT_EQ(storedColor(QStringLiteral("work")), (QList<double>{0.5, 0.25, 0.125, 1.0}));
+    EXPECT_DOUBLE_EQ(work().colorRed(), 0.5);
+}
+
 TEST_F(ContainersModelTest, DefaultColourTableByPosition)
 {
     struct Case

@@ -140,7 +140,7 @@ TEST(ContactNamesTest, binarySearchFindsWholeIdentifiersOnly)
 
     // Code-unit order: upper case before lower case.
     QList<PersonObj> persons;
-    for (const char *id : {"0A1", "B-7", "B-77", "Z", "a", "b:ABPerson"})
+    for (const char *id : {"0A1", "B-7", "B-77", "Z", "a", "b:card-2"})
         persons.append(personWithId(id));
     for (qsizetype i = 0; i < persons.size(); ++i)
         EXPECT_EQ(ContactNames::binarySearchPerson(persons, persons.at(i).personId()), i);

@@ -129,8 +129,8 @@ TEST_F(InstallationRunTest, AFirstInstallationCachesEveryContactAndCountsToSucce
     EXPECT_EQ(cache->aonArray().size(), 5);
     EXPECT_EQ(loads, 1);
 
-    vendaro::test::spin(InstallationRun::successCloseMs + 200);
-    EXPECT_EQ(run->progressView(), nullptr) << "the panel closes a second after success";
+    EXPECT_TRUE(vendaro::test::waitUntil([this] { return run->progressView() == nullptr; }))
+        << "the panel closes a second after success";
 }
 
 TEST_F(InstallationRunTest, NoContactsStillEndInSuccess)
@@ -187,7 +187,6 @@ TEST_F(InstallationRunTest, AFailedWriteShowsTheFailureAndTheNextStartRunsAgain)
     EXPECT_TRUE(toolBox->doInstall());
     EXPECT_EQ(Defaults::integer(InstallationRun::pendingKey), 1);
     EXPECT_EQ(loads, 0);
-    vendaro::test::spin(200);
 
     // The next start: the data version reads as installed, the mark does not.
     exec(QStringLiteral("drop trigger refuse"));
@@ -280,6 +279,25 @@ TEST_F(InstallationRunTest, ARunStoppedHalfWayLeavesItsMarkForTheNextStart)
     EXPECT_FALSE(Defaults::contains(InstallationRun::pendingKey));
 }
 
+// Quitting while a large address book is cached for the first time: the
+// worker stops at its next contact or batch, and nothing it still does
+// reaches an object that is gone (the sanitizer run checks the latter).
+TEST_F(InstallationRunTest, QuitDuringTheFirstCachingOfALargeAddressBookEndsCleanly)
+{
+    AddressBookGenerator::Spec spec;
+    spec.cards = 20000;
+    spec.containers = 2;
+    spec.photoShare = 0;
+    AddressBookGenerator::generate(root, spec);
+    launchFirstInstallation();
+    run->updateOrInstallation();
+    // Quit once the worker has counted the contacts and is caching them.
+    ASSERT_TRUE(vendaro::test::waitUntil([this] { return run->totalProgress() > 1; }, 120000));
+    run.reset();
+    EXPECT_EQ(Defaults::integer(InstallationRun::pendingKey), 1);
+    EXPECT_LT(rows(QStringLiteral("select count(*) from tableCache2")).value(0).toLongLong(), 20000);
+}
+
 TEST_F(InstallationRunTest, AnUpdateAsksFirstAndCancelLeavesEverything)
 {
     writeSmallTree();
@@ -308,8 +326,7 @@ TEST_F(InstallationRunTest, AnUpdateAsksFirstAndCancelLeavesEverything)
 
     run->updateOrInstallation();
     answer(1);
-    vendaro::test::spin(100);
-    EXPECT_EQ(terminations, 1);
+    EXPECT_TRUE(vendaro::test::waitUntil([this] { return terminations == 1; }));
     EXPECT_EQ(run->progressView(), nullptr);
     EXPECT_EQ(Defaults::integer(QStringLiteral("internalVersion")), 380);
 

@@ -146,6 +146,8 @@ TEST_F(WindowLifeTest, ResizeTellsTheSharedObjectAndTheList)
     spin();
     EXPECT_EQ(box().windowWidth(), delegate->splitView()->width());
     EXPECT_EQ(box().windowHeight(), delegate->splitView()->height());
+    EXPECT_EQ(box().toolBarHeight(), delegate->nsWindow()->frameGeometry().height() - delegate->splitView()->height());
+    EXPECT_GT(box().toolBarHeight(), 0);
     EXPECT_FALSE(log.of(QStringLiteral("area.windowDidResize")).isEmpty());
 }
 

@@ -9,7 +9,6 @@
 #include <QRegularExpression>
 #include <QUrlQuery>
 
-#include <sqlite3.h>
 
 #include <thread>
 #include <vector>
@@ -150,15 +149,3 @@ TEST_F(AppLogTest, TimingProbeOnlyInTheDevelopmentConfiguration)
     AppLog::setTimingDisplay(nullptr);
 }
 
-TEST_F(AppLogTest, CommitEndsAnOpenTransaction)
-{
-    sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
-    sqlite3_exec(db, "CREATE TABLE t (x); BEGIN; INSERT INTO t VALUES (1);", nullptr, nullptr, nullptr);
-    EXPECT_FALSE(sqlite3_get_autocommit(db));
-    EXPECT_TRUE(AppLog::commitDbChanges(db));
-    EXPECT_TRUE(sqlite3_get_autocommit(db));
-    EXPECT_FALSE(AppLog::commitDbChanges(db)); // no transaction: ignored
-    EXPECT_FALSE(AppLog::commitDbChanges(nullptr));
-    sqlite3_close(db);
-}

@@ -14,19 +14,13 @@ QString u8(const char *text)
     return QString::fromUtf8(text);
 }
 
-// Made-up keys for the lookup rules, installed above English.
+// Made-up keys for the lookup rules: the chosen language, above English.
 class GlobalLocTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        Translations::install(u8("en"));
-        ASSERT_TRUE(rules.load(u8(":/translations/vdtest_loc.qm")));
-        QCoreApplication::installTranslator(&rules);
-    }
-    void TearDown() override { QCoreApplication::removeTranslator(&rules); }
+    void SetUp() override { ASSERT_EQ(rules.installed, u8("eo")); }
 
-    QTranslator rules;
+    LanguageTables rules{u8("eo")};
 };
 
 } // namespace
@@ -79,6 +73,24 @@ TEST(TranslationsTest, ChoosesALanguageWithTablesAndKeepsEnglishBeneath)
     LanguageTables polish(u8("pl"));
     EXPECT_EQ(GlobalLoc::text(u8("cnt-birthdays")), u8("birthdays"));
     EXPECT_EQ(GlobalLoc::text(u8("cnt-contacts")), u8("kontaktów"));
+}
+
+// Whether a text is translated is a question about the chosen language: the
+// English beneath it answers only for texts it lacks.
+TEST(TranslationsTest, TranslatedMeansTranslatedInTheChosenLanguage)
+{
+    LanguageTables english(u8("en"));
+    EXPECT_TRUE(GlobalLoc::exists(u8("cnt-birthdays"))) << "English chosen";
+    {
+        LanguageTables polish(u8("pl"));
+        EXPECT_FALSE(GlobalLoc::exists(u8("cnt-birthdays")));
+        EXPECT_TRUE(GlobalLoc::exists(u8("cnt-contacts")));
+    }
+    // The chosen language's default table comes before English "Global".
+    LanguageTables rules(u8("eo"));
+    EXPECT_EQ(GlobalLoc::text(u8("cnt-birthday")), u8("naskiĝtago"));
+    EXPECT_EQ(GlobalLoc::text(u8("cnt-birthdays")), u8("birthdays"));
+    EXPECT_FALSE(GlobalLoc::exists(u8("cnt-birthday")));
 }
 
 // Every key the text utilities and the lookup use must be in the English

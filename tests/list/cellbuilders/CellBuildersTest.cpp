@@ -180,4 +180,40 @@ TEST(CellBuildersDate, ColoursFollowAppearanceDesignAndCaller)
     EXPECT_EQ(side->textColor().components(), PaletteColor::systemGray2Color().components());
 }
 
+// A re-used row measures its new main text across the whole row, not
+// within the width an earlier, shorter text left the label.
+TEST(CellBuildersDate, AReusedRowPlacesTheSideTextByTheWholeNewText)
+{
+    CellBuilders builders;
+    ListView list(QRectF(0, 0, 360, 400));
+    KitView view(QRectF(0, 0, 360, 22));
+    const QString side = QStringLiteral("in 3 days");
+    builders.dateCellView(&view, &list, false, QStringLiteral("Mo"), side, 4, false, 2);
+    auto *main = tagged<KitLabel>(&view, 2);
+    auto *sideLabel = tagged<KitLabel>(&view, 3);
+    ASSERT_TRUE(main && sideLabel);
+    const double width = main->frame().width();
+    const double s = sideLabel->textSizeWithin(sideLabel->frame().size()).width();
+    const auto widthOf = [&](const QString &text) {
+        KitLabel probe(QRectF(0, 0, width, main->frame().height()));
+        probe.setFont(main->font());
+        probe.setText(text);
+        return probe.textSizeWithin(probe.frame().size()).width();
+    };
+    // Texts long enough to centre the main label, short enough to keep the side text.
+    const auto centred = [&](double m) { return m >= width - 2 * s - 20 && width > m + s + 10; };
+    QString first = QStringLiteral("W");
+    while (!centred(widthOf(first)) && widthOf(first) < width)
+        first += QLatin1Char('W');
+    const QString second = first + QLatin1Char('W');
+    ASSERT_TRUE(centred(widthOf(first)) && centred(widthOf(second))) << "no text fits this font";
+
+    builders.dateCellView(&view, &list, true, first, side, 4, false, 2);
+    EXPECT_EQ(main->frame().width(), widthOf(first));
+    builders.dateCellView(&view, &list, true, second, side, 4, false, 2);
+    EXPECT_EQ(main->frame().width(), widthOf(second));
+    EXPECT_EQ(main->frame().x(), width - widthOf(second) - s - 10);
+    EXPECT_FALSE(sideLabel->isHidden());
+}
+
 } // namespace

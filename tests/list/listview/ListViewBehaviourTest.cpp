@@ -160,8 +160,7 @@ TEST(ListViewSelection, WithoutKeepSelectedTheLookGoesButTheRowStays)
     click(list, centre(list, path(2, 0)));
     ListCell *cell = list.cellForRowAtIndexPath(path(2, 0));
     EXPECT_TRUE(cell->isSelected());
-    spin(300);
-    EXPECT_FALSE(cell->isSelected());
+    EXPECT_TRUE(vendaro::test::waitUntil([cell] { return !cell->isSelected(); }));
     EXPECT_EQ(list.indexPathForSelectedRow(), path(2, 0));
 }
 
@@ -256,11 +255,10 @@ TEST(ListViewKeys, PageKeysScrollByWhatIsInView)
     const IndexPath lastVisible = list.indexPathsForVisibleRows().last();
     key(list, Qt::Key_PageDown);
     EXPECT_EQ(list.targetContentOffset().y(), list.rectForRowAtIndexPath(lastVisible).y());
-    spin(400);
-    EXPECT_EQ(list.indexPathsForVisibleRows().first(), lastVisible);
+    EXPECT_TRUE(vendaro::test::waitUntil(
+        [&] { return list.indexPathsForVisibleRows().first() == lastVisible; }));
     key(list, Qt::Key_PageUp);
-    spin(400);
-    EXPECT_EQ(list.indexPathsForVisibleRows().last(), lastVisible);
+    EXPECT_TRUE(vendaro::test::waitUntil([&] { return list.indexPathsForVisibleRows().last() == lastVisible; }));
     QApplication::restoreOverrideCursor();
 }
 
@@ -302,8 +300,7 @@ TEST(ListViewMenu, RowMenuOnlyForCellsWithAMenuEditingStyle)
         }
     });
     click(list, centre(list, path(3, 0)), Qt::RightButton);
-    spin(200);
-    EXPECT_TRUE(triggered);
+    EXPECT_TRUE(vendaro::test::waitUntil([&triggered] { return triggered; }));
     EXPECT_TRUE(r.selectAfterRightClickSeen);
     EXPECT_FALSE(list.selectAfterRightClick());
     EXPECT_EQ(list.indexPathForSelectedRow(), path(3, 0));

@@ -31,7 +31,8 @@ struct Recorder : KitAlertDelegate
 
 // Runs the panel and acts on the box once it is up; returns the box's
 // button texts in order.
-QStringList runPanel(AlertPanel *panel, const std::function<void(QMessageBox *)> &act)
+QStringList runPanel(AlertPanel *panel, const std::function<void(QMessageBox *)> &act,
+                     const std::function<void()> &afterShow = {})
 {
     QStringList titles;
     bool done = false;
@@ -48,6 +49,8 @@ QStringList runPanel(AlertPanel *panel, const std::function<void(QMessageBox *)>
     };
     QTimer::singleShot(10, poll);
     panel->show();
+    if (afterShow)
+        afterShow();
     QElapsedTimer timer;
     timer.start();
     while (!done && timer.elapsed() < 5000)
@@ -146,3 +149,20 @@ TEST(AlertPanel, SendLogsGoIntoATextAreaNotTheInformativeText)
 }
 
 } // namespace
+
+// A caller may let go of the panel as soon as it is shown: the alert still
+// comes up and its answer still reaches the delegate.
+TEST(AlertPanel, APanelDeletedRightAfterShowStillShowsAndAnswers)
+{
+    Recorder delegate;
+    auto *panel = new AlertPanel(QStringLiteral("Saved"), QStringLiteral("All done"), &delegate,
+                                 QStringLiteral("OK"), {QStringLiteral("Again")});
+    QString shownText;
+    const QStringList shown = runPanel(panel, [&](QMessageBox *box) {
+        shownText = box->text() + QLatin1Char('/') + box->informativeText();
+        button(box, "Again")->click();
+    }, [panel] { delete panel; });
+    EXPECT_EQ(shownText, QStringLiteral("Saved/All done"));
+    EXPECT_EQ(shown, (QStringList{"Again", "OK"}));
+    EXPECT_EQ(delegate.log, (QStringList{"willPresent", "didPresent", "clicked 1", "willDismiss 1", "didDismiss 1"}));
+}

@@ -1,6 +1,6 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
-<TS version="2.1" language="en">
+<TS version="2.1" language="eo">
 <context>
     <name>Global</name>
     <message>
@@ -18,6 +18,10 @@
 </context>
 <context>
     <name>Localizable</name>
+    <message>
+        <source>cnt-birthday</source>
+        <translation>naskiĝtago</translation>
+    </message>
     <message>
         <source>both-tables</source>
         <translation>from default</translation>
