@@ -202,6 +202,9 @@ public:
     // detail pane "addressOrNumberSelected", "addressOrNumberAutomatic" and
     // "contactCreated". A list that does not answer them does nothing.
     virtual void controlBack(const QString &word);
+    // The detail pane's Delete of a not-found recipient (the user agreed):
+    // the recipient goes, and its row leaves the not-found section.
+    virtual void deleteNotFoundPerson(const PersonObj & /*placeholder*/) {}
 
     void indexPressedForSection(qint64 section) override;
 

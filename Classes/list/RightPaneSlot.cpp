@@ -182,15 +182,25 @@ bool RightPaneSlot::addPersonViewController(const std::optional<PersonObj> &pers
 
 bool RightPaneSlot::addDetailViewController(const std::optional<PersonObj> &person, const TableMailingObj &mailing)
 {
-    Q_UNUSED(mailing)
     if (!emptySlot())
         return false;
     if (!person)
         return true;
     m_displayingPerson = person->personId();
-    // The recipient pane belongs to the mailing subsystem; until it makes
-    // one the slot shows the recipient's name.
-    showPlaceholder(*person);
+    // The recipient pane belongs to the mailing subsystem; without its
+    // maker the slot shows the recipient's name.
+    m_detail = DetailViewController::create();
+    if (m_detail) {
+        m_detail->setToolBox(&m_toolBox);
+        m_detail->setParmMode(2);
+        m_detail->setTableMailingObj(mailing);
+        m_detail->setPersonObj(*person);
+        m_toolBox.setDetailViewController(m_detail.get());
+        putIntoRightWindow(m_detail->view());
+        m_detail->arrangeDetail();
+    } else {
+        showPlaceholder(*person);
+    }
     m_personContentMode = 0;
     if (stateChanged)
         stateChanged();
