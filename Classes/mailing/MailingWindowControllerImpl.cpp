@@ -8,9 +8,11 @@
 #include "core/StoredFormats.h"
 #include "core/ToolBox.h"
 #include "list/AreaViewController.h"
+#include "mailing/DispatchController.h"
 #include "mailing/MailingBox.h"
 #include "mailing/MailingChoices.h"
 #include "mailing/MailingStore.h"
+#include "mailing/MessageTab.h"
 #include "mailing/RecipientsTab.h"
 #include "mailing/TableNamesController.h"
 #include "ui/WindowPlacement.h"
@@ -209,7 +211,37 @@ QWidget *MailingWindowControllerImpl::buildTab4()
 
 QWidget *MailingWindowControllerImpl::buildTab5()
 {
-    return new QWidget;
+    auto *page = new QWidget;
+    m_message = new MessageTab(*m_toolBox, *m_store, m_mailing, page);
+    m_message->stateChanged = [this] {
+        enableDisableTab();
+        handleButtonContinue();
+    };
+    m_message->alert = [this](const QString &title, const QString &message) {
+        m_toolBox->alertTitleMessageWindow(title, message, m_window);
+    };
+    m_message->hasCopyRecipients = [this] {
+        return !m_recipients->lists().cc.isEmpty() || !m_recipients->lists().bcc.isEmpty();
+    };
+    m_message->openAccounts = [this] {
+        if (AppDelegate *delegate = m_toolBox->appDelegate())
+            delegate->openPreferences();
+    };
+    m_recipients->setNumberOfEmailsChanged([this](qint64 count) { m_message->setNumberOfEmails(count); });
+    m_message->setNumberOfEmails(m_recipients->numberOfEmails());
+    m_dispatch = new DispatchController(*m_toolBox, this);
+    m_dispatch->window = [this]() -> QWidget * { return m_window; };
+    m_dispatch->setSendLogButton(m_message->sendLogButton());
+    m_dispatch->sendingChanged = [this](bool sending) {
+        if (sending) {
+            m_continue->setText(GlobalLoc::text(QStringLiteral("Cancel")));
+            m_continue->setEnabled(true);
+        } else {
+            enableDisableTab();
+            handleButtonContinue();
+        }
+    };
+    return page;
 }
 
 void MailingWindowControllerImpl::placeWindow()
@@ -264,6 +296,8 @@ void MailingWindowControllerImpl::windowWillClose()
     if (m_closing)
         return;
     m_closing = true;
+    if (m_dispatch)
+        m_dispatch->windowClosing();
     if (m_toolBox->mailingViewController() == this)
         m_toolBox->setMailingViewController(nullptr);
     for (QWidget *other : {m_toolBox->messageWindow(), m_toolBox->attachWindow(), m_toolBox->photoWindow(),
@@ -411,6 +445,7 @@ void MailingWindowControllerImpl::showTab5()
 {
     m_tabCurrent = QStringLiteral("tab5");
     m_toolBox->setMailingViewController(this);
+    m_message->showTab5();
     enableDisableTab();
     handleButtonContinue();
 }
@@ -447,7 +482,7 @@ void MailingWindowControllerImpl::handleButtonContinue()
         m_continue->setText(localized("mailing-process-list"));
     } else if (m_tabCurrent == QLatin1String("tab5")) {
         if (m_mailing.accountType() == 1) {
-            const qint64 count = m_recipients->numberOfEmails();
+            const qint64 count = m_message->toSendEmails();
             m_continue->setText(
                 stringWithoutQuestionMark(localized(count == 1 ? "mailing-send-email" : "mailing-send-emails")));
         } else {
@@ -463,8 +498,13 @@ void MailingWindowControllerImpl::handleButtonContinue()
 
 void MailingWindowControllerImpl::buttonContinuePressed()
 {
-    if (m_tabCurrent == QLatin1String("tab5"))
-        return; // the dispatch takes over here
+    if (m_tabCurrent == QLatin1String("tab5")) {
+        if (m_dispatch->isSending())
+            m_dispatch->cancelSending();
+        else
+            m_dispatch->continue5(m_mailing, m_recipients->lists(), m_recipients->splitSettings(), *m_message);
+        return;
+    }
     // Continue from the first three tabs starts the review in the contact
     // list, which closes this window.
     if (MacBox::windowIsOpen(m_toolBox->filterWindow()))
@@ -518,7 +558,8 @@ void MailingWindowControllerImpl::controlBackWithValue(const QString &word, cons
 
 void MailingWindowControllerImpl::controlBack(const QString &word)
 {
-    Q_UNUSED(word)
+    if (word == QLatin1String("messageSaved") && m_message)
+        m_message->messageSaved();
 }
 
 void MailingWindowControllerImpl::setFilterGroups()

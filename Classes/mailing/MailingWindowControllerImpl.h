@@ -8,7 +8,9 @@
 
 #include <memory>
 
+class DispatchController;
 class MailingStore;
+class MessageTab;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -51,6 +53,8 @@ public:
     QString tabCurrent() const { return m_tabCurrent; }
     TableNamesController *tableNamesController() const { return m_tableNames; }
     RecipientsTab *recipientsTab() const { return m_recipients; }
+    MessageTab *messageTab() const { return m_message; }
+    DispatchController *dispatch() const { return m_dispatch; }
     QPushButton *buttonContinue() const { return m_continue; }
     QTextEdit *textViewGroups() const { return m_textGroups; }
     QTextEdit *textViewAoN() const { return m_textAoN; }
@@ -117,4 +121,6 @@ private:
     QPushButton *m_aonEdit = nullptr;
     QLabel *m_labelProcess = nullptr;
     RecipientsTab *m_recipients = nullptr;
+    MessageTab *m_message = nullptr;
+    DispatchController *m_dispatch = nullptr;
 };

@@ -5,7 +5,13 @@
 #include "core/StoredFormats.h"
 #include "mailing/MailingFormats.h"
 #include "mailing/MailingWindowControllerImpl.h"
+#include "mailing/AccountStore.h"
+#include "mailing/DispatchController.h"
+#include "mailing/MessageTab.h"
 #include "mailing/RecipientsTab.h"
+#include "mailing/SendLog.h"
+#include "core/FileUtils.h"
+#include "SmtpTestServer.h"
 #include "mailing/TableNamesController.h"
 #include "mailing/TableRecipientsController.h"
 #include "ui/AlertSheet.h"
@@ -13,7 +19,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -171,4 +180,100 @@ TEST_F(MailingWindowTest, RecipientsTabSplitsTwentyFiveRecipientsIntoThreeEmails
     tab->splitSwitch()->setChecked(false);
     EXPECT_EQ(tab->numberOfEmails(), 1);
     EXPECT_EQ(rows(QStringLiteral("select split from tableMailing where nrrun=3")), QStringList({QStringLiteral("0/15")}));
+}
+
+namespace {
+
+// Run 3 "Club" with 25 recipients in To, 10 per e-mail: three e-mails.
+void insertClubMailing(const std::function<void(const QString &)> &exec)
+{
+    exec(QStringLiteral("insert into tableMailing (nrrun, txname, txtimestamp, split, subject, message) values "
+                        "(3, 'Club', '2020-01-01 10:00:00 +0000', '1/10', 'News', 'Hello\n\n\nall')"));
+    for (int i = 0; i < 25; ++i) {
+        MailingAonObj entry;
+        entry.setValue(QStringLiteral("m%1@x.org").arg(i, 2, 10, QLatin1Char('0')));
+        exec(QStringLiteral("insert into tableMailDet (nrrun, uidPerson, aon, statePerson) values (3, 'p%1', '%2', 1)")
+                 .arg(i)
+                 .arg(MailingFormats::aonString({entry})));
+    }
+    StoredFormats::writeUserDefaultsIntValue(QStringLiteral("selectedMailingRunNr"), 3);
+}
+
+} // namespace
+
+TEST_F(MailingWindowTest, MessageTabStoresSubjectAndHtmlAndKeepsTheRangeInBounds)
+{
+    insertClubMailing([](const QString &sql) { exec(sql); });
+    open(4);
+    ASSERT_TRUE(waitFor([&] { return controller->tabCurrent() == QLatin1String("tab4"); }));
+    controller->showTab5();
+    MessageTab *tab = controller->messageTab();
+    EXPECT_EQ(tab->messagePreview()->text(), QStringLiteral("Hello\nall"));
+
+    tab->subjectField()->setText(QStringLiteral("Dies ist ein Test"));
+    tab->updateSubject();
+    EXPECT_EQ(rows(QStringLiteral("select subject from tableMailing where nrrun=3")), QStringList({"News"}));
+    tab->subjectField()->setText(QStringLiteral("It's news"));
+    tab->updateSubject();
+    EXPECT_EQ(rows(QStringLiteral("select subject from tableMailing where nrrun=3")), QStringList({"It's news"}));
+    tab->htmlSwitch()->click();
+    EXPECT_EQ(rows(QStringLiteral("select isHtml from tableMailing where nrrun=3")), QStringList({"1"}));
+
+    tab->rangeRadio()->click();
+    EXPECT_TRUE(tab->rangeActive());
+    tab->fromField()->setText(QStringLiteral("0"));
+    tab->rangeFieldEdited(true);
+    EXPECT_EQ(tab->fromField()->text(), QStringLiteral("1"));
+    tab->toField()->setText(QStringLiteral("99"));
+    tab->rangeFieldEdited(false);
+    EXPECT_EQ(tab->toField()->text(), QStringLiteral("3"));
+    tab->fromField()->setText(QStringLiteral("2"));
+    tab->rangeFieldEdited(true);
+    EXPECT_EQ(tab->toSendEmails(), 2);
+    // From above To is refused; the field shows its number again.
+    tab->toField()->setText(QStringLiteral("1"));
+    tab->rangeFieldEdited(false);
+    EXPECT_EQ(tab->toField()->text(), QStringLiteral("3"));
+    EXPECT_EQ(tab->rangeTo(), 3);
+    ASSERT_NE(sheet(), nullptr);
+    sheet()->done(0);
+}
+
+TEST_F(MailingWindowTest, ContinueOnTheMessageTabSendsThroughTheAccountAndLogsTheRun)
+{
+    SmtpTestServer::TrustTestCa trust;
+    SmtpTestServer server;
+    ASSERT_TRUE(server.isRunning());
+    insertClubMailing([](const QString &sql) { exec(sql); });
+    AccountStore accounts(*box);
+    AccountObj account;
+    account.setFullname(QStringLiteral("Club Sender"));
+    account.setEmailAddress(QStringLiteral("sender@example.org"));
+    account.setUsername(server.options().user);
+    account.setPassword(accounts.encryptPassword(server.options().password));
+    account.setHostname(QStringLiteral("localhost"));
+    account.setPort(server.port());
+    account.setModified(true);
+    ASSERT_TRUE(accounts.saveAccount(account));
+    exec(QStringLiteral("update tableMailing set accountType=1 where nrrun=3"));
+
+    open(4);
+    ASSERT_TRUE(waitFor([&] { return controller->tabCurrent() == QLatin1String("tab4"); }));
+    controller->loadMailingAndFill();
+    controller->showTab5();
+    ASSERT_TRUE(controller->buttonContinue()->isEnabled());
+    EXPECT_EQ(controller->buttonContinue()->text(), GlobalLoc::localized(QStringLiteral("mailing-send-emails")));
+    controller->buttonContinuePressed();
+    // The login check, then the question: OK sends all three.
+    ASSERT_TRUE(waitFor([&] { return sheet() != nullptr; }));
+    QMessageBox *question = sheet();
+    ASSERT_EQ(question->buttons().size(), 3);
+    question->defaultButton()->click();
+    QPushButton *status = controller->messageTab()->sendLogButton();
+    ASSERT_TRUE(waitFor([&] { return status->text().startsWith(QStringLiteral("✔︎ 3/3")); }))
+        << status->text().toStdString();
+    EXPECT_EQ(server.messages().size(), 3);
+    const QString log = SendLog::readAll(FileUtils::dataFilePath(QStringLiteral("log_mail.txt")));
+    EXPECT_TRUE(log.section(QLatin1Char('\n'), 0, 0).contains(QStringLiteral("#Email 3#")));
+    EXPECT_TRUE(log.trimmed().endsWith(QString(55, QLatin1Char('*'))));
 }

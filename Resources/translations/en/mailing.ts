@@ -223,5 +223,77 @@
         <source>account-password-unreadable</source>
         <translation>The stored password cannot be read any more; enter it again.</translation>
     </message>
+    <message>
+        <source>compose-attachments</source>
+        <translation>Attachments</translation>
+    </message>
+    <message>
+        <source>compose-photos</source>
+        <translation>Photos</translation>
+    </message>
+    <message>
+        <source>compose-test</source>
+        <translation>Test e-mail</translation>
+    </message>
+    <message>
+        <source>mailing-prepare-email</source>
+        <translation>Prepare e-mail in your mail program</translation>
+    </message>
+    <message>
+        <source>mailing-prepare-emails</source>
+        <translation>Prepare e-mails in your mail program</translation>
+    </message>
+    <message>
+        <source>mailing-mail-app</source>
+        <translation>Mail program</translation>
+    </message>
+    <message>
+        <source>mailing-handed-over</source>
+        <translation>✔︎ %1/%2 %3 handed to the mail program</translation>
+    </message>
+    <message>
+        <source>mailing-no-account</source>
+        <translation>No SMTP account is chosen for this mailing.</translation>
+    </message>
+    <message>
+        <source>compose-subject</source>
+        <translation>Subject:</translation>
+    </message>
+    <message>
+        <source>compose-message</source>
+        <translation>Message:</translation>
+    </message>
+    <message>
+        <source>mailing-all-emails</source>
+        <translation>All e-mails</translation>
+    </message>
+    <message>
+        <source>mailing-emails-from</source>
+        <translation>E-mails from</translation>
+    </message>
+    <message>
+        <source>mailing-emails-to</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>mailing-store-failed</source>
+        <translation>The change could not be stored in the mailing. It stays for this window only.</translation>
+    </message>
+    <message>
+        <source>mailing-range-refused</source>
+        <translation>The first e-mail of the range must not come after the last one.</translation>
+    </message>
+    <message>
+        <source>mailing-no-test-address</source>
+        <translation>Enter the address for test e-mails in the preferences first.</translation>
+    </message>
+    <message>
+        <source>mailing-file-missing</source>
+        <translation>Left out, file missing or unreadable</translation>
+    </message>
+    <message>
+        <source>settings-all-sources</source>
+        <translation>All</translation>
+    </message>
 </context>
 </TS>

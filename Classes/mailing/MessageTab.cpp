@@ -1,0 +1,340 @@
+#include "mailing/MessageTab.h"
+
+#include "core/FileUtils.h"
+#include "core/GlobalLoc.h"
+#include "core/StoredFormats.h"
+#include "core/ToolBox.h"
+#include "mailing/AccountStore.h"
+#include "mailing/DispatchFiles.h"
+#include "mailing/MailingStore.h"
+#include "mailing/SendLog.h"
+#include "mailing/TableMailingObj.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString localized(const char *key)
+{
+    return GlobalLoc::localized(QString::fromLatin1(key));
+}
+
+// The subject the program itself once filled in; typing it changes nothing.
+const QString testSubject = QStringLiteral("Dies ist ein Test");
+
+qint64 countInPool(const QString &entries, const QString &poolSetting)
+{
+    const QString pool = StoredFormats::getUserDefaultsString(poolSetting);
+    qint64 count = 0;
+    for (const QString &item : entries.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (pool.split(QLatin1Char('/'), Qt::SkipEmptyParts).contains(item))
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+MessageTab::MessageTab(ToolBox &toolBox, MailingStore &store, TableMailingObj &mailing, QWidget *page)
+    : QObject(page)
+    , m_toolBox(toolBox)
+    , m_store(store)
+    , m_mailing(mailing)
+{
+    build(page);
+}
+
+void MessageTab::build(QWidget *page)
+{
+    auto *grid = new QGridLayout(page);
+    int row = 0;
+    m_subject = new QLineEdit(page);
+    m_subject->setObjectName(QStringLiteral("textSubject"));
+    grid->addWidget(new QLabel(localized("compose-subject"), page), row, 0);
+    grid->addWidget(m_subject, row++, 1, 1, 3);
+
+    m_preview = new QLabel(page);
+    m_preview->setObjectName(QStringLiteral("textMessage"));
+    m_preview->setTextFormat(Qt::PlainText);
+    m_preview->setMinimumWidth(200);
+    m_preview->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto *messageEdit = new QPushButton(GlobalLoc::text(QStringLiteral("Edit")), page);
+    grid->addWidget(new QLabel(localized("compose-message"), page), row, 0);
+    grid->addWidget(m_preview, row, 1, 1, 2);
+    grid->addWidget(messageEdit, row++, 3);
+    m_isHtml = new QCheckBox(QStringLiteral("HTML"), page);
+    grid->addWidget(m_isHtml, row++, 1);
+
+    m_attachments = new QLabel(page);
+    auto *attachEdit = new QPushButton(GlobalLoc::text(QStringLiteral("Edit")), page);
+    grid->addWidget(m_attachments, row, 1, 1, 2);
+    grid->addWidget(attachEdit, row++, 3);
+    m_photos = new QLabel(page);
+    auto *photoEdit = new QPushButton(GlobalLoc::text(QStringLiteral("Edit")), page);
+    grid->addWidget(m_photos, row, 1, 1, 2);
+    grid->addWidget(photoEdit, row++, 3);
+
+    m_mailProgram = new QRadioButton(localized("mailing-mail-app"), page);
+    m_smtp = new QRadioButton(localized("account-mail-server"), page);
+    auto *accounts = new QButtonGroup(page);
+    accounts->addButton(m_mailProgram, 0);
+    accounts->addButton(m_smtp, 1);
+    m_accountPopUp = new QComboBox(page);
+    m_accountPopUp->setObjectName(QStringLiteral("popUpAccount"));
+    m_accountEdit = new QPushButton(GlobalLoc::text(QStringLiteral("Edit")), page);
+    grid->addWidget(m_mailProgram, row++, 1, 1, 3);
+    grid->addWidget(m_smtp, row, 1);
+    grid->addWidget(m_accountPopUp, row, 2);
+    grid->addWidget(m_accountEdit, row++, 3);
+
+    m_all = new QRadioButton(localized("mailing-all-emails"), page);
+    m_range = new QRadioButton(localized("mailing-emails-from"), page);
+    auto *range = new QButtonGroup(page);
+    range->addButton(m_all, 0);
+    range->addButton(m_range, 1);
+    m_from = new QLineEdit(page);
+    m_to = new QLineEdit(page);
+    for (QLineEdit *field : {m_from, m_to}) {
+        field->setValidator(new QIntValidator(0, 999999, field));
+        field->setMaximumWidth(70);
+    }
+    auto *rangeRow = new QHBoxLayout;
+    rangeRow->addWidget(m_range);
+    rangeRow->addWidget(m_from);
+    rangeRow->addWidget(new QLabel(localized("mailing-emails-to"), page));
+    rangeRow->addWidget(m_to);
+    rangeRow->addStretch();
+    grid->addWidget(m_all, row++, 1, 1, 3);
+    grid->addLayout(rangeRow, row++, 1, 1, 3);
+
+    m_sendLog = new QPushButton(localized("mailing-log"), page);
+    m_sendLog->setObjectName(QStringLiteral("buttonSendLog"));
+    grid->addWidget(m_sendLog, row++, 1, 1, 1, Qt::AlignLeft);
+    grid->setRowStretch(row, 1);
+    grid->setColumnStretch(2, 1);
+
+    connect(m_subject, &QLineEdit::editingFinished, this, &MessageTab::updateSubject);
+    connect(m_isHtml, &QCheckBox::clicked, this, &MessageTab::switchIsHtmlChanged);
+    connect(accounts, &QButtonGroup::idClicked, this, [this](int id) { radioAccountChanged(id); });
+    connect(m_accountPopUp, &QComboBox::activated, this, &MessageTab::popUpAccountChanged);
+    connect(range, &QButtonGroup::idClicked, this, [this](int id) { radioEmailsChanged(id == 1); });
+    connect(m_from, &QLineEdit::editingFinished, this, [this] { rangeFieldEdited(true); });
+    connect(m_to, &QLineEdit::editingFinished, this, [this] { rangeFieldEdited(false); });
+    connect(m_from, &QLineEdit::textEdited, this, [this] { m_range->setChecked(true); m_rangeActive = true; });
+    connect(m_to, &QLineEdit::textEdited, this, [this] { m_range->setChecked(true); m_rangeActive = true; });
+    connect(m_sendLog, &QPushButton::clicked, this, &MessageTab::buttonSendLogPressed);
+    const auto call = [](const std::function<void()> &hook) {
+        if (hook)
+            hook();
+    };
+    connect(messageEdit, &QPushButton::clicked, this, [this, call] { call(openMessageWindow); });
+    connect(attachEdit, &QPushButton::clicked, this, [this, call] { call(openAttachWindow); });
+    connect(photoEdit, &QPushButton::clicked, this, [this, call] { call(openPhotoWindow); });
+    connect(m_accountEdit, &QPushButton::clicked, this, [this, call] {
+        StoredFormats::writeUserDefaultsStringValue(QStringLiteral("Pref-Selected-Identifier"),
+                                                    QStringLiteral("AccountPreferences"));
+        call(openAccounts);
+    });
+    m_all->setChecked(true);
+}
+
+QString MessageTab::shortenTextMessage(QString text)
+{
+    while (text.contains(QStringLiteral("\n\n")))
+        text.replace(QStringLiteral("\n\n"), QStringLiteral("\n"));
+    return text;
+}
+
+void MessageTab::showTab5()
+{
+    m_subject->setText(m_mailing.subject());
+    m_preview->setText(shortenTextMessage(m_mailing.message()));
+    m_isHtml->setChecked(m_mailing.isHtml());
+    determineTextAttach();
+    determineTextPhotos();
+    m_mailProgram->setChecked(m_mailing.accountType() == 0);
+    m_smtp->setChecked(m_mailing.accountType() == 1);
+    fillPopUpAccount();
+    updateMailingAccount();
+    m_from->setText(QString::number(m_rangeFrom));
+    m_to->setText(QString::number(m_rangeTo));
+}
+
+void MessageTab::messageSaved()
+{
+    QString text = m_mailing.message();
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    m_preview->setText(shortenTextMessage(text));
+    m_isHtml->setChecked(m_mailing.isHtml());
+}
+
+void MessageTab::determineTextAttach()
+{
+    const qint64 count = countInPool(m_mailing.attach(), QStringLiteral("attach-all"));
+    m_attachments->setText(localized("compose-attachments") + QLatin1Char(':')
+                           + (count > 0 ? QStringLiteral(" %1").arg(count) : QStringLiteral(" -")));
+}
+
+void MessageTab::determineTextPhotos()
+{
+    const qint64 count = countInPool(m_mailing.photos(), QStringLiteral("import-all"));
+    m_photos->setText(localized("compose-photos") + QLatin1Char(':')
+                      + (count > 0 ? QStringLiteral(" %1").arg(count) : QStringLiteral(" -")));
+}
+
+void MessageTab::store(int column, const QVariant &value)
+{
+    if (m_store.updateColumn(m_mailing.runNr(), MailingStore::Column(column), value))
+        return;
+    if (alert)
+        alert(GlobalLoc::text(QStringLiteral("Error")), localized("mailing-store-failed"));
+}
+
+void MessageTab::updateSubject()
+{
+    const QString text = m_subject->text();
+    if (text == m_mailing.subject() || text == testSubject)
+        return;
+    m_mailing.setSubject(text);
+    store(int(MailingStore::Column::Subject), text);
+}
+
+void MessageTab::switchIsHtmlChanged(bool on)
+{
+    m_mailing.setIsHtml(on);
+    store(int(MailingStore::Column::IsHtml), on ? 1 : 0);
+}
+
+void MessageTab::fillPopUpAccount()
+{
+    m_accounts = AccountStore(m_toolBox).loadAccounts();
+    m_accountPopUp->clear();
+    int selected = -1;
+    for (int i = 0; i < m_accounts.size(); ++i) {
+        m_accountPopUp->addItem(m_accounts.at(i).description());
+        if (m_accounts.at(i).accountId() == m_mailing.accountId())
+            selected = i;
+    }
+    if (selected >= 0) {
+        m_accountPopUp->setCurrentIndex(selected);
+    } else if (!m_accounts.isEmpty()) {
+        m_accountPopUp->setCurrentIndex(0);
+        m_mailing.setAccountId(m_accounts.first().accountId());
+        updateMailingAccount();
+        store(int(MailingStore::Column::AccountId), m_mailing.accountId());
+    } else {
+        m_mailing.setAccountId(QString());
+    }
+}
+
+std::optional<AccountObj> MessageTab::currentAccount() const
+{
+    for (const AccountObj &account : m_accounts) {
+        if (account.accountId() == m_mailing.accountId())
+            return account;
+    }
+    return std::nullopt;
+}
+
+void MessageTab::updateMailingAccount()
+{
+    const bool smtp = m_mailing.accountType() == 1;
+    m_accountPopUp->setEnabled(smtp);
+    m_accountEdit->setVisible(smtp);
+}
+
+void MessageTab::radioAccountChanged(qint64 type)
+{
+    m_mailing.setAccountType(type);
+    store(int(MailingStore::Column::AccountType), type);
+    updateMailingAccount();
+    if (stateChanged)
+        stateChanged();
+    if (type == 0 && hasCopyRecipients && hasCopyRecipients() && alert)
+        alert(localized("mailing-mail-app"), localized("help-z-mailing6").arg(localized("compose-copy")));
+}
+
+void MessageTab::popUpAccountChanged(int index)
+{
+    if (index < 0 || index >= m_accounts.size())
+        return;
+    m_mailing.setAccountId(m_accounts.at(index).accountId());
+    store(int(MailingStore::Column::AccountId), m_mailing.accountId());
+    if (stateChanged)
+        stateChanged();
+}
+
+void MessageTab::radioEmailsChanged(bool range)
+{
+    m_rangeActive = range;
+    if (range)
+        m_from->setFocus();
+    if (stateChanged)
+        stateChanged();
+}
+
+void MessageTab::setNumberOfEmails(qint64 numberOfEmails)
+{
+    m_numberOfEmails = std::max<qint64>(1, numberOfEmails);
+    m_rangeFrom = 1;
+    m_rangeTo = m_numberOfEmails;
+    m_from->setText(QStringLiteral("1"));
+    m_to->setText(QString::number(m_rangeTo));
+}
+
+void MessageTab::rangeFieldEdited(bool from)
+{
+    QLineEdit *field = from ? m_from : m_to;
+    const qint64 value = std::clamp<qint64>(field->text().toLongLong(), 1, m_numberOfEmails);
+    const qint64 otherFrom = from ? value : m_rangeFrom;
+    const qint64 otherTo = from ? m_rangeTo : value;
+    if (otherFrom > otherTo) {
+        // A range that ends before it starts sends nothing: refused, and the
+        // field shows its number again.
+        field->setText(QString::number(from ? m_rangeFrom : m_rangeTo));
+        if (alert)
+            alert(localized("mailing-emails-from"), localized("mailing-range-refused"));
+        return;
+    }
+    field->setText(QString::number(value));
+    (from ? m_rangeFrom : m_rangeTo) = value;
+    if (stateChanged)
+        stateChanged();
+}
+
+qint64 MessageTab::toSendEmails() const
+{
+    return m_rangeActive ? m_rangeTo - m_rangeFrom + 1 : m_numberOfEmails;
+}
+
+void MessageTab::buttonSendLogPressed()
+{
+    // The log grows without limit, so it is shown in a text view that scrolls.
+    auto *dialog = new QDialog(m_subject->window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(localized("mailing-log"));
+    auto *layout = new QVBoxLayout(dialog);
+    auto *text = new QPlainTextEdit(dialog);
+    text->setObjectName(QStringLiteral("sendLogText"));
+    text->setReadOnly(true);
+    text->setPlainText(SendLog::readAll(FileUtils::dataFilePath(QStringLiteral("log_mail.txt"))));
+    layout->addWidget(text);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, dialog);
+    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    dialog->resize(640, 420);
+    dialog->open();
+}
