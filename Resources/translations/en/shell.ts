@@ -19,14 +19,6 @@
         <translation>New</translation>
     </message>
     <message>
-        <source>toolbar-add</source>
-        <translation>New contact</translation>
-    </message>
-    <message>
-        <source>display</source>
-        <translation>List display</translation>
-    </message>
-    <message>
         <source>toolbar-groups-short</source>
         <translation>Groups</translation>
     </message>
@@ -37,10 +29,6 @@
     <message>
         <source>export-title-short</source>
         <translation>Export</translation>
-    </message>
-    <message>
-        <source>Print</source>
-        <translation>Print</translation>
     </message>
     <message>
         <source>toolbar-assign-short</source>
@@ -95,14 +83,6 @@
         <translation>Notes</translation>
     </message>
     <message>
-        <source>toolbar-select-all</source>
-        <translation>Search everywhere</translation>
-    </message>
-    <message>
-        <source>toolbar-deselect-all</source>
-        <translation>Search nowhere</translation>
-    </message>
-    <message>
         <source>Search</source>
         <translation>Search</translation>
     </message>
@@ -123,28 +103,8 @@
         <translation>This copy of Vendaro (version %@) was installed a long time ago. A newer version may be available.</translation>
     </message>
     <message>
-        <source>filter-title-groups</source>
-        <translation>Groups</translation>
-    </message>
-    <message>
-        <source>Done</source>
-        <translation>Done</translation>
-    </message>
-    <message>
-        <source>Edit</source>
-        <translation>Edit</translation>
-    </message>
-    <message>
-        <source>person-edit-image</source>
-        <translation>Photo</translation>
-    </message>
-    <message>
         <source>edit</source>
         <translation>edit</translation>
-    </message>
-    <message>
-        <source>add photo</source>
-        <translation>add photo</translation>
     </message>
 </context>
 </TS>
