@@ -369,20 +369,12 @@ void MessageWindowController::updateScrollerRight()
 {
     if (!m_textViewMessage || !m_scrollerVerticalRight || m_htmlMode)
         return;
-    const QScrollBar *own = m_textViewMessage->verticalScrollBar();
-    const double visible = m_textViewMessage->viewport()->height();
-    m_scrollerVerticalRight->follow(own->maximum() + visible, visible, own->value());
+    m_scrollerVerticalRight->followArea(m_textViewMessage);
 }
 
 void MessageWindowController::scrollerVerticalRightChanged()
 {
-    QScrollBar *own = m_textViewMessage->verticalScrollBar();
-    const double visible = m_textViewMessage->viewport()->height();
-    const std::optional<double> offset =
-        SCScroller::offsetForPart(m_scrollerVerticalRight->hitPart(), m_scrollerVerticalRight->doubleValue(),
-                                  own->maximum() + visible, visible, own->value());
-    if (offset)
-        own->setValue(qRound(*offset));
+    m_scrollerVerticalRight->scrollArea(m_textViewMessage);
 }
 
 void MessageWindowController::saveWindowPosition()

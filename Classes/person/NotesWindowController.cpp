@@ -230,20 +230,12 @@ void NotesWindowController::updateScrollerRight()
 {
     if (!m_textViewNotes || !m_scrollerVerticalRight)
         return;
-    const QScrollBar *own = m_textViewNotes->verticalScrollBar();
-    const double visible = m_textViewNotes->viewport()->height();
-    m_scrollerVerticalRight->follow(own->maximum() + visible, visible, own->value());
+    m_scrollerVerticalRight->followArea(m_textViewNotes);
 }
 
 void NotesWindowController::scrollerVerticalRightChanged()
 {
-    QScrollBar *own = m_textViewNotes->verticalScrollBar();
-    const double visible = m_textViewNotes->viewport()->height();
-    const std::optional<double> offset =
-        SCScroller::offsetForPart(m_scrollerVerticalRight->hitPart(), m_scrollerVerticalRight->doubleValue(),
-                                  own->maximum() + visible, visible, own->value());
-    if (offset)
-        own->setValue(qRound(*offset));
+    m_scrollerVerticalRight->scrollArea(m_textViewNotes);
 }
 
 void NotesWindowController::saveWindowPosition()

@@ -1,5 +1,7 @@
 #include "settings/SCScroller.h"
 
+#include <QAbstractScrollArea>
+
 #include <algorithm>
 #include <cmath>
 
@@ -150,4 +152,21 @@ std::optional<double> SCScroller::offsetForPart(Part part, double value, double 
         break;
     }
     return scrollable * value;
+}
+
+void SCScroller::followArea(const QAbstractScrollArea *area)
+{
+    const QScrollBar *own = area->verticalScrollBar();
+    const double visible = area->viewport()->height();
+    follow(own->maximum() + visible, visible, own->value());
+}
+
+void SCScroller::scrollArea(QAbstractScrollArea *area) const
+{
+    QScrollBar *own = area->verticalScrollBar();
+    const double visible = area->viewport()->height();
+    const std::optional<double> offset =
+        offsetForPart(m_hitPart, doubleValue(), own->maximum() + visible, visible, own->value());
+    if (offset)
+        own->setValue(qRound(*offset));
 }

@@ -16,6 +16,8 @@
 // it, and colours the backing view. Moving, resizing, showing and hiding the
 // scroll bar do the same to the backing view; the backing view goes with the
 // scroll bar.
+class QAbstractScrollArea;
+
 class SCScroller : public QScrollBar
 {
     Q_OBJECT
@@ -58,6 +60,10 @@ public:
     // beyond the end.
     static std::optional<double> offsetForPart(Part part, double value, double contentHeight, double visibleHeight,
                                                double offset);
+    // For an owner whose text scrolls in a scroll area of its own: show the
+    // area's vertical place, and move the area to the part the user hit.
+    void followArea(const QAbstractScrollArea *area);
+    void scrollArea(QAbstractScrollArea *area) const;
 
 Q_SIGNALS:
     // The user moved the knob, clicked the track or an arrow, or turned the
