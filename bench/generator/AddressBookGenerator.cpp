@@ -64,7 +64,10 @@ struct Person
     QString company;
 };
 
-QByteArray card(QRandomGenerator &rng, const Person &p, int style, bool withPhoto, int photoBytes)
+using PhotoMaker = std::function<QByteArray(QRandomGenerator &, int)>;
+
+QByteArray card(QRandomGenerator &rng, const Person &p, int style, bool withPhoto, int photoBytes,
+                const PhotoMaker &photoMaker = {})
 {
     const bool v4 = style == 2;
     QByteArray c = "BEGIN:VCARD\r\n";
@@ -109,7 +112,7 @@ QByteArray card(QRandomGenerator &rng, const Person &p, int style, bool withPhot
     if (rng.bounded(10) == 0)
         c += "URL:https://www.example.com/" + mail + "\r\n";
     if (withPhoto) {
-        const QByteArray b64 = photo(rng, photoBytes).toBase64();
+        const QByteArray b64 = (photoMaker ? photoMaker(rng, photoBytes) : photo(rng, photoBytes)).toBase64();
         c += folded(v4 ? "PHOTO:data:image/jpeg;base64," + b64 : "PHOTO;ENCODING=b;TYPE=JPEG:" + b64);
     }
     c += "UID:" + p.uid.toUtf8() + "\r\n";
@@ -117,11 +120,10 @@ QByteArray card(QRandomGenerator &rng, const Person &p, int style, bool withPhot
     return c;
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
+bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(bytes);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush();
 }
 
 QString containerId(int index)
@@ -134,16 +136,21 @@ QString containerId(int index)
 AddressBookGenerator::Summary AddressBookGenerator::generate(const QString &root, const Spec &spec)
 {
     Summary summary;
+    const auto write = [&summary](const QString &path, const QByteArray &bytes) {
+        if (!writeFile(path, bytes))
+            summary.unwritten.append(path);
+    };
     QRandomGenerator rng(spec.seed);
     const int containers = std::max(1, spec.containers);
     QList<QList<QString>> uidsByContainer(containers);
     for (int k = 0; k < containers; ++k) {
         const QString id = containerId(k);
         const QString folder = root + QLatin1Char('/') + id;
-        QDir().mkpath(folder);
-        writeFile(folder + QStringLiteral("/displayname"), k == 0 ? "Contacts\n" : QStringLiteral("Book %1\n").arg(k).toUtf8());
+        if (!QDir().mkpath(folder))
+            summary.unwritten.append(folder);
+        write(folder + QStringLiteral("/displayname"), k == 0 ? "Contacts\n" : QStringLiteral("Book %1\n").arg(k).toUtf8());
         if (k > 0)
-            writeFile(folder + QStringLiteral("/type"), "carddav\n");
+            write(folder + QStringLiteral("/type"), "carddav\n");
         summary.containerIds.append(id);
     }
     for (int i = 0; i < spec.cards; ++i) {
@@ -156,7 +163,7 @@ AddressBookGenerator::Summary AddressBookGenerator::generate(const QString &root
         const int k = i % containers;
         const bool withPhoto = rng.generateDouble() < spec.photoShare;
         const QString path = root + QLatin1Char('/') + containerId(k) + QLatin1Char('/') + p.uid + QStringLiteral(".vcf");
-        writeFile(path, card(rng, p, static_cast<int>(rng.bounded(5) % 3), withPhoto, spec.photoBytes));
+        write(path, card(rng, p, static_cast<int>(rng.bounded(5) % 3), withPhoto, spec.photoBytes, spec.photoMaker));
         summary.cardPaths.append(path);
         summary.uids.append(p.uid);
         uidsByContainer[k].append(p.uid);
@@ -165,7 +172,7 @@ AddressBookGenerator::Summary AddressBookGenerator::generate(const QString &root
             const int other = (k + 1) % containers;
             const QString copy = root + QLatin1Char('/') + containerId(other) + QLatin1Char('/') + p.uid
                                  + QStringLiteral("-linked.vcf");
-            writeFile(copy, card(rng, p, 1, false, 0));
+            write(copy, card(rng, p, 1, false, 0));
             summary.cardPaths.append(copy);
             uidsByContainer[other].append(p.uid);
             ++summary.linked;
@@ -183,7 +190,7 @@ AddressBookGenerator::Summary AddressBookGenerator::generate(const QString &root
                 c += "X-ADDRESSBOOKSERVER-MEMBER:urn:uuid:"
                      + members.at(rng.bounded(static_cast<quint32>(members.size()))).toUtf8() + "\r\n";
             c += "UID:" + uid.toUtf8() + "\r\nEND:VCARD\r\n";
-            writeFile(root + QLatin1Char('/') + containerId(k) + QLatin1Char('/') + uid + QStringLiteral(".vcf"), c);
+            write(root + QLatin1Char('/') + containerId(k) + QLatin1Char('/') + uid + QStringLiteral(".vcf"), c);
             ++summary.groups;
         }
     }

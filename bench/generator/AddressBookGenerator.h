@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+
+class QRandomGenerator;
 
 // Writes a tree of vCard folders as the contact store reads it: containers
 // with their metadata files and one card per file, in the styles real
@@ -21,6 +26,10 @@ public:
         double membersPerGroup = 0.05;  // share of a container's contacts in each group
         int photoBytes = 20 * 1024;     // average photo size before base64
         quint32 seed = 20240601;
+        // Makes the bytes of one photo of about the given size. Unset, photos
+        // are random bytes behind a JPEG mark: as large as real ones for the
+        // store and the cache, but no image decodes from them.
+        std::function<QByteArray(QRandomGenerator &, int averageBytes)> photoMaker;
     };
 
     struct Summary
@@ -31,6 +40,7 @@ public:
         int groups = 0;
         int photos = 0;
         int linked = 0;
+        QStringList unwritten;          // files that could not be written
     };
 
     static Summary generate(const QString &root, const Spec &spec);
