@@ -6,6 +6,7 @@
 #include "contactstore/ContactStore.h"
 #include "core/Database.h"
 #include "core/GlobalLoc.h"
+#include "core/SqlSavepoint.h"
 #include "core/SqlStatement.h"
 #include "core/StoredFormats.h"
 #include "core/TextUtils.h"
@@ -28,36 +29,6 @@ GroupManagement::Result failed(const QString &message)
 {
     return {GroupManagement::Outcome::Failed, QString(), message};
 }
-
-// Several statements that hold together: all of them, or none.
-class Savepoint
-{
-public:
-    explicit Savepoint(sqlite3 *db)
-        : m_db(db)
-    {
-        m_open = sqlite3_exec(m_db, "SAVEPOINT groupChange", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~Savepoint()
-    {
-        if (m_open) {
-            sqlite3_exec(m_db, "ROLLBACK TO groupChange", nullptr, nullptr, nullptr);
-            sqlite3_exec(m_db, "RELEASE groupChange", nullptr, nullptr, nullptr);
-        }
-    }
-    bool isOpen() const { return m_open; }
-    bool commit()
-    {
-        if (!m_open || sqlite3_exec(m_db, "RELEASE groupChange", nullptr, nullptr, nullptr) != SQLITE_OK)
-            return false;
-        m_open = false;
-        return true;
-    }
-
-private:
-    sqlite3 *m_db;
-    bool m_open = false;
-};
 
 } // namespace
 
@@ -97,7 +68,7 @@ GroupManagement::Result GroupManagement::deleteVdGroup(const QString &groupId, c
     };
     if (!db)
         return failure(errorOf(db));
-    Savepoint savepoint(db);
+    SqlSavepoint savepoint(db, "groupChange");
     if (!savepoint.isOpen())
         return failure(errorOf(db));
     SqlStatement update(db, QStringLiteral("update tableVdGroup set cdState=9 where groupId=?"));
@@ -165,7 +136,7 @@ bool GroupManagement::removeVdGroupFromContacts(sqlite3 *db, const QString &grou
         if (rc != SQLITE_DONE)
             return fail();
     }
-    Savepoint savepoint(db);
+    SqlSavepoint savepoint(db, "groupChange");
     if (!savepoint.isOpen())
         return fail();
     SqlStatement update(db, QStringLiteral("update tableCache2 set vdGroups=? where rowid=?"));

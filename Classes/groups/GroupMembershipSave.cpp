@@ -7,6 +7,7 @@
 #include "contactstore/ContactStore.h"
 #include "core/Database.h"
 #include "core/GlobalLoc.h"
+#include "core/SqlSavepoint.h"
 #include "core/SqlStatement.h"
 #include "core/StoredFormats.h"
 
@@ -27,36 +28,6 @@ QString failureMessage(bool add, const QString &groupName, const QString &error)
                                : QStringLiteral("Remove from group \"%1\"\n%2\n%3");
     return format.arg(groupName, GlobalLoc::text(QStringLiteral("Failed!")), error);
 }
-
-// The count and the person's list of own groups change together or not at all.
-class Savepoint
-{
-public:
-    explicit Savepoint(sqlite3 *db)
-        : m_db(db)
-    {
-        m_open = db && sqlite3_exec(db, "SAVEPOINT membership", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~Savepoint()
-    {
-        if (m_open) {
-            sqlite3_exec(m_db, "ROLLBACK TO membership", nullptr, nullptr, nullptr);
-            sqlite3_exec(m_db, "RELEASE membership", nullptr, nullptr, nullptr);
-        }
-    }
-    bool isOpen() const { return m_open; }
-    bool commit()
-    {
-        if (!m_open || sqlite3_exec(m_db, "RELEASE membership", nullptr, nullptr, nullptr) != SQLITE_OK)
-            return false;
-        m_open = false;
-        return true;
-    }
-
-private:
-    sqlite3 *m_db;
-    bool m_open = false;
-};
 
 void takeOutFirst(PersonObj &person, const QString &groupId)
 {
@@ -104,7 +75,8 @@ bool GroupMembershipSave::changeOwnGroup(PersonObj &person, const GroupsModel::R
         changed.arrayGroups().append(membership(row));
     else
         takeOutFirst(changed, row.group.groupId());
-    Savepoint savepoint(db);
+    // The count and the person's list of own groups change together or not at all.
+    SqlSavepoint savepoint(db, "membership");
     SqlStatement count(db, add ? QStringLiteral("update tableVdGroup set nrMembers=nrMembers+1 where groupId=?")
                                : QStringLiteral("update tableVdGroup set nrMembers=nrMembers-1 where groupId=?"));
     count.bind(1, row.group.groupId());

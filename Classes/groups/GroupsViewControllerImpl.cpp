@@ -332,23 +332,14 @@ void GroupsViewControllerImpl::windowDidResize()
 void GroupsViewControllerImpl::updateScroller()
 {
     if (m_scrollerVertical && m_tableView)
-        m_scrollerVertical->follow(m_tableView->contentSize().height(), m_tableView->frame().height(),
-                                   m_tableView->contentOffset().y());
+        m_scrollerVertical->followView(m_tableView);
 }
 
 void GroupsViewControllerImpl::scrollerVerticalChanged()
 {
     if (!m_scrollerVertical || !m_tableView)
         return;
-    const std::optional<double> offset = SCScroller::offsetForPart(
-        m_scrollerVertical->hitPart(), m_scrollerVertical->doubleValue(), m_tableView->contentSize().height(),
-        m_tableView->frame().height(), m_tableView->contentOffset().y());
-    if (!offset)
-        return;
-    const QPointF target(m_tableView->contentOffset().x(), *offset);
-    m_tableView->setContentOffset(target, false);
-    if (m_tableView->contentOffset() != target)
-        m_tableView->setContentOffset(target, false);
+    m_scrollerVertical->scrollView(m_tableView);
 }
 
 void GroupsViewControllerImpl::changeThemeGroups()

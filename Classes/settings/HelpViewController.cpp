@@ -374,7 +374,7 @@ void HelpViewController::follow(SCScroller *scroller, ListView *tableView)
 {
     if (!scroller || !tableView)
         return;
-    scroller->follow(tableView->contentSize().height(), tableView->frame().height(), tableView->contentOffset().y());
+    scroller->followView(tableView);
 }
 
 void HelpViewController::updateScrollerLeft()
@@ -391,11 +391,6 @@ void HelpViewController::scrollerChanged(SCScroller *scroller, ListView *tableVi
 {
     if (!tableView)
         return;
-    const std::optional<double> offset =
-        SCScroller::offsetForPart(scroller->hitPart(), scroller->doubleValue(), tableView->contentSize().height(),
-                                  tableView->frame().height(), tableView->contentOffset().y());
-    if (!offset)
-        return;
-    tableView->setContentOffset(QPointF(tableView->contentOffset().x(), *offset), false);
+    scroller->scrollView(tableView);
     follow(scroller, tableView);
 }

@@ -231,8 +231,7 @@ void MoreViewControllerImpl::buttonTellPressed()
 void MoreViewControllerImpl::updateScroller()
 {
     if (m_scrollerVertical && m_scrollView)
-        m_scrollerVertical->follow(m_scrollView->contentSize().height(), m_scrollView->frame().height(),
-                                   m_scrollView->contentOffset().y());
+        m_scrollerVertical->followView(m_scrollView);
 }
 
 void MoreViewControllerImpl::scrollerVerticalChanged(SCScroller *scroller)

@@ -1,5 +1,7 @@
 #include "settings/SCScroller.h"
 
+#include "kit/KitScrollView.h"
+
 #include <QAbstractScrollArea>
 
 #include <algorithm>
@@ -169,4 +171,23 @@ void SCScroller::scrollArea(QAbstractScrollArea *area) const
         offsetForPart(m_hitPart, doubleValue(), own->maximum() + visible, visible, own->value());
     if (offset)
         own->setValue(qRound(*offset));
+}
+
+void SCScroller::followView(const KitScrollView *view)
+{
+    follow(view->contentSize().height(), view->frame().height(), view->contentOffset().y());
+}
+
+void SCScroller::scrollView(KitScrollView *view) const
+{
+    const std::optional<double> offset = offsetForPart(m_hitPart, doubleValue(), view->contentSize().height(),
+                                                       view->frame().height(), view->contentOffset().y());
+    if (!offset)
+        return;
+    const QPointF target(view->contentOffset().x(), *offset);
+    view->setContentOffset(target, false);
+    // A view still settling its content size clamps the first move; the
+    // second lands where the user pointed.
+    if (view->contentOffset() != target)
+        view->setContentOffset(target, false);
 }

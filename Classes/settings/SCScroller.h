@@ -16,6 +16,7 @@
 // it, and colours the backing view. Moving, resizing, showing and hiding the
 // scroll bar do the same to the backing view; the backing view goes with the
 // scroll bar.
+class KitScrollView;
 class QAbstractScrollArea;
 
 class SCScroller : public QScrollBar
@@ -64,6 +65,9 @@ public:
     // area's vertical place, and move the area to the part the user hit.
     void followArea(const QAbstractScrollArea *area);
     void scrollArea(QAbstractScrollArea *area) const;
+    // The same for a list or scroll view of our own kit.
+    void followView(const KitScrollView *view);
+    void scrollView(KitScrollView *view) const;
 
 Q_SIGNALS:
     // The user moved the knob, clicked the track or an arrow, or turned the
