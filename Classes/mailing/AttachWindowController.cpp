@@ -5,35 +5,25 @@
 #include "core/ToolBox.h"
 #include "foundation/Defaults.h"
 #include "foundation/MainThread.h"
-#include "kit/KitHostView.h"
 #include "mailing/AttachPool.h"
 #include "mailing/AttachViewController.h"
 #include "mailing/MailingFormats.h"
-#include "mailing/MailingStore.h"
 #include "mailing/TableMailingObj.h"
 #include "ui/AlertSheet.h"
-#include "ui/WindowPlacement.h"
 
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMainWindow>
-#include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QThread>
 #include <QTimer>
-#include <QToolBar>
 #include <QVBoxLayout>
 
-#include <atomic>
 #include <optional>
 
 namespace {
 
-const QPointF defaultOffset(480, 85);
 constexpr int windowWidth = 376;
 const QString lastPathKey = QStringLiteral("lastAttachFilePath");
 std::atomic<bool> s_importRunning{false};
@@ -43,43 +33,14 @@ QString localized(const char *key)
     return GlobalLoc::localized(QString::fromLatin1(key));
 }
 
-// Stores the mailing's choice; a failure is reported and told to the user.
-bool storeAttach(ToolBox *toolBox, qint64 runNr, const QString &attach, QWidget *window)
-{
-    if (!toolBox)
-        return false;
-    // No choice is the empty text, never NULL.
-    const QString value = attach.isNull() ? QString(QLatin1String("")) : attach;
-    if (MailingStore(*toolBox).updateColumn(runNr, MailingStore::Column::Attach, value))
-        return true;
-    toolBox->alertTitleMessageWindow(localized("Error"), localized("compose-store-failed").arg(localized("compose-attachments")),
-                                     window);
-    return false;
-}
-
 } // namespace
 
-// One import: the worker copies the files, every step that touches the
-// pool, the rows or the database runs on the main thread while the worker
-// waits. It owns the mailing's choice while it runs, so closing the window
-// loses nothing.
-struct AttachWindowController::ImportRun : std::enable_shared_from_this<ImportRun>
+// The worker copies the files; pool numbers, entries, rows and the
+// database are handled on the main thread while it waits.
+struct AttachWindowController::ImportRun : PoolWindowController::Import
 {
-    QStringList paths;
-    QPointer<AttachWindowController> window;
-    ToolBox *toolBox = nullptr;
-    qint64 runNr = -1;
-    PoolChoice choice;
-    std::function<void()> determineText;
-    std::function<void(bool)> enableButtons;
-    QStringList failures;
-
-    void run()
+    void work() override
     {
-        runOnMainAndWait([this] {
-            if (enableButtons)
-                enableButtons(false);
-        });
         for (const QString &path : paths) {
             const QString name = QFileInfo(path).fileName();
             qint64 number = 0;
@@ -92,10 +53,12 @@ struct AttachWindowController::ImportRun : std::enable_shared_from_this<ImportRu
                 copy.isEmpty() ? std::optional<QString>(QStringLiteral("no file name")) : AttachPool::copyFile(path, copy);
             runOnMainAndWait([&] { step(number, name, path, failure); });
         }
-        runOnMainAndWait([this] { store(); });
-        // The end step runs after the worker has let go of the run.
-        runOnMain([self = shared_from_this()] { self->stop(); });
+        runOnMainAndWait([this] {
+            storeChoice(MailingStore::Column::Attach, localized("compose-attachments"), &TableMailingObj::setAttach);
+        });
     }
+
+    AttachWindowController *attachWindow() const { return static_cast<AttachWindowController *>(window.data()); }
 
     void step(qint64 counter, const QString &name, const QString &path, const std::optional<QString> &failure)
     {
@@ -119,88 +82,30 @@ struct AttachWindowController::ImportRun : std::enable_shared_from_this<ImportRu
         AttachPool::setInfo(number, FileTypes::infoForFile(path));
         Defaults::synchronize();
         if (window)
-            window->processAttachment(number, name, !existing);
-    }
-
-    void store()
-    {
-        const QString attach = MailingFormats::numbersString(choice.selected());
-        if (window && window->m_tableMailingObj)
-            window->m_tableMailingObj->setAttach(attach);
-        storeAttach(toolBox, runNr, attach, window ? window->m_window.data() : nullptr);
-        if (determineText)
-            determineText();
-    }
-
-    void stop()
-    {
-        s_importRunning = false;
-        if (enableButtons)
-            enableButtons(true);
-        if (window)
-            window->progressStopAttach(failures);
-        else if (!failures.isEmpty() && toolBox)
-            toolBox->alertTitleMessageWindow(localized("Error"), localized("compose-import-failed").arg(failures.join(QLatin1Char('\n'))),
-                                             nullptr);
+            attachWindow()->processAttachment(number, !existing);
     }
 };
 
 AttachWindowController::AttachWindowController(QObject *parent)
-    : QObject(parent)
+    : PoolWindowController(&ToolBox::attachWindow, &ToolBox::setAttachWindow, parent)
 {
 }
 
-AttachWindowController::~AttachWindowController()
-{
-    if (m_toolBox && m_window && m_toolBox->attachWindow() == m_window)
-        m_toolBox->setAttachWindow(nullptr);
-    // The window's widgets go before it and must not reach this controller
-    // on their way out.
-    if (m_window) {
-        m_window->removeEventFilter(this);
-        if (QWidget *content = m_window->centralWidget())
-            content->removeEventFilter(this);
-    }
-    delete m_window;
-}
+AttachWindowController::~AttachWindowController() = default;
 
 bool AttachWindowController::importRunning()
 {
     return s_importRunning;
 }
 
-QMainWindow *AttachWindowController::window()
+PoolWindowController::Place AttachWindowController::place() const
 {
-    if (!m_window)
-        loadWindow();
-    return m_window;
+    return {ToolBox::placeKey(pointKey), ToolBox::placeKey(sizeKey), QPointF(480, 85)};
 }
 
 void AttachWindowController::loadWindow()
 {
-    m_window = new QMainWindow;
-    m_window->setWindowTitle(localized("compose-attachments"));
-    m_window->setAcceptDrops(true);
-    m_window->installEventFilter(this);
-    if (m_toolBox) {
-        m_toolBox->setAttachWindow(m_window);
-        m_toolBox->setDeleteAlwaysOk(false);
-    }
-
-    auto *toolBar = new QToolBar(m_window);
-    toolBar->setMovable(false);
-    toolBar->setFloatable(false);
-    toolBar->toggleViewAction()->setEnabled(false);
-    auto *space = new QWidget(toolBar);
-    space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    toolBar->addWidget(space);
-    m_buttonAdd = new QPushButton(QStringLiteral("+"), toolBar);
-    m_buttonAdd->setToolTip(localized("toolbar-add"));
-    m_buttonAdd->setFixedSize(32, 32);
-    toolBar->addWidget(m_buttonAdd);
-    m_window->addToolBar(toolBar);
-    connect(m_buttonAdd, &QPushButton::clicked, this, &AttachWindowController::openDialog);
-
+    makeWindow(localized("compose-attachments"), localized("toolbar-add"));
     auto *content = new QWidget(m_window);
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 4);
@@ -248,52 +153,16 @@ AttachViewController *AttachWindowController::row(qint64 number) const
     return nullptr;
 }
 
-void AttachWindowController::showWindow()
+void AttachWindowController::windowPlaced()
 {
-    window()->show();
-    m_window->raise();
-    m_window->activateWindow();
-}
-
-void AttachWindowController::windowSizeAndPos()
-{
-    QMainWindow *w = window();
-    if (!m_toolBox)
-        return;
-    const QString point = ToolBox::placeKey(pointKey);
-    const bool wasObserving = m_observing;
-    m_observing = false;
-    const bool stored = m_toolBox->restoreWindowPlace(w, point, ToolBox::placeKey(sizeKey));
     // Only the stored height counts: the rows have a fixed width.
-    w->resize(windowWidth, w->height());
-    if (!stored) {
-        const KitHostView *host = m_toolBox->kitView();
-        WindowPlacement::placeAtOffset(w, host ? host->window() : nullptr, m_toolBox->leftWidth(), defaultOffset);
-        m_toolBox->storeWindowPlace(w, point);
-    }
-    m_observing = wasObserving;
-}
-
-void AttachWindowController::resetWindowPos()
-{
-    if (!m_toolBox || !m_window)
-        return;
-    if (!m_toolBox->restoreWindowPlace(m_window, ToolBox::placeKey(pointKey)))
-        saveWindowPosition();
-}
-
-void AttachWindowController::close()
-{
-    if (m_window)
-        m_window->close();
-    if (m_toolBox && m_window && m_toolBox->attachWindow() == m_window)
-        m_toolBox->setAttachWindow(nullptr);
+    m_window->resize(windowWidth, m_window->height());
 }
 
 void AttachWindowController::openDialog()
 {
     if (importRunning()) {
-        importFiles({});
+        alertImportRunning();
         return;
     }
     const QString last = Defaults::string(lastPathKey);
@@ -309,34 +178,14 @@ void AttachWindowController::openDialog()
 
 bool AttachWindowController::importFiles(const QStringList &paths)
 {
-    if (s_importRunning.exchange(true)) {
-        if (m_toolBox)
-            m_toolBox->alertTitleMessageWindow(localized("compose-attachments"), localized("compose-import-running"),
-                                               m_window);
-        return false;
-    }
-    if (paths.isEmpty()) {
-        s_importRunning = false;
-        return false;
-    }
     auto run = std::make_shared<ImportRun>();
     run->paths = paths;
-    run->window = this;
-    run->toolBox = m_toolBox;
     run->runNr = m_tableMailingObj ? m_tableMailingObj->runNr() : -1;
     run->choice = m_choice;
-    run->determineText = m_determineTextAttach;
-    run->enableButtons = m_enableMailingButtons;
-    setRowsEditable(false);
-    if (m_buttonAdd)
-        m_buttonAdd->setEnabled(false);
-    QThread *thread = QThread::create([run] { run->run(); });
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start();
-    return true;
+    return startImport(s_importRunning, run);
 }
 
-void AttachWindowController::processAttachment(qint64 number, const QString &, bool isNew)
+void AttachWindowController::processAttachment(qint64 number, bool isNew)
 {
     if (isNew) {
         AttachViewController *row = addRow(number, true);
@@ -349,18 +198,7 @@ void AttachWindowController::processAttachment(qint64 number, const QString &, b
     determinePositionsAttach();
 }
 
-void AttachWindowController::progressStopAttach(const QStringList &failures)
-{
-    setRowsEditable(true);
-    if (m_buttonAdd)
-        m_buttonAdd->setEnabled(true);
-    if (!failures.isEmpty() && m_toolBox)
-        m_toolBox->alertTitleMessageWindow(localized("Error"),
-                                           localized("compose-import-failed").arg(failures.join(QLatin1Char('\n'))),
-                                           m_window);
-}
-
-void AttachWindowController::setRowsEditable(bool editable)
+void AttachWindowController::setItemsEditable(bool editable)
 {
     for (AttachViewController *row : m_rows)
         row->setEditable(editable);
@@ -422,12 +260,13 @@ void AttachWindowController::updateMlAttach()
         return;
     const QString attach = MailingFormats::numbersString(m_choice.selected());
     const QString before = m_tableMailingObj->attach();
-    if (storeAttach(m_toolBox, m_tableMailingObj->runNr(), attach, m_window))
+    if (storeChoice(m_toolBox, m_tableMailingObj->runNr(), MailingStore::Column::Attach, attach,
+                    localized("compose-attachments"), m_window))
         m_tableMailingObj->setAttach(attach);
     else
         m_tableMailingObj->setAttach(before);
-    if (m_determineTextAttach)
-        m_determineTextAttach();
+    if (m_determineText)
+        m_determineText();
 }
 
 void AttachWindowController::determinePositionsAttach()
@@ -451,52 +290,4 @@ void AttachWindowController::determinePositionsAttach()
     }
     const int n = int(selected.size() + others.size());
     m_viewMain->resize(352, 50 * n + (others.isEmpty() ? 20 : 30));
-}
-
-void AttachWindowController::saveWindowPosition()
-{
-    if (m_toolBox && m_window)
-        m_toolBox->storeWindowPlace(m_window, ToolBox::placeKey(pointKey));
-}
-
-void AttachWindowController::saveWindowSize()
-{
-    if (m_toolBox && m_window)
-        m_toolBox->storeWindowPlace(m_window, ToolBox::placeKey(pointKey), ToolBox::placeKey(sizeKey));
-}
-
-bool AttachWindowController::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_window) {
-        switch (event->type()) {
-        case QEvent::DragEnter: {
-            auto *drag = static_cast<QDragEnterEvent *>(event);
-            if (drag->mimeData()->hasUrls())
-                drag->acceptProposedAction();
-            return true;
-        }
-        case QEvent::Drop: {
-            auto *drop = static_cast<QDropEvent *>(event);
-            QStringList paths;
-            for (const QUrl &url : drop->mimeData()->urls()) {
-                if (url.isLocalFile())
-                    paths.append(url.toLocalFile());
-            }
-            drop->acceptProposedAction();
-            importFiles(paths);
-            return true;
-        }
-        case QEvent::Move:
-            if (m_observing && m_window->isVisible())
-                saveWindowPosition();
-            break;
-        case QEvent::Resize:
-            if (m_observing && m_window->isVisible())
-                saveWindowSize();
-            break;
-        default:
-            break;
-        }
-    }
-    return QObject::eventFilter(watched, event);
 }

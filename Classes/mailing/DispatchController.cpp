@@ -48,7 +48,7 @@ void DispatchController::alert(const QString &title, const QString &message)
 void DispatchController::continue5(const TableMailingObj &mailing, const RecipientLists &lists,
                                    const MailingSplit::Settings &split, MessageTab &tab)
 {
-    if (isSending() || m_checking)
+    if (isSending() || m_checking || refusedWhileImporting())
         return;
     m_setup = DispatchRun::Setup();
     m_setup.path = mailing.accountType() == 1 ? DispatchRun::Path::Smtp : DispatchRun::Path::MailProgram;
@@ -151,9 +151,18 @@ void DispatchController::confirm()
     });
 }
 
+bool DispatchController::refusedWhileImporting()
+{
+    if (!DispatchFiles::importRunning())
+        return false;
+    alert(localized("Error"), localized("mailing-import-running"));
+    return true;
+}
+
 void DispatchController::launch(bool test)
 {
-    if (isSending())
+    // An import may have started while the question was open.
+    if (isSending() || refusedWhileImporting())
         return;
     DispatchRun::Setup setup = m_setup;
     setup.test = test;

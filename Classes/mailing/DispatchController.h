@@ -47,6 +47,8 @@ private:
     void showPause(qint64 first, qint64 last);
     void runFinished();
     void alert(const QString &title, const QString &message);
+    // Attachments or photos being imported: the user is told, nothing runs.
+    bool refusedWhileImporting();
 
     ToolBox &m_toolBox;
     QPointer<QPushButton> m_sendLog;

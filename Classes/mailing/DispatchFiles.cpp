@@ -1,8 +1,11 @@
 #include "mailing/DispatchFiles.h"
 
-#include "core/FileUtils.h"
 #include "core/GlobalLoc.h"
-#include "core/StoredFormats.h"
+#include "mailing/AttachPool.h"
+#include "mailing/AttachWindowController.h"
+#include "mailing/MailingFormats.h"
+#include "mailing/PhotoPool.h"
+#include "mailing/PhotoWindowController.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,49 +18,48 @@ namespace {
 // from taking the memory of the program.
 constexpr int decodeLimitMegabytes = 256;
 
-std::optional<MailMessage::Attachment> poolEntry(const QString &folder, const QString &setting, qint64 number,
-                                                 QStringList &warnings)
+// How a pool names and keeps its entries.
+struct PoolAccess
 {
-    const QString original = StoredFormats::getUserDefaultsString(QStringLiteral("%1%2").arg(setting).arg(number));
-    const QString suffix = QFileInfo(original).suffix().toLower();
-    const QString path =
-        FileUtils::dataFilePath(QStringLiteral("%1/file%2%3").arg(folder).arg(number).arg(suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix));
-    if (original.isEmpty() || !QFileInfo(path).isFile()) {
-        warnings << QStringLiteral("%1: %2 (%3)")
-                        .arg(GlobalLoc::localized(QStringLiteral("mailing-file-missing")),
-                             original.isEmpty() ? QString::number(number) : original, folder);
-        return std::nullopt;
+    QString name;
+    QList<qint64> (*numbers)();
+    QString (*fileName)(qint64);
+    QString (*path)(qint64);
+};
+
+// The pool's entries named by a mailing's list, as files to send.
+QList<MailMessage::Attachment> poolEntries(const QString &entries, const PoolAccess &pool, QStringList &warnings)
+{
+    QList<MailMessage::Attachment> files;
+    const QList<qint64> inPool = pool.numbers();
+    for (const qint64 number : MailingFormats::numbersFromString(entries)) {
+        const QString name = pool.fileName(number);
+        const QString path = inPool.contains(number) ? pool.path(number) : QString();
+        if (name.isEmpty() || path.isEmpty() || !QFileInfo(path).isFile()) {
+            warnings << QStringLiteral("%1: %2 (%3)")
+                            .arg(GlobalLoc::localized(QStringLiteral("mailing-file-missing")),
+                                 name.isEmpty() ? QString::number(number) : name, pool.name);
+            continue;
+        }
+        files << MailMessage::Attachment{path, name};
     }
-    return MailMessage::Attachment{path, original};
+    return files;
 }
 
 } // namespace
 
-QList<qint64> DispatchFiles::poolNumbers(const QString &entries)
+bool DispatchFiles::importRunning()
 {
-    QList<qint64> out;
-    for (const QString &item : entries.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        if (item.size() <= 2)
-            continue;
-        bool ok = false;
-        const qint64 number = item.mid(1, item.size() - 2).toLongLong(&ok);
-        if (ok)
-            out << number;
-    }
-    return out;
+    return AttachWindowController::importRunning() || PhotoWindowController::importRunning();
 }
 
 DispatchFiles DispatchFiles::collect(const QString &attach, const QString &photos)
 {
     DispatchFiles files;
-    for (const qint64 number : poolNumbers(photos)) {
-        if (auto entry = poolEntry(QStringLiteral("import"), QStringLiteral("import-original"), number, files.warnings))
-            files.photos << *entry;
-    }
-    for (const qint64 number : poolNumbers(attach)) {
-        if (auto entry = poolEntry(QStringLiteral("attach"), QStringLiteral("attach-original"), number, files.warnings))
-            files.attachments << *entry;
-    }
+    files.photos = poolEntries(photos, {QStringLiteral("import"), &PhotoPool::numbers, &PhotoPool::fileName, &PhotoPool::dataPath},
+                               files.warnings);
+    files.attachments = poolEntries(
+        attach, {AttachPool::folder, &AttachPool::numbers, &AttachPool::fileName, &AttachPool::copyPath}, files.warnings);
     return files;
 }
 

@@ -6,21 +6,20 @@
 #include <QString>
 #include <QStringList>
 
-// The files a run sends: the mailing's photos (first) and attachments from
-// their pools in the data folder. Entry n of the attachment pool is the
-// file "attach/file<n>.<ext>" and of the photo pool "import/file<n>.<ext>",
-// the extension taken from the original name the pool keeps in the setting
-// "attach-original<n>" or "import-original<n>", which is also the name
-// the recipient sees. An entry whose file is missing is left out with a
-// warning, never sent as another file.
+// The files a run sends: the mailing's photos (first) and attachments, as
+// their pools keep them in the data folder, each under the name the user
+// imported it with. An entry no longer in its pool, or whose file is
+// missing, is left out with a warning, never sent as another file.
 struct DispatchFiles
 {
     QList<MailMessage::Attachment> photos;
     QList<MailMessage::Attachment> attachments;
     QStringList warnings;
 
-    // Entries ">n<" joined by "/".
-    static QList<qint64> poolNumbers(const QString &entries);
+    // While attachments or photos are being imported the pools and the
+    // mailing's lists are still changing: a run then waits.
+    static bool importRunning();
+    // attach and photos: the mailing's lists, ">n<" items joined by "/".
     static DispatchFiles collect(const QString &attach, const QString &photos);
     // The mail program gets photos as files of their own, scaled to the
     // mailing's photo size (percent), written into folder; unreadable ones

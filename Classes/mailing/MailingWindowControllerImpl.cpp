@@ -223,6 +223,7 @@ QWidget *MailingWindowControllerImpl::buildTab5()
     m_message->hasCopyRecipients = [this] {
         return !m_recipients->lists().cc.isEmpty() || !m_recipients->lists().bcc.isEmpty();
     };
+    m_message->enableMailingButtons = [this](bool enable) { enableMailingButtons(enable); };
     m_message->openAccounts = [this] {
         if (AppDelegate *delegate = m_toolBox->appDelegate())
             delegate->openPreferences();
@@ -474,6 +475,16 @@ void MailingWindowControllerImpl::enableDisableTab()
     m_continue->setEnabled(continueEnabled);
 }
 
+void MailingWindowControllerImpl::enableMailingButtons(bool enable)
+{
+    m_groupsEdit->setEnabled(enable);
+    m_aonEdit->setEnabled(enable);
+    if (enable)
+        enableDisableTab();
+    else
+        m_continue->setEnabled(false);
+}
+
 void MailingWindowControllerImpl::handleButtonContinue()
 {
     const bool firstTabs = m_tabCurrent == QLatin1String("tab1") || m_tabCurrent == QLatin1String("tab2")
@@ -501,7 +512,9 @@ void MailingWindowControllerImpl::buttonContinuePressed()
     if (m_tabCurrent == QLatin1String("tab5")) {
         if (m_dispatch->isSending())
             m_dispatch->cancelSending();
-        else
+        // The run sends what the composer holds: it saves before it closes,
+        // and a text it cannot save keeps it open and sends nothing.
+        else if (m_message->closeEditorWindows())
             m_dispatch->continue5(m_mailing, m_recipients->lists(), m_recipients->splitSettings(), *m_message);
         return;
     }

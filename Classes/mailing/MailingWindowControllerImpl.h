@@ -72,6 +72,9 @@ public:
     void loadMailingAndFill();
     void loadMailingFromDb();
     void enableDisableTab();
+    // While attachments or photos are imported, the groups and labels Edit
+    // buttons and Continue are off (the message tab's own Edit buttons too).
+    void enableMailingButtons(bool enable);
     void handleButtonContinue();
     void setFilterGroups();
     void fillTextViewGroups();

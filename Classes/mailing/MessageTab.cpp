@@ -5,8 +5,13 @@
 #include "core/StoredFormats.h"
 #include "core/ToolBox.h"
 #include "mailing/AccountStore.h"
-#include "mailing/DispatchFiles.h"
+#include "mailing/AttachPool.h"
+#include "mailing/AttachWindowController.h"
+#include "mailing/MailingFormats.h"
 #include "mailing/MailingStore.h"
+#include "mailing/MessageWindowController.h"
+#include "mailing/PhotoPool.h"
+#include "mailing/PhotoWindowController.h"
 #include "mailing/SendLog.h"
 #include "mailing/TableMailingObj.h"
 
@@ -20,6 +25,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -35,12 +41,12 @@ QString localized(const char *key)
 // The subject the program itself once filled in; typing it changes nothing.
 const QString testSubject = QStringLiteral("Dies ist ein Test");
 
-qint64 countInPool(const QString &entries, const QString &poolSetting)
+// Entries of a mailing's list that are still in the pool.
+qint64 countInPool(const QString &entries, const QList<qint64> &pool)
 {
-    const QString pool = StoredFormats::getUserDefaultsString(poolSetting);
     qint64 count = 0;
-    for (const QString &item : entries.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        if (pool.split(QLatin1Char('/'), Qt::SkipEmptyParts).contains(item))
+    for (const qint64 number : MailingFormats::numbersFromString(entries)) {
+        if (pool.contains(number))
             ++count;
     }
     return count;
@@ -57,6 +63,14 @@ MessageTab::MessageTab(ToolBox &toolBox, MailingStore &store, TableMailingObj &m
     build(page);
 }
 
+MessageTab::~MessageTab()
+{
+    // The windows edit this tab's record, which goes with the tab.
+    delete m_messageWindow.data();
+    delete m_attachWindow.data();
+    delete m_photoWindow.data();
+}
+
 void MessageTab::build(QWidget *page)
 {
     auto *grid = new QGridLayout(page);
@@ -71,21 +85,24 @@ void MessageTab::build(QWidget *page)
     m_preview->setTextFormat(Qt::PlainText);
     m_preview->setMinimumWidth(200);
     m_preview->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    auto *messageEdit = new QPushButton(GlobalLoc::text(QStringLiteral("Edit")), page);
+    m_messageEdit = new QPushButton(GlobalLoc::text(QStringLiteral("Edit")), page);
+    m_messageEdit->setObjectName(QStringLiteral("buttonMessageEdit"));
     grid->addWidget(new QLabel(localized("compose-message"), page), row, 0);
     grid->addWidget(m_preview, row, 1, 1, 2);
-    grid->addWidget(messageEdit, row++, 3);
+    grid->addWidget(m_messageEdit, row++, 3);
     m_isHtml = new QCheckBox(QStringLiteral("HTML"), page);
     grid->addWidget(m_isHtml, row++, 1);
 
     m_attachments = new QLabel(page);
-    auto *attachEdit = new QPushButton(GlobalLoc::text(QStringLiteral("Edit")), page);
+    m_attachEdit = new QPushButton(GlobalLoc::text(QStringLiteral("Edit")), page);
+    m_attachEdit->setObjectName(QStringLiteral("buttonAttachmentEdit"));
     grid->addWidget(m_attachments, row, 1, 1, 2);
-    grid->addWidget(attachEdit, row++, 3);
+    grid->addWidget(m_attachEdit, row++, 3);
     m_photos = new QLabel(page);
-    auto *photoEdit = new QPushButton(GlobalLoc::text(QStringLiteral("Edit")), page);
+    m_photoEdit = new QPushButton(GlobalLoc::text(QStringLiteral("Edit")), page);
+    m_photoEdit->setObjectName(QStringLiteral("buttonPhotoEdit"));
     grid->addWidget(m_photos, row, 1, 1, 2);
-    grid->addWidget(photoEdit, row++, 3);
+    grid->addWidget(m_photoEdit, row++, 3);
 
     m_mailProgram = new QRadioButton(localized("mailing-mail-app"), page);
     m_smtp = new QRadioButton(localized("account-mail-server"), page);
@@ -136,17 +153,16 @@ void MessageTab::build(QWidget *page)
     connect(m_from, &QLineEdit::textEdited, this, [this] { m_range->setChecked(true); m_rangeActive = true; });
     connect(m_to, &QLineEdit::textEdited, this, [this] { m_range->setChecked(true); m_rangeActive = true; });
     connect(m_sendLog, &QPushButton::clicked, this, &MessageTab::buttonSendLogPressed);
-    const auto call = [](const std::function<void()> &hook) {
-        if (hook)
-            hook();
-    };
-    connect(messageEdit, &QPushButton::clicked, this, [this, call] { call(openMessageWindow); });
-    connect(attachEdit, &QPushButton::clicked, this, [this, call] { call(openAttachWindow); });
-    connect(photoEdit, &QPushButton::clicked, this, [this, call] { call(openPhotoWindow); });
-    connect(m_accountEdit, &QPushButton::clicked, this, [this, call] {
+    connect(m_messageEdit, &QPushButton::clicked, this, &MessageTab::openMessageWindow);
+    connect(m_attachEdit, &QPushButton::clicked, this, &MessageTab::openAttachWindow);
+    connect(m_photoEdit, &QPushButton::clicked, this, &MessageTab::openPhotoWindow);
+    connect(m_accountEdit, &QPushButton::clicked, this, [this] {
+        if (!closeEditorWindows())
+            return;
         StoredFormats::writeUserDefaultsStringValue(QStringLiteral("Pref-Selected-Identifier"),
                                                     QStringLiteral("AccountPreferences"));
-        call(openAccounts);
+        if (openAccounts)
+            openAccounts();
     });
     m_all->setChecked(true);
 }
@@ -183,16 +199,133 @@ void MessageTab::messageSaved()
 
 void MessageTab::determineTextAttach()
 {
-    const qint64 count = countInPool(m_mailing.attach(), QStringLiteral("attach-all"));
+    const qint64 count = countInPool(m_mailing.attach(), AttachPool::numbers());
     m_attachments->setText(localized("compose-attachments") + QLatin1Char(':')
                            + (count > 0 ? QStringLiteral(" %1").arg(count) : QStringLiteral(" -")));
 }
 
 void MessageTab::determineTextPhotos()
 {
-    const qint64 count = countInPool(m_mailing.photos(), QStringLiteral("import-all"));
+    const qint64 count = countInPool(m_mailing.photos(), PhotoPool::numbers());
     m_photos->setText(localized("compose-photos") + QLatin1Char(':')
                       + (count > 0 ? QStringLiteral(" %1").arg(count) : QStringLiteral(" -")));
+}
+
+MessageWindowController *MessageTab::messageWindowController() const
+{
+    return m_messageWindow;
+}
+
+AttachWindowController *MessageTab::attachWindowController() const
+{
+    return m_attachWindow;
+}
+
+PhotoWindowController *MessageTab::photoWindowController() const
+{
+    return m_photoWindow;
+}
+
+bool MessageTab::closeEditorWindows()
+{
+    if (m_messageWindow) {
+        m_messageWindow->close();
+        if (m_messageWindow->window()->isVisible())
+            return false;
+        m_messageWindow->deleteLater();
+    }
+    if (m_attachWindow) {
+        m_attachWindow->close();
+        m_attachWindow->deleteLater();
+    }
+    if (m_photoWindow) {
+        m_photoWindow->close();
+        m_photoWindow->deleteLater();
+    }
+    return true;
+}
+
+template<typename Controller>
+void MessageTab::openEditor(QPointer<Controller> &slot, const std::function<void(Controller &)> &configure)
+{
+    if (!closeEditorWindows())
+        return;
+    auto *controller = new Controller(this);
+    slot = controller;
+    controller->setToolBox(&m_toolBox);
+    controller->setTableMailingObj(&m_mailing);
+    configure(*controller);
+    connect(controller, &Controller::windowClosed, controller, &QObject::deleteLater);
+    controller->showWindow();
+    controller->windowSizeAndPos();
+}
+
+void MessageTab::openMessageWindow()
+{
+    QPointer<MessageTab> self(this);
+    openEditor<MessageWindowController>(m_messageWindow, [self](MessageWindowController &composer) {
+        composer.setParmControlBack([self](const QString &word) {
+            if (self && word == QLatin1String("messageSaved"))
+                self->messageSaved();
+        });
+    });
+}
+
+void MessageTab::openAttachWindow()
+{
+    openEditor<AttachWindowController>(m_attachWindow, [this](AttachWindowController &window) {
+        window.setDetermineTextAttach(recountHook(&MessageTab::determineTextAttach, m_mailing.runNr()));
+        window.setEnableMailingButtons(enableHook());
+    });
+}
+
+void MessageTab::openPhotoWindow()
+{
+    openEditor<PhotoWindowController>(m_photoWindow, [this](PhotoWindowController &window) {
+        // The mailing's photos, not a person's image.
+        window.setParmMode(0);
+        window.setDetermineTextPhotos(recountHook(&MessageTab::determineTextPhotos, m_mailing.runNr()));
+        window.setEnableMailingButtons(enableHook());
+    });
+}
+
+std::function<void()> MessageTab::recountHook(void (MessageTab::*recount)(), qint64 runNr)
+{
+    QPointer<MessageTab> self(this);
+    return [self, recount, runNr] {
+        if (!self)
+            return;
+        self->reloadPoolChoice(runNr);
+        (self.data()->*recount)();
+    };
+}
+
+std::function<void(bool)> MessageTab::enableHook()
+{
+    QPointer<MessageTab> self(this);
+    return [self](bool enable) {
+        if (!self)
+            return;
+        self->setEditButtonsEnabled(enable);
+        if (self->enableMailingButtons)
+            self->enableMailingButtons(enable);
+    };
+}
+
+void MessageTab::reloadPoolChoice(qint64 runNr)
+{
+    if (runNr < 1 || m_mailing.runNr() != runNr)
+        return;
+    if (const std::optional<TableMailingObj> stored = m_store.loadMailing(runNr)) {
+        m_mailing.setAttach(stored->attach());
+        m_mailing.setPhotos(stored->photos());
+    }
+}
+
+void MessageTab::setEditButtonsEnabled(bool enabled)
+{
+    for (QPushButton *button : {m_messageEdit, m_attachEdit, m_photoEdit})
+        button->setEnabled(enabled);
 }
 
 void MessageTab::store(int column, const QVariant &value)

@@ -4,10 +4,14 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 
+class AttachWindowController;
 class MailingStore;
+class MessageWindowController;
+class PhotoWindowController;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -27,6 +31,7 @@ class MessageTab : public QObject
     Q_OBJECT
 public:
     MessageTab(ToolBox &toolBox, MailingStore &store, TableMailingObj &mailing, QWidget *page);
+    ~MessageTab() override;
 
     void showTab5();
     // The composer saved the message.
@@ -45,12 +50,28 @@ public:
     // E-mails the next run sends: the range's size when one is active.
     qint64 toSendEmails() const;
 
+    // The Edit buttons: each closes the composer, attachment and photo
+    // windows and opens its own on the mailing. A window lives until it
+    // closes; its late reports (an import outlives its window) reach the
+    // tab only while the tab exists.
+    void openMessageWindow();
+    void openAttachWindow();
+    void openPhotoWindow();
+    // Closes the composer (which saves pending text), attachment and photo
+    // windows; false when the composer stays open because its text could
+    // not be saved.
+    bool closeEditorWindows();
+    MessageWindowController *messageWindowController() const;
+    AttachWindowController *attachWindowController() const;
+    PhotoWindowController *photoWindowController() const;
+    // The Edit buttons of the message, attachments and photos.
+    void setEditButtonsEnabled(bool enabled);
+
     // What the window does for the tab.
     std::function<void()> stateChanged;
-    std::function<void()> openMessageWindow;
-    std::function<void()> openAttachWindow;
-    std::function<void()> openPhotoWindow;
     std::function<void()> openAccounts;
+    // An import of attachments or photos starts (false) or ends (true).
+    std::function<void(bool enable)> enableMailingButtons;
     std::function<void(const QString &title, const QString &message)> alert;
     // Whether the mailing has Cc or Bcc recipients.
     std::function<bool()> hasCopyRecipients;
@@ -67,6 +88,9 @@ public:
     QLineEdit *toField() const { return m_to; }
     QLabel *attachmentsLabel() const { return m_attachments; }
     QLabel *photosLabel() const { return m_photos; }
+    QPushButton *messageEditButton() const { return m_messageEdit; }
+    QPushButton *attachEditButton() const { return m_attachEdit; }
+    QPushButton *photoEditButton() const { return m_photoEdit; }
     QPushButton *sendLogButton() const { return m_sendLog; }
 
     void updateSubject();
@@ -83,6 +107,16 @@ private:
     void build(QWidget *page);
     void updateMailingAccount();
     void store(int column, const QVariant &value);
+    // An import stores the choice also after its window has gone: the tab's
+    // record takes the stored lists again before it counts.
+    void reloadPoolChoice(qint64 runNr);
+    // Closes the other editor windows, then opens this one on the mailing.
+    template<typename Controller>
+    void openEditor(QPointer<Controller> &slot, const std::function<void(Controller &)> &configure);
+    // Hooks for a window opened from the tab; they do nothing once the tab
+    // has gone.
+    std::function<void()> recountHook(void (MessageTab::*recount)(), qint64 runNr);
+    std::function<void(bool)> enableHook();
 
     ToolBox &m_toolBox;
     MailingStore &m_store;
@@ -107,4 +141,11 @@ private:
     QLineEdit *m_from = nullptr;
     QLineEdit *m_to = nullptr;
     QPushButton *m_sendLog = nullptr;
+    QPushButton *m_messageEdit = nullptr;
+    QPushButton *m_attachEdit = nullptr;
+    QPushButton *m_photoEdit = nullptr;
+
+    QPointer<MessageWindowController> m_messageWindow;
+    QPointer<AttachWindowController> m_attachWindow;
+    QPointer<PhotoWindowController> m_photoWindow;
 };

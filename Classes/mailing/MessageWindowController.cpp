@@ -189,8 +189,8 @@ void MessageWindowController::close()
 {
     if (!m_window || !m_window->isVisible())
         return;
-    m_window->close();
-    if (m_toolBox && m_toolBox->messageWindow() == m_window)
+    // A window whose text could not be saved stays open, and registered.
+    if (m_window->close() && m_toolBox && m_toolBox->messageWindow() == m_window)
         m_toolBox->setMessageWindow(nullptr);
 }
 
@@ -399,6 +399,7 @@ bool MessageWindowController::eventFilter(QObject *watched, QEvent *event)
                 event->ignore();
                 return true;
             }
+            Q_EMIT windowClosed();
             break;
         case QEvent::Move:
             if (m_observing && m_window->isVisible())

@@ -80,6 +80,11 @@ public:
     void editorDidChangeData(CKEditor *editor, const QString &data) override;
     void instanceReadyInEditor(CKEditor *editor) override;
 
+Q_SIGNALS:
+    // The window has closed (pending changes were saved); the controller is
+    // no longer needed.
+    void windowClosed();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

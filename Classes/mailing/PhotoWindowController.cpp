@@ -7,7 +7,6 @@
 #include "core/ToolBox.h"
 #include "foundation/Defaults.h"
 #include "foundation/MainThread.h"
-#include "kit/KitHostView.h"
 #include "mailing/MailingFormats.h"
 #include "mailing/MailingStore.h"
 #include "mailing/PhotoPool.h"
@@ -15,11 +14,8 @@
 #include "mailing/TableMailingObj.h"
 #include "person/PersonCardStore.h"
 #include "ui/AlertSheet.h"
-#include "ui/WindowPlacement.h"
 #include "web/PdfPages.h"
 
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -27,13 +23,10 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMainWindow>
-#include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
-#include <QThread>
 #include <QTimer>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 #include <atomic>
@@ -48,12 +41,6 @@ QString localized(const char *key)
     return GlobalLoc::localized(QString::fromLatin1(key));
 }
 
-// No choice is stored as the empty text, never NULL.
-QString nonNull(const QString &text)
-{
-    return text.isNull() ? QString(QLatin1String("")) : text;
-}
-
 bool isImageFile(const QString &path)
 {
     const QByteArray ext = QFileInfo(path).suffix().toLower().toLatin1();
@@ -62,36 +49,23 @@ bool isImageFile(const QString &path)
 
 } // namespace
 
-// One import: the worker reads, decodes and renders, and writes the pool's
-// files; numbers, settings, tiles, the database and the contact store are
-// handled on the main thread while it waits. It owns the mailing's choice
-// while it runs, so closing the window loses nothing.
-struct PhotoWindowController::ImportRun : std::enable_shared_from_this<ImportRun>
+// The worker reads, decodes and renders, and writes the pool's files;
+// numbers, settings, tiles, the database and the contact store are handled
+// on the main thread while it waits.
+struct PhotoWindowController::ImportRun : PoolWindowController::Import
 {
-    QStringList paths;
-    QPointer<PhotoWindowController> window;
     qint64 mode = 0;
-    ToolBox *toolBox = nullptr;
-    qint64 runNr = -1;
-    PoolChoice choice;
-    std::function<void()> determineText;
-    std::function<void(bool)> enableButtons;
-    QStringList failures;
 
-    void run()
+    PhotoWindowController *photoWindow() const { return static_cast<PhotoWindowController *>(window.data()); }
+
+    void work() override
     {
-        runOnMainAndWait([this] {
-            if (mode == 0 && enableButtons)
-                enableButtons(false);
-        });
         for (const QString &path : paths)
             importFile(path);
-        runOnMainAndWait([this] {
-            if (mode == 0)
-                store();
-        });
-        // The end step runs after the worker has let go of the run.
-        runOnMain([self = shared_from_this()] { self->stop(); });
+        if (mode == 0)
+            runOnMainAndWait([this] {
+                storeChoice(MailingStore::Column::Photos, localized("compose-photos"), &TableMailingObj::setPhotos);
+            });
     }
 
     qint64 nextNumber()
@@ -142,7 +116,7 @@ struct PhotoWindowController::ImportRun : std::enable_shared_from_this<ImportRun
         if (mode != 0) {
             runOnMainAndWait([&] {
                 if (window)
-                    window->processNsImage(number, data, image);
+                    photoWindow()->processNsImage(data);
             });
             return;
         }
@@ -164,37 +138,13 @@ struct PhotoWindowController::ImportRun : std::enable_shared_from_this<ImportRun
             PhotoPool::addEntry(number, name, data.size());
             choice.choose(number);
             if (window)
-                window->processPoolImage(number);
+                photoWindow()->processPoolImage(number);
         });
-    }
-
-    void store()
-    {
-        const QString photos = nonNull(MailingFormats::numbersString(choice.selected()));
-        if (window && window->m_tableMailingObj)
-            window->m_tableMailingObj->setPhotos(photos);
-        if (toolBox && !MailingStore(*toolBox).updateColumn(runNr, MailingStore::Column::Photos, photos))
-            failures.append(localized("compose-store-failed").arg(localized("compose-photos")));
-        if (determineText)
-            determineText();
-    }
-
-    void stop()
-    {
-        s_importRunning = false;
-        if (mode == 0 && enableButtons)
-            enableButtons(true);
-        if (window)
-            window->progressStopImport(failures);
-        else if (!failures.isEmpty() && toolBox)
-            toolBox->alertTitleMessageWindow(localized("Error"),
-                                             localized("compose-import-failed").arg(failures.join(QLatin1Char('\n'))),
-                                             nullptr);
     }
 };
 
 PhotoWindowController::PhotoWindowController(QObject *parent)
-    : QObject(parent)
+    : PoolWindowController(&ToolBox::photoWindow, &ToolBox::setPhotoWindow, parent)
 {
 }
 
@@ -216,58 +166,19 @@ PhotoWindowController *PhotoWindowController::openForPerson(ToolBox *toolBox, qi
     return current;
 }
 
-PhotoWindowController::~PhotoWindowController()
-{
-    if (m_toolBox && m_window && m_toolBox->photoWindow() == m_window)
-        m_toolBox->setPhotoWindow(nullptr);
-    // The window's widgets go before it and must not reach this controller
-    // on their way out.
-    if (m_window) {
-        m_window->removeEventFilter(this);
-        if (QWidget *content = m_window->centralWidget())
-            content->removeEventFilter(this);
-    }
-    delete m_window;
-}
+PhotoWindowController::~PhotoWindowController() = default;
 
 bool PhotoWindowController::importRunning()
 {
     return s_importRunning;
 }
 
-QMainWindow *PhotoWindowController::window()
-{
-    if (!m_window)
-        loadWindow();
-    return m_window;
-}
-
 void PhotoWindowController::loadWindow()
 {
-    m_window = new QMainWindow;
     const bool pool = m_parmMode == 0;
-    m_window->setWindowTitle(pool ? localized("compose-photos")
-                                  : localized(m_personObj.profilePhoto() != 0 ? "person-edit-image" : "add photo"));
-    m_window->setAcceptDrops(true);
-    m_window->installEventFilter(this);
-    if (m_toolBox) {
-        m_toolBox->setPhotoWindow(m_window);
-        m_toolBox->setDeleteAlwaysOk(false);
-    }
-
-    auto *toolBar = new QToolBar(m_window);
-    toolBar->setMovable(false);
-    toolBar->setFloatable(false);
-    toolBar->toggleViewAction()->setEnabled(false);
-    auto *space = new QWidget(toolBar);
-    space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    toolBar->addWidget(space);
-    m_buttonAdd = new QPushButton(QStringLiteral("+"), toolBar);
-    m_buttonAdd->setToolTip(localized("add photo"));
-    m_buttonAdd->setFixedSize(32, 32);
-    toolBar->addWidget(m_buttonAdd);
-    m_window->addToolBar(toolBar);
-    connect(m_buttonAdd, &QPushButton::clicked, this, &PhotoWindowController::openDialog);
+    makeWindow(pool ? localized("compose-photos")
+                    : localized(m_personObj.profilePhoto() != 0 ? "person-edit-image" : "add photo"),
+               localized("add photo"));
 
     auto *content = new QWidget(m_window);
     m_window->setCentralWidget(content);
@@ -362,57 +273,29 @@ PhotoViewController *PhotoWindowController::tile(qint64 number) const
     return nullptr;
 }
 
-QString PhotoWindowController::positionKey() const
+PoolWindowController::Place PhotoWindowController::place() const
 {
-    return ToolBox::placeKey(m_parmMode == 0 ? QStringLiteral("photo-window-point") : QStringLiteral("image-window-point"));
+    if (m_parmMode == 0)
+        return {ToolBox::placeKey(QStringLiteral("photo-window-point")),
+                ToolBox::placeKey(QStringLiteral("photo-window-size")), QPointF(480, 85)};
+    return {ToolBox::placeKey(QStringLiteral("image-window-point")), QString(), QPointF(60, 205)};
 }
 
-void PhotoWindowController::showWindow()
+void PhotoWindowController::windowPlaced()
 {
-    window()->show();
-    m_window->raise();
-    m_window->activateWindow();
-}
-
-void PhotoWindowController::windowSizeAndPos()
-{
-    QMainWindow *w = window();
-    if (!m_toolBox)
-        return;
-    const bool wasObserving = m_observing;
-    m_observing = false;
-    const QString sizeKey = m_parmMode == 0 ? ToolBox::placeKey(QStringLiteral("photo-window-size")) : QString();
-    if (!m_toolBox->restoreWindowPlace(w, positionKey(), sizeKey)) {
-        const KitHostView *host = m_toolBox->kitView();
-        const QPointF offset = m_parmMode == 0 ? QPointF(480, 85) : QPointF(60, 205);
-        WindowPlacement::placeAtOffset(w, host ? host->window() : nullptr, m_toolBox->leftWidth(), offset);
-        m_toolBox->storeWindowPlace(w, positionKey());
-    }
-    m_observing = wasObserving;
     arrangePhotos();
     determinePositions();
 }
 
-void PhotoWindowController::resetWindowPos()
+bool PhotoWindowController::acceptsDroppedFile(const QString &path) const
 {
-    if (!m_toolBox || !m_window)
-        return;
-    if (!m_toolBox->restoreWindowPlace(m_window, positionKey()))
-        m_toolBox->storeWindowPlace(m_window, positionKey());
-}
-
-void PhotoWindowController::close()
-{
-    if (m_window)
-        m_window->close();
-    if (m_toolBox && m_window && m_toolBox->photoWindow() == m_window)
-        m_toolBox->setPhotoWindow(nullptr);
+    return isImageFile(path);
 }
 
 void PhotoWindowController::openDialog()
 {
     if (importRunning()) {
-        alert(localized("compose-import-running"));
+        alertImportRunning();
         return;
     }
     const QString key = QStringLiteral("lastFilePath-mode-%1").arg(m_parmMode);
@@ -435,29 +318,12 @@ void PhotoWindowController::openDialog()
 
 bool PhotoWindowController::importFiles(const QStringList &paths)
 {
-    if (paths.isEmpty())
-        return false;
-    if (s_importRunning.exchange(true)) {
-        alert(localized("compose-import-running"));
-        return false;
-    }
     auto run = std::make_shared<ImportRun>();
     run->paths = paths;
-    run->window = this;
     run->mode = m_parmMode;
-    run->toolBox = m_toolBox;
     run->runNr = m_tableMailingObj ? m_tableMailingObj->runNr() : -1;
     run->choice = m_choice;
-    run->determineText = m_determineTextPhotos;
-    run->enableButtons = m_enableMailingButtons;
-    if (m_parmMode == 0)
-        setTilesEditable(false);
-    if (m_buttonAdd)
-        m_buttonAdd->setEnabled(false);
-    QThread *thread = QThread::create([run] { run->run(); });
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start();
-    return true;
+    return startImport(s_importRunning, run);
 }
 
 void PhotoWindowController::processPoolImage(qint64 number)
@@ -468,7 +334,7 @@ void PhotoWindowController::processPoolImage(qint64 number)
     determinePositions();
 }
 
-void PhotoWindowController::processNsImage(qint64, const QByteArray &data, const QImage &)
+void PhotoWindowController::processNsImage(const QByteArray &data)
 {
     if (m_parmMode == 2) {
         if (m_parmControlBack)
@@ -501,26 +367,18 @@ void PhotoWindowController::processNsImage(qint64, const QByteArray &data, const
     determinePositions();
 }
 
-void PhotoWindowController::progressStopImport(const QStringList &failures)
+void PhotoWindowController::setItemsEditable(bool editable)
 {
-    if (m_parmMode == 0)
-        setTilesEditable(true);
-    if (m_buttonAdd)
-        m_buttonAdd->setEnabled(true);
-    if (!failures.isEmpty())
-        alert(localized("compose-import-failed").arg(failures.join(QLatin1Char('\n'))));
-}
-
-void PhotoWindowController::setTilesEditable(bool editable)
-{
+    // The one tile of a person is never edited in place.
+    if (m_parmMode != 0)
+        return;
     for (PhotoViewController *tile : m_tiles)
         tile->setEditable(editable);
 }
 
 void PhotoWindowController::alert(const QString &message)
 {
-    if (m_toolBox)
-        m_toolBox->alertTitleMessageWindow(localized("Error"), message, m_window);
+    PoolWindowController::alert(localized("Error"), message);
 }
 
 void PhotoWindowController::selectionChangedForPhoto(PhotoViewController *tile)
@@ -611,21 +469,20 @@ void PhotoWindowController::sliderImageSizeChanged(int value)
     m_textImageSize->setText(QStringLiteral("%1 %").arg(value));
     if (m_toolBox && MailingStore(*m_toolBox).updateColumn(m_tableMailingObj->runNr(), MailingStore::Column::PhotoSize, value))
         m_tableMailingObj->setSizePhoto(value);
-    if (m_determineTextPhotos)
-        m_determineTextPhotos();
+    if (m_determineText)
+        m_determineText();
 }
 
 void PhotoWindowController::updateMlPhotos()
 {
     if (!m_tableMailingObj)
         return;
-    const QString photos = nonNull(MailingFormats::numbersString(m_choice.selected()));
-    if (m_toolBox && MailingStore(*m_toolBox).updateColumn(m_tableMailingObj->runNr(), MailingStore::Column::Photos, photos))
+    const QString photos = MailingFormats::numbersString(m_choice.selected());
+    if (storeChoice(m_toolBox, m_tableMailingObj->runNr(), MailingStore::Column::Photos, photos,
+                    localized("compose-photos"), m_window))
         m_tableMailingObj->setPhotos(photos);
-    else
-        alert(localized("compose-store-failed").arg(localized("compose-photos")));
-    if (m_determineTextPhotos)
-        m_determineTextPhotos();
+    if (m_determineText)
+        m_determineText();
 }
 
 void PhotoWindowController::arrangePhotos()
@@ -687,44 +544,9 @@ void PhotoWindowController::determinePositions()
 
 bool PhotoWindowController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window) {
-        switch (event->type()) {
-        case QEvent::DragEnter: {
-            auto *drag = static_cast<QDragEnterEvent *>(event);
-            bool images = drag->mimeData()->hasUrls();
-            for (const QUrl &url : drag->mimeData()->urls())
-                images = images && url.isLocalFile() && isImageFile(url.toLocalFile());
-            if (images)
-                drag->acceptProposedAction();
-            else
-                drag->ignore();
-            return true;
-        }
-        case QEvent::Drop: {
-            auto *drop = static_cast<QDropEvent *>(event);
-            QStringList paths;
-            for (const QUrl &url : drop->mimeData()->urls()) {
-                if (url.isLocalFile() && isImageFile(url.toLocalFile()))
-                    paths.append(url.toLocalFile());
-            }
-            drop->acceptProposedAction();
-            importFiles(paths);
-            return true;
-        }
-        case QEvent::Move:
-            if (m_observing && m_window->isVisible() && m_toolBox)
-                m_toolBox->storeWindowPlace(m_window, positionKey());
-            break;
-        case QEvent::Resize:
-            if (m_observing && m_window->isVisible() && m_toolBox && m_parmMode == 0)
-                m_toolBox->storeWindowPlace(m_window, positionKey(), ToolBox::placeKey(QStringLiteral("photo-window-size")));
-            break;
-        default:
-            break;
-        }
-    } else if (m_scrollView && watched == m_scrollView->parentWidget() && event->type() == QEvent::Resize) {
+    if (m_scrollView && watched == m_scrollView->parentWidget() && event->type() == QEvent::Resize) {
         arrangePhotos();
         determinePositions();
     }
-    return QObject::eventFilter(watched, event);
+    return PoolWindowController::eventFilter(watched, event);
 }

@@ -1,27 +1,19 @@
 #pragma once
 
 #include "contacts/PersonObj.h"
-#include "mailing/PoolChoice.h"
+#include "mailing/PoolWindowController.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QList>
-#include <QObject>
-#include <QPointer>
-#include <QStringList>
 
-#include <functional>
 #include <optional>
 
 class PhotoViewController;
 class QLabel;
-class QMainWindow;
-class QPushButton;
 class QScrollArea;
 class QSlider;
 class StoreContact;
-class TableMailingObj;
-class ToolBox;
 
 // The photo window, in one of three modes:
 // 0: the photos a stored mailing sends, chosen from the shared photo pool,
@@ -38,8 +30,9 @@ class ToolBox;
 // The opener calls setToolBox, setParmMode, for mode 0 setTableMailingObj and
 // the two hooks, for modes 1 and 2 setPersonObj and setParmControlBack, then
 // showWindow and windowSizeAndPos; it closes the window with close() and
-// deletes the controller with deleteLater.
-class PhotoWindowController : public QObject
+// deletes the controller with deleteLater (windowClosed says when the user
+// closed it).
+class PhotoWindowController : public PoolWindowController
 {
     Q_OBJECT
 public:
@@ -57,28 +50,17 @@ public:
                                                 ControlBack controlBack);
     ~PhotoWindowController() override;
 
-    void setToolBox(ToolBox *toolBox) { m_toolBox = toolBox; }
     void setParmMode(qint64 mode) { m_parmMode = mode; }
     qint64 parmMode() const { return m_parmMode; }
-    // Mode 0: the opener's record; it must outlive this controller.
-    void setTableMailingObj(TableMailingObj *mailing) { m_tableMailingObj = mailing; }
-    void setDetermineTextPhotos(std::function<void()> hook) { m_determineTextPhotos = std::move(hook); }
-    void setEnableMailingButtons(std::function<void(bool enable)> hook) { m_enableMailingButtons = std::move(hook); }
+    // Mode 0, after every store of the mailing's photos or their size.
+    void setDetermineTextPhotos(std::function<void()> hook) { m_determineText = std::move(hook); }
     // Modes 1 and 2.
     void setPersonObj(const PersonObj &person) { m_personObj = person; }
     const PersonObj &personObj() const { return m_personObj; }
     void setParmControlBack(ControlBack controlBack) { m_parmControlBack = std::move(controlBack); }
 
-    QMainWindow *window();
-    void showWindow();
-    void windowSizeAndPos();
-    void resetWindowPos();
-    void close();
-
-    void openDialog();
-    // Refused (with a message) while an import runs; returns whether it
-    // started.
-    bool importFiles(const QStringList &paths);
+    void openDialog() override;
+    bool importFiles(const QStringList &paths) override;
     static bool importRunning();
 
     const PoolChoice &choice() const { return m_choice; }
@@ -87,7 +69,6 @@ public:
     PhotoViewController *firstPhotoViewController() const { return m_firstPhotoViewController; }
     QSlider *sliderImageSize() const { return m_sliderImageSize; }
     QLabel *textImageSize() const { return m_textImageSize; }
-    QPushButton *buttonAdd() const { return m_buttonAdd; }
 
     // Tile requests.
     void selectionChangedForPhoto(PhotoViewController *tile);
@@ -97,44 +78,37 @@ public:
     void sliderImageSizeChanged(int value);
 
 protected:
+    void loadWindow() override;
+    Place place() const override;
+    void windowPlaced() override;
+    bool acceptsDroppedFile(const QString &path) const override;
+    void setItemsEditable(bool editable) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct ImportRun;
     friend struct ImportRun;
 
-    void loadWindow();
-    QString positionKey() const;
     PhotoViewController *addTile(qint64 number, bool selected);
     void showPersonImage(const QByteArray &data);
     void updateMlPhotos();
     void determinePositions();
     void arrangePhotos();
     void processPoolImage(qint64 number);
-    void processNsImage(qint64 number, const QByteArray &data, const QImage &image);
-    void progressStopImport(const QStringList &failures);
-    void setTilesEditable(bool editable);
+    void processNsImage(const QByteArray &data);
     void alert(const QString &message);
 
-    ToolBox *m_toolBox = nullptr;
     qint64 m_parmMode = 0;
-    TableMailingObj *m_tableMailingObj = nullptr;
-    std::function<void()> m_determineTextPhotos;
-    std::function<void(bool)> m_enableMailingButtons;
     PersonObj m_personObj;
     ControlBack m_parmControlBack;
-    PoolChoice m_choice;
     QList<PhotoViewController *> m_tiles;
     PhotoViewController *m_firstPhotoViewController = nullptr;
     qint64 m_maxColsPerLine = 0;
-    bool m_observing = false;
 
-    QPointer<QMainWindow> m_window;
     QScrollArea *m_scrollView = nullptr;
     QWidget *m_viewMain = nullptr;
     QWidget *m_bottomBar = nullptr;
     QLabel *m_labelImageSize = nullptr;
     QSlider *m_sliderImageSize = nullptr;
     QLabel *m_textImageSize = nullptr;
-    QPushButton *m_buttonAdd = nullptr;
 };

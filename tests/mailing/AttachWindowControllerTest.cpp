@@ -19,6 +19,9 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QSignalSpy>
 
 using vendaro::test::waitFor;
 
@@ -210,6 +213,34 @@ TEST_F(AttachWindowTest, TheAlertAsksBeforeDeletingUnlessAlwaysWasChosen)
     window->buttonRemovePressed(window->row(2));
     EXPECT_EQ(window->row(2), nullptr) << "after Always no question is asked";
     EXPECT_EQ(AttachPool::numbers(), QList<qint64>());
+}
+
+TEST_F(AttachWindowTest, DroppedFilesAreImportedAndClosingTheWindowIsReported)
+{
+    const QString dropped = makeFile(QStringLiteral("dropped.txt"), "dropped");
+    open();
+    QSignalSpy closed(window.get(), &PoolWindowController::windowClosed);
+    QMimeData remote;
+    remote.setUrls({QUrl::fromLocalFile(dropped), QUrl(QStringLiteral("https://example.org/remote.txt"))});
+    QDragEnterEvent refused(QPoint(20, 20), Qt::CopyAction, &remote, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window->window(), &refused);
+    EXPECT_FALSE(refused.isAccepted()) << "a drag with a file that is not local is refused";
+
+    QMimeData local;
+    local.setUrls({QUrl::fromLocalFile(dropped)});
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &local, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window->window(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &local, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window->window(), &drop);
+    ASSERT_TRUE(waitFor([] { return !AttachWindowController::importRunning(); }));
+    EXPECT_EQ(storedAttach(), QStringLiteral(">1<"));
+    EXPECT_EQ(AttachPool::fileName(1), QStringLiteral("dropped.txt"));
+
+    EXPECT_EQ(box->attachWindow(), window->window());
+    window->window()->close();
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_EQ(box->attachWindow(), nullptr);
 }
 
 TEST_F(AttachWindowTest, AnImportOutlivesItsWindow)

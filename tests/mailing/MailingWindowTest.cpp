@@ -8,6 +8,13 @@
 #include "mailing/AccountStore.h"
 #include "mailing/DispatchController.h"
 #include "mailing/MessageTab.h"
+#include "mailing/AttachPool.h"
+#include "mailing/AttachWindowController.h"
+#include "mailing/DispatchFiles.h"
+#include "mailing/MessageWindowController.h"
+#include "mailing/PhotoPool.h"
+#include "mailing/PhotoWindowController.h"
+#include "settings/SCTextViewCP.h"
 #include "mailing/RecipientsTab.h"
 #include "mailing/SendLog.h"
 #include "core/FileUtils.h"
@@ -20,6 +27,10 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMainWindow>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -276,4 +287,159 @@ TEST_F(MailingWindowTest, ContinueOnTheMessageTabSendsThroughTheAccountAndLogsTh
     const QString log = SendLog::readAll(FileUtils::dataFilePath(QStringLiteral("log_mail.txt")));
     EXPECT_TRUE(log.section(QLatin1Char('\n'), 0, 0).contains(QStringLiteral("#Email 3#")));
     EXPECT_TRUE(log.trimmed().endsWith(QString(55, QLatin1Char('*'))));
+}
+
+namespace {
+
+QString writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+}
+
+QMessageBox *visibleAlert(const QString &informative)
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        for (QMessageBox *box : w->findChildren<QMessageBox *>()) {
+            if (box->isVisible() && box->informativeText().contains(informative))
+                return box;
+        }
+        auto *box = qobject_cast<QMessageBox *>(w);
+        if (box && box->isVisible() && box->informativeText().contains(informative))
+            return box;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(MailingWindowTest, EditButtonsOpenOneEditorWindowAtATimeAndTheTabFollowsTheirChanges)
+{
+    insertClubMailing([](const QString &sql) { exec(sql); });
+    open(4);
+    ASSERT_TRUE(waitFor([&] { return controller->tabCurrent() == QLatin1String("tab4"); }));
+    controller->showTab5();
+    MessageTab *tab = controller->messageTab();
+
+    // The composer edits the tab's record; its save reaches the preview.
+    tab->messageEditButton()->click();
+    QPointer<MessageWindowController> composer = tab->messageWindowController();
+    ASSERT_TRUE(composer);
+    ASSERT_TRUE(composer->window()->isVisible());
+    EXPECT_EQ(box->messageWindow(), composer->window());
+    composer->textView()->moveCursor(QTextCursor::End);
+    composer->textView()->insertPlainText(QStringLiteral("\nmore"));
+    composer->buttonSavePressed();
+    EXPECT_EQ(tab->messagePreview()->text(), QStringLiteral("Hello   all more")) << "line feeds become spaces";
+    EXPECT_EQ(rows(QStringLiteral("select message from tableMailing where nrrun=3")),
+              QStringList({QStringLiteral("Hello\n\n\nall\nmore")}));
+    ASSERT_TRUE(waitFor([&] { return composer.isNull(); })) << "a closed composer is let go";
+
+    // Opening the attachments closes the composer, which saves its text.
+    tab->messageEditButton()->click();
+    composer = tab->messageWindowController();
+    ASSERT_TRUE(composer);
+    composer->textView()->moveCursor(QTextCursor::End);
+    composer->textView()->insertPlainText(QStringLiteral("!"));
+    tab->attachEditButton()->click();
+    QPointer<AttachWindowController> attach = tab->attachWindowController();
+    ASSERT_TRUE(attach);
+    ASSERT_TRUE(waitFor([&] { return composer.isNull(); }));
+    EXPECT_EQ(controller->tableMailingObj().message(), QStringLiteral("Hello\n\n\nall\nmore!"));
+    const QString attachments = GlobalLoc::localized(QStringLiteral("compose-attachments"));
+    EXPECT_EQ(tab->attachmentsLabel()->text(), attachments + QStringLiteral(": -"));
+
+    const QString source = writeFile(folder + QStringLiteral("/report.pdf"), "%PDF-1.4 report");
+    ASSERT_TRUE(attach->importFiles({source}));
+    EXPECT_FALSE(tab->photoEditButton()->isEnabled()) << "edit buttons and Continue wait for the import";
+    EXPECT_FALSE(controller->buttonContinue()->isEnabled());
+    ASSERT_TRUE(waitFor([] { return !AttachWindowController::importRunning(); }));
+    ASSERT_TRUE(waitFor([&] { return tab->photoEditButton()->isEnabled(); }));
+    EXPECT_EQ(tab->attachmentsLabel()->text(), attachments + QStringLiteral(": 1"));
+    EXPECT_TRUE(controller->buttonContinue()->isEnabled());
+
+    // The photo window replaces the attachments window; closing it lets the
+    // controller go and leaves the count.
+    tab->photoEditButton()->click();
+    QPointer<PhotoWindowController> photos = tab->photoWindowController();
+    ASSERT_TRUE(photos);
+    ASSERT_TRUE(waitFor([&] { return attach.isNull(); }));
+    EXPECT_EQ(box->attachWindow(), nullptr);
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    const QString picture = folder + QStringLiteral("/club.png");
+    ASSERT_TRUE(image.save(picture));
+    ASSERT_TRUE(photos->importFiles({picture}));
+    ASSERT_TRUE(waitFor([] { return !PhotoWindowController::importRunning(); }));
+    const QString photoCount = GlobalLoc::localized(QStringLiteral("compose-photos")) + QStringLiteral(": 1");
+    ASSERT_TRUE(waitFor([&] { return tab->photosLabel()->text() == photoCount; }));
+    photos->window()->close();
+    ASSERT_TRUE(waitFor([&] { return photos.isNull(); }));
+    EXPECT_EQ(box->photoWindow(), nullptr);
+    EXPECT_EQ(rows(QStringLiteral("select attach, photos from tableMailing where nrrun=3")),
+              QStringList({QStringLiteral(">1<|>1<")}));
+}
+
+TEST_F(MailingWindowTest, AnImportThatOutlivesItsWindowUpdatesTheTabAndHoldsBackSending)
+{
+    insertClubMailing([](const QString &sql) { exec(sql); });
+    open(4);
+    ASSERT_TRUE(waitFor([&] { return controller->tabCurrent() == QLatin1String("tab4"); }));
+    controller->showTab5();
+    MessageTab *tab = controller->messageTab();
+    tab->attachEditButton()->click();
+    QPointer<AttachWindowController> attach = tab->attachWindowController();
+    ASSERT_TRUE(attach);
+    const QString source = writeFile(folder + QStringLiteral("/late.txt"), "late");
+    ASSERT_TRUE(attach->importFiles({source}));
+    // Continue closes the window; the import goes on and sending waits.
+    controller->buttonContinuePressed();
+    ASSERT_TRUE(waitFor([&] { return attach.isNull(); }));
+    ASSERT_TRUE(waitFor([] { return visibleAlert(GlobalLoc::localized(QStringLiteral("mailing-import-running"))) != nullptr; }));
+    visibleAlert(GlobalLoc::localized(QStringLiteral("mailing-import-running")))->done(0);
+    ASSERT_TRUE(waitFor([] { return !AttachWindowController::importRunning(); }));
+    // The record the run sends takes the stored choice, not the one from
+    // before the import.
+    ASSERT_TRUE(waitFor([&] { return controller->tableMailingObj().attach() == QStringLiteral(">1<"); }));
+    EXPECT_EQ(tab->attachmentsLabel()->text(),
+              GlobalLoc::localized(QStringLiteral("compose-attachments")) + QStringLiteral(": 1"));
+    const DispatchFiles files = DispatchFiles::collect(controller->tableMailingObj().attach(), QString());
+    ASSERT_EQ(files.attachments.size(), 1);
+    EXPECT_EQ(files.attachments.first().fileName, QStringLiteral("late.txt"));
+
+    // A late report after the mailing window has gone reaches nothing freed.
+    tab->attachEditButton()->click();
+    ASSERT_TRUE(tab->attachWindowController()->importFiles({source}));
+    controller->close();
+    ASSERT_TRUE(waitFor([&] { return controller.isNull(); }));
+    ASSERT_TRUE(waitFor([] { return !AttachWindowController::importRunning(); }));
+    EXPECT_EQ(rows(QStringLiteral("select attach from tableMailing where nrrun=3")), QStringList({QStringLiteral(">1<")}));
+}
+
+TEST_F(MailingWindowTest, TheRunSendsThePoolsFilesUnderTheirImportedNames)
+{
+    const QByteArray pdf("%PDF-1.4 programm");
+    AttachPool::addEntry(1, QStringLiteral("Programm \u00e4.pdf"));
+    QDir().mkpath(FileUtils::dataFilePath(AttachPool::folder));
+    writeFile(AttachPool::copyPath(1), pdf);
+    AttachPool::addEntry(2, QStringLiteral("gone.txt"));
+    QDir().mkpath(FileUtils::dataFilePath(QStringLiteral("import")));
+    PhotoPool::addEntry(4, QStringLiteral("Sommer.JPG"), 3);
+    ASSERT_EQ(PhotoPool::writeFile(PhotoPool::dataPath(4), "jpg"), std::nullopt);
+
+    // Entry 2's copy is missing and 9 is no longer in the pool: both are
+    // left out with a warning, never sent as another file.
+    const DispatchFiles files = DispatchFiles::collect(QStringLiteral(">2</>1</>9<"), QStringLiteral(">4<"));
+    ASSERT_EQ(files.attachments.size(), 1);
+    EXPECT_EQ(files.attachments.first().fileName, QStringLiteral("Programm \u00e4.pdf"));
+    QFile sent(files.attachments.first().path);
+    ASSERT_TRUE(sent.open(QIODevice::ReadOnly));
+    EXPECT_EQ(sent.readAll(), pdf);
+    ASSERT_EQ(files.photos.size(), 1);
+    EXPECT_EQ(files.photos.first().fileName, QStringLiteral("Sommer.JPG"));
+    EXPECT_EQ(files.photos.first().path, PhotoPool::dataPath(4));
+    EXPECT_EQ(files.warnings.size(), 2);
+    EXPECT_TRUE(files.warnings.join(QLatin1Char(' ')).contains(QLatin1String("gone.txt")));
 }

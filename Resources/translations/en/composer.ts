@@ -65,6 +65,10 @@
         <translation>An import is still running. Please wait until it has finished.</translation>
     </message>
     <message>
+        <source>mailing-import-running</source>
+        <translation>Attachments or photos are still being imported. Please send when the import has finished.</translation>
+    </message>
+    <message>
         <source>compose-store-failed</source>
         <translation>The change could not be stored: %1</translation>
     </message>
