@@ -75,6 +75,7 @@ void CacheViewController::fail(const QString &text)
 
 void CacheViewController::cacheOriginalThread()
 {
+    m_hashes.keys = m_toolBox->allCacheKeys();
     for (const CacheObj &row : m_cacheWriter->readCacheKeys())
         m_staleRows.insert(rowKey(row.contactId(), row.containerId()), row);
     if (const ContactStore *store = m_toolBox->contactServices().cnContactStore()) {
@@ -92,6 +93,7 @@ void CacheViewController::cacheOriginalThread()
         return;
     if (!deleteStaleRows())
         return;
+    m_cacheWriter->offerCachedHashes(std::move(m_hashes));
     withDelegate(&InstallationRun::showProgressRoot);
     // The end is queued on this controller, which the delegate releases
     // there; this thread touches nothing of it afterwards.
@@ -127,14 +129,16 @@ bool CacheViewController::cacheContainer(const StoreContainer &container)
         }
     });
 
-    for (const CacheRecord &record : std::as_const(records))
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const CacheRecord &record = records.at(i);
         m_staleRows.remove(rowKey(record.personId, record.containerId));
+        m_hashes.unified.insert(record.personId, {contacts.at(i).revision(), record.hash});
+    }
 
-    for (qsizetype start = 0; start < records.size() && !stopping(); start += batchSize) {
-        const QList<CacheRecord> batch = records.mid(start, batchSize);
+    for (qsizetype start = 0; start < records.size() && !stopping();) {
         CacheWriter::BatchResult result;
-        runOnMainAndWait([this, &batch, &result] {
-            result = m_cacheWriter->writeRecords(batch);
+        runOnMainAndWait([this, &records, start, &result] {
+            result = m_cacheWriter->writeRecords(records, start, QDeadlineTimer(writeSliceMs));
             InstallationRun *delegate = m_delegate.data();
             for (qsizetype i = 0; delegate && i < result.written; ++i) {
                 // The last step is the end's: contacts added since they were
@@ -149,6 +153,7 @@ bool CacheViewController::cacheContainer(const StoreContainer &container)
             fail(result.failure);
             return false;
         }
+        start += result.written;
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "contacts/CacheObj.h"
+#include "contacts/CacheWriter.h"
 #include "kit/KitViewController.h"
 
 #include <QHash>
@@ -10,7 +11,6 @@
 
 #include <atomic>
 
-class CacheWriter;
 class InstallationRun;
 class StoreContainer;
 class ToolBox;
@@ -41,9 +41,12 @@ public:
     // Main thread: prepares the caching and starts its thread.
     void processing();
 
-    // Rows handed to the main thread at once: one transaction and one
-    // hand-over per batch instead of per contact.
+    // Rows of stale contacts deleted on the main thread at once: one
+    // transaction and one hand-over per batch instead of per contact.
     static constexpr qsizetype batchSize = 500;
+    // How long the main thread writes rows at a time: the rest of a frame
+    // is left for painting and input, whatever the disk's speed.
+    static constexpr int writeSliceMs = 8;
 
 private:
     void cacheOriginalThread();
@@ -63,6 +66,8 @@ private:
     std::atomic<bool> m_retSuccessful{true};
     // Only the caching thread uses it.
     QHash<QString, CacheObj> m_staleRows;
+    // The hash of every contact cached, for the next refresh.
+    CacheWriter::CachedHashes m_hashes;
     QPointer<QThread> m_thread;
     // Set by the destructor: the thread ends at its next check.
     std::atomic<bool> m_stopping{false};

@@ -13,6 +13,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <utility>
 #include <sqlite3.h>
 
 namespace {
@@ -176,12 +177,15 @@ QString CacheWriter::write(const CacheRecord &record)
     return result;
 }
 
-CacheWriter::BatchResult CacheWriter::writeRecords(const QList<CacheRecord> &records)
+CacheWriter::BatchResult CacheWriter::writeRecords(const QList<CacheRecord> &records, qsizetype from,
+                                                   QDeadlineTimer deadline)
 {
     BatchResult result;
     m_database.transaction(QStringLiteral("begin"));
-    for (const CacheRecord &record : records) {
-        const QString failure = writeRecord(record);
+    for (qsizetype i = from; i < records.size(); ++i) {
+        if (result.written > 0 && deadline.hasExpired())
+            break;
+        const QString failure = writeRecord(records.at(i));
         if (!failure.isEmpty()) {
             result.failure = failure;
             break;
@@ -194,9 +198,21 @@ CacheWriter::BatchResult CacheWriter::writeRecords(const QList<CacheRecord> &rec
         setResult(result.failure);
         return result;
     }
-    for (qsizetype i = 0; i < result.written; ++i)
+    for (qsizetype i = from; i < from + result.written; ++i)
         keepIndex(records.at(i), nullptr);
     return result;
+}
+
+void CacheWriter::offerCachedHashes(CachedHashes hashes)
+{
+    QMutexLocker lock(&m_hashesMutex);
+    m_cachedHashes = std::move(hashes);
+}
+
+std::optional<CacheWriter::CachedHashes> CacheWriter::takeCachedHashes()
+{
+    QMutexLocker lock(&m_hashesMutex);
+    return std::exchange(m_cachedHashes, std::nullopt);
 }
 
 QString CacheWriter::cacheContact(const StoreContact &contact, const QString &contactId, const QString &container,

@@ -3,7 +3,9 @@
 #include "contacts/AonObj.h"
 #include "contacts/CacheObj.h"
 #include "contacts/CacheRecord.h"
+#include "contacts/ContactHashMemo.h"
 
+#include <QDeadlineTimer>
 #include <QList>
 #include <QMutex>
 #include <QString>
@@ -62,16 +64,30 @@ public:
     // key, nrVersion and vdGroups.
     QString writeRecord(const CacheRecord &record);
 
-    // Main thread. Writes the records in order inside one transaction and
-    // stops at the first failure; when the transaction is saved, every
-    // inserted record gets its index entry. A transaction that could not be
-    // saved is a failure of the whole batch: nothing of it was written.
+    // Main thread. Writes the records from `from` on in order inside one
+    // transaction and stops at the first failure, or once the deadline has
+    // passed (after one record at least); when the transaction is saved,
+    // every inserted record gets its index entry. A transaction that could
+    // not be saved is a failure of the whole batch: nothing of it was
+    // written.
     struct BatchResult
     {
         qsizetype written = 0;
         QString failure;
     };
-    BatchResult writeRecords(const QList<CacheRecord> &records);
+    BatchResult writeRecords(const QList<CacheRecord> &records, qsizetype from = 0,
+                             QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
+
+    // The hashes a whole caching computed, by unified contact, with the
+    // keys they were made with: the next contact refresh takes them, so it
+    // does not fetch and hash every contact again. Any thread.
+    struct CachedHashes
+    {
+        ContactKeys keys;
+        ContactHashMemo::Entries unified;
+    };
+    void offerCachedHashes(CachedHashes hashes);
+    std::optional<CachedHashes> takeCachedHashes();
 
     // Any thread. Builds the row of a contact fetched with the cache keys on
     // the calling thread, has it written on the main thread, then keeps the
@@ -118,6 +134,8 @@ private:
     ResultSink m_resultSink;
     mutable QMutex m_resultMutex;
     QString m_returnCache;
+    QMutex m_hashesMutex;
+    std::optional<CachedHashes> m_cachedHashes;
     // Prepared once per connection: a first caching writes tens of
     // thousands of rows.
     sqlite3 *m_preparedOn = nullptr;

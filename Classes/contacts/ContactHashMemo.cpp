@@ -35,3 +35,14 @@ void ContactHashMemo::setListing(bool withLinkedCards, quint64 storeRevision, co
     m_storeRevision = storeRevision;
     m_listing = storeRevision == 0 ? QList<RefreshObj>() : entries;
 }
+
+void ContactHashMemo::adoptUnified(ContactKeys keys, const Entries &unified)
+{
+    if (keys != m_keys) {
+        replace(keys, unified, {});
+        return;
+    }
+    m_unified.insert(unified);
+    m_storeRevision = 0;
+    m_listing.clear();
+}

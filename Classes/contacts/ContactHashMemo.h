@@ -32,6 +32,9 @@ public:
     // Takes what one listing of the store found, dropping every contact it
     // did not see.
     void replace(ContactKeys keys, Entries unified, Entries cards);
+    // Adds hashes of unified contacts computed elsewhere (a whole caching),
+    // keeping what is known of individual cards when the keys are the same.
+    void adoptUnified(ContactKeys keys, const Entries &unified);
     // No hash for these keys is known.
     bool knowsNothing(ContactKeys keys) const { return keys != m_keys || (m_unified.isEmpty() && m_cards.isEmpty()); }
     // The last whole listing, made with these keys and options at this store

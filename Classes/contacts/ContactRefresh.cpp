@@ -153,6 +153,12 @@ void ContactRefresh::handleRefreshContacts()
     m_timerRefreshLaunch->start(0);
 }
 
+bool ContactRefresh::idle() const
+{
+    const QThread *thread = m_threadRefresh.data();
+    return !m_requestScheduled && !m_timerRefreshLaunch && !(thread && thread->isRunning());
+}
+
 void ContactRefresh::makeRefreshAfterDelay()
 {
     QTimer::singleShot(laterRefreshMs, this, &ContactRefresh::handleRefreshContacts);
@@ -218,6 +224,8 @@ void ContactRefresh::refreshThread()
     run.cachedOrder = StoredFormats::getUserDefaultsInt(cacheDisplayOrderingKey);
     run.currentOrder = ContactNames::getDisplayNameOrder();
     run.buildsIndex = !m_toolBox.refreshOriginalDone() || m_rebuildIndex.exchange(false);
+    if (std::optional<CacheWriter::CachedHashes> cached = m_writer.takeCachedHashes())
+        m_hashMemo.adoptUnified(cached->keys, cached->unified);
 
     if (!run.store) {
         refreshContainers(run);

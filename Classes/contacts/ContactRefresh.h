@@ -77,6 +77,9 @@ public:
 
     QTimer *timerRefreshLaunch() const { return m_timerRefreshLaunch; }
     bool refreshThreadExecuting() const { return m_refreshThreadExecuting.load(); }
+    // Main thread. No request waits or is being made and no refresh thread
+    // runs: everything a refresh reports has been reported.
+    bool idle() const;
     // A request is waiting to be made (the short delay after a notification).
     bool requestScheduled() const { return m_requestScheduled; }
     qint64 counterModi() const { return m_counterModi.load(); }

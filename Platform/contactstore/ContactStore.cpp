@@ -12,11 +12,16 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 // Changes arriving in a burst (a sync tool writing many files, an editor's
-// temporary file and rename) reach the program as one notification.
-constexpr int kNotificationDelayMs = 150;
+// temporary file and rename) reach the program as one notification: it is
+// sent once no change came for a moment, and a burst that never pauses
+// still gets one after the longest delay.
+constexpr int kNotificationQuietMs = 50;
+constexpr qint64 kNotificationLongestDelayMs = 1000;
 constexpr int kPollIntervalMs = 1000;
 // How soon a watch event that found the store busy is looked at again.
 constexpr int kBusyRetryMs = 20;
@@ -43,7 +48,6 @@ ContactStore::ContactStore(const QString &rootPath, MissingRoot missingRoot, QOb
         return;
     m_notifyTimer = new QTimer(this);
     m_notifyTimer->setSingleShot(true);
-    m_notifyTimer->setInterval(kNotificationDelayMs);
     connect(m_notifyTimer, &QTimer::timeout, this, &ContactStore::deliverNotification);
     if (d->watcher->isValid()) {
         m_notifier = new QSocketNotifier(d->watcher->descriptor(), QSocketNotifier::Read, this);
@@ -66,6 +70,10 @@ ContactStore::ContactStore(const QString &rootPath, MissingRoot missingRoot, QOb
 ContactStore::~ContactStore()
 {
     d->stopping.store(true);
+    // The first read skips its remaining cards once stopping is set and
+    // never waits for this thread, so the wait is short.
+    if (m_firstRead.joinable())
+        m_firstRead.join();
     // The notifier must go before the descriptor it watches is closed.
     delete m_notifier;
     m_notifier = nullptr;
@@ -95,15 +103,31 @@ QString ContactStore::rootPath() const
 
 ContactStore::AuthorizationStatus ContactStore::authorizationStatus() const
 {
-    std::lock_guard lock(d->mutex);
+    // Access depends on the root folder only, not on the index a read may
+    // be holding.
     return d->hasAccess() ? AuthorizationStatus::Authorized : AuthorizationStatus::Denied;
 }
 
 void ContactStore::requestAccessForContacts(std::function<void(bool granted)> completion)
 {
     const bool granted = authorizationStatus() == AuthorizationStatus::Authorized;
-    QMetaObject::invokeMethod(
-        this, [completion = std::move(completion), granted] { completion(granted); }, Qt::QueuedConnection);
+    // Queued on the store: dropped, not run, should the store be gone by then.
+    auto answer = [this, completion = std::move(completion), granted] {
+        QMetaObject::invokeMethod(
+            this, [completion, granted] { completion(granted); }, Qt::QueuedConnection);
+    };
+    if (!granted || m_firstRead.joinable()) {
+        answer();
+        return;
+    }
+    m_firstRead = std::thread([this, answer = std::move(answer)] {
+        {
+            std::lock_guard lock(d->mutex);
+            if (!d->stopping.load())
+                d->begin(nullptr);
+        }
+        answer();
+    });
 }
 
 QString ContactStore::defaultContainerIdentifier() const
@@ -326,13 +350,15 @@ void ContactStore::scheduleNotification(bool own)
         m_pendingExternal = true;
     if (!m_notifyTimer)
         return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (!m_notifyTimer->isActive())
-                m_notifyTimer->start();
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &ContactStore::postponeNotification, Qt::QueuedConnection);
+}
+
+void ContactStore::postponeNotification()
+{
+    if (!m_notifyTimer->isActive())
+        m_burstStart.start();
+    const qint64 left = kNotificationLongestDelayMs - m_burstStart.elapsed();
+    m_notifyTimer->start(int(std::clamp<qint64>(left, 0, kNotificationQuietMs)));
 }
 
 void ContactStore::deliverNotification()

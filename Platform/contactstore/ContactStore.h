@@ -12,12 +12,14 @@
 #include "contactstore/StoreGroup.h"
 #include "contactstore/VCard.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 
 class QSocketNotifier;
 class QTimer;
@@ -31,8 +33,9 @@ class ContactStorePrivate;
 // began) or, where folders cannot be watched, by comparing stamps.
 //
 // Change notifications arrive as storeDidChange on the thread that created
-// the store (the main thread), at most a fraction of a second after the
-// change; ownChange tells that every change since the last one was written
+// the store (the main thread) once the changes pause for a moment (a burst
+// of writes gives one notification), and at most a second after the first
+// of them; ownChange tells that every change since the last one was written
 // by this store.
 class ContactStore : public QObject
 {
@@ -58,8 +61,12 @@ public:
     // MissingRoot::Create the first check creates a missing root with one
     // container "default" named "Contacts"; otherwise a missing root is
     // denied access.
+    // Never waits for a read in progress.
     AuthorizationStatus authorizationStatus() const;
     // Answers on the store's thread once the current call has returned.
+    // When access is granted, every card is read first on a thread of the
+    // store's own, so the answer finds the store loaded and the caller's
+    // thread never waits for the whole read.
     void requestAccessForContacts(std::function<void(bool granted)> completion);
 
     // "default" when that container exists, else the first one.
@@ -112,6 +119,8 @@ public:
     qint64 parsedFileCount() const;
     // Whether every folder is watched, so changes arrive without polling.
     bool watchesEveryFolder() const;
+    // Changes were taken in whose notification has not been sent yet.
+    bool notificationPending() const { return m_pendingOwn.load() || m_pendingExternal.load(); }
 
 Q_SIGNALS:
     void storeDidChange(bool ownChange);
@@ -121,6 +130,7 @@ private:
     void deliverNotification();
     void watcherActivated();
     void syncWhenFree();
+    void postponeNotification();
 
     std::unique_ptr<ContactStorePrivate> d;
     QSocketNotifier *m_notifier = nullptr;
@@ -128,6 +138,9 @@ private:
     QTimer *m_pollTimer = nullptr;
     std::atomic<bool> m_pendingOwn{false};
     std::atomic<bool> m_pendingExternal{false};
+    // Since the first change of the burst the coming notification is for.
+    QElapsedTimer m_burstStart;
+    std::thread m_firstRead;
 
     friend class ContactStorePrivate;
 };

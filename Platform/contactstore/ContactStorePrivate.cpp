@@ -50,6 +50,7 @@ void ContactStorePrivate::prepareRoot()
 {
     // A root the user named is theirs: when it is missing, access is
     // missing, and nothing is made in its place.
+    std::lock_guard lock(rootMutex);
     if (m_rootPrepared || !createRootWhenMissing)
         return;
     m_rootPrepared = true;

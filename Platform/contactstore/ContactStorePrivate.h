@@ -15,8 +15,8 @@
 class ContactStore;
 
 // The state behind ContactStore: the index, the folder watch and the
-// bookkeeping of the store's own writes. Every member function expects the
-// caller to hold mutex.
+// bookkeeping of the store's own writes. Every member function but
+// hasAccess expects the caller to hold mutex.
 class ContactStorePrivate
 {
 public:
@@ -37,6 +37,9 @@ public:
     const QString root;
     const bool createRootWhenMissing;
     std::mutex mutex;
+    // Guards making the root only, so that asking for access never waits
+    // for a read of the cards. Taken after mutex, never before.
+    std::mutex rootMutex;
     StoreIndex index;
     std::unique_ptr<FolderWatcher> watcher;
     bool loaded = false;

@@ -1,9 +1,14 @@
-// The contact cache on a generated address book of 20,000 contacts in 3
-// containers: the first caching of an installation run (count, panel, rows
-// built on the worker, written in batches on the main thread), a refresh
-// after one card changed (from the store's change notice to the table
-// updated, and from the file written), and a refresh that finds nothing.
-// Run: bench_cache [--benchmark_filter=...]
+// The contact cache on generated address books of 3 containers with 10 %
+// photos. BM_FromStart/N follows what the user waits for with N contacts: a
+// fresh store read from the files through the first caching to the last row
+// written, the refresh that follows, the memory after it, one outside edit
+// until its row is committed, and 2,000 cards deleted outside the program
+// until their rows are gone; with the longest delay of a main-thread timer
+// in each phase (how long the window could not paint). Run each size in a
+// process of its own, so the memory figures are that size's:
+//   bench_cache --benchmark_filter='BM_FromStart/20000$'
+// The others, on 20,000 contacts: a refresh that finds nothing and where a
+// refresh's time goes.
 
 #include "AddressBookGenerator.h"
 #include "app/ToolBoxFactory.h"
@@ -24,12 +29,17 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <thread>
 #include <sqlite3.h>
 
 namespace {
@@ -74,32 +84,45 @@ qint64 cacheRows(World &w)
     return rows;
 }
 
+void generate(World &w, int contacts)
+{
+    const QString root = w.dir.path() + QStringLiteral("/contacts");
+    AddressBookGenerator::Spec spec;
+    spec.cards = contacts;
+    spec.containers = 3;
+    w.summary = AddressBookGenerator::generate(root, spec);
+    qputenv("VENDARO_CONTACTS", root.toUtf8());
+    DataPaths::setDataFolderOverride(w.dir.path() + QStringLiteral("/data"));
+    Defaults::useFile(w.dir.path() + QStringLiteral("/Vendaro.ini"));
+}
+
+// What the program does at its start: the shared object, whose store reads
+// every card before it answers the access request, and the contact cache.
+void start(World &w)
+{
+    w.toolBox = ToolBoxFactory::make();
+    w.toolBox->createTables();
+    w.cache = std::make_unique<ContactCache>(*w.toolBox);
+    World *raw = &w;
+    QObject::connect(&w.cache->refresh(), &ContactRefresh::refreshEnded,
+                     [raw](const ContactRefresh::Outcome &outcome) {
+                         raw->lastOutcome = outcome;
+                         ++raw->refreshesEnded;
+                     });
+    spinUntil([raw] { return raw->toolBox->addressBookReady(); });
+    if (!benchClock.isValid())
+        benchClock.start();
+    sqlite3_commit_hook(w.toolBox->database(), noteCommit, nullptr);
+}
+
 World &world()
 {
     static std::unique_ptr<World> w;
     if (w)
         return *w;
     w = std::make_unique<World>();
-    const QString root = w->dir.path() + QStringLiteral("/contacts");
-    AddressBookGenerator::Spec spec;
-    spec.cards = contactCount;
-    spec.containers = 3;
-    w->summary = AddressBookGenerator::generate(root, spec);
-    qputenv("VENDARO_CONTACTS", root.toUtf8());
-    DataPaths::setDataFolderOverride(w->dir.path() + QStringLiteral("/data"));
-    Defaults::useFile(w->dir.path() + QStringLiteral("/Vendaro.ini"));
-    w->toolBox = ToolBoxFactory::make();
-    w->toolBox->createTables();
-    w->cache = std::make_unique<ContactCache>(*w->toolBox);
-    World *raw = w.get();
-    QObject::connect(&w->cache->refresh(), &ContactRefresh::refreshEnded,
-                     [raw](const ContactRefresh::Outcome &outcome) {
-                         raw->lastOutcome = outcome;
-                         ++raw->refreshesEnded;
-                     });
-    spinUntil([raw] { return raw->toolBox->addressBookReady(); });
-    benchClock.start();
-    sqlite3_commit_hook(w->toolBox->database(), noteCommit, nullptr);
+    generate(*w, contactCount);
+    start(*w);
     return *w;
 }
 
@@ -123,18 +146,145 @@ void refresh(World &w)
     spinUntil([&] { return w.refreshesEnded > before; });
 }
 
-void BM_FirstCaching(benchmark::State &state)
+// How late a main-thread timer of 4 ms fires at worst: the longest stretch
+// in which the window could not paint or take input.
+class MainThreadProbe
 {
-    World &w = world();
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        firstCaching(w);
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+public:
+    MainThreadProbe()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(tickMs);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_worstNs = std::max(m_worstNs, now - m_lastNs - qint64(tickMs) * 1000000);
+            m_lastNs = now;
+        });
     }
-    state.counters["rows"] = double(cacheRows(w));
+    void restart()
+    {
+        m_clock.start();
+        m_lastNs = 0;
+        m_worstNs = 0;
+        m_timer.start();
+    }
+    double worstLateMs() const { return double(m_worstNs) / 1e6; }
+
+private:
+    static constexpr int tickMs = 4;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_lastNs = 0;
+    qint64 m_worstNs = 0;
+};
+
+// kB of the process from /proc/self/status ("VmRSS", "VmHWM").
+double statusKb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field)) + 1).trimmed().split(' ').value(0).toDouble();
+    }
+    return 0;
 }
-BENCHMARK(BM_FirstCaching)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// Runs work on a thread of its own, as another program would, while the
+// main thread serves its events.
+void outside(const std::function<void()> &work)
+{
+    std::atomic<bool> done{false};
+    std::thread other([&] {
+        work();
+        done.store(true);
+    });
+    spinUntil([&] { return done.load(); }, 600000);
+    other.join();
+}
+
+void refreshIdle(World &w)
+{
+    spinUntil([&] { return w.cache->refresh().idle(); });
+}
+
+// The time of each phase is a counter in ms; the benchmark's own time is the
+// program's start until every row is cached.
+void BM_FromStart(benchmark::State &state)
+{
+    const int contacts = int(state.range(0));
+    for (auto _ : state) {
+        World w;
+        generate(w, contacts);
+        MainThreadProbe probe;
+        probe.restart();
+        benchClock.start();
+        lastCommitNs.store(0);
+        QElapsedTimer phase;
+        phase.start();
+        start(w);
+        const double storeReadMs = double(phase.nsecsElapsed()) / 1e6;
+        w.toolBox->setDoInstall(true);
+        firstCaching(w);
+        const double everyRowCachedMs = double(lastCommitNs.load()) / 1e6;
+        state.SetIterationTime(everyRowCachedMs / 1e3);
+        state.counters["storeReadMs"] = storeReadMs;
+        state.counters["cachingMs"] = everyRowCachedMs - storeReadMs;
+        state.counters["startLateMs"] = probe.worstLateMs();
+
+        probe.restart();
+        phase.restart();
+        refresh(w);
+        state.counters["refreshMs"] = double(phase.nsecsElapsed()) / 1e6;
+        state.counters["refreshChanges"] =
+            double(w.lastOutcome.inserted + w.lastOutcome.changed + w.lastOutcome.deleted);
+        state.counters["refreshLateMs"] = probe.worstLateMs();
+        state.counters["rows"] = double(cacheRows(w));
+        state.counters["rssMB"] = statusKb("VmRSS") / 1024;
+        state.counters["peakMB"] = statusKb("VmHWM") / 1024;
+        state.counters["kBPerContact"] = statusKb("VmRSS") / contacts;
+
+        // One outside edit at a time, from the file's write to its row.
+        w.toolBox->setIsAppForeground(true);
+        double editMs = 0;
+        constexpr int edits = 5;
+        for (int round = 1; round <= edits; ++round) {
+            const qint64 before = w.refreshesEnded;
+            const qint64 writtenNs = benchClock.nsecsElapsed();
+            AddressBookGenerator::touchCard(w.summary.cardPaths.at(round * 97), round + 7000);
+            spinUntil([&] { return w.refreshesEnded > before; });
+            if (w.lastOutcome.changed < 1)
+                std::abort();
+            editMs += double(lastCommitNs.load() - writtenNs) / 1e6;
+            refreshIdle(w);
+        }
+        state.counters["editToRowMs"] = editMs / edits;
+
+        // 2,000 cards deleted by another program, until their rows are gone.
+        probe.restart();
+        const qint64 rowsBefore = cacheRows(w);
+        const qint64 deleteNs = benchClock.nsecsElapsed();
+        outside([&w] {
+            for (int i = 0; i < 2000; ++i)
+                QFile::remove(w.summary.cardPaths.at(w.summary.cardPaths.size() - 1 - i));
+        });
+        spinUntil([&] { return w.cache->refresh().idle() && cacheRows(w) < rowsBefore; });
+        refreshIdle(w);
+        state.counters["delete2000Ms"] = double(lastCommitNs.load() - deleteNs) / 1e6;
+        state.counters["deletedRows"] = double(rowsBefore - cacheRows(w));
+        state.counters["deleteLateMs"] = probe.worstLateMs();
+        w.cache.reset();
+        w.toolBox.reset();
+    }
+}
+BENCHMARK(BM_FromStart)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(80000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
 
 void BM_RefreshNothingChanged(benchmark::State &state)
 {
@@ -152,49 +302,6 @@ void BM_RefreshNothingChanged(benchmark::State &state)
         double(w.lastOutcome.inserted + w.lastOutcome.changed + w.lastOutcome.deleted);
 }
 BENCHMARK(BM_RefreshNothingChanged)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
-
-// What a sync tool does to one card: from the store's change notice to the
-// refreshed row committed (the time measured), and to the end of the refresh
-// and from the file written (counters).
-void BM_RefreshOneChangedCard(benchmark::State &state)
-{
-    World &w = world();
-    if (cacheRows(w) == 0)
-        firstCaching(w);
-    refresh(w);
-    w.toolBox->setIsAppForeground(true);
-    ContactStore *store = w.toolBox->contactServices().cnContactStore();
-    qint64 noticeNs = -1;
-    QObject::connect(store, &ContactStore::storeDidChange, [&noticeNs](bool) {
-        if (noticeNs < 0)
-            noticeNs = benchClock.nsecsElapsed();
-    });
-    double toEndMs = 0;
-    double fromFileMs = 0;
-    int round = 0;
-    for (auto _ : state) {
-        // Cards of the first container, one at a time.
-        const QString path = w.summary.cardPaths.at((round * 37) % (contactCount / 4));
-        noticeNs = -1;
-        const qint64 before = w.refreshesEnded;
-        const qint64 writtenNs = benchClock.nsecsElapsed();
-        AddressBookGenerator::touchCard(path, ++round + 5000);
-        spinUntil([&] { return w.refreshesEnded > before; });
-        if (noticeNs < 0 || w.lastOutcome.changed != 1)
-            std::abort();
-        const qint64 endNs = benchClock.nsecsElapsed();
-        state.SetIterationTime(double(lastCommitNs.load() - noticeNs) / 1e9);
-        toEndMs += double(endNs - noticeNs) / 1e6;
-        fromFileMs += double(lastCommitNs.load() - writtenNs) / 1e6;
-        // The next change comes after the refresh has settled.
-        spinUntil([&] { return !w.cache->refresh().refreshThreadExecuting(); });
-        QThread::msleep(50);
-        QCoreApplication::processEvents();
-    }
-    state.counters["noticeToEndMs"] = toEndMs / double(state.iterations());
-    state.counters["fileToTableMs"] = fromFileMs / double(state.iterations());
-}
-BENCHMARK(BM_RefreshOneChangedCard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 // Where a refresh's time goes: its own reads of the store and the table
 // (which run side by side), and the containers model and e-mail label census

@@ -66,7 +66,7 @@ TEST(ContactStore, CreatesAMissingRootWithOneContainer)
         granted = ok;
     });
     EXPECT_EQ(answers, 0); // the answer comes after the call has returned
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(vendaro::test::waitUntil([&] { return answers > 0; }));
     EXPECT_EQ(answers, 1);
     EXPECT_TRUE(granted);
     EXPECT_EQ(store.authorizationStatus(), ContactStore::AuthorizationStatus::Authorized);
@@ -74,6 +74,34 @@ TEST(ContactStore, CreatesAMissingRootWithOneContainer)
     ASSERT_EQ(all.size(), 1);
     EXPECT_EQ(all[0].identifier(), QStringLiteral("default"));
     EXPECT_EQ(all[0].name(), QStringLiteral("Contacts"));
+}
+
+// The cards are read on a thread of the store's own before the answer, so
+// the answer finds them read; a store that goes while it reads neither
+// answers nor leaves its thread behind.
+TEST(ContactStore, ReadsEveryCardBeforeTheAccessAnswer)
+{
+    const QString root = storefixture::copyTree(QStringLiteral("first-read"));
+    {
+        ContactStore store(root);
+        qint64 parsedAtAnswer = -1;
+        store.requestAccessForContacts([&](bool ok) {
+            EXPECT_TRUE(ok);
+            parsedAtAnswer = store.parsedFileCount();
+        });
+        ASSERT_TRUE(vendaro::test::waitUntil([&] { return parsedAtAnswer >= 0; }));
+        EXPECT_EQ(parsedAtAnswer, 12); // every visible card file, the unreadable one too
+        EXPECT_EQ(store.containersMatchingPredicate(ContainerPredicate::all()).size(), 3);
+        EXPECT_EQ(store.parsedFileCount(), 12) << "a call after the answer reads nothing again";
+    }
+    bool answered = false;
+    {
+        ContactStore store(root);
+        store.requestAccessForContacts([&](bool) { answered = true; });
+    }
+    // An answer queued before the store went is dropped with it.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(answered);
 }
 
 // A root the user named (VENDARO_CONTACTS) that is not there is missing

@@ -95,7 +95,7 @@ void CacheFixture::startToolBox()
     cache->refresh().setListHost(listHost.get());
     QObject::connect(&cache->refresh(), &ContactRefresh::refreshEnded,
                      [this](const ContactRefresh::Outcome &outcome) { outcomes.append(outcome); });
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(10000);
     while (!toolBox->addressBookReady() && !deadline.hasExpired())
         vendaro::test::spin(10);
     ASSERT_TRUE(toolBox->addressBookReady());

@@ -1,6 +1,7 @@
 #include "CacheFixture.h"
 
 #include "contacts/AonArray.h"
+#include "contacts/CacheWriter.h"
 #include "contacts/ContactCache.h"
 #include "contacts/ContactNames.h"
 #include "contacts/ContactServices.h"
@@ -20,6 +21,10 @@
 #include <QFile>
 
 #include <sqlite3.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
 
 namespace {
 
@@ -43,15 +48,19 @@ protected:
         return ids;
     }
 
-    // Waits until no request is pending and no refresh runs any more.
-    void settle(int quietMs = 600)
+    // Waits until every change so far has been taken in and told and every
+    // refresh it asked for has ended. A store call reads the folder events
+    // queued so far; their notification follows, and a refresh it asks for
+    // shows in the refresh's state from then on. So an idle refresh after
+    // the notification proves that none is coming, with no quiet period.
+    void settle()
     {
-        vendaro::test::spin(quietMs);
-        QElapsedTimer timer;
-        timer.start();
-        while ((refresh().timerRefreshLaunch() || refresh().requestScheduled() || refresh().refreshThreadExecuting())
-               && timer.elapsed() < 10000)
-            vendaro::test::spin(10);
+        ContactStore *store = toolBox->contactServices().cnContactStore();
+        if (store)
+            store->storeRevision();
+        ASSERT_TRUE(vendaro::test::waitUntil([&] {
+            return (!store || !store->notificationPending()) && refresh().idle();
+        }));
     }
 };
 
@@ -121,6 +130,24 @@ TEST_F(ContactRefreshTest, ChangedNewAndVanishedCardsReachTheTableAndTheIndex)
             EXPECT_EQ(entry.searchPhone(), QStringLiteral("£§?+41799999999£§?"));
         }
     }
+}
+
+// A hash the first caching offers stands for the contact at its revision:
+// the refresh compares it with the row instead of hashing the contact.
+TEST_F(ContactRefreshTest, TheRefreshComparesWithTheHashesTheCachingOffered)
+{
+    writeSmallTree();
+    startToolBox();
+    refreshNow();
+    const quint64 annaRevision = toolBox->contactServices().cnContactStore()
+                                     ->unifiedContactWithIdentifier(QStringLiteral("anna"), {})->revision();
+    cache->writer().offerCachedHashes({toolBox->allCacheKeys(), {{QStringLiteral("anna"), {annaRevision, QStringLiteral("offered")}}}});
+    const ContactRefresh::Outcome outcome = refreshNow();
+    EXPECT_EQ(outcome.changed, 1);
+    EXPECT_EQ(outcome.inserted + outcome.deleted + outcome.errors, 0);
+    EXPECT_EQ(rows(QStringLiteral("select hash from tableCache2 where personId='anna'")),
+              QStringList{QStringLiteral("offered")});
+    EXPECT_FALSE(cache->writer().takeCachedHashes()) << "the refresh took them";
 }
 
 TEST_F(ContactRefreshTest, IdentifiersOnBothSidesOfTheSurrogatesAreNeverTakenForVanished)
@@ -306,7 +333,7 @@ TEST_F(ContactRefreshTest, TheProgramsOwnSavesStartNoRefresh)
     SaveRequest save;
     save.updateContact(*anna);
     ASSERT_TRUE(access.executeSaveRequest(save));
-    settle(1200);
+    settle();
     EXPECT_EQ(outcomes.size(), before);
 
     // Long after the last noted write, the store's own-write mark still tells.
@@ -317,7 +344,7 @@ TEST_F(ContactRefreshTest, TheProgramsOwnSavesStartNoRefresh)
     SaveRequest second;
     second.updateContact(*ben);
     ASSERT_TRUE(store->executeSaveRequest(second));
-    settle(1200);
+    settle();
     EXPECT_EQ(outcomes.size(), before);
     EXPECT_TRUE(access.lastChangeWasOwnWrite());
 
@@ -365,8 +392,63 @@ TEST_F(ContactRefreshTest, ABurstOfNotificationsMakesOneRefresh)
     const qsizetype before = outcomes.size();
     for (int i = 0; i < 5; ++i)
         refresh().cnContactStoreDidChange();
-    settle(800);
+    settle();
     EXPECT_EQ(outcomes.size(), before + 1);
+}
+
+// Sync tools and file managers write from a process of their own while the
+// program runs: the store's notification waits for the burst to pause, so a
+// whole burst reaches the table through one refresh.
+TEST_F(ContactRefreshTest, ABurstOfOutsideEditsAndARemovedBookEachEndInOneRefresh)
+{
+    writeSmallTree();
+    for (int i = 0; i < 300; ++i)
+        writeCard(QStringLiteral("club"), QStringLiteral("club-%1").arg(i, 3, 10, QLatin1Char('0')),
+                  {QStringLiteral("FN:Club Member %1").arg(i), QStringLiteral("EMAIL:m%1@club.example").arg(i)});
+    startToolBox();
+    refreshNow();
+    toolBox->setIsAppForeground(true);
+    settle();
+    QStringList withoutClub = keys();
+    withoutClub.removeIf([](const QString &key) { return key.contains(QLatin1String(" club ")); });
+    ASSERT_EQ(keys().size(), withoutClub.size() + 300);
+
+    const auto outside = [](const std::function<void()> &work) {
+        std::atomic<bool> done{false};
+        std::thread writer([&] {
+            work();
+            done.store(true);
+        });
+        const bool finished = vendaro::test::waitUntil([&] { return done.load(); }, 60000);
+        writer.join();
+        return finished;
+    };
+
+    qsizetype before = outcomes.size();
+    QStringList expected = keys();
+    ASSERT_TRUE(outside([this, &expected] {
+        for (int i = 0; i < 500; ++i) {
+            const QString uid = QStringLiteral("sync-%1").arg(i, 3, 10, QLatin1Char('0'));
+            writeCard(QStringLiteral("work"), uid, {QStringLiteral("FN:Synced %1").arg(i)});
+            expected.append(uid + QStringLiteral(" work 0"));
+        }
+    }));
+    settle();
+    ASSERT_EQ(outcomes.size(), before + 1);
+    EXPECT_EQ(outcomes.last().inserted, 500);
+    expected.sort();
+    EXPECT_EQ(keys(), expected);
+
+    before = outcomes.size();
+    ASSERT_TRUE(outside([this] { QDir(root + QStringLiteral("/club")).removeRecursively(); }));
+    settle();
+    ASSERT_EQ(outcomes.size(), before + 1);
+    EXPECT_EQ(outcomes.last().deleted, 300);
+    expected.removeIf([](const QString &key) { return key.contains(QLatin1String(" club ")); });
+    EXPECT_EQ(keys(), expected);
+    for (const QString &entry : indexIds())
+        EXPECT_FALSE(entry.endsWith(QLatin1String("/club"))) << entry.toStdString();
+    EXPECT_EQ(indexIds().size(), expected.size());
 }
 
 TEST_F(ContactRefreshTest, TheRequestAfterTheFirstCachingIsDroppedOnce)

@@ -3,6 +3,9 @@
 #include "AddressBookGenerator.h"
 #include "ui/AlertSheet.h"
 #include "contacts/AonArray.h"
+#include "contacts/CacheWriter.h"
+#include "contacts/ContactServices.h"
+#include "contactstore/ContactStore.h"
 #include "contacts/ContactCache.h"
 #include "contacts/ContactNames.h"
 #include "foundation/Defaults.h"
@@ -129,6 +132,21 @@ TEST_F(InstallationRunTest, AFirstInstallationCachesEveryContactAndCountsToSucce
     EXPECT_EQ(cache->aonArray().size(), 5);
     EXPECT_EQ(loads, 1);
 
+    // The hash of every contact goes to the next refresh, with the revision
+    // it was made from, so the refresh does not hash everything again.
+    const std::optional<CacheWriter::CachedHashes> hashes = cache->writer().takeCachedHashes();
+    ASSERT_TRUE(hashes);
+    EXPECT_EQ(hashes->keys, toolBox->allCacheKeys());
+    QStringList offered;
+    for (const ContactRevision &contact :
+         toolBox->contactServices().cnContactStore()->contactRevisions(ContactPredicate::all(), true)) {
+        const ContactHashMemo::Entry entry = hashes->unified.value(contact.identifier);
+        EXPECT_EQ(entry.revision, contact.revision) << contact.identifier.toStdString();
+        offered.append(contact.identifier + QLatin1Char('|') + entry.hash);
+    }
+    offered.sort();
+    EXPECT_EQ(offered, rows(QStringLiteral("select distinct personId,hash from tableCache2 order by personId")));
+
     EXPECT_TRUE(vendaro::test::waitUntil([this] { return run->progressView() == nullptr; }))
         << "the panel closes a second after success";
 }
@@ -164,7 +182,7 @@ TEST_F(InstallationRunTest, ContactsAddedAfterTheCountShowNoSuccessBeforeTheirRo
     while (completions == 0 && !deadline.hasExpired())
         vendaro::test::spin(10);
     EXPECT_EQ(completions, 1);
-    EXPECT_EQ(rowsAtFullBar, 600) << "the first batch of 500 rows must not fill the bar";
+    EXPECT_EQ(rowsAtFullBar, 600) << "the rows written first must not fill the bar";
     EXPECT_EQ(run->currentProgress(), 101);
     EXPECT_EQ(run->progressStatus()->text(), GlobalLoc::localized(QStringLiteral("Successful")));
 }
