@@ -5,6 +5,7 @@
 #include "contactstore/StoreLabels.h"
 #include "TestEnvironment.h"
 #include "ToolBoxFixture.h"
+#include "EventLoop.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -149,8 +150,9 @@ TEST_F(ConstructionTest, GrantedAccessRunsTheContactStepsInOrder)
     box->setDoInstall(true);
     EXPECT_FALSE(box->addressBookReady());
 
+    // The store reads the cards on a thread of its own before it answers.
+    EXPECT_TRUE(vendaro::test::waitUntil([&] { return box->addressBookReady(); }));
     settle();
-    EXPECT_TRUE(box->addressBookReady());
     EXPECT_NE(box->cnContactStore(), nullptr);
     EXPECT_EQ(steps, QStringList({"containers ready=0", "toolbar ready=1", "installation"}));
 }
