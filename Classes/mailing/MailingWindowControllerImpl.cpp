@@ -367,6 +367,10 @@ void MailingWindowControllerImpl::loadMailingAndFill()
     fillTextViewGroups();
     fillTextViewAoN();
     m_recipients->createRecipientArrays();
+    // The send range counts the e-mails of the loaded mailing, also when the
+    // recipients tab is never shown.
+    if (m_message)
+        m_message->setNumberOfEmails(m_recipients->numberOfEmails());
 }
 
 bool MailingWindowControllerImpl::mailingIsUsable() const

@@ -421,6 +421,9 @@ void MessageTab::radioEmailsChanged(bool range)
 
 void MessageTab::setNumberOfEmails(qint64 numberOfEmails)
 {
+    // Only a new number resets the range the user may have set.
+    if (std::max<qint64>(1, numberOfEmails) == m_numberOfEmails)
+        return;
     m_numberOfEmails = std::max<qint64>(1, numberOfEmails);
     m_rangeFrom = 1;
     m_rangeTo = m_numberOfEmails;

@@ -250,6 +250,15 @@ TEST_F(MailingWindowTest, MessageTabStoresSubjectAndHtmlAndKeepsTheRangeInBounds
     sheet()->done(0);
 }
 
+TEST_F(MailingWindowTest, TheSendRangeCountsTheEmailsWithoutTheRecipientsTabBeingShown)
+{
+    insertClubMailing([](const QString &sql) { exec(sql); });
+    open(1);
+    controller->showTab5();
+    EXPECT_EQ(controller->messageTab()->toField()->text(), QStringLiteral("3"));
+    EXPECT_EQ(controller->messageTab()->toSendEmails(), 3);
+}
+
 TEST_F(MailingWindowTest, ContinueOnTheMessageTabSendsThroughTheAccountAndLogsTheRun)
 {
     SmtpTestServer::TrustTestCa trust;
