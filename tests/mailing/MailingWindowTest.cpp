@@ -73,6 +73,7 @@ protected:
     }
 
     static qint64 selectedRun() { return StoredFormats::getUserDefaultsInt(QStringLiteral("selectedMailingRunNr")); }
+    MessageTab *openClubOnTab5();
 
     QPointer<MailingWindowControllerImpl> controller;
 };
@@ -212,13 +213,21 @@ void insertClubMailing(const std::function<void(const QString &)> &exec)
 
 } // namespace
 
-TEST_F(MailingWindowTest, MessageTabStoresSubjectAndHtmlAndKeepsTheRangeInBounds)
+// The club mailing's window, as the review leaves it, on the message tab.
+MessageTab *MailingWindowTest::openClubOnTab5()
 {
     insertClubMailing([](const QString &sql) { exec(sql); });
     open(4);
-    ASSERT_TRUE(waitFor([&] { return controller->tabCurrent() == QLatin1String("tab4"); }));
+    if (!waitFor([&] { return controller->tabCurrent() == QLatin1String("tab4"); }))
+        return nullptr;
     controller->showTab5();
-    MessageTab *tab = controller->messageTab();
+    return controller->messageTab();
+}
+
+TEST_F(MailingWindowTest, MessageTabStoresSubjectAndHtmlAndKeepsTheRangeInBounds)
+{
+    MessageTab *tab = openClubOnTab5();
+    ASSERT_NE(tab, nullptr);
     EXPECT_EQ(tab->messagePreview()->text(), QStringLiteral("Hello\nall"));
 
     tab->subjectField()->setText(QStringLiteral("Dies ist ein Test"));
@@ -326,11 +335,8 @@ QMessageBox *visibleAlert(const QString &informative)
 
 TEST_F(MailingWindowTest, EditButtonsOpenOneEditorWindowAtATimeAndTheTabFollowsTheirChanges)
 {
-    insertClubMailing([](const QString &sql) { exec(sql); });
-    open(4);
-    ASSERT_TRUE(waitFor([&] { return controller->tabCurrent() == QLatin1String("tab4"); }));
-    controller->showTab5();
-    MessageTab *tab = controller->messageTab();
+    MessageTab *tab = openClubOnTab5();
+    ASSERT_NE(tab, nullptr);
 
     // The composer edits the tab's record; its save reaches the preview.
     tab->messageEditButton()->click();
@@ -393,11 +399,8 @@ TEST_F(MailingWindowTest, EditButtonsOpenOneEditorWindowAtATimeAndTheTabFollowsT
 
 TEST_F(MailingWindowTest, AnImportThatOutlivesItsWindowUpdatesTheTabAndHoldsBackSending)
 {
-    insertClubMailing([](const QString &sql) { exec(sql); });
-    open(4);
-    ASSERT_TRUE(waitFor([&] { return controller->tabCurrent() == QLatin1String("tab4"); }));
-    controller->showTab5();
-    MessageTab *tab = controller->messageTab();
+    MessageTab *tab = openClubOnTab5();
+    ASSERT_NE(tab, nullptr);
     tab->attachEditButton()->click();
     QPointer<AttachWindowController> attach = tab->attachWindowController();
     ASSERT_TRUE(attach);
