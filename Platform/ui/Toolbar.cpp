@@ -94,6 +94,8 @@ Toolbar::Toolbar(const QString &identifier, QWidget *parent)
     m_layout = new QHBoxLayout(m_strip);
     m_layout->setContentsMargins(4, 2, 4, 2);
     m_layout->setSpacing(itemSpacing);
+    m_trailingSpace = new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum);
+    m_layout->addSpacerItem(m_trailingSpace);
     addWidget(m_strip);
 }
 
@@ -254,6 +256,7 @@ void Toolbar::insertEntry(qsizetype index, const Entry &entry)
 {
     m_entries.insert(index, entry);
     m_layout->insertWidget(int(index), entry.widget);
+    fitTrailingSpace();
 }
 
 void Toolbar::dropEntry(const Entry &entry)
@@ -262,6 +265,20 @@ void Toolbar::dropEntry(const Entry &entry)
     // The item's view sits in the widget: both go.
     delete entry.widget;
     delete entry.item;
+    fitTrailingSpace();
+}
+
+// Items keep their own width and line up from the left; only flexible spaces
+// take the room left over. Without one, the space after the last item takes
+// it, so the items do not spread out over a wide window, nor move when an
+// item with a flexible space before it comes and goes.
+void Toolbar::fitTrailingSpace()
+{
+    const bool flexible = std::any_of(m_entries.cbegin(), m_entries.cend(), [](const Entry &entry) {
+        return entry.item->itemIdentifier() == ToolbarItem::flexibleSpaceItem;
+    });
+    m_trailingSpace->changeSize(0, 0, flexible ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Minimum);
+    m_layout->invalidate();
 }
 
 void Toolbar::insertItemWithItemIdentifier(const QString &identifier, qsizetype index)

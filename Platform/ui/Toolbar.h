@@ -6,6 +6,7 @@
 #include <QToolBar>
 
 class QHBoxLayout;
+class QSpacerItem;
 class ToolbarDelegate;
 class ToolbarItem;
 
@@ -109,6 +110,7 @@ private:
     Entry makeEntry(ToolbarItem *item);
     void insertEntry(qsizetype index, const Entry &entry);
     void dropEntry(const Entry &entry);
+    void fitTrailingSpace();
     void applyDisplayMode(QWidget *widget) const;
     void applySelection(const Entry &entry) const;
     bool isSelectable(const QString &identifier) const;
@@ -119,6 +121,7 @@ private:
     ToolbarDelegate *m_delegate = nullptr;
     QWidget *m_strip = nullptr;
     QHBoxLayout *m_layout = nullptr;
+    QSpacerItem *m_trailingSpace = nullptr;
     QList<Entry> m_entries;
     DisplayMode m_displayMode = DisplayMode::IconOnly;
     bool m_allowsCustomization = true;

@@ -1,5 +1,6 @@
 #include "foundation/Defaults.h"
 #include "TestEnvironment.h"
+#include "WaitFor.h"
 #include "ui/Toolbar.h"
 #include "ui/ToolbarDelegate.h"
 #include "ui/ToolbarItem.h"
@@ -40,7 +41,13 @@ public:
 
 QToolButton *buttonOf(Toolbar *toolbar, const QString &identifier)
 {
-    const qsizetype index = toolbar->indexOfItem(identifier);
+    // Spaces have no button: count the items with one.
+    const QStringList items = toolbar->itemIdentifiers();
+    const qsizetype at = items.indexOf(identifier);
+    if (at < 0)
+        return nullptr;
+    const qsizetype index =
+        std::count_if(items.cbegin(), items.cbegin() + at, [](const QString &id) { return !ToolbarItem::isSpace(id); });
     int seen = 0;
     for (QToolButton *button : toolbar->findChildren<QToolButton *>()) {
         if (button->objectName() == QLatin1String("qt_toolbar_ext_button"))
@@ -49,6 +56,12 @@ QToolButton *buttonOf(Toolbar *toolbar, const QString &identifier)
             return button;
     }
     return nullptr;
+}
+
+int leftOf(Toolbar *toolbar, const QString &identifier)
+{
+    QToolButton *button = buttonOf(toolbar, identifier);
+    return button ? button->mapTo(toolbar, QPoint(0, 0)).x() : -1;
 }
 
 class ToolbarSelectionTest : public ::testing::Test
@@ -97,15 +110,25 @@ TEST_F(ToolbarSelectionTest, PressSelectsBeforeTheActionAndOnlyOneItemIsSelected
     EXPECT_TRUE(toolbar->selectedItemIdentifier().isEmpty());
 }
 
+// The panes' items stay where they are while the Edit item comes and goes at
+// the right end of a wide window; they neither spread out nor move.
 TEST_F(ToolbarSelectionTest, RightEndItemsComeAndGoWithoutTouchingTheSelectionOrTheSettings)
 {
+    window.resize(700, 200);
+    ASSERT_TRUE(vendaro::test::waitFor([this] { return toolbar->width() >= 650; }));
+    const int third = leftOf(toolbar, "three");
+    EXPECT_LT(third, 350) << "items spread over the toolbar";
     toolbar->setSelectedItemIdentifier("three");
     toolbar->insertItemWithItemIdentifier(ToolbarItem::flexibleSpaceItem, toolbar->count());
     toolbar->insertItemWithItemIdentifier("edit", toolbar->count());
     EXPECT_EQ(toolbar->itemIdentifiers(), (QStringList{"one", "two", "three", ToolbarItem::flexibleSpaceItem, "edit"}));
+    EXPECT_TRUE(vendaro::test::waitFor([this] { return leftOf(toolbar, "edit") > 550; })) << leftOf(toolbar, "edit");
+    EXPECT_EQ(leftOf(toolbar, "three"), third);
     toolbar->removeItemAtIndex(toolbar->indexOfItem("edit"));
     toolbar->removeItemAtIndex(toolbar->indexOfItem(ToolbarItem::flexibleSpaceItem));
     EXPECT_EQ(toolbar->itemIdentifiers(), (QStringList{"one", "two", "three"}));
+    vendaro::test::waitFor([this, third] { return leftOf(toolbar, "three") == third; }, 2000);
+    EXPECT_EQ(leftOf(toolbar, "three"), third);
     EXPECT_EQ(toolbar->selectedItemIdentifier(), "three");
     EXPECT_TRUE(buttonOf(toolbar, "three")->isChecked());
     // A toolbar the user cannot customise keeps no configuration.
