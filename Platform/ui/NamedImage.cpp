@@ -3,6 +3,7 @@
 #include "ui/UiAppearance.h"
 
 #include <QFile>
+#include <QIconEngine>
 
 namespace {
 
@@ -15,6 +16,49 @@ QString existingPath(const QString &stem)
     }
     return {};
 }
+
+// An image with a dark variant is chosen when it is drawn, so buttons and
+// toolbars made in one appearance show the other one's image after a switch
+// without being made again.
+class AppearanceIconEngine : public QIconEngine
+{
+public:
+    AppearanceIconEngine(const QString &lightPath, const QString &darkPath)
+        : m_light(lightPath)
+        , m_dark(darkPath)
+    {
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        current().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return current().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return current().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return current().pixmap(size, scale, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return current().availableSizes(mode, state);
+    }
+    bool isNull() override { return current().isNull(); }
+    QString key() const override { return QStringLiteral("vendaro.appearance"); }
+    QIconEngine *clone() const override { return new AppearanceIconEngine(*this); }
+
+private:
+    const QIcon &current() const { return UiAppearance::instance()->isDark() ? m_dark : m_light; }
+
+    QIcon m_light;
+    QIcon m_dark;
+};
 
 } // namespace
 
@@ -41,6 +85,9 @@ QPixmap NamedImage::pixmap(const QString &name)
 
 QIcon NamedImage::icon(const QString &name)
 {
-    const QString path = resourcePath(name, UiAppearance::instance()->isDark());
-    return path.isEmpty() ? QIcon() : QIcon(path);
+    const QString light = resourcePath(name, false);
+    const QString dark = resourcePath(name, true);
+    if (light == dark)
+        return light.isEmpty() ? QIcon() : QIcon(light);
+    return QIcon(new AppearanceIconEngine(light, dark));
 }

@@ -13,6 +13,8 @@ class NamedImage
 public:
     // A null pixmap for an unknown name.
     static QPixmap pixmap(const QString &name);
+    // An icon with a dark variant draws the variant of the appearance in
+    // force whenever it is drawn.
     static QIcon icon(const QString &name);
     // The resource path the name resolves to in the light or dark appearance;
     // empty for an unknown name.

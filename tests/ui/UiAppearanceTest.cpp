@@ -81,3 +81,32 @@ TEST_F(UiAppearanceTest, NamedImagesResolveByNameAndAppearance)
     EXPECT_TRUE(NamedImage::resourcePath(QStringLiteral("../checkmarkAccessory"), false).isEmpty());
     EXPECT_FALSE(NamedImage::icon(QStringLiteral("checkmarkAccessory")).isNull());
 }
+
+// A toolbar icon made before a switch shows the image of the new appearance:
+// addTB is a dark stroke in the light image and a light one in the dark.
+TEST_F(UiAppearanceTest, IconsMadeEarlierFollowTheAppearance)
+{
+    const auto lightness = [](const QIcon &icon) {
+        const QImage image = icon.pixmap(QSize(24, 24)).toImage();
+        int darkest = 255;
+        int lightest = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.alpha() < 200)
+                    continue;
+                darkest = std::min(darkest, c.lightness());
+                lightest = std::max(lightest, c.lightness());
+            }
+        }
+        return std::pair{darkest, lightest};
+    };
+    appearance->applyChoice(UiAppearance::Choice::Light);
+    const QIcon made = NamedImage::icon(QStringLiteral("addTB"));
+    EXPECT_LT(lightness(made).first, 110);
+    appearance->applyChoice(UiAppearance::Choice::Dark);
+    EXPECT_GT(lightness(made).second, 180);
+    EXPECT_GT(lightness(made).first, 110);
+    appearance->applyChoice(UiAppearance::Choice::Light);
+    EXPECT_LT(lightness(made).first, 110);
+}
