@@ -365,7 +365,9 @@ KitView *ContactCellBuilder::headerView(const QString &key, qint64 section, cons
     view->setTag(section);
     view->setBackgroundColor(background);
     auto *label = new KitLabel(ContactRowGeometry::headerLabelFrame(context.s));
-    label->setBackgroundColor(background);
+    // The header behind paints the translucent colour across the list's
+    // width; painted again under the text it would show a second shade.
+    label->setBackgroundColor(PaletteColor::clearColor());
     label->setFont(KitFont::boldSystemFont(ContactRowGeometry::headerFontSize(context.s)));
     label->setTextColor(text);
     label->setText(key.isEmpty() ? QString() : headerText(key));

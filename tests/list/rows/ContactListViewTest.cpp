@@ -92,6 +92,24 @@ TEST_F(ContactListViewTest, RowsUnderLetteredHeaders)
     EXPECT_FALSE(buttonShown);
 }
 
+// A header as wide as the list shows one shade from edge to edge, the part
+// under its title included, in both appearances.
+TEST_F(ContactListViewTest, SectionHeadersAreOneShadeAcrossTheList)
+{
+    writeThree();
+    start();
+    toolBox->setSizeValueList(4);
+    show();
+    for (const bool dark : {false, true}) {
+        toolBox->setDarkMode(dark);
+        std::unique_ptr<KitView> header(source->tableViewViewForHeaderInSection(list.get(), 0));
+        ASSERT_TRUE(header);
+        header->setFrame(QRectF(0, 0, 399, 22));
+        const QImage image = header->grab().toImage();
+        EXPECT_EQ(image.pixelColor(200, 11), image.pixelColor(380, 11)) << (dark ? "dark" : "light");
+    }
+}
+
 TEST_F(ContactListViewTest, ThePlaceholderSaysWhyNoRowIsShown)
 {
     writeThree();
