@@ -180,6 +180,9 @@ void HelpViewController::changeThemeHelp()
         list->setSectionHeaderBackgroundColor(KitColor());
         list->reloadData();
     }
+    // The reload forgets the selection; the topic shown on the right stays marked.
+    if (!m_didSelectIndexPath.isNull())
+        m_tableViewLeft->selectRowAtIndexPath(m_didSelectIndexPath, false, ListView::ScrollPositionNone);
 }
 
 // Heights --------------------------------------------------------------------------------------

@@ -67,6 +67,12 @@ TEST_F(HelpWindowTest, OpensOnTheFirstTopicWithItsPartsOnTheRight)
     help->tableViewLeft()->userSelectedRowAtIndexPath(IndexPath::indexPathForRow(1, 1));
     EXPECT_EQ(help->selectedTopic()->title, help->arrayHelp()[1].arrayContent[1].title);
     EXPECT_EQ(help->tableViewRight()->numberOfSections(), 2);
+
+    // A switch of appearance redraws both columns and keeps the topic marked.
+    box->setDarkMode(true);
+    controller->changeThemeHelp();
+    EXPECT_EQ(help->tableViewLeft()->indexPathForSelectedRow(), IndexPath::indexPathForRow(1, 1));
+    EXPECT_EQ(help->tableViewRight()->numberOfSections(), 2);
 }
 
 TEST_F(HelpWindowTest, HeadingAndRowHeights)
