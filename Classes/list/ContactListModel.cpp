@@ -115,6 +115,13 @@ void ContactListModel::onMain(const std::function<void()> &fn)
     runOnMainAndWait(fn);
 }
 
+// Queued to the model itself, so a step still queued when the model goes is
+// dropped with it instead of running on a deleted model.
+void ContactListModel::later(std::function<void()> fn)
+{
+    QMetaObject::invokeMethod(this, std::move(fn), Qt::QueuedConnection);
+}
+
 NameDisplaySettings ContactListModel::nameDisplaySettings() const
 {
     NameDisplaySettings settings;
@@ -204,7 +211,7 @@ void ContactListModel::loadDataThread(const std::shared_ptr<std::atomic<bool>> &
     const auto stop = [this, cancel] {
         if (stopping())
             return;
-        runOnMain([this] { progressStopArea(false); });
+        later([this] { progressStopArea(false); });
     };
     if (cancelled(cancel) || stopping()) {
         stop();
@@ -262,9 +269,9 @@ void ContactListModel::loadDataThread(const std::shared_ptr<std::atomic<bool>> &
         return;
     }
     onMain([this, &result] { publishLoad(result); });
-    runOnMain([this, cancel] { progressStopArea(!cancelled(cancel)); });
+    later([this, cancel] { progressStopArea(!cancelled(cancel)); });
     if (!m_toolBox.refreshOriginalDone())
-        runOnMain([this] {
+        later([this] {
             if (m_refresh)
                 m_refresh->handleRefreshContacts();
         });

@@ -166,6 +166,7 @@ private:
     void showFilterState();
 
     void onMain(const std::function<void()> &fn);
+    void later(std::function<void()> fn);
     bool stopping() const { return m_stopping.load(); }
 
     ToolBox &m_toolBox;
