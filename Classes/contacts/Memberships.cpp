@@ -13,17 +13,13 @@ namespace {
 // The unified entry of a contact linked across containers.
 constexpr qint64 linkedContactType = 1;
 
-void appendMemberships(PersonObj &person, const ContainerObj &container)
+void appendMembership(PersonObj &person, const ContainerObj &container, const GroupObj &group)
 {
-    for (const GroupObj &group : container.arrayGroups()) {
-        if (!group.hasMember(person.personId()))
-            continue;
-        AssignedObj membership;
-        membership.setContainerId(container.containerId());
-        membership.setGroupId(group.groupId());
-        membership.setGroupName(group.groupName());
-        person.arrayGroups().append(membership);
-    }
+    AssignedObj membership;
+    membership.setContainerId(container.containerId());
+    membership.setGroupId(group.groupId());
+    membership.setGroupName(group.groupName());
+    person.arrayGroups().append(membership);
 }
 
 } // namespace
@@ -47,21 +43,54 @@ void Memberships::addGroupsToPersonObj(PersonObj &person, const QString &vdGroup
 void Memberships::addStoreGroups(PersonObj &person)
 {
     const std::shared_ptr<const ContainersModel> model = m_services.containers().model();
+    QMutexLocker lock(&m_indexMutex);
+    const QHash<QString, QList<GroupPlace>> &index = groupsByMember(model);
+    const auto places = index.constFind(person.personId());
+    if (places == index.constEnd())
+        return;
+    const QList<ContainerObj> &containers = model->arrayContainersAndGroups();
     const bool linked = person.contactType() == linkedContactType;
-    // Only a linked contact looks beyond its own container; read the
-    // hidden sources once for it.
+    // A person's own container is the first one of its identifier; only a
+    // linked contact looks beyond it, into every shown store container.
+    qsizetype own = -1;
+    for (qsizetype c = 0; c < containers.size() && own < 0; ++c) {
+        if (containers.at(c).containerId() == person.containerId())
+            own = c;
+    }
+    // Read the hidden sources once, for a linked contact only.
     const QString hidden =
         linked ? StoredFormats::getUserDefaultsString(QStringLiteral("settingsHiddenSources")) : QString();
-    for (const ContainerObj &container : model->arrayContainersAndGroups()) {
-        if (container.containerId() == person.containerId()) {
-            appendMemberships(person, container);
-            if (!linked)
-                return;
-        } else if (linked && !container.isVdContainer()
-                   && !ContainersModel::isHiddenSourceIn(container.containerId(), hidden)) {
-            appendMemberships(person, container);
+    for (const GroupPlace &place : *places) {
+        const ContainerObj &container = containers.at(place.container);
+        const bool taken = linked ? container.containerId() == person.containerId()
+                                        || (!container.isVdContainer()
+                                            && !ContainersModel::isHiddenSourceIn(container.containerId(), hidden))
+                                  : place.container == own;
+        if (taken)
+            appendMembership(person, container, container.arrayGroups().at(place.group));
+    }
+}
+
+const QHash<QString, QList<Memberships::GroupPlace>> &
+Memberships::groupsByMember(const std::shared_ptr<const ContainersModel> &model)
+{
+    if (m_indexedModel == model)
+        return m_groupsByMember;
+    m_groupsByMember.clear();
+    const QList<ContainerObj> &containers = model->arrayContainersAndGroups();
+    for (qsizetype c = 0; c < containers.size(); ++c) {
+        const QList<GroupObj> &groups = containers.at(c).arrayGroups();
+        for (qsizetype g = 0; g < groups.size(); ++g) {
+            for (const QString &member : groups.at(g).arrayMembers()) {
+                QList<GroupPlace> &places = m_groupsByMember[member];
+                // One membership per group, however often a list names it.
+                if (places.isEmpty() || places.last().container != c || places.last().group != g)
+                    places.append(GroupPlace{qint32(c), qint32(g)});
+            }
         }
     }
+    m_indexedModel = model;
+    return m_groupsByMember;
 }
 
 void Memberships::addVdGroups(PersonObj &person, const QString &vdGroups, VdMemberCounts &counts)

@@ -45,12 +45,13 @@ constexpr qint64 individualCardType = 2;
 // stops soon after a cancel.
 constexpr qsizetype cancelCheckEvery = 256;
 
-PersonObj recordOfRow(const SqlStatement &row, ToolBox *toolBox)
+// Fills a record constructed in place at the end of the list: a record is
+// large, and building it elsewhere to move it there would touch it twice.
+void fillRecordOfRow(PersonObj &person, const QString &personId, const SqlStatement &row, ToolBox *toolBox)
 {
-    PersonObj person;
     person.setToolBox(toolBox);
     person.setNrType(1);
-    person.setPersonId(row.text(personIdColumn));
+    person.setPersonId(personId);
     person.setSortFirstName(row.text(sortFirstNameColumn));
     person.setSortLastName(row.text(sortLastNameColumn));
     const QString displayName = row.text(displayNameColumn);
@@ -72,8 +73,35 @@ PersonObj recordOfRow(const SqlStatement &row, ToolBox *toolBox)
     person.setAddress(row.text(addressColumn));
     person.setNotes(row.text(notesColumn));
     person.setContactType(row.integer(contactTypeColumn));
-    return person;
 }
+
+// Holds the connection's own lock while one row is stepped to and read.
+// Every column read would otherwise take and release it (the shared
+// connection is serialised), a few dozen times per row; re-entering it from
+// the thread that holds it is cheap. It is let go before the row's record is
+// worked on, so no other lock is ever taken while it is held.
+class ConnectionHold
+{
+public:
+    explicit ConnectionHold(sqlite3 *db)
+        : m_mutex(sqlite3_db_mutex(db))
+    {
+        sqlite3_mutex_enter(m_mutex);
+    }
+    ~ConnectionHold() { release(); }
+    ConnectionHold(const ConnectionHold &) = delete;
+    ConnectionHold &operator=(const ConnectionHold &) = delete;
+
+    void release()
+    {
+        if (m_mutex)
+            sqlite3_mutex_leave(m_mutex);
+        m_mutex = nullptr;
+    }
+
+private:
+    sqlite3_mutex *m_mutex;
+};
 
 } // namespace
 
@@ -128,16 +156,24 @@ ListLoad::Result ListLoad::read(sqlite3 *db, const Settings &settings, ContactSe
     VdMemberCounts perRow = settings.vdGroups;
 
     qsizetype rows = 0;
-    while (statement.step() == SQLITE_ROW) {
+    for (;;) {
         if (cancel && ++rows % cancelCheckEvery == 0 && cancel->load(std::memory_order_relaxed)) {
             result.cancelled = true;
             return result;
         }
+        ConnectionHold hold(db);
+        if (statement.step() != SQLITE_ROW)
+            break;
         const QString personId = statement.text(personIdColumn);
         const QString containerId = statement.text(containerIdColumn);
         const QString vdGroups = statement.text(vdGroupsColumn);
-        if (!result.persons.isEmpty() && result.persons.last().personId() == personId) {
-            PersonObj &person = result.persons.last();
+        const bool sameContact = !result.persons.isEmpty() && result.persons.last().personId() == personId;
+        if (!sameContact)
+            fillRecordOfRow(result.persons.emplaceBack(), personId, statement, toolBox);
+        hold.release();
+
+        PersonObj &person = result.persons.last();
+        if (sameContact) {
             if (containerId == settings.preferredContainer)
                 person.setContainerId(containerId);
             emptySources.countEmptySources(person, QString(), 0, *model);
@@ -147,15 +183,13 @@ ListLoad::Result ListLoad::read(sqlite3 *db, const Settings &settings, ContactSe
             emptySources.countEmptySources(person, QString(), 1, *model);
             continue;
         }
-        PersonObj person = recordOfRow(statement, toolBox);
-        const qint32 position = qint32(result.persons.size());
+        const qint32 position = qint32(result.persons.size() - 1);
         person.setIndPerson(position);
         PersonFields::addContainer(containerId, person, modelContainerIds);
         memberships.addGroupsToPersonObj(person, vdGroups, perRow);
         emptySources.countEmptySources(person, QString(), 1, *model);
         const QString sortName = settings.sortByLastName ? person.sortLastName() : person.sortFirstName();
         result.entries.append(SectionKeys::Entry{sortName, personId, position});
-        result.persons.append(std::move(person));
     }
     countVdGroupMembers(settings, result);
     return result;

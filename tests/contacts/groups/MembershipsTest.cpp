@@ -88,6 +88,30 @@ TEST_F(MembershipsTest, ALinkedContactCollectsVisibleContainersAndItsOwnEvenWhen
     EXPECT_EQ(groupIds(card), QStringList{QStringLiteral("work:g-team")});
 }
 
+// Memberships come from the snapshot published last, also after an earlier
+// one was asked already.
+TEST_F(MembershipsTest, AGroupChangedInANewSnapshotCountsAtOnce)
+{
+    PersonObj before = person(QStringLiteral("anna"), QStringLiteral("default"), 0);
+    add(before, QString());
+    EXPECT_EQ(groupIds(before), QStringList{QStringLiteral("default:g-friends")});
+
+    services->containers().changeModel([](QList<ContainerObj> &containers) {
+        for (ContainerObj &container : containers) {
+            for (GroupObj &group : container.arrayGroups()) {
+                if (group.groupId() == QStringLiteral("g-friends"))
+                    group.setArrayMembers({QStringLiteral("ben")});
+            }
+        }
+    });
+    PersonObj anna = person(QStringLiteral("anna"), QStringLiteral("default"), 0);
+    add(anna, QString());
+    EXPECT_TRUE(anna.arrayGroups().isEmpty());
+    PersonObj ben = person(QStringLiteral("ben"), QStringLiteral("default"), 0);
+    add(ben, QString());
+    EXPECT_EQ(groupIds(ben), (QStringList{QStringLiteral("default:g-friends"), QStringLiteral("default:g-colleagues")}));
+}
+
 TEST_F(MembershipsTest, OwnGroupTextCountsOnlyActiveGroupsByWholeIdentifier)
 {
     PersonObj ben = person(QStringLiteral("ben"), QStringLiteral("default"), 0);
