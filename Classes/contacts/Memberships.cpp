@@ -43,10 +43,9 @@ void Memberships::addGroupsToPersonObj(PersonObj &person, const QString &vdGroup
 void Memberships::addStoreGroups(PersonObj &person)
 {
     const std::shared_ptr<const ContainersModel> model = m_services.containers().model();
-    QMutexLocker lock(&m_indexMutex);
-    const QHash<QString, QList<GroupPlace>> &index = groupsByMember(model);
-    const auto places = index.constFind(person.personId());
-    if (places == index.constEnd())
+    const std::shared_ptr<const MemberIndex> index = groupsByMember(model);
+    const auto places = index->constFind(person.personId());
+    if (places == index->constEnd())
         return;
     const QList<ContainerObj> &containers = model->arrayContainersAndGroups();
     const bool linked = person.contactType() == linkedContactType;
@@ -71,18 +70,19 @@ void Memberships::addStoreGroups(PersonObj &person)
     }
 }
 
-const QHash<QString, QList<Memberships::GroupPlace>> &
+std::shared_ptr<const Memberships::MemberIndex>
 Memberships::groupsByMember(const std::shared_ptr<const ContainersModel> &model)
 {
+    QMutexLocker lock(&m_indexMutex);
     if (m_indexedModel == model)
         return m_groupsByMember;
-    m_groupsByMember.clear();
+    auto index = std::make_shared<MemberIndex>();
     const QList<ContainerObj> &containers = model->arrayContainersAndGroups();
     for (qsizetype c = 0; c < containers.size(); ++c) {
         const QList<GroupObj> &groups = containers.at(c).arrayGroups();
         for (qsizetype g = 0; g < groups.size(); ++g) {
             for (const QString &member : groups.at(g).arrayMembers()) {
-                QList<GroupPlace> &places = m_groupsByMember[member];
+                QList<GroupPlace> &places = (*index)[member];
                 // One membership per group, however often a list names it.
                 if (places.isEmpty() || places.last().container != c || places.last().group != g)
                     places.append(GroupPlace{qint32(c), qint32(g)});
@@ -90,6 +90,7 @@ Memberships::groupsByMember(const std::shared_ptr<const ContainersModel> &model)
         }
     }
     m_indexedModel = model;
+    m_groupsByMember = std::move(index);
     return m_groupsByMember;
 }
 

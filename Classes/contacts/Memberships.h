@@ -37,14 +37,16 @@ private:
 
     void addStoreGroups(PersonObj &person);
     static void addVdGroups(PersonObj &person, const QString &vdGroups, VdMemberCounts &counts);
+    using MemberIndex = QHash<QString, QList<GroupPlace>>;
     // The groups listing each identifier, in the model's order of
     // containers and groups, built once per model snapshot: a load asks for
-    // tens of thousands of persons, and searching every group's member list
-    // for each of them cost more than the rest of the load.
-    const QHash<QString, QList<GroupPlace>> &groupsByMember(const std::shared_ptr<const ContainersModel> &model);
+    // tens of thousands of persons, on several threads, and searching every
+    // group's member list for each of them cost more than the rest of the
+    // load. The index itself is never changed once built.
+    std::shared_ptr<const MemberIndex> groupsByMember(const std::shared_ptr<const ContainersModel> &model);
 
     ContactServices &m_services;
     QMutex m_indexMutex;
     std::shared_ptr<const ContainersModel> m_indexedModel;
-    QHash<QString, QList<GroupPlace>> m_groupsByMember;
+    std::shared_ptr<const MemberIndex> m_groupsByMember;
 };

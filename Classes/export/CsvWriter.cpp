@@ -15,8 +15,20 @@ constexpr int formattedLines = 5;
 } // namespace
 
 CsvWriter::CsvWriter(const ExportPlan &plan)
-    : m_plan(plan)
+    : m_plan(plan),
+      m_chosen(plan.separator.isEmpty() ? QChar() : plan.separator.at(0)),
+      m_other(m_chosen == QLatin1Char(',') ? QLatin1Char(';') : QLatin1Char(','))
 {
+    for (const QString &key : plan.itemsWished) {
+        Item item;
+        item.key = key;
+        item.mailing = plan.isMailingItem(key);
+        item.address = key.contains(QLatin1String("address-"));
+        item.date = key.contains(QLatin1String("date-"));
+        item.source = key == QLatin1String("source");
+        item.social = key == QLatin1String("socialProf");
+        m_items.append(item);
+    }
 }
 
 QString CsvWriter::cellText(const QString &value, const QString &separator)
@@ -59,27 +71,49 @@ void CsvWriter::writeHeaderSeparated(const SeparatedLayout &layout)
 void CsvWriter::writeToCSV(const ExportRecord &record, const ExportRunCounters &counters)
 {
     m_maxMailing = counters.maxMailing;
-    QStringList cells;
-    for (const QString &item : m_plan.itemsWished)
-        addItem(record, item, cells);
-    addOverflowTexts(record.text(QStringLiteral("extended-phone")), counters.maxPhoneExtended, cells);
-    addOverflowTexts(record.text(QStringLiteral("extended-mail")), counters.maxMailExtended, cells);
-    addOverflowAddresses(record, counters.maxAddressExtended, cells);
-    addOverflowTexts(record.text(QStringLiteral("extended-url")), counters.maxUrlExtended, cells);
-    addOverflowTexts(record.text(QStringLiteral("extended-im")), counters.maxImExtended, cells);
-    addOverflowDates(record.text(QStringLiteral("extended-date")), counters.maxDateExtended, cells);
-
-    for (const QString &cell : cells) {
-        m_stringOut += cellText(cell, m_plan.separator);
-        m_stringOut += m_plan.separator;
-    }
+    for (const Item &item : std::as_const(m_items))
+        addItem(record, item);
+    addOverflowTexts(record.text(QStringLiteral("extended-phone")), counters.maxPhoneExtended);
+    addOverflowTexts(record.text(QStringLiteral("extended-mail")), counters.maxMailExtended);
+    addOverflowAddresses(record, counters.maxAddressExtended);
+    addOverflowTexts(record.text(QStringLiteral("extended-url")), counters.maxUrlExtended);
+    addOverflowTexts(record.text(QStringLiteral("extended-im")), counters.maxImExtended);
+    addOverflowDates(record.text(QStringLiteral("extended-date")), counters.maxDateExtended);
     m_stringOut += QLatin1Char('\n');
 }
 
-void CsvWriter::addEmpty(QStringList &cells, qsizetype count) const
+void CsvWriter::addCell(const QString &value)
+{
+    // The same text as cellText(value, separator), without a copy of the
+    // value in between.
+    const auto needsChange = [this](QChar c) {
+        return (c == m_chosen && !m_chosen.isNull()) || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+    };
+    if (std::none_of(value.cbegin(), value.cend(), needsChange)) {
+        m_stringOut += value;
+    } else {
+        for (qsizetype i = 0; i < value.size(); ++i) {
+            const QChar c = value.at(i);
+            if (c == m_chosen && !m_chosen.isNull()) {
+                m_stringOut += m_other;
+            } else if (c == QLatin1Char('\r')) {
+                m_stringOut += QLatin1Char(' ');
+                if (i + 1 < value.size() && value.at(i + 1) == QLatin1Char('\n'))
+                    ++i;
+            } else if (c == QLatin1Char('\n')) {
+                m_stringOut += QLatin1Char(' ');
+            } else {
+                m_stringOut += c;
+            }
+        }
+    }
+    m_stringOut += m_plan.separator;
+}
+
+void CsvWriter::addEmpty(qsizetype count)
 {
     for (qsizetype i = 0; i < count; ++i)
-        cells.append(QString());
+        m_stringOut += m_plan.separator;
 }
 
 int CsvWriter::addressColumns() const
@@ -90,63 +124,60 @@ int CsvWriter::addressColumns() const
     return columns;
 }
 
-void CsvWriter::addAddress(const ExportAddress &address, QStringList &cells) const
+void CsvWriter::addAddress(const ExportAddress &address)
 {
     for (const QString &part : m_plan.itemsAddrFields) {
         if (part != QLatin1String("formatted")) {
-            cells.append(address.part(part));
+            addCell(address.part(part));
             continue;
         }
         const QStringList lines = address.formatted.split(QLatin1Char('\n'));
         for (int line = 0; line < formattedLines; ++line)
-            cells.append(lines.value(line));
+            addCell(lines.value(line));
     }
 }
 
-void CsvWriter::addItem(const ExportRecord &record, const QString &item, QStringList &cells) const
+void CsvWriter::addItem(const ExportRecord &record, const Item &item)
 {
-    const bool mailing = m_plan.isMailingItem(item);
-    const bool address = item.contains(QLatin1String("address-"));
-    const bool date = item.contains(QLatin1String("date-"));
     const int mailingWidth = m_plan.isEmailMailing() ? 3 : 2;
-    if (!record.has(item)) {
-        if (mailing)
-            addEmpty(cells, m_maxMailing * mailingWidth);
-        else if (address)
-            addEmpty(cells, addressColumns());
-        else if (date)
-            addEmpty(cells, m_plan.itemsDates.size());
+    if (!record.has(item.key)) {
+        if (item.mailing)
+            addEmpty(m_maxMailing * mailingWidth);
+        else if (item.address)
+            addEmpty(addressColumns());
+        else if (item.date)
+            addEmpty(m_plan.itemsDates.size());
         else
-            addEmpty(cells, 1);
+            addEmpty(1);
         return;
     }
-    if (item == QLatin1String("source")) {
-        cells.append(m_plan.sourceName(record.text(item)));
-    } else if (mailing) {
+    if (item.source) {
+        addCell(m_plan.sourceName(record.text(item.key)));
+    } else if (item.mailing) {
         for (const ExportMailingObj &recipient : record.mailing) {
             if (m_plan.isEmailMailing())
-                cells.append(ExportWords::sendTypeWord(recipient.sendType()));
-            cells.append(recipient.value());
-            cells.append(recipient.label());
+                addCell(ExportWords::sendTypeWord(recipient.sendType()));
+            addCell(recipient.value());
+            addCell(recipient.label());
         }
-        addEmpty(cells, (m_maxMailing - record.mailing.size()) * mailingWidth);
-    } else if (address) {
-        addAddress(record.addresses.value(item).value(0), cells);
-    } else if (date) {
-        const QStringList parts = record.text(item).split(ExportRecord::entrySeparator);
+        addEmpty((m_maxMailing - record.mailing.size()) * mailingWidth);
+    } else if (item.address) {
+        addAddress(record.addresses.value(item.key).value(0));
+    } else if (item.date) {
+        const QStringList parts = record.text(item.key).split(ExportRecord::entrySeparator);
         for (const QString &style : m_plan.itemsDates)
-            cells.append(style == QLatin1String("formatted") ? parts.value(1) : parts.value(0));
-    } else if (item == QLatin1String("socialProf")) {
+            addCell(style == QLatin1String("formatted") ? parts.value(1) : parts.value(0));
+    } else if (item.social) {
         QStringList profiles;
         for (const ExportSocial &profile : record.socialProfiles)
             profiles.append(QStringLiteral("%1: %2").arg(profile.service, profile.username));
-        cells.append(profiles.join(QStringLiteral(", ")));
+        addCell(profiles.join(QStringLiteral(", ")));
     } else {
-        cells.append(record.text(item));
+        addCell(record.text(item.key));
     }
 }
 
-void CsvWriter::addOverflowTexts(const QString &text, qint64 counter, QStringList &cells) const
+void CsvWriter::addOverflowTexts(const QString &text, qint64 counter)
 {
     if (counter <= 0)
         return;
@@ -155,29 +186,29 @@ void CsvWriter::addOverflowTexts(const QString &text, qint64 counter, QStringLis
         for (const QString &entry : text.split(ExportRecord::overflowSeparator)) {
             const QStringList parts = entry.split(ExportRecord::entrySeparator);
             if (parts.size() == 2) {
-                cells.append(parts.at(1));
-                cells.append(SharedBox::textLabel(parts.at(0)));
+                addCell(parts.at(1));
+                addCell(SharedBox::textLabel(parts.at(0)));
             } else {
-                addEmpty(cells, 2);
+                addEmpty(2);
             }
             ++written;
         }
     }
-    addEmpty(cells, (counter - written) * 2);
+    addEmpty((counter - written) * 2);
 }
 
-void CsvWriter::addOverflowAddresses(const ExportRecord &record, qint64 counter, QStringList &cells) const
+void CsvWriter::addOverflowAddresses(const ExportRecord &record, qint64 counter)
 {
     if (counter <= 0)
         return;
     for (const ExportAddress &address : record.extendedAddresses) {
-        addAddress(address, cells);
-        cells.append(SharedBox::textLabel(address.label));
+        addAddress(address);
+        addCell(SharedBox::textLabel(address.label));
     }
-    addEmpty(cells, (counter - record.extendedAddresses.size()) * (addressColumns() + 1));
+    addEmpty((counter - record.extendedAddresses.size()) * (addressColumns() + 1));
 }
 
-void CsvWriter::addOverflowDates(const QString &text, qint64 counter, QStringList &cells) const
+void CsvWriter::addOverflowDates(const QString &text, qint64 counter)
 {
     if (counter <= 0)
         return;
@@ -187,13 +218,13 @@ void CsvWriter::addOverflowDates(const QString &text, qint64 counter, QStringLis
             const QStringList parts = entry.split(ExportRecord::entrySeparator);
             if (parts.size() == 3) {
                 for (const QString &style : m_plan.itemsDates)
-                    cells.append(style == QLatin1String("formatted") ? parts.at(2) : parts.at(1));
-                cells.append(SharedBox::textLabel(parts.at(0)));
+                    addCell(style == QLatin1String("formatted") ? parts.at(2) : parts.at(1));
+                addCell(SharedBox::textLabel(parts.at(0)));
             } else {
-                addEmpty(cells, m_plan.itemsDates.size() + 1);
+                addEmpty(m_plan.itemsDates.size() + 1);
             }
             ++written;
         }
     }
-    addEmpty(cells, (counter - written) * (m_plan.itemsDates.size() + 1));
+    addEmpty((counter - written) * (m_plan.itemsDates.size() + 1));
 }

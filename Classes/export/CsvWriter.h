@@ -2,6 +2,7 @@
 
 #include "export/ExportPlan.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -32,15 +33,32 @@ public:
     static QString cellText(const QString &value, const QString &separator);
 
 private:
-    void addItem(const ExportRecord &record, const QString &item, QStringList &cells) const;
-    void addAddress(const ExportAddress &address, QStringList &cells) const;
-    void addEmpty(QStringList &cells, qsizetype count) const;
-    void addOverflowTexts(const QString &text, qint64 counter, QStringList &cells) const;
-    void addOverflowAddresses(const ExportRecord &record, qint64 counter, QStringList &cells) const;
-    void addOverflowDates(const QString &text, qint64 counter, QStringList &cells) const;
+    // What an item of the plan is, worked out once per run rather than
+    // once per contact.
+    struct Item
+    {
+        QString key;
+        bool mailing = false;
+        bool address = false;
+        bool date = false;
+        bool source = false;
+        bool social = false;
+    };
+
+    // Data cells go straight into the text, each followed by the separator.
+    void addCell(const QString &value);
+    void addEmpty(qsizetype count);
+    void addItem(const ExportRecord &record, const Item &item);
+    void addAddress(const ExportAddress &address);
+    void addOverflowTexts(const QString &text, qint64 counter);
+    void addOverflowAddresses(const ExportRecord &record, qint64 counter);
+    void addOverflowDates(const QString &text, qint64 counter);
     int addressColumns() const;
 
     const ExportPlan &m_plan;
+    QList<Item> m_items;
+    QChar m_chosen;
+    QChar m_other;
     QString m_stringOut;
     qint64 m_maxMailing = 0;
 };
