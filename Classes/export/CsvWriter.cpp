@@ -16,19 +16,10 @@ constexpr int formattedLines = 5;
 
 CsvWriter::CsvWriter(const ExportPlan &plan)
     : m_plan(plan),
+      m_items(plan.wishedItems()),
       m_chosen(plan.separator.isEmpty() ? QChar() : plan.separator.at(0)),
       m_other(m_chosen == QLatin1Char(',') ? QLatin1Char(';') : QLatin1Char(','))
 {
-    for (const QString &key : plan.itemsWished) {
-        Item item;
-        item.key = key;
-        item.mailing = plan.isMailingItem(key);
-        item.address = key.contains(QLatin1String("address-"));
-        item.date = key.contains(QLatin1String("date-"));
-        item.source = key == QLatin1String("source");
-        item.social = key == QLatin1String("socialProf");
-        m_items.append(item);
-    }
 }
 
 QString CsvWriter::cellText(const QString &value, const QString &separator)

@@ -33,17 +33,7 @@ public:
     static QString cellText(const QString &value, const QString &separator);
 
 private:
-    // What an item of the plan is, worked out once per run rather than
-    // once per contact.
-    struct Item
-    {
-        QString key;
-        bool mailing = false;
-        bool address = false;
-        bool date = false;
-        bool source = false;
-        bool social = false;
-    };
+    using Item = ExportPlan::Item;
 
     // Data cells go straight into the text, each followed by the separator.
     void addCell(const QString &value);

@@ -15,7 +15,7 @@ constexpr int plainWidth = 4000;
 } // namespace
 
 ExcelSeparatedWriter::ExcelSeparatedWriter(const ExportPlan &plan, ExcelExportSheet &sheet)
-    : m_plan(plan), m_sheet(sheet)
+    : m_plan(plan), m_items(plan.wishedItems()), m_sheet(sheet)
 {
 }
 
@@ -34,7 +34,7 @@ void ExcelSeparatedWriter::writeToExcelSeparated(const ExportRecord &record, int
     m_maxMailing = counters.maxMailing;
     m_sheet.beginRow();
     int column = 0;
-    for (const QString &item : m_plan.itemsWished)
+    for (const ExportPlan::Item &item : std::as_const(m_items))
         writeItem(record, item, row, column);
 
     writeOverflowTexts(record.text(QStringLiteral("extended-phone")), counters.maxPhoneExtended, row, column);
@@ -55,25 +55,22 @@ void ExcelSeparatedWriter::writeAddressParts(const ExportAddress &address, int r
     }
 }
 
-void ExcelSeparatedWriter::writeItem(const ExportRecord &record, const QString &item, int row, int &column)
+void ExcelSeparatedWriter::writeItem(const ExportRecord &record, const ExportPlan::Item &item, int row, int &column)
 {
-    const bool mailing = m_plan.isMailingItem(item);
-    const bool address = item.contains(QLatin1String("address-"));
-    const bool date = item.contains(QLatin1String("date-"));
-    if (!record.has(item)) {
-        if (mailing)
+    if (!record.has(item.key)) {
+        if (item.mailing)
             column += int(m_maxMailing) * (m_plan.isEmailMailing() ? 3 : 2);
-        else if (address)
+        else if (item.address)
             column += int(m_plan.itemsAddrFields.size());
-        else if (date)
+        else if (item.date)
             column += int(m_plan.itemsDates.size());
         else
             column += 1;
         return;
     }
-    if (item == QLatin1String("source")) {
-        m_sheet.text(row, column++, m_plan.sourceName(record.text(item)));
-    } else if (mailing) {
+    if (item.source) {
+        m_sheet.text(row, column++, m_plan.sourceName(record.text(item.key)));
+    } else if (item.mailing) {
         const int width = m_plan.isEmailMailing() ? 3 : 2;
         const int end = column + int(m_maxMailing) * width;
         for (const ExportMailingObj &recipient : record.mailing) {
@@ -83,17 +80,17 @@ void ExcelSeparatedWriter::writeItem(const ExportRecord &record, const QString &
             m_sheet.text(row, column++, recipient.label());
         }
         column = std::max(column, end);
-    } else if (address) {
-        writeAddressParts(record.addresses.value(item).value(0), row, column);
-    } else if (date) {
+    } else if (item.address) {
+        writeAddressParts(record.addresses.value(item.key).value(0), row, column);
+    } else if (item.date) {
         for (qsizetype i = 0; i < m_plan.itemsDates.size(); ++i)
-            m_sheet.dateCell(row, column++, record.text(item));
-    } else if (item == QLatin1String("socialProf")) {
+            m_sheet.dateCell(row, column++, record.text(item.key));
+    } else if (item.social) {
         for (const ExportSocial &profile : record.socialProfiles)
             m_sheet.append(row, column, QStringLiteral("%1: %2").arg(profile.service, profile.username));
         ++column;
     } else {
-        m_sheet.text(row, column++, record.text(item), item == QLatin1String("notes"));
+        m_sheet.text(row, column++, record.text(item.key), item.notes);
     }
 }
 

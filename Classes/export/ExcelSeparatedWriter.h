@@ -19,13 +19,14 @@ public:
     void writeToExcelSeparated(const ExportRecord &record, int row, const ExportRunCounters &counters);
 
 private:
-    void writeItem(const ExportRecord &record, const QString &item, int row, int &column);
+    void writeItem(const ExportRecord &record, const ExportPlan::Item &item, int row, int &column);
     void writeOverflowTexts(const QString &text, qint64 counter, int row, int &column);
     void writeOverflowAddresses(const ExportRecord &record, qint64 counter, int row, int &column);
     void writeOverflowDates(const QString &text, qint64 counter, int row, int &column);
     void writeAddressParts(const struct ExportAddress &address, int row, int &column);
 
     const ExportPlan &m_plan;
+    const QList<ExportPlan::Item> m_items;
     ExcelExportSheet &m_sheet;
     qint64 m_maxMailing = 0;
 };

@@ -21,6 +21,24 @@ ExportPlan ExportPlan::fromProfile(const ExportObj &profile, qint64 mailingMode)
     return plan;
 }
 
+QList<ExportPlan::Item> ExportPlan::wishedItems() const
+{
+    QList<Item> items;
+    items.reserve(itemsWished.size());
+    for (const QString &key : itemsWished) {
+        Item item;
+        item.key = key;
+        item.mailing = isMailingItem(key);
+        item.address = key.contains(QLatin1String("address-"));
+        item.date = key.contains(QLatin1String("date-"));
+        item.source = key == QLatin1String("source");
+        item.social = key == QLatin1String("socialProf");
+        item.notes = key == QLatin1String("notes");
+        items.append(item);
+    }
+    return items;
+}
+
 QString ExportPlan::mailingItem() const
 {
     if (mailingMode == 2)

@@ -3,6 +3,7 @@
 #include "export/ExportObj.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +40,20 @@ struct ExportPlan
     QString sourceName(const QString &containerId) const;
     // The worksheet's name: the profile name, "Vendaro" when empty.
     QString sheetName() const;
+
+    // What an item of itemsWished is, worked out once per run rather than
+    // once per contact by the writers.
+    struct Item
+    {
+        QString key;
+        bool mailing = false;
+        bool address = false;
+        bool date = false;
+        bool source = false;
+        bool social = false;
+        bool notes = false;
+    };
+    QList<Item> wishedItems() const;
 
     // First part of a key ("phone" of "phone-work"), the key itself without "-".
     static QString kindOf(const QString &key);

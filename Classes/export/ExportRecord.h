@@ -49,10 +49,10 @@ class ExportRecord
 {
 public:
     ExportTextMap texts;
-    QHash<QString, QStringList> valueLists;
+    ExportKeyMap<QStringList> valueLists;
     // "address-work", "address-home", "address-other": one address in an
     // export record, all of them in a print record.
-    QHash<QString, QList<ExportAddress>> addresses;
+    ExportKeyMap<QList<ExportAddress>> addresses;
     QList<ExportAddress> extendedAddresses;
     QList<ExportSocial> socialProfiles;
     // Under "export-mailing-email" or "export-mailing-sms".

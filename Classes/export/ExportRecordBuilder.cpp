@@ -14,7 +14,7 @@
 #include "export/ExportLabels.h"
 #include "mailing/MailingObj.h"
 
-#include <QSet>
+#include <QVarLengthArray>
 
 #include <mutex>
 
@@ -99,7 +99,7 @@ public:
             return;
         }
         if (!key.isEmpty() && !m_used.contains(key)) {
-            m_used.insert(key);
+            m_used.append(key);
             m_record.texts.insert(key, value);
             return;
         }
@@ -117,7 +117,9 @@ public:
 private:
     ExportRecord &m_record;
     bool m_listsPerKey;
-    QSet<QString> m_used;
+    // The few keys of one kind taken already; a hash table would cost more
+    // to set up than it saves, once per kind and contact.
+    QVarLengthArray<QString, 8> m_used;
     QStringList m_overflow;
 };
 
