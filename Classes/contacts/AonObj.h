@@ -47,3 +47,7 @@ private:
     QString m_searchPhone = QStringLiteral("");
     QString m_searchMail = QStringLiteral("");
 };
+
+// Only texts: the index grows by moving its memory, not by copying tens of
+// thousands of entries one by one while the main thread writes rows.
+Q_DECLARE_TYPEINFO(AonObj, Q_RELOCATABLE_TYPE);

@@ -98,11 +98,17 @@ void generate(World &w, int contacts)
 
 // What the program does at its start: the shared object, whose store reads
 // every card before it answers the access request, and the contact cache.
-void start(World &w)
+// constructMs: how long the objects took to make, before the event loop
+// could run again.
+void start(World &w, double *constructMs = nullptr)
 {
+    QElapsedTimer construction;
+    construction.start();
     w.toolBox = ToolBoxFactory::make();
     w.toolBox->createTables();
     w.cache = std::make_unique<ContactCache>(*w.toolBox);
+    if (constructMs)
+        *constructMs = double(construction.nsecsElapsed()) / 1e6;
     World *raw = &w;
     QObject::connect(&w.cache->refresh(), &ContactRefresh::refreshEnded,
                      [raw](const ContactRefresh::Outcome &outcome) {
@@ -223,15 +229,22 @@ void BM_FromStart(benchmark::State &state)
         lastCommitNs.store(0);
         QElapsedTimer phase;
         phase.start();
-        start(w);
+        double constructMs = 0;
+        start(w, &constructMs);
         const double storeReadMs = double(phase.nsecsElapsed()) / 1e6;
+        const double readLateMs = probe.worstLateMs();
+        probe.restart();
         w.toolBox->setDoInstall(true);
         firstCaching(w);
         const double everyRowCachedMs = double(lastCommitNs.load()) / 1e6;
         state.SetIterationTime(everyRowCachedMs / 1e3);
         state.counters["storeReadMs"] = storeReadMs;
         state.counters["cachingMs"] = everyRowCachedMs - storeReadMs;
-        state.counters["startLateMs"] = probe.worstLateMs();
+        // The making of the objects blocks the event loop by itself; the read
+        // behind it should not.
+        state.counters["constructMs"] = constructMs;
+        state.counters["readLateMs"] = readLateMs;
+        state.counters["cachingLateMs"] = probe.worstLateMs();
 
         probe.restart();
         phase.restart();
