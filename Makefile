@@ -24,15 +24,17 @@ test: setup build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # -O1 keeps the run fast enough while the reports still point at the right
-# lines. Any finding ends the test that made it. Leaks are not looked for:
-# the toolkit keeps objects until exit on purpose.
+# lines; line tables only (-g1, also in place of the build type's -g) keep
+# the build small. Any finding ends the test that made it. Leaks are not
+# looked for: the toolkit keeps objects until exit on purpose.
 SANITIZE_BUILD ?= build-sanitize
-SANITIZE_FLAGS = -O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all
+SANITIZE_FLAGS = -O1 -g1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all
 SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=0:halt_on_error=1:detect_stack_use_after_return=0 \
                UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 test-sanitized: setup
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVENDARO_BUILD_BENCH=OFF \
+	  -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
 	  "-DCMAKE_C_FLAGS=$(SANITIZE_FLAGS)" "-DCMAKE_CXX_FLAGS=$(SANITIZE_FLAGS)" \
 	  "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined"
 	$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)

@@ -63,8 +63,7 @@ TEST(KitScrollView, AnimatedScrollEndsAtItsTarget)
     scroll.setContentOffset(QPointF(0, 300), true);
     EXPECT_TRUE(scroll.isScrollAnimating());
     EXPECT_EQ(scroll.targetContentOffset(), QPointF(0, 300));
-    kittest::spin(400);
-    EXPECT_FALSE(scroll.isScrollAnimating());
+    EXPECT_TRUE(vendaro::test::waitUntil([&scroll] { return !scroll.isScrollAnimating(); }));
     EXPECT_EQ(scroll.contentOffset(), QPointF(0, 300));
 }
 

@@ -350,7 +350,7 @@ TEST_F(ContactRefreshTest, TheProgramsOwnSavesStartNoRefresh)
 
     // A change by someone else is refreshed, even right after the program's own.
     writeCard(QStringLiteral("default"), QStringLiteral("ben"), {QStringLiteral("FN:Ben Changed")});
-    EXPECT_TRUE(waitForRefreshEnd(3000));
+    EXPECT_TRUE(waitForRefreshEnd(10000));
 }
 
 TEST_F(ContactRefreshTest, NotificationsOutsideTheNormalStateOnlyRememberTheRefresh)
@@ -461,7 +461,7 @@ TEST_F(ContactRefreshTest, TheRequestAfterTheFirstCachingIsDroppedOnce)
     EXPECT_EQ(Defaults::integer(QStringLiteral("disableRefreshAfterCache")), 0);
     refresh().handleRefreshContacts();
     EXPECT_NE(refresh().timerRefreshLaunch(), nullptr);
-    EXPECT_TRUE(waitForRefreshEnd(5000));
+    EXPECT_TRUE(waitForRefreshEnd(10000));
 }
 
 TEST_F(ContactRefreshTest, TheRefreshSleepsWhileAMailingIsPrepared)
@@ -481,7 +481,7 @@ TEST_F(ContactRefreshTest, TheRefreshSleepsWhileAMailingIsPrepared)
     EXPECT_EQ(toolBox->transactionCounter(), 0) << "the refresh commits before it sleeps";
     toolBox->setMailingThreadExecuting(false);
     ContactRefresh::Outcome outcome;
-    ASSERT_TRUE(waitForRefreshEnd(5000, &outcome));
+    ASSERT_TRUE(waitForRefreshEnd(10000, &outcome));
     EXPECT_FALSE(toolBox->refreshSleeping());
     EXPECT_EQ(outcome.changed, 1);
 }

@@ -1,6 +1,7 @@
 // Commands of menus, toolbar, tray and other windows, against stand-ins for
 // the windows of the later subsystems.
 
+#include "EventLoop.h"
 #include "LaunchFixture.h"
 
 #include "foundation/Defaults.h"
@@ -8,6 +9,7 @@
 #include "app/SSWindow.h"
 #include "core/ToolBox.h"
 #include "core/Translations.h"
+#include "mailing/TableMailingObj.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -125,9 +127,7 @@ TEST_F(CommandRoutingTest, MailingDialogsCloseTheMailingsAuxiliaryWindows)
     delegate->buttonFilterPressed();
     log.calls.clear();
 
-    // The record is only handed on by reference; the stand-in never reads it.
-    alignas(std::max_align_t) const char storage[256] = {};
-    const auto &mailing = *reinterpret_cast<const TableMailingObj *>(storage);
+    const TableMailingObj mailing;
     delegate->openFilterForMailingGroups(mailing);
     EXPECT_FALSE(attach->isVisible());
     EXPECT_FALSE(photo->isVisible());
@@ -334,7 +334,8 @@ TEST_F(CommandRoutingTest, CommandsWithoutTheirWindowOnlyClose)
 TEST_F(CommandRoutingTest, DatabaseVerificationShowsTheReportWithTheAddressBooks)
 {
     // The store answers the access request on a later turn.
-    spin(100);
+    ASSERT_TRUE(vendaro::test::waitUntil([this] { return box().addressBookReady(); }));
+    spin();
     delegate->doDatabaseVerification();
     spin();
     QMessageBox *sheet = nullptr;

@@ -1,3 +1,4 @@
+#include "EventLoop.h"
 #include "SettingsFixture.h"
 
 #include "foundation/Defaults.h"
@@ -265,8 +266,12 @@ TEST_F(PreferencesWindowTest, PlaceIsKeptRelativeToTheMainWindowPerScreenLayout)
     EXPECT_NEAR(offset.x(), 290 - 200, 1);
     EXPECT_NEAR(offset.y(), 25, 1);
 
+    // The window stores its place once the move has settled. Waiting for
+    // that leaves no store pending that would later measure against a main
+    // window moved in the meantime.
+    const QString unmoved = Defaults::string(keeper.pointKey());
     window->move(window->pos() + QPoint(40, 30));
-    controller->windowDidMove();
+    ASSERT_TRUE(vendaro::test::waitUntil([&] { return Defaults::string(keeper.pointKey()) != unmoved; }));
     const QPointF moved = GeometryText::pointFromString(Defaults::string(keeper.pointKey()));
     EXPECT_NEAR(moved.x(), offset.x() + 40, 1);
     EXPECT_NEAR(moved.y(), offset.y() + 30, 1);
