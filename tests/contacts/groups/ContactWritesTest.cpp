@@ -59,7 +59,7 @@ protected:
 TEST_F(ContactWritesTest, InsertWritesANewCardIntoTheUsedContainerAndItsCacheRow)
 {
     const QStringList before = vcfFiles(root + QStringLiteral("/default"));
-    const QByteArray jpeg("\xff\xd8\xff\xe0 fake jpeg", 17);
+    const QByteArray jpeg("\xff\xd8\xff\xe0 fake jpeg");
     ASSERT_TRUE(PersonPhotoFile::writeJpegData(QStringLiteral("card-new-1"), jpeg));
     PersonObj p = newPerson();
     p.setProfilePhoto(1);
