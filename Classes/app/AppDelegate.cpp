@@ -4,6 +4,7 @@
 #include "ui/ApplicationEvents.h"
 #include "list/AreaViewController.h"
 #include "contacts/ContactBox.h"
+#include "contacts/AonArray.h"
 #include "contacts/ContactCache.h"
 #include "foundation/Defaults.h"
 #include "groups/FilterViewController.h"
@@ -25,6 +26,7 @@
 #include "contacts/ContactRefresh.h"
 #include "list/ContactList.h"
 #include "list/ContactListModel.h"
+#include "list/MailingReviewMode.h"
 #include "app/SSWindowController.h"
 #include "app/ToolBoxFactory.h"
 #include "core/ToolBox.h"
@@ -319,6 +321,9 @@ void AppDelegate::createContactList()
         m_commands->closeWindows(selectionList, membershipEditor, exportPrint, mailing);
     };
     m_contactList->openPrintWindow = [this] { showPrintWindowController(); };
+    // The mailing review searches recipients by address in the cache's index.
+    ContactCache *cache = m_contactCache.get();
+    m_contactList->mailingReview().aonSource = [cache] { return cache->aonArray().entries(); };
     if (m_factory.mailingWindowWithTab) {
         ToolBox *box = m_toolBox.get();
         auto open = m_factory.mailingWindowWithTab;

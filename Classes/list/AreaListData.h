@@ -67,6 +67,7 @@ public:
     virtual void updateGroupOfPerson(const PersonObj &person) { (void)person; }
     // Result words of the mailing subsystem.
     virtual void controlBack(const QString &word) { (void)word; }
+    virtual void deleteNotFoundPerson(const PersonObj &placeholder) { (void)placeholder; }
     virtual void determineNfExisting() {}
     virtual void filterMailingCount() {}
     // The export and print windows' feed.

@@ -780,6 +780,52 @@ void AreaViewController::controlBack(const QString &word)
     listData()->controlBack(word);
 }
 
+void AreaViewController::deleteNotFoundPerson(const PersonObj &placeholder)
+{
+    listData()->deleteNotFoundPerson(placeholder);
+}
+
+void AreaViewController::buildMailingFooter()
+{
+    QWidget *content = contentView();
+    if (!content)
+        return;
+    auto *bar = new SCGradiantView(content);
+    bar->setObjectName(QStringLiteral("mailingFooter"));
+    auto *button = new SCButtonAction(QRectF(0, 0, 50, 32), bar);
+    button->setText(GlobalLoc::text(QStringLiteral("continue")));
+    button->sizeToFit();
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setDefault(true);
+    connect(button, &QPushButton::clicked, this, &AreaViewController::buttonContinuePressed);
+    m_footer.view = bar;
+    m_footer.continueButton = button;
+    m_footer.textOk = new SCTextField(QRectF(), bar);
+    m_footer.textError = new SCTextField(QRectF(), bar);
+    changeThemeArea();
+}
+
+void AreaViewController::showMailingFooter(bool shown, const MailingCounters::Footer &footer)
+{
+    if (!shown) {
+        if (m_footer.view && !m_footer.view->isHidden()) {
+            m_footer.view->hide();
+            arrange();
+        }
+        return;
+    }
+    if (!m_footer.view)
+        buildMailingFooter();
+    if (!m_footer.view)
+        return;
+    m_footer.textOk->setText(footer.okText);
+    m_footer.textError->setText(footer.errorText);
+    m_footer.continueButton->setEnabled(footer.continueEnabled);
+    m_footer.view->show();
+    m_footer.view->raise();
+    arrange();
+}
+
 void AreaViewController::determineNfExisting()
 {
     listData()->determineNfExisting();

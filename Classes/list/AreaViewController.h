@@ -160,6 +160,9 @@ public:
     // The contact list's header bar and progress panel came, changed or went.
     void headerBarChanged(const AssignmentHeaderBar &bar) override;
     void progressPanelChanged(const StepProgressPanel &panel) override;
+    // The footer of mailing mode: built on first use, then shown or hidden.
+    void showMailingFooter(bool shown, const MailingCounters::Footer &footer) override;
+    const MailingFooter &mailingFooter() const { return m_footer; }
 
     // Commands the application delegate routes here.
     virtual void done();
@@ -204,7 +207,7 @@ public:
     virtual void controlBack(const QString &word);
     // The detail pane's Delete of a not-found recipient (the user agreed):
     // the recipient goes, and its row leaves the not-found section.
-    virtual void deleteNotFoundPerson(const PersonObj & /*placeholder*/) {}
+    virtual void deleteNotFoundPerson(const PersonObj &placeholder);
 
     void indexPressedForSection(qint64 section) override;
 
@@ -214,6 +217,7 @@ protected:
 private:
     void buildListRegion();
     void buildBottomBar();
+    void buildMailingFooter();
     void placeBars(const PanelLayout::Frames &frames);
     void placeHeader(const PanelLayout::Header &frames);
     void placeProgress(const PanelLayout::Progress &frames);

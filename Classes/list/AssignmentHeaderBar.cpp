@@ -76,6 +76,14 @@ void AssignmentHeaderBar::setAllOnOffEnabled(bool enabled)
         m_buttonAllOff->setEnabled(enabled);
 }
 
+void AssignmentHeaderBar::setAllOnOffShown(bool shown)
+{
+    for (QWidget *widget : {static_cast<QWidget *>(m_textChangeAll), static_cast<QWidget *>(m_buttonAllOn),
+                            static_cast<QWidget *>(m_buttonAllOff)})
+        if (widget)
+            widget->setVisible(shown);
+}
+
 void AssignmentHeaderBar::arrangeButtonOnOff(qint64 sizeValueList, bool dark)
 {
     if (!m_viewHeader)

@@ -32,6 +32,8 @@ public:
     void hide();
     bool isShown() const;
     void setAllOnOffEnabled(bool enabled);
+    // The all-on and all-off buttons with their label (shown by show()).
+    void setAllOnOffShown(bool shown);
     // Titles and colours of the all buttons for the zoom step and appearance.
     void arrangeButtonOnOff(qint64 sizeValueList, bool dark);
 

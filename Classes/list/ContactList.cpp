@@ -12,8 +12,11 @@
 #include "list/ContactListModel.h"
 #include "list/ContactListSource.h"
 #include "list/ListView.h"
+#include "list/MailingReviewMode.h"
 #include "list/RightPaneSlot.h"
 #include "list/RowSwitch.h"
+#include "groups/FilterViewController.h"
+#include "mailing/RecipientReview.h"
 #include "mailing/TableMailingObj.h"
 #include "person/AbPersonViewController.h"
 #include "person/WmPersonViewController.h"
@@ -47,6 +50,7 @@ ContactList::ContactList(ToolBox &toolBox, QObject *parent)
 {
     m_model->setPanel(this);
     m_assignment = std::make_unique<AssignmentMode>(toolBox, *m_model, *this);
+    m_review = std::make_unique<MailingReviewMode>(toolBox, *this);
 
     m_source->showSysPrefButton = [this](bool shown, const QPointF &centre) {
         if (m_panel)
@@ -75,6 +79,7 @@ ContactList::ContactList(ToolBox &toolBox, QObject *parent)
 ContactList::~ContactList()
 {
     // The workers end before what they reach goes.
+    m_review.reset();
     m_assignment.reset();
     m_model.reset();
 }
@@ -283,13 +288,7 @@ void ContactList::controlBackWithParam(const QString &word, const QString &param
 
 void ContactList::done()
 {
-    if (m_toolBox.mailingMode()) {
-        // The review's own end belongs to the mailing subsystem; the list
-        // leaves its mode.
-        m_toolBox.setMailingMode(false);
-        m_model->setFirstSearchMailing(false);
-        m_toolBox.setIsEditing(false);
-    }
+    m_review->done();
     m_source->setSwitchMode(false);
     m_source->setGroupToAssignId(QString());
     m_assignment->done();
@@ -313,6 +312,43 @@ void ContactList::updateGroupOfPerson(const PersonObj &person)
     rowChanged(allPath.section, allPath.row);
 }
 
+void ContactList::controlBack(const QString &word)
+{
+    m_review->controlBack(word);
+}
+
+void ContactList::deleteNotFoundPerson(const PersonObj &placeholder)
+{
+    m_review->deleteNotFoundPerson(placeholder.personId());
+}
+
+void ContactList::determineNfExisting()
+{
+    m_review->determineNfExisting();
+}
+
+void ContactList::filterMailingCount()
+{
+    if (FilterViewController *dialog = m_toolBox.filterViewController())
+        dialog->setParmArrayMailingCount(m_review->review().filterMailingCount());
+}
+
+void ContactList::showRecipient(const QString &personId)
+{
+    setDidSelectIndexPathForPerson(personId);
+    const PersonObj *person = m_model->personOfShownRow(m_didSelectIndexPath);
+    if (!person)
+        return;
+    m_slot->addDetailViewController(*person, m_review->mailing(), &m_review->review());
+    selectRow();
+}
+
+void ContactList::showMailingFooter(bool shown, const MailingCounters::Footer &footer)
+{
+    if (m_panel)
+        m_panel->showMailingFooter(shown, footer);
+}
+
 // Right pane and selection -----------------------------------------------------------------
 
 void ContactList::rowSelected(const IndexPath &shownPath)
@@ -322,7 +358,7 @@ void ContactList::rowSelected(const IndexPath &shownPath)
     if (!person)
         return;
     if (m_toolBox.mailingMode())
-        m_slot->addDetailViewController(*person, TableMailingObj());
+        m_slot->addDetailViewController(*person, m_review->mailing(), &m_review->review());
     else
         m_slot->addPersonViewController(*person);
 }
@@ -410,10 +446,17 @@ QList<QAction *> ContactList::menuItemsForRow(const IndexPath &shownPath)
     if (!person)
         return {};
     if (m_toolBox.mailingMode()) {
-        // The review's own items come with the mailing subsystem; only the
-        // not-found recipients may be deleted.
-        if (m_model->tableArrays().at(shownPath.section).section != 0)
-            return {};
+        // In a review only not-found recipients may be deleted; a recipient
+        // whose addresses the user chose may go back to the automatic choice.
+        if (m_model->tableArrays().at(shownPath.section).section != 0) {
+            if (!m_review->offersAutomatic(*person))
+                return {};
+            auto *automatic = new QAction(loc("person-automatic"));
+            const QString personId = person->personId();
+            QObject::connect(automatic, &QAction::triggered, this,
+                             [this, personId] { m_review->actionMenuAutomatic(personId); });
+            return {automatic};
+        }
     }
     auto *item = new QAction(loc("Delete"));
     const PersonObj target = *person;
@@ -442,10 +485,12 @@ void ContactList::actionMenuDeleteContact(const PersonObj &person)
 
 void ContactList::executeDeleteContact(const PersonObj &person)
 {
-    // A recipient that matches no contact leaves the review; the review's
-    // deletion belongs to the mailing subsystem.
-    if (m_toolBox.mailingMode())
+    // In a review the row is a recipient that matches no contact: the
+    // recipient leaves the mailing, no card is touched.
+    if (m_toolBox.mailingMode()) {
+        m_review->deleteNotFoundPerson(person.personId());
         return;
+    }
     ContactServices &services = m_toolBox.contactServices();
     // Its own write starts no refresh (the store notification is ignored).
     services.storeAccess().setDismissRefreshOnce(ContactStoreAccess::absoluteTimeNow());
@@ -619,6 +664,10 @@ void ContactList::setAllOnOffEnabled(bool enabled)
 
 void ContactList::switchPressed(RowSwitch *sender)
 {
+    if (m_toolBox.mailingMode()) {
+        m_review->switchChanged(sender->allSection(), sender->allRow(), sender->isOn());
+        return;
+    }
     m_assignment->switchChanged(sender->allSection(), sender->allRow(), sender->isOn());
 }
 

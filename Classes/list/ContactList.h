@@ -18,6 +18,7 @@
 
 class AssignedObj;
 class AssignmentMode;
+class MailingReviewMode;
 class ContactListModel;
 class ContactListSource;
 class ContactRefresh;
@@ -61,6 +62,7 @@ public:
     ContactListSource &source() const { return *m_source; }
     RightPaneSlot &rightPane() const { return *m_slot; }
     AssignmentMode &assignment() const { return *m_assignment; }
+    MailingReviewMode &mailingReview() const { return *m_review; }
     AssignmentHeaderBar &headerBar() const { return *m_headerBar; }
     StepProgressPanel &progressPanel() override { return *m_progress; }
 
@@ -97,6 +99,17 @@ public:
     // Modes ---------------------------------------------------------------
     void controlBackWithParam(const QString &word, const QString &param);
     void done();
+    // Mailing mode (MailingReviewMode): "mailingStarted" and the detail
+    // pane's result words, its Delete of a not-found recipient, and what
+    // the selection list asks in mailing mode.
+    void controlBack(const QString &word) override;
+    void deleteNotFoundPerson(const PersonObj &placeholder) override;
+    void determineNfExisting() override;
+    void filterMailingCount() override;
+    // Selects the row of a person and shows it in the detail pane as a
+    // recipient (none when the person has no shown row).
+    void showRecipient(const QString &personId);
+    void showMailingFooter(bool shown, const MailingCounters::Footer &footer) override;
     void updateCountOfAssign(const QList<AssignedObj> &newGroups, const QList<AssignedObj> &oldGroups);
     void updateGroupOfPerson(const PersonObj &person);
 
@@ -163,6 +176,7 @@ private:
     std::unique_ptr<StepProgressPanel> m_progress;
     std::unique_ptr<AssignmentHeaderBar> m_headerBar;
     std::unique_ptr<AssignmentMode> m_assignment;
+    std::unique_ptr<MailingReviewMode> m_review;
     IndexPath m_didSelectIndexPath;
     IndexPath m_deleteContactIndexPath;
 };

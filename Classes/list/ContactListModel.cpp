@@ -253,6 +253,8 @@ void ContactListModel::loadDataThread(const std::shared_ptr<std::atomic<bool>> &
                 m_searchString = typed;
             input = filterInput(true);
             input.persons = result.persons;
+            // The new records are linked to no recipient yet.
+            input.categories.clear();
             input.fields = result.fields;
             input.full = result.full;
         });
@@ -402,6 +404,15 @@ ListFilter::Input ContactListModel::filterInput(bool fromFull) const
     input.searchString = m_searchString;
     input.settings = filterSettings();
     input.mailingCategory = &MailingCat::mailingCategory;
+    if (input.settings.mailingMode) {
+        // The review changes recipients on this thread while the run reads
+        // them: the run gets their categories as they are now.
+        input.categories.reserve(m_persons.size());
+        for (const PersonObj &person : m_persons)
+            input.categories.append(MailingCat::mailingCategory(&person));
+        for (const PersonObj &person : m_notFoundPersons)
+            input.notFoundCategories.append(MailingCat::mailingCategory(&person));
+    }
     return input;
 }
 
@@ -554,6 +565,21 @@ void ContactListModel::removeFromAllArraySection(qsizetype section, qsizetype ro
         return;
     const bool sectionRemoved = m_full.removeRow(section, row);
     LetteredIndex::followRemoval(m_shown, section, row, sectionRemoved);
+    ++m_listGeneration;
+}
+
+void ContactListModel::setNotFoundPersons(const QList<PersonObj> &placeholders)
+{
+    m_notFoundPersons = placeholders;
+    m_notFoundFields.clear();
+    QList<qint32> positions;
+    for (qsizetype i = 0; i < m_notFoundPersons.size(); ++i) {
+        m_notFoundFields.append(SearchFields::of(m_notFoundPersons.at(i), m_foldedWith));
+        positions.append(qint32(i));
+    }
+    m_full.setNotFoundPositions(positions);
+    // Shown rows of the old section 0 would designate other records now.
+    m_shown.removeIf([](const ShownSection &shown) { return shown.section == 0; });
     ++m_listGeneration;
 }
 

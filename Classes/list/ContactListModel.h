@@ -108,6 +108,12 @@ public:
     void addPersonToArrays(PersonObj person);
     // Removes one row of the full list.
     void removeFromAllArraySection(qsizetype section, qsizetype row);
+    // The placeholder records of a mailing review's not-found recipients,
+    // in their order: they become the rows of section 0 (none empties it).
+    // The shown list drops its section 0 until the next filter run.
+    void setNotFoundPersons(const QList<PersonObj> &placeholders);
+    // Changes with every replacement or edit of the full list or records.
+    quint64 listGeneration() const { return m_listGeneration; }
     // Removes the row of a person, trying the hinted shown row first. False
     // (nothing removed) while the lists are being rebuilt or when the
     // person is not listed.

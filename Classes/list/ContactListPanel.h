@@ -1,6 +1,7 @@
 #pragma once
 
 #include "list/ListCommands.h"
+#include "mailing/MailingCounters.h"
 
 #include <QPointF>
 #include <QString>
@@ -59,4 +60,11 @@ public:
     // hidden): the panel places them.
     virtual void headerBarChanged(const AssignmentHeaderBar &bar) { (void)bar; }
     virtual void progressPanelChanged(const StepProgressPanel &panel) { (void)panel; }
+    // The footer bar of mailing mode with its counts and Continue, or
+    // hidden.
+    virtual void showMailingFooter(bool shown, const MailingCounters::Footer &footer)
+    {
+        (void)shown;
+        (void)footer;
+    }
 };

@@ -47,8 +47,14 @@ ListFilter::Verdict ListFilter::judge(const Run &run, const Input &input, qsizet
     // A row without a record shows nothing; it is not kept.
     if (!person)
         return Verdict::NoMatch;
-    const QString category = settings.mailingMode && input.mailingCategory ? input.mailingCategory(person)
-                                                                           : notInReviewCategory;
+    QString category = notInReviewCategory;
+    if (settings.mailingMode) {
+        const QStringList &taken = section == 0 ? input.notFoundCategories : input.categories;
+        if (position >= 0 && position < taken.size())
+            category = taken.at(position);
+        else if (input.mailingCategory)
+            category = input.mailingCategory(person);
+    }
     if (person->contactType() == run.wrongType)
         return Verdict::WrongType;
 

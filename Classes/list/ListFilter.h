@@ -72,6 +72,11 @@ public:
         // The mailing category of a record in a review; must be safe to
         // call from the worker.
         std::function<QString(const PersonObj *)> mailingCategory;
+        // The categories of the records (and of the not-found records) by
+        // position, taken on the main thread where the recipients change;
+        // where given they win over mailingCategory.
+        QStringList categories;
+        QStringList notFoundCategories;
     };
 
     enum class Outcome {

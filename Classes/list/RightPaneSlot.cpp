@@ -180,7 +180,8 @@ bool RightPaneSlot::addPersonViewController(const std::optional<PersonObj> &pers
     return true;
 }
 
-bool RightPaneSlot::addDetailViewController(const std::optional<PersonObj> &person, const TableMailingObj &mailing)
+bool RightPaneSlot::addDetailViewController(const std::optional<PersonObj> &person, const TableMailingObj &mailing,
+                                            RecipientReview *review)
 {
     if (!emptySlot())
         return false;
@@ -195,6 +196,7 @@ bool RightPaneSlot::addDetailViewController(const std::optional<PersonObj> &pers
         m_detail->setParmMode(2);
         m_detail->setTableMailingObj(mailing);
         m_detail->setPersonObj(*person);
+        m_detail->setRecipientReview(review);
         m_toolBox.setDetailViewController(m_detail.get());
         putIntoRightWindow(m_detail->view());
         m_detail->arrangeDetail();

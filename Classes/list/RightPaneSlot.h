@@ -15,6 +15,7 @@ class DetailViewController;
 class KitLabel;
 class KitView;
 class PersonPaneDelegate;
+class RecipientReview;
 class StoreContact;
 class TableMailingObj;
 class ToolBox;
@@ -48,8 +49,10 @@ public:
     // False when the shown pane refused to be replaced (an edit it could
     // not save).
     bool addPersonViewController(const std::optional<PersonObj> &person);
-    // Shows a mailing recipient in the detail pane.
-    bool addDetailViewController(const std::optional<PersonObj> &person, const TableMailingObj &mailing);
+    // Shows a mailing recipient in the detail pane; the pane counts and
+    // changes recipients through the review (none outside a review).
+    bool addDetailViewController(const std::optional<PersonObj> &person, const TableMailingObj &mailing,
+                                 RecipientReview *review = nullptr);
     // A new contact in the own card, with a fresh identifier.
     void addNewPersonViewController();
     void removePersonViewController();

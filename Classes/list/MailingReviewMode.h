@@ -1,0 +1,110 @@
+#pragma once
+
+#include "mailing/RecipientReviewHost.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class ContactList;
+class ContactListModel;
+class ContactRefresh;
+class QThread;
+class QTimer;
+class RecipientReview;
+class TableMailingObj;
+class ToolBox;
+
+// Mailing mode of the contact list: the review run that matches the stored
+// recipients of the selected mailing to the listed contacts (on a worker
+// that hands every step that reads or changes records, and every write, to
+// the main thread), then the list with a switch per row, the not-found
+// recipients in section 0, the header bar with the mailing's name and the
+// footer with the counts; and the user's work on the recipients: switching
+// them in and out, the detail pane's result words, the automatic choice
+// and deleting not-found recipients. Every change is stored at once by the
+// review.
+//
+// The records stay the list's: the review reaches them through this
+// object (RecipientReviewHost) only on the main thread, never keeping a
+// pointer across steps, since the list's records may be replaced between
+// them.
+class MailingReviewMode : public QObject, public RecipientReviewHost
+{
+    Q_OBJECT
+public:
+    MailingReviewMode(ToolBox &toolBox, ContactList &list, QObject *parent = nullptr);
+    ~MailingReviewMode() override;
+
+    // The lookup entries of the cached contacts; none leaves the review
+    // without the search by address.
+    std::function<QList<AonObj>()> aonSource;
+
+    // "mailingStarted": a run is launched as soon as no load or filter run
+    // stands in its way; requests meanwhile are served by that run.
+    void mailingStarted();
+    void mailingLaunch();
+    bool isRunning() const;
+    QTimer *timerMailingLaunch() const { return m_timerMailingLaunch; }
+    // Cancels a running review (it ends as failed, mailing mode off).
+    void cancel();
+    // Done: mailing mode ends, the not-found section empties.
+    void done();
+
+    RecipientReview &review() const { return *m_review; }
+    const TableMailingObj &mailing() const;
+
+    // A row switch showing `shownOn` was pressed at a full-list place.
+    void switchChanged(qint64 allSection, qint64 allRow, bool shownOn);
+    // The detail pane's result words about the person it shows.
+    void controlBack(const QString &word);
+    // Removes a not-found recipient (the caller asked the user).
+    void deleteNotFoundPerson(const QString &placeholderId);
+    // Back to the automatic choice of the person's addresses.
+    void actionMenuAutomatic(const QString &personId);
+    // Whether the row of a person offers "person-automatic".
+    bool offersAutomatic(const PersonObj &person) const;
+    void determineNfExisting();
+    // The footer's texts and Continue from the counters.
+    void labelTextAndSize();
+
+    // RecipientReviewHost.
+    PersonObj *personWithId(const QString &personId) override;
+    QList<PersonObj *> listedPersons() override;
+    QList<AonObj> aonEntries() const override;
+
+Q_SIGNALS:
+    // A review run ended; in mailing mode on success.
+    void runEnded(bool success);
+
+private:
+    void startThread();
+    void reviewThread(const std::shared_ptr<std::atomic<bool>> &cancel, ContactRefresh *refresh);
+    void progressMailingStart();
+    void progressMailingStop(bool success);
+    void loadEnded(bool published);
+    void storeFailedAlert();
+    PersonObj *notFoundPerson(const QString &placeholderId, qsizetype *row = nullptr);
+    ContactListModel &model() const;
+
+    ToolBox &m_toolBox;
+    ContactList &m_list;
+    std::unique_ptr<RecipientReview> m_review;
+    QTimer *m_timerMailingLaunch = nullptr;
+    QPointer<QThread> m_thread;
+    std::shared_ptr<std::atomic<bool>> m_cancel;
+    std::atomic<bool> m_stopping{false};
+    // A load published a new list while a run worked on the old one.
+    bool m_rerun = false;
+    // The person shown in the detail pane before the run; shown again after.
+    QString m_displayedPerson;
+    // Identifier -> position of the list's records, for the list generation
+    // it was built from.
+    QHash<QString, qint32> m_positions;
+    quint64 m_positionsGeneration = ~quint64(0);
+};

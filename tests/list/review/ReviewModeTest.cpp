@@ -1,0 +1,371 @@
+// The contact list's mailing mode in the real main window, launched on a
+// folder of vCards, with the mailing's rows in the program's SQLite file,
+// read and written through a second connection: the review run, the
+// not-found section and the footer, row switches and deletions stored in
+// tableMailDet, and the detail pane's "Create contact" and "add to" written
+// into the cards, after which the list is rebuilt.
+
+#include "MainWindowFixture.h"
+
+#include "WaitFor.h"
+#include "core/Database.h"
+#include "core/GlobalLoc.h"
+#include "core/StoredFormats.h"
+#include "core/ToolBox.h"
+#include "list/AreaViewController.h"
+#include "list/AssignmentHeaderBar.h"
+#include "list/ContactList.h"
+#include "list/ContactListModel.h"
+#include "list/ListView.h"
+#include "list/MailingReviewMode.h"
+#include "list/RightPaneSlot.h"
+#include "list/RowSwitch.h"
+#include "mailing/DetailViewControllerImpl.h"
+#include "mailing/MailingFormats.h"
+#include "mailing/MailingObj.h"
+#include "settings/SCTextField.h"
+#include "ui/AlertSheet.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <sqlite3.h>
+
+namespace {
+
+using vendaro::test::waitFor;
+
+QString loc(const char *key)
+{
+    return GlobalLoc::localized(QString::fromLatin1(key));
+}
+
+class ReviewModeTest : public MainWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        DetailViewController::setFactory([] { return std::make_unique<DetailViewControllerImpl>(); });
+    }
+
+    void TearDown() override
+    {
+        MainWindowFixture::TearDown();
+        DetailViewController::setFactory({});
+    }
+
+    ContactList &list() const
+    {
+        auto *list = dynamic_cast<ContactList *>(area().listData());
+        EXPECT_TRUE(list);
+        return *list;
+    }
+
+    // A second connection to the program's database file.
+    static QStringList rows(const QString &sql)
+    {
+        QStringList out;
+        sqlite3 *db = nullptr;
+        sqlite3_open(Database::filePath().toUtf8().constData(), &db);
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                QStringList columns;
+                for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+                    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, i));
+                    columns.append(text ? QString::fromUtf8(text) : QStringLiteral("NULL"));
+                }
+                out.append(columns.join(QLatin1Char('|')));
+            }
+        }
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return out;
+    }
+
+    static void exec(const QString &sql)
+    {
+        sqlite3 *db = nullptr;
+        sqlite3_open(Database::filePath().toUtf8().constData(), &db);
+        char *error = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(db);
+    }
+
+    static QString aonOf(const QString &label, const QString &address)
+    {
+        MailingAonObj entry;
+        entry.setLabel(label);
+        entry.setValue(address);
+        entry.setSendType(1);
+        return MailingFormats::aonString({entry});
+    }
+
+    // Anna and Carl are in the group "Club"; Bert is not.
+    void writeFixture()
+    {
+        writeCard(QStringLiteral("default"), QStringLiteral("anna"),
+                  {QStringLiteral("UID:anna"), QStringLiteral("FN:Anna Aebi"), QStringLiteral("N:Aebi;Anna;;;"),
+                   QStringLiteral("EMAIL;type=INTERNET;type=HOME:anna@home.example")});
+        writeCard(QStringLiteral("default"), QStringLiteral("bert"),
+                  {QStringLiteral("UID:bert"), QStringLiteral("FN:Bert Brun"), QStringLiteral("N:Brun;Bert;;;"),
+                   QStringLiteral("EMAIL;type=INTERNET;type=WORK:bert@work.example")});
+        writeCard(QStringLiteral("default"), QStringLiteral("carl"),
+                  {QStringLiteral("UID:carl"), QStringLiteral("FN:Carl Conti"), QStringLiteral("N:Conti;Carl;;;"),
+                   QStringLiteral("EMAIL;type=INTERNET;type=WORK:carl@work.example")});
+        writeCard(QStringLiteral("default"), QStringLiteral("club"),
+                  {QStringLiteral("UID:club"), QStringLiteral("FN:Club"), QStringLiteral("N:Club;;;;"),
+                   QStringLiteral("X-ADDRESSBOOKSERVER-KIND:group"),
+                   QStringLiteral("X-ADDRESSBOOKSERVER-MEMBER:urn:uuid:anna"),
+                   QStringLiteral("X-ADDRESSBOOKSERVER-MEMBER:urn:uuid:carl")});
+    }
+
+    // Mailing 7 "Club" (the group as To, work before home) with Anna
+    // through the group, Bert added by the user with an address his card
+    // no longer has, and Dora, whose card is gone. Carl is not stored yet.
+    void storeMailing()
+    {
+        exec(QStringLiteral("insert into tableMailing (nrrun, txname, txgroup, txlabel, nrok, nrerror) values "
+                            "(7, 'Club', 'club£§:1', '>>vd:work<<£§->>vd:home<<', 0, 0)"));
+        const auto row = [](const char *id, const char *first, const char *last, const QString &aon,
+                            int determAoN, int determPerson) {
+            exec(QStringLiteral("insert into tableMailDet (nrrun, uidPerson, firstName, lastName, displayName, aon, "
+                                "determAoN, determPerson, statePerson) values (7, '%1', '%2', '%3', '%2 %3', '%4', "
+                                "%5, %6, 1)")
+                     .arg(QString::fromLatin1(id), QString::fromLatin1(first), QString::fromLatin1(last), aon)
+                     .arg(determAoN)
+                     .arg(determPerson));
+        };
+        row("anna", "Anna", "Aebi", aonOf(QStringLiteral("vd:home"), QStringLiteral("anna@home.example")), 0, 0);
+        row("bert", "Bert", "Brun", aonOf(QStringLiteral("vd:work"), QStringLiteral("bert@old.example")), 1, 1);
+        row("dora-gone", "Dora", "Dietz", aonOf(QStringLiteral("vd:home"), QStringLiteral("dora@gone.example")), 0, 1);
+        StoredFormats::writeUserDefaultsIntValue(QStringLiteral("selectedMailingRunNr"), 7);
+    }
+
+    bool listSettled() const
+    {
+        return !box().loadThreadExecuting() && !box().mailingThreadExecuting()
+               && !list().mailingReview().timerMailingLaunch() && !list().model().searchPending();
+    }
+
+    // Launches on the fixture and runs the review as the mailing window's
+    // Continue does.
+    void startReview()
+    {
+        writeFixture();
+        launch(false);
+        ASSERT_TRUE(waitFor([this] { return shownIds().size() == 3 && listSettled(); }));
+        storeMailing();
+        area().controlBack(QStringLiteral("mailingStarted"));
+        ASSERT_TRUE(waitFor([this] { return box().mailingMode() && listSettled() && !shownIds().isEmpty(); }));
+    }
+
+    // The identifiers of the shown rows in list order; a not-found row as
+    // "nf:" and its recipient's stored identifier.
+    QStringList shownIds() const
+    {
+        QStringList ids;
+        auto *contactList = dynamic_cast<ContactList *>(area().listData());
+        if (!contactList)
+            return ids;
+        const ContactListModel &model = contactList->model();
+        for (qsizetype k = 0; k < model.tableArrays().size(); ++k) {
+            for (qsizetype r = 0; r < model.tableArrays().at(k).rows.size(); ++r) {
+                const PersonObj *person = model.personOfShownRow(IndexPath::indexPathForRow(r, k));
+                if (!person)
+                    continue;
+                if (model.tableArrays().at(k).section == 0)
+                    ids.append(QStringLiteral("nf:") + (person->mailing() ? person->mailing()->personId() : QString()));
+                else
+                    ids.append(person->personId());
+            }
+        }
+        return ids;
+    }
+
+    IndexPath rowOf(const QString &id) const
+    {
+        const QStringList ids = shownIds();
+        const ShownList &shown = list().model().tableArrays();
+        qsizetype n = 0;
+        for (qsizetype k = 0; k < shown.size(); ++k)
+            for (qsizetype r = 0; r < shown.at(k).rows.size(); ++r, ++n)
+                if (n < ids.size() && ids.at(n) == id)
+                    return IndexPath::indexPathForRow(r, k);
+        return IndexPath();
+    }
+
+    // The switch of a shown row, as the user sees it.
+    RowSwitch *switchOf(const QString &id) const
+    {
+        IndexPath all;
+        if (!list().model().personOfShownRow(rowOf(id), &all))
+            return nullptr;
+        for (RowSwitch *rowSwitch : area().tableView()->findChildren<RowSwitch *>())
+            if (rowSwitch->isVisible() && rowSwitch->allSection() == all.section && rowSwitch->allRow() == all.row)
+                return rowSwitch;
+        return nullptr;
+    }
+
+    static QMessageBox *openBox()
+    {
+        for (QWidget *widget : QApplication::allWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible())
+                return box;
+        return nullptr;
+    }
+
+    // Answers the open question with its button.
+    static void answer(int button)
+    {
+        QMessageBox *question = nullptr;
+        ASSERT_TRUE(waitFor([&question] { return (question = openBox()) != nullptr; }));
+        AlertSheet::pressButton(question, button);
+        QApplication::processEvents();
+    }
+
+    QString cardHolding(const QString &text) const
+    {
+        QDirIterator it(contactsRoot, {QStringLiteral("*.vcf")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (file.open(QIODevice::ReadOnly) && QString::fromUtf8(file.readAll()).contains(text))
+                return file.fileName();
+        }
+        return QString();
+    }
+
+    QStringList stored() const
+    {
+        return rows(QStringLiteral("select uidPerson, statePerson, determPerson from tableMailDet where nrrun=7 "
+                                   "order by uidPerson"));
+    }
+
+    DetailViewControllerImpl *paneFor(const QString &id)
+    {
+        list().showRecipient(id);
+        return dynamic_cast<DetailViewControllerImpl *>(list().rightPane().detailViewController());
+    }
+};
+
+} // namespace
+
+TEST_F(ReviewModeTest, ReviewShowsNotFoundSectionAndFooterAndStoresEverySwitch)
+{
+    startReview();
+    // Dora's card is gone: she heads the list in the not-found section;
+    // Carl joined through the group.
+    EXPECT_EQ(shownIds(), (QStringList{QStringLiteral("nf:dora-gone"), QStringLiteral("anna"), QStringLiteral("bert"),
+                                       QStringLiteral("carl")}));
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("anna|1|0"), QStringLiteral("bert|1|1"), QStringLiteral("carl|1|0"),
+                                     QStringLiteral("dora-gone|9|1")}));
+    EXPECT_TRUE(list().headerBar().isShown());
+    EXPECT_TRUE(list().headerBar().textHeader()->text().contains(QStringLiteral("Club")));
+    // Anna and Carl are usable; Bert's address is gone and Dora is not
+    // found: two errors, not all of them not-found recipients.
+    const AreaViewController::MailingFooter &footer = area().mailingFooter();
+    ASSERT_TRUE(footer.view);
+    EXPECT_TRUE(footer.view->isVisible());
+    EXPECT_EQ(footer.textOk->text(), QStringLiteral("2 ") + loc("mailing-ok"));
+    EXPECT_EQ(footer.textError->text(), QStringLiteral("2 ") + loc("mailing-email-nok"));
+    EXPECT_TRUE(footer.continueButton->isEnabled());
+    EXPECT_EQ(rows(QStringLiteral("select nrok, nrerror from tableMailing where nrrun=7")), QStringList{"2|2"});
+
+    // Carl switched off by his row's switch: stored at once; he stays the
+    // user's choice since a group of the mailing holds him.
+    RowSwitch *carl = switchOf(QStringLiteral("carl"));
+    ASSERT_TRUE(carl);
+    ASSERT_TRUE(carl->isOn());
+    QTest::mouseClick(carl, Qt::LeftButton, Qt::NoModifier, carl->rect().center());
+    ASSERT_TRUE(waitFor([this] { return stored().contains(QStringLiteral("carl|0|1")); }));
+    EXPECT_EQ(footer.textOk->text(), QStringLiteral("1 ") + loc("mailing-ok"));
+    EXPECT_EQ(list().rightPane().displayingPerson(), QStringLiteral("carl")) << "the switched person is shown";
+
+    // Dora's switch: off (0), on again (9, not found).
+    for (const char *expected : {"dora-gone|0|1", "dora-gone|9|1"}) {
+        // The rows are built again after each switch.
+        RowSwitch *dora = nullptr;
+        ASSERT_TRUE(waitFor([&] { return listSettled() && (dora = switchOf(QStringLiteral("nf:dora-gone"))); }));
+        QTest::mouseClick(dora, Qt::LeftButton, Qt::NoModifier, dora->rect().center());
+        EXPECT_TRUE(waitFor([this, expected] { return stored().contains(QString::fromLatin1(expected)); })) << expected;
+    }
+
+    // The row menu of a not-found recipient deletes it, once confirmed;
+    // Cancel changes nothing.
+    ASSERT_TRUE(waitFor([this] { return listSettled(); }));
+    for (int button : {1, 0}) {
+        const QList<QAction *> items = list().menuItemsForRow(rowOf(QStringLiteral("nf:dora-gone")));
+        ASSERT_EQ(items.size(), 1);
+        items.first()->trigger();
+        answer(button);
+        qDeleteAll(items);
+        EXPECT_EQ(stored().contains(QStringLiteral("dora-gone|9|1")), button == 1);
+    }
+    ASSERT_TRUE(waitFor([this] { return listSettled() && !shownIds().contains(QStringLiteral("nf:dora-gone")); }));
+    EXPECT_EQ(shownIds(), (QStringList{QStringLiteral("anna"), QStringLiteral("bert"), QStringLiteral("carl")}));
+    EXPECT_EQ(footer.textError->text(), QStringLiteral("1 ") + loc("mailing-email-nok"));
+
+    // Done leaves mailing mode; nothing is pending.
+    area().done();
+    ASSERT_TRUE(waitFor([this] { return listSettled(); }));
+    EXPECT_FALSE(box().mailingMode());
+    EXPECT_FALSE(footer.view->isVisible());
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("anna|1|0"), QStringLiteral("bert|1|1"), QStringLiteral("carl|0|1")}));
+}
+
+TEST_F(ReviewModeTest, DetailPaneCreatesAContactAndAddsAddressesAndTheListIsRebuilt)
+{
+    startReview();
+
+    // Bert's stored address is gone from his card: "add to" appends it.
+    DetailViewControllerImpl *pane = paneFor(QStringLiteral("bert"));
+    ASSERT_TRUE(pane);
+    ASSERT_TRUE(pane->addToButton()->isVisibleTo(pane->view()));
+    pane->buttonAddToPressed();
+    answer(1); // Cancel writes nothing
+    EXPECT_TRUE(cardHolding(QStringLiteral("bert@old.example")).isEmpty());
+    pane->buttonAddToPressed();
+    answer(0);
+    answer(0); // the success message
+    const QString bertCard = cardHolding(QStringLiteral("bert@old.example"));
+    EXPECT_TRUE(bertCard.endsWith(QStringLiteral("/bert.vcf"))) << bertCard.toStdString();
+
+    // Dora's "Create contact": a new card with her names and address, her
+    // row moves to its identifier, and the rebuilt list shows her among the
+    // contacts instead of the not-found section.
+    ASSERT_TRUE(waitFor([this] { return listSettled(); }));
+    ASSERT_TRUE(shownIds().contains(QStringLiteral("nf:dora-gone")));
+    pane = paneFor(QStringLiteral("-1")); // her placeholder, the first not-found row
+    ASSERT_TRUE(pane);
+    ASSERT_TRUE(pane->createButton()->isVisibleTo(pane->view()));
+    pane->buttonCreatePressed();
+    answer(0);
+    answer(0);
+    const QString doraCard = cardHolding(QStringLiteral("dora@gone.example"));
+    ASSERT_FALSE(doraCard.isEmpty());
+    QFile card(doraCard);
+    ASSERT_TRUE(card.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(card.readAll()).contains(QStringLiteral("Dietz")));
+
+    const QStringList dora = rows(QStringLiteral("select uidPerson, statePerson from tableMailDet where nrrun=7 "
+                                                 "and firstName='Dora'"));
+    ASSERT_EQ(dora.size(), 1);
+    const QString doraId = dora.first().section(QLatin1Char('|'), 0, 0);
+    EXPECT_NE(doraId, QStringLiteral("dora-gone"));
+    EXPECT_EQ(dora.first().section(QLatin1Char('|'), 1), QStringLiteral("1"));
+    EXPECT_TRUE(waitFor([this, doraId] {
+        return listSettled() && box().mailingMode() && shownIds().contains(doraId);
+    })) << "the new contact is listed: " << shownIds().join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(shownIds().size(), 4) << "and the not-found section is empty";
+    EXPECT_EQ(list().rightPane().displayingPerson(), doraId) << "and shown again after the rebuild";
+    // Dora is usable now; Bert's added address is his again.
+    EXPECT_EQ(area().mailingFooter().textOk->text(), QStringLiteral("4 ") + loc("mailing-ok"));
+}
