@@ -73,6 +73,9 @@ AppDelegate::~AppDelegate()
     // The installation run and the cache drain their workers, whose last
     // steps may still draw into the main window: they end while it exists.
     m_installationRun.reset();
+    // The review reads the cache's index as long as it has one.
+    if (m_contactList)
+        m_contactList->mailingReview().aonSource = {};
     m_contactCache.reset();
     // The list goes before the panel that shows it, which must not reach it
     // while the window is taken down.

@@ -82,6 +82,9 @@ void ContactListSource::fillContainerFacts(const PersonObj &person, ContactRowVa
             context.sourceIcon = QStringLiteral("exchange");
     }
     const ContainerSupport &support = services.containerSupport();
+    // A record without a container (a not-found recipient) has no source.
+    if (person.containerId().isEmpty())
+        return;
     if (person.containerId() == support.facebookAddressbookId())
         context.sourceIcon = QStringLiteral("facebook");
     else if (person.containerId() == support.linkedInAddressbookId())

@@ -39,7 +39,9 @@ qint64 reviewState(const PersonObj &person, bool selected)
     const std::shared_ptr<MailingObj> mailing = person.mailing();
     if (!mailing || mailing->statePerson() == 0)
         return 0;
-    bool unusable = mailing->statePerson() == notFoundState;
+    // A recipient without any address is not ready either: the footer
+    // counts it among those without a usable address.
+    bool unusable = mailing->statePerson() == notFoundState || mailing->arrayAoN().isEmpty();
     for (const MailingAonObj &entry : mailing->arrayAoN())
         unusable = unusable || entry.state() != 1;
     if (unusable)

@@ -30,6 +30,8 @@ QString loc(const char *key)
 constexpr int launchTickMs = 100;
 // How often the run looks whether a refresh writing the cache has paused.
 constexpr int refreshPollMs = 200;
+// The hint on mailing mode follows once the list has settled.
+constexpr int tutorialDelayMs = 2000;
 
 } // namespace
 
@@ -115,15 +117,14 @@ void MailingReviewMode::startThread()
     m_cancel = std::make_shared<std::atomic<bool>>(false);
     m_rerun = false;
     const std::shared_ptr<std::atomic<bool>> cancel = m_cancel;
-    ContactRefresh *refresh = model().refresh();
-    QThread *thread = QThread::create([this, cancel, refresh] { reviewThread(cancel, refresh); });
+    QThread *thread = QThread::create([this, cancel] { reviewThread(cancel); });
     thread->setObjectName(QStringLiteral("mailing review"));
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     m_thread = thread;
     thread->start(QThread::HighPriority);
 }
 
-void MailingReviewMode::reviewThread(const std::shared_ptr<std::atomic<bool>> &cancel, ContactRefresh *refresh)
+void MailingReviewMode::reviewThread(const std::shared_ptr<std::atomic<bool>> &cancel)
 {
     const auto onMain = [this](const std::function<void()> &step) {
         if (!m_stopping.load())
@@ -139,7 +140,15 @@ void MailingReviewMode::reviewThread(const std::shared_ptr<std::atomic<bool>> &c
     const auto cancelled = [this, &cancel] { return cancel->load() || m_stopping.load(); };
 
     // A refresh writing the cache goes first; it pauses for the review.
-    while (refresh && refresh->refreshThreadExecuting() && !m_toolBox.refreshSleeping() && !cancelled())
+    const auto refreshWriting = [this, &onMain] {
+        bool writing = false;
+        onMain([this, &writing] {
+            const ContactRefresh *refresh = model().refresh();
+            writing = refresh && refresh->refreshThreadExecuting() && !m_toolBox.refreshSleeping();
+        });
+        return writing;
+    };
+    while (!cancelled() && refreshWriting())
         QThread::msleep(refreshPollMs);
 
     if (!onMain([this] {
@@ -259,6 +268,10 @@ void MailingReviewMode::progressMailingStop(bool success)
             panel.setCurrentProgress(panel.totalProgress() - 1);
             panel.showProgressArea();
         }
+        QTimer::singleShot(tutorialDelayMs, this, [this] {
+            if (m_toolBox.mailingMode())
+                m_list.tutorial(3);
+        });
         m_list.showHeaderBar(QStringLiteral("%1 (%2)").arg(loc("mailing-title"), m_review->tableMailingObj().name()));
         // Switching everyone at once is not offered in a review.
         m_list.headerBar().setAllOnOffShown(false);
@@ -403,6 +416,11 @@ void MailingReviewMode::controlBack(const QString &word)
         labelTextAndSize();
         model().handleSearch(0);
     } else if (word == QLatin1String("contactCreated")) {
+        // The user made a contact to keep this recipient: it stays the
+        // user's choice, so the next matching does not drop it because no
+        // group of the mailing holds the new card.
+        if (const std::shared_ptr<MailingObj> recipient = shown.mailing(); recipient && recipient->statePerson() == 1)
+            recipient->setDetermPerson(1);
         if (!m_review->contactCreated(shown))
             return;
         storeFailedAlert();

@@ -13,7 +13,6 @@
 
 class ContactList;
 class ContactListModel;
-class ContactRefresh;
 class QThread;
 class QTimer;
 class RecipientReview;
@@ -84,7 +83,7 @@ Q_SIGNALS:
 
 private:
     void startThread();
-    void reviewThread(const std::shared_ptr<std::atomic<bool>> &cancel, ContactRefresh *refresh);
+    void reviewThread(const std::shared_ptr<std::atomic<bool>> &cancel);
     void progressMailingStart();
     void progressMailingStop(bool success);
     void loadEnded(bool published);

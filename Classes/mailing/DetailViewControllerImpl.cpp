@@ -124,7 +124,7 @@ void DetailViewControllerImpl::build() const
     auto *buttons = new QHBoxLayout;
     self->m_automatic = new QPushButton(localized("person-automatic"), m_view);
     m_automatic->setObjectName(QStringLiteral("buttonAutomatic"));
-    self->m_create = new QPushButton(localized("person-create-contact"), m_view);
+    self->m_create = new QPushButton(localized("person-create-original"), m_view);
     m_create->setObjectName(QStringLiteral("buttonCreate"));
     self->m_addTo = new QPushButton(localized("person-add-to-contact"), m_view);
     m_addTo->setObjectName(QStringLiteral("buttonAddTo"));

@@ -87,5 +87,9 @@
         <source>area-group-missing</source>
         <translation>The group no longer exists in its address book.</translation>
     </message>
+    <message>
+        <source>person-really-create</source>
+        <translation>Create a new contact with this recipient's name and addresses?</translation>
+    </message>
 </context>
 </TS>

@@ -158,12 +158,14 @@ protected:
 
     // Launches on the fixture and runs the review as the mailing window's
     // Continue does.
-    void startReview()
+    void startReview(const QString &change = QString())
     {
         writeFixture();
         launch(false);
         ASSERT_TRUE(waitFor([this] { return shownIds().size() == 3 && listSettled(); }));
         storeMailing();
+        if (!change.isEmpty())
+            exec(change);
         area().controlBack(QStringLiteral("mailingStarted"));
         ASSERT_TRUE(waitFor([this] { return box().mailingMode() && listSettled() && !shownIds().isEmpty(); }));
     }
@@ -323,7 +325,9 @@ TEST_F(ReviewModeTest, ReviewShowsNotFoundSectionAndFooterAndStoresEverySwitch)
 
 TEST_F(ReviewModeTest, DetailPaneCreatesAContactAndAddsAddressesAndTheListIsRebuilt)
 {
-    startReview();
+    // Dora came through the group; the card made for her is in no group,
+    // yet she stays a recipient.
+    startReview(QStringLiteral("update tableMailDet set determPerson=0 where uidPerson='dora-gone'"));
 
     // Bert's stored address is gone from his card: "add to" appends it.
     DetailViewControllerImpl *pane = paneFor(QStringLiteral("bert"));

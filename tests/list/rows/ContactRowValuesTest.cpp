@@ -139,4 +139,9 @@ TEST(ContactRowValues, RecipientsShowTheirAddressesAndState)
     const ContactRowValues notFound = ContactRowValues::of(p, 2, 0, true, context);
     EXPECT_EQ(notFound.assign, 8);
     EXPECT_EQ(notFound.stateSelectionColor(false), (std::array<double, 4>{1.0, 0.4274, 0.4274, 1}));
+
+    // In the mailing without any address: shown as not ready, as counted.
+    mailing->setStatePerson(1);
+    mailing->setArrayAoN({});
+    EXPECT_EQ(ContactRowValues::of(p, 2, 0, false, context).assign, 9);
 }
