@@ -85,7 +85,8 @@ protected:
         composer->setParmControlBack([this](const QString &word) { words << word; });
         composer->showWindow();
         composer->windowSizeAndPos();
-        EXPECT_TRUE(waitFor([&] { return composer->editor()->isInstanceReady(); }));
+        // The web engine's first start can take most of a minute on a busy machine.
+        EXPECT_TRUE(waitFor([&] { return composer->editor()->isInstanceReady(); }, 120000));
         return *composer;
     }
 
