@@ -1,5 +1,6 @@
 #include "MailingFixture.h"
 
+#include "SecondConnection.h"
 #include "TestEnvironment.h"
 #include "app/ToolBoxFactory.h"
 #include "core/Database.h"
@@ -29,23 +30,7 @@ void MailingFixture::TearDown()
 
 QStringList MailingFixture::rows(const QString &sql)
 {
-    QStringList out;
-    sqlite3 *db = nullptr;
-    sqlite3_open(Database::filePath().toUtf8().constData(), &db);
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            QStringList columns;
-            for (int i = 0; i < sqlite3_column_count(statement); ++i) {
-                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, i));
-                columns.append(text ? QString::fromUtf8(text) : QStringLiteral("NULL"));
-            }
-            out.append(columns.join(QLatin1Char('|')));
-        }
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return out;
+    return rowsThroughSecondConnection(Database::filePath(), sql);
 }
 
 void MailingFixture::exec(const QString &sql)

@@ -7,6 +7,7 @@
 
 #include "MainWindowFixture.h"
 
+#include "SecondConnection.h"
 #include "WaitFor.h"
 #include "core/Database.h"
 #include "core/GlobalLoc.h"
@@ -71,23 +72,7 @@ protected:
     // A second connection to the program's database file.
     static QStringList rows(const QString &sql)
     {
-        QStringList out;
-        sqlite3 *db = nullptr;
-        sqlite3_open(Database::filePath().toUtf8().constData(), &db);
-        sqlite3_stmt *statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(statement) == SQLITE_ROW) {
-                QStringList columns;
-                for (int i = 0; i < sqlite3_column_count(statement); ++i) {
-                    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, i));
-                    columns.append(text ? QString::fromUtf8(text) : QStringLiteral("NULL"));
-                }
-                out.append(columns.join(QLatin1Char('|')));
-            }
-        }
-        sqlite3_finalize(statement);
-        sqlite3_close(db);
-        return out;
+        return rowsThroughSecondConnection(Database::filePath(), sql);
     }
 
     static void exec(const QString &sql)
