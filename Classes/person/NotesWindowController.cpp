@@ -60,6 +60,7 @@ QMainWindow *NotesWindowController::window()
 void NotesWindowController::loadWindow()
 {
     m_window = new QMainWindow;
+    m_windowObject = m_window;
     m_window->setWindowTitle(localized("person-notes"));
     m_window->installEventFilter(this);
     if (m_toolBox)
@@ -252,7 +253,7 @@ void NotesWindowController::saveWindowSize()
 
 bool NotesWindowController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window) {
+    if (watched == m_windowObject) {
         switch (event->type()) {
         case QEvent::Close:
             windowWillClose();

@@ -86,6 +86,9 @@ private:
     bool m_closing = false;
 
     QPointer<QMainWindow> m_window;
+    // The same window as a plain object, for telling its events apart: while
+    // it is being destroyed the typed pointer above may no longer be read.
+    const QObject *m_windowObject = nullptr;
     SCTextViewCP *m_textViewNotes = nullptr;
     SCScroller *m_scrollerVerticalRight = nullptr;
     QPushButton *m_buttonCancel = nullptr;

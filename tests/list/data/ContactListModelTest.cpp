@@ -63,10 +63,14 @@ TEST_F(ContactListModelTest, ALoadDuringARefreshIsLeftToTheRefresh)
 {
     writeNames({QStringLiteral("Anna Weber")});
     start();
-    cache->refresh().handleRefreshContacts();
     // The refresh thread waits for the main thread at its first step, so
-    // it stays busy while the test does not spin.
-    spinUntil([this] { return cache->refresh().refreshThreadExecuting(); });
+    // it stays busy while the test does not spin; a refresh with nothing to
+    // do can still end within one turn of the loop, so it is asked again
+    // until it is caught running.
+    for (int attempt = 0; attempt < 200 && !cache->refresh().refreshThreadExecuting(); ++attempt) {
+        cache->refresh().handleRefreshContacts();
+        spinUntil([this] { return cache->refresh().refreshThreadExecuting() || cache->refresh().idle(); });
+    }
     ASSERT_TRUE(cache->refresh().refreshThreadExecuting());
     model->handleLoadLaunch();
     model->loadLaunch();
@@ -81,11 +85,16 @@ TEST_F(ContactListModelTest, ALoadCancelsASearchWhichThenPublishesNothing)
 {
     writeNames({QStringLiteral("Anna Weber"), QStringLiteral("Bert Brun")});
     start();
-    const int published = searchesPublished;
     toolBox->setSearchInName(true);
     toolBox->setTextSearchField(QStringLiteral("anna"));
-    model->handleSearch(0);
-    spinUntil([this] { return model->searchThreadExecuting(); });
+    // A search of two names can start and publish within one turn of the
+    // event loop; start it again until it is caught running.
+    int published = 0;
+    for (int attempt = 0; attempt < 200 && !model->searchThreadExecuting(); ++attempt) {
+        published = searchesPublished;
+        model->handleSearch(0);
+        spinUntil([this] { return model->searchThreadExecuting() || !model->searchPending(); });
+    }
     ASSERT_TRUE(model->searchThreadExecuting());
     // The filter thread now waits for the main thread to publish.
     model->handleLoadLaunch();
