@@ -319,15 +319,9 @@ void DetailViewControllerImpl::buttonCreatePressed()
         if (!self || button != 0)
             return;
         const std::optional<QString> error = self->m_detail->createContact();
-        const QString title = localized("person-create-original");
-        if (error) {
-            self->m_toolBox->alertTitleMessageWindow(
-                title, QStringLiteral("%1 %2, Save: %3").arg(localized("Failed!"), localized("Error"), *error),
-                self->sheetWindow());
+        self->reportContactWrite(localized("person-create-original"), error, QStringLiteral("%1 %2, Save: %3"));
+        if (error)
             return;
-        }
-        self->m_toolBox->alertTitleMessageWindow(title, GlobalLoc::text(QStringLiteral("Successful")),
-                                                 self->sheetWindow());
         self->reload();
         self->sendToList(QStringLiteral("contactCreated"));
     });
@@ -350,21 +344,23 @@ void DetailViewControllerImpl::buttonAddToPressed()
     AlertSheet::beginSheetModalForWindow(sheetWindow(), content, [self](int button) {
         if (!self || button != 0)
             return;
-        const std::optional<QString> error = self->m_detail->addToContact();
-        const QString title = localized("person-add-to-contact");
-        if (error) {
-            self->m_toolBox->alertTitleMessageWindow(
-                title, QStringLiteral("%1 %2, %3").arg(localized("Failed!"), localized("Error"), *error),
-                self->sheetWindow());
-        } else {
-            self->m_toolBox->alertTitleMessageWindow(title, GlobalLoc::text(QStringLiteral("Successful")),
-                                                     self->sheetWindow());
-        }
+        self->reportContactWrite(localized("person-add-to-contact"), self->m_detail->addToContact(),
+                                 QStringLiteral("%1 %2, %3"));
         // What was already moved is stored either way; the next review
         // checks it against the contact again.
         self->sendToList(QStringLiteral("addressOrNumberSelected"));
         self->reload();
     });
+}
+
+// Tells the user how a write into the contact store went; the failure text
+// puts "Failed!", "Error" and the store's message into the given form.
+void DetailViewControllerImpl::reportContactWrite(const QString &title, const std::optional<QString> &error,
+                                                  const QString &failureForm)
+{
+    const QString message = error ? failureForm.arg(localized("Failed!"), localized("Error"), *error)
+                                  : GlobalLoc::text(QStringLiteral("Successful"));
+    m_toolBox->alertTitleMessageWindow(title, message, sheetWindow());
 }
 
 void DetailViewControllerImpl::buttonGroupDetailPressed()

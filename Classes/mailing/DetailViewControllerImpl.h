@@ -58,6 +58,7 @@ public:
     void buttonDeletePressed();
     void buttonCreatePressed();
     void buttonAddToPressed();
+    void reportContactWrite(const QString &title, const std::optional<QString> &error, const QString &failureForm);
     void buttonGroupDetailPressed();
     void rowClicked(bool found, int row);
 
