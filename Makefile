@@ -26,10 +26,13 @@ test: setup build
 # -O1 keeps the run fast enough while the reports still point at the right
 # lines; line tables only (-g1, also in place of the build type's -g) keep
 # the build small. Any finding ends the test that made it. Leaks are not
-# looked for: the toolkit keeps objects until exit on purpose.
+# looked for: the toolkit keeps objects until exit on purpose. The web
+# engine library frees some of its own objects with a sized delete of another
+# size (inside the library, on every start of the HTML editor); the sanitizer
+# cannot be told to look away for one library, so that one check is off.
 SANITIZE_BUILD ?= build-sanitize
 SANITIZE_FLAGS = -O1 -g1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all
-SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=0:halt_on_error=1:detect_stack_use_after_return=0 \
+SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=0:halt_on_error=1:detect_stack_use_after_return=0:new_delete_type_mismatch=0 \
                UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 test-sanitized: setup

@@ -88,7 +88,8 @@ private:
 
     GroupsModel m_model;
     Links m_links;
-    ToolBox *m_toolBox = nullptr;
+    // The services object may go first when everything is torn down.
+    QPointer<ToolBox> m_toolBox;
     QPointer<QMainWindow> m_nsWindow;
     QPointer<KitHostView> m_kitView;
     ListView *m_tableView = nullptr;

@@ -53,7 +53,15 @@ AccountPreferencesViewController::AccountPreferencesViewController(QObject *pare
     setUsedHeight(263);
 }
 
-AccountPreferencesViewController::~AccountPreferencesViewController() = default;
+AccountPreferencesViewController::~AccountPreferencesViewController()
+{
+    // The base deletes a view no window holds; a field losing the focus on
+    // the way out must not write through the account store already gone.
+    if (isViewLoaded()) {
+        for (QLineEdit *edit : std::as_const(m_fields))
+            edit->disconnect(this);
+    }
+}
 
 QString AccountPreferencesViewController::toolbarItemLabel() const
 {

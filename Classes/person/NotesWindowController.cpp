@@ -110,6 +110,7 @@ void NotesWindowController::loadWindow()
     connect(own, &QScrollBar::valueChanged, this, &NotesWindowController::updateScrollerRight);
     connect(own, &QScrollBar::rangeChanged, this, &NotesWindowController::updateScrollerRight);
     connect(m_textViewNotes, &QTextEdit::textChanged, this, &NotesWindowController::textDidChange);
+    m_notesHolder = content;
     content->installEventFilter(this);
 
     m_retNotes = m_parmNotes;
@@ -275,7 +276,7 @@ bool NotesWindowController::eventFilter(QObject *watched, QEvent *event)
         default:
             break;
         }
-    } else if (m_textViewNotes && watched == m_textViewNotes->parentWidget() && event->type() == QEvent::Resize) {
+    } else if (watched == m_notesHolder && event->type() == QEvent::Resize) {
         arrangeNotes();
     }
     return QObject::eventFilter(watched, event);

@@ -89,6 +89,9 @@ private:
     // The same window as a plain object, for telling its events apart: while
     // it is being destroyed the typed pointer above may no longer be read.
     const QObject *m_windowObject = nullptr;
+    // The notes' holder, likewise: its children (the notes view among them)
+    // go before it, so the filter must not reach it through them.
+    const QObject *m_notesHolder = nullptr;
     SCTextViewCP *m_textViewNotes = nullptr;
     SCScroller *m_scrollerVerticalRight = nullptr;
     QPushButton *m_buttonCancel = nullptr;

@@ -34,9 +34,13 @@ void PersonCardSuggestions::attach(SCTextFieldResponder *field)
             cancel();
     });
     // A row that scrolls out of the table takes its field with it.
+    // The field is half destroyed when this arrives: it is compared by its
+    // address, never through the typed pointer.
     connect(field, &QObject::destroyed, this, [this](QObject *gone) {
-        if (!m_field || m_field.data() == gone)
-            cancel();
+        if (m_fieldAddress != nullptr && m_fieldAddress != gone)
+            return;
+        m_fieldAddress = nullptr;
+        cancel();
     });
 }
 
@@ -54,6 +58,7 @@ void PersonCardSuggestions::showSuggestionWindowController(SCTextFieldResponder 
     if (m_popup && m_field && m_field != field)
         cancel();
     m_field = field;
+    m_fieldAddress = field;
     const QStringList offered = PersonCardLabels::suggestionsForText(field->text(), m_labelsFor(field));
     if (offered.isEmpty()) {
         cancel();

@@ -57,4 +57,5 @@ private:
     std::function<void(SCTextFieldResponder *)> m_updateLabel;
     QPointer<SuggestionWindowController> m_popup;
     QPointer<SCTextFieldResponder> m_field;
+    const QObject *m_fieldAddress = nullptr;
 };
