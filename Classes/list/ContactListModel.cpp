@@ -26,6 +26,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 const QString hiddenSourcesKey = QStringLiteral("settingsHiddenSources");
@@ -223,7 +225,7 @@ void ContactListModel::loadDataThread(const std::shared_ptr<std::atomic<bool>> &
     LoadResult result;
     if (run.hasStore) {
         ListLoad::Result read = ListLoad::read(m_toolBox.database(), run.settings, m_toolBox.contactServices(),
-                                               &m_toolBox, cancel.get());
+                                               &m_toolBox, cancel.get(), takeSpareRecords());
         if (read.cancelled || cancelled(cancel) || stopping()) {
             stop();
             return;
@@ -277,6 +279,25 @@ void ContactListModel::loadDataThread(const std::shared_ptr<std::atomic<bool>> &
             if (m_refresh)
                 m_refresh->handleRefreshContacts();
         });
+    // The previous records, handed back by the publishing.
+    keepSpareRecords(std::move(result.persons));
+}
+
+QList<PersonObj> ContactListModel::takeSpareRecords()
+{
+    const std::lock_guard<std::mutex> lock(m_spareRecordsMutex);
+    return std::exchange(m_spareRecords, QList<PersonObj>());
+}
+
+// A list still shared (a filter run holding the records) is let go instead:
+// emptying it would allocate a fresh one.
+void ContactListModel::keepSpareRecords(QList<PersonObj> records)
+{
+    if (!records.isDetached() || stopping())
+        return;
+    records.clear();
+    const std::lock_guard<std::mutex> lock(m_spareRecordsMutex);
+    m_spareRecords = std::move(records);
 }
 
 void ContactListModel::publishLoad(LoadResult &result)

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class ContactListPanel;
@@ -158,6 +159,8 @@ private:
     void loadDataThread(const std::shared_ptr<std::atomic<bool>> &cancel);
     bool prepareLoad(LoadRun &run);
     void publishLoad(LoadResult &result);
+    QList<PersonObj> takeSpareRecords();
+    void keepSpareRecords(QList<PersonObj> records);
     void progressStopArea(bool completed);
 
     // Filter steps.
@@ -185,6 +188,10 @@ private:
     QList<PersonObj> m_notFoundPersons;
     QList<SearchFields> m_fields;
     QList<SearchFields> m_notFoundFields;
+    // The previous load's record list, emptied on the load thread, whose
+    // memory the next load builds its records in. Load threads only.
+    QList<PersonObj> m_spareRecords;
+    std::mutex m_spareRecordsMutex;
     // The name rules the search texts were folded with; a filter run folds
     // them again when the rules changed since (display order, company).
     NameDisplaySettings m_foldedWith;

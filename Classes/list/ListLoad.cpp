@@ -130,9 +130,13 @@ QString ListLoad::statementText(qsizetype hiddenCount)
 }
 
 ListLoad::Result ListLoad::read(sqlite3 *db, const Settings &settings, ContactServices &services, ToolBox *toolBox,
-                                const std::atomic<bool> *cancel)
+                                const std::atomic<bool> *cancel, QList<PersonObj> storage)
 {
     Result result;
+    if (storage.isDetached()) {
+        storage.clear();
+        result.persons = std::move(storage);
+    }
     SqlStatement statement(db, statementText(settings.hiddenSources.size()));
     if (!statement.isPrepared()) {
         Database::reportFailure(failureText, db);

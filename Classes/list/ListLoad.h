@@ -62,9 +62,13 @@ public:
     static QString statementText(qsizetype hiddenCount);
 
     // The read and merge. Memberships and the counts of contacts without a
-    // group come from the services; records get the shared object.
+    // group come from the services; records get the shared object. The
+    // records are built in the room of `storage` when nothing else shares
+    // it: a list emptied of the previous load's records keeps its memory in
+    // place, which a fresh one of tens of megabytes first has to be given
+    // page by page.
     static Result read(sqlite3 *db, const Settings &settings, ContactServices &services, ToolBox *toolBox,
-                       const std::atomic<bool> *cancel = nullptr);
+                       const std::atomic<bool> *cancel = nullptr, QList<PersonObj> storage = {});
 
 private:
     static qsizetype rowCount(sqlite3 *db);
