@@ -95,10 +95,9 @@ void CacheFixture::startToolBox()
     cache->refresh().setListHost(listHost.get());
     QObject::connect(&cache->refresh(), &ContactRefresh::refreshEnded,
                      [this](const ContactRefresh::Outcome &outcome) { outcomes.append(outcome); });
-    QDeadlineTimer deadline(10000);
-    while (!toolBox->addressBookReady() && !deadline.hasExpired())
-        vendaro::test::spin(10);
-    ASSERT_TRUE(toolBox->addressBookReady());
+    // Reading a large generated book under the sanitizers on a busy machine
+    // takes tens of seconds; the bound only ends a run that hangs.
+    ASSERT_TRUE(vendaro::test::waitUntil([this] { return toolBox->addressBookReady(); }, 180000));
 }
 
 bool CacheFixture::waitForRefreshEnd(int timeoutMs, ContactRefresh::Outcome *outcome)
