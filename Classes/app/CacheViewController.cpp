@@ -11,6 +11,7 @@
 #include "app/InstallationRun.h"
 #include "foundation/MainThread.h"
 #include "contacts/ParallelLoop.h"
+#include "core/SqlStatement.h"
 #include "core/StoredFormats.h"
 #include "core/ToolBox.h"
 #include "contacts/WorkerDrain.h"
@@ -18,6 +19,33 @@
 #include <QThread>
 
 #include <sqlite3.h>
+
+namespace {
+
+// An integer setting of the connection ("PRAGMA name"); -1 when it cannot
+// be read.
+int pragmaValue(sqlite3 *db, const char *name)
+{
+    SqlStatement pragma(db, QStringLiteral("PRAGMA ") + QLatin1String(name));
+    return pragma.isPrepared() && pragma.step() == SQLITE_ROW ? int(pragma.integer(0)) : -1;
+}
+
+void setSynchronousLevel(sqlite3 *db, int level)
+{
+    const QByteArray sql = QByteArrayLiteral("PRAGMA synchronous=") + QByteArray::number(level);
+    sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+}
+
+// Told after each commit how many pages the write-ahead log holds.
+int noteLogPages(void *pages, sqlite3 *, const char *, int count)
+{
+    static_cast<std::atomic<int> *>(pages)->store(count);
+    return SQLITE_OK;
+}
+
+constexpr int synchronousNormal = 1;
+
+} // namespace
 
 CacheViewController::CacheViewController(QObject *parent)
     : KitViewController(parent)
@@ -75,23 +103,11 @@ void CacheViewController::fail(const QString &text)
 
 void CacheViewController::cacheOriginalThread()
 {
-    m_hashes.keys = m_toolBox->allCacheKeys();
-    for (const CacheObj &row : m_cacheWriter->readCacheKeys())
-        m_staleRows.insert(rowKey(row.contactId(), row.containerId()), row);
-    if (const ContactStore *store = m_toolBox->contactServices().cnContactStore()) {
-        StoreError error;
-        const QList<StoreContainer> containers = store->containersMatchingPredicate(ContainerPredicate::all(), &error);
-        if (error.isError())
-            fail(error.message);
-        for (const StoreContainer &container : containers) {
-            if (stopping())
-                return;
-            cacheContainer(container);
-        }
-    }
-    if (!retSuccessful() || stopping())
-        return;
-    if (!deleteStaleRows())
+    runOnMainAndWait([this] { relaxConnection(); });
+    const bool cached = cacheEveryContainer();
+    // Back before the end is announced, for every later write.
+    runOnMainAndWait([this] { restoreConnection(); });
+    if (!cached)
         return;
     m_cacheWriter->offerCachedHashes(std::move(m_hashes));
     withDelegate(&InstallationRun::showProgressRoot);
@@ -106,6 +122,70 @@ void CacheViewController::cacheOriginalThread()
         Qt::QueuedConnection);
 }
 
+// Main thread. Two waits of a commit are taken off the main thread while
+// the caching writes tens of thousands of rows in slices:
+// - the disk taking the log at each commit (several ms each): the rows are
+//   made from the address books, and the refresh after a power loss writes
+//   any the log lost again; the file itself stays whole either way;
+// - copying the log into the file once it has grown (tens of ms): this
+//   thread does it between slices instead (checkpointLog).
+void CacheViewController::relaxConnection()
+{
+    sqlite3 *db = m_toolBox->database();
+    if (!db)
+        return;
+    m_synchronousBefore = pragmaValue(db, "synchronous");
+    if (m_synchronousBefore > synchronousNormal)
+        setSynchronousLevel(db, synchronousNormal);
+    m_autoCheckpointBefore = pragmaValue(db, "wal_autocheckpoint");
+    m_logPages.store(0);
+    if (m_autoCheckpointBefore > 0)
+        sqlite3_wal_hook(db, noteLogPages, &m_logPages);
+}
+
+void CacheViewController::restoreConnection()
+{
+    sqlite3 *db = m_toolBox->database();
+    if (!db)
+        return;
+    if (m_synchronousBefore > synchronousNormal)
+        setSynchronousLevel(db, m_synchronousBefore);
+    if (m_autoCheckpointBefore > 0)
+        sqlite3_wal_autocheckpoint(db, m_autoCheckpointBefore);
+}
+
+// Caching thread, between slices: the log is copied into the file as the
+// connection would have done after a commit, without holding the main
+// thread. A reader still on older pages only shortens what is copied.
+void CacheViewController::checkpointLog()
+{
+    if (m_autoCheckpointBefore <= 0 || m_logPages.load() < m_autoCheckpointBefore)
+        return;
+    m_logPages.store(0);
+    sqlite3_wal_checkpoint_v2(m_toolBox->database(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+bool CacheViewController::cacheEveryContainer()
+{
+    m_hashes.keys = m_toolBox->allCacheKeys();
+    for (const CacheObj &row : m_cacheWriter->readCacheKeys())
+        m_staleRows.insert(rowKey(row.contactId(), row.containerId()), row);
+    if (const ContactStore *store = m_toolBox->contactServices().cnContactStore()) {
+        StoreError error;
+        const QList<StoreContainer> containers = store->containersMatchingPredicate(ContainerPredicate::all(), &error);
+        if (error.isError())
+            fail(error.message);
+        for (const StoreContainer &container : containers) {
+            if (stopping())
+                return false;
+            cacheContainer(container);
+        }
+    }
+    if (!retSuccessful() || stopping())
+        return false;
+    return deleteStaleRows();
+}
+
 bool CacheViewController::cacheContainer(const StoreContainer &container)
 {
     const ContactStore *store = m_toolBox->contactServices().cnContactStore();
@@ -118,14 +198,18 @@ bool CacheViewController::cacheContainer(const StoreContainer &container)
     }
 
     // Hashing and building the rows is independent per contact.
+    // So is each row's index entry, which the main thread then only appends.
     QList<CacheRecord> records(contacts.size());
+    QList<AonObj> indexEntries(contacts.size());
     const QString containerId = container.identifier();
     ParallelLoop::run(std::size_t(contacts.size()), [&](std::size_t from, std::size_t to) {
         // A quit stops the work at the next contact, not at the end.
         for (std::size_t i = from; i < to && !stopping(); ++i) {
             const StoreContact &contact = contacts.at(qsizetype(i));
-            records[qsizetype(i)] = CacheRecord::build(contact, contact.identifier(), containerId,
-                                                       ContentHash::contentHashOfContact(contact), 0, 1);
+            CacheRecord &record = records[qsizetype(i)];
+            record = CacheRecord::build(contact, contact.identifier(), containerId,
+                                        ContentHash::contentHashOfContact(contact), 0, 1);
+            indexEntries[qsizetype(i)] = CacheWriter::aonObjOfRecord(record);
         }
     });
 
@@ -137,8 +221,8 @@ bool CacheViewController::cacheContainer(const StoreContainer &container)
 
     for (qsizetype start = 0; start < records.size() && !stopping();) {
         CacheWriter::BatchResult result;
-        runOnMainAndWait([this, &records, start, &result] {
-            result = m_cacheWriter->writeRecords(records, start, QDeadlineTimer(writeSliceMs));
+        runOnMainAndWait([this, &records, &indexEntries, start, &result] {
+            result = m_cacheWriter->writeRecords(records, start, QDeadlineTimer(writeSliceMs), &indexEntries);
             InstallationRun *delegate = m_delegate.data();
             for (qsizetype i = 0; delegate && i < result.written; ++i) {
                 // The last step is the end's: contacts added since they were
@@ -154,6 +238,7 @@ bool CacheViewController::cacheContainer(const StoreContainer &container)
             return false;
         }
         start += result.written;
+        checkpointLog();
     }
     return true;
 }

@@ -46,10 +46,16 @@ public:
     static constexpr qsizetype batchSize = 500;
     // How long the main thread writes rows at a time: the rest of a frame
     // is left for painting and input, whatever the disk's speed.
-    static constexpr int writeSliceMs = 8;
+    static constexpr int writeSliceMs = 5;
 
 private:
     void cacheOriginalThread();
+    // Every container's rows, then the stale ones deleted; false when the
+    // caching failed or was stopped.
+    bool cacheEveryContainer();
+    void relaxConnection();
+    void restoreConnection();
+    void checkpointLog();
     bool cacheContainer(const StoreContainer &container);
     // Rows of contacts that are gone from the store: whatever the table held
     // that no container gave again.
@@ -69,6 +75,12 @@ private:
     // The hash of every contact cached, for the next refresh.
     CacheWriter::CachedHashes m_hashes;
     QPointer<QThread> m_thread;
+    // The connection's settings the caching changes for its run (see
+    // relaxConnection); main thread, read by the caching thread after.
+    int m_synchronousBefore = -1;
+    int m_autoCheckpointBefore = -1;
+    // Pages in the write-ahead log after the last commit.
+    std::atomic<int> m_logPages{0};
     // Set by the destructor: the thread ends at its next check.
     std::atomic<bool> m_stopping{false};
 };

@@ -178,7 +178,7 @@ QString CacheWriter::write(const CacheRecord &record)
 }
 
 CacheWriter::BatchResult CacheWriter::writeRecords(const QList<CacheRecord> &records, qsizetype from,
-                                                   QDeadlineTimer deadline)
+                                                   QDeadlineTimer deadline, const QList<AonObj> *indexEntries)
 {
     BatchResult result;
     m_database.transaction(QStringLiteral("begin"));
@@ -198,8 +198,12 @@ CacheWriter::BatchResult CacheWriter::writeRecords(const QList<CacheRecord> &rec
         setResult(result.failure);
         return result;
     }
-    for (qsizetype i = from; i < from + result.written; ++i)
-        keepIndex(records.at(i), nullptr);
+    for (qsizetype i = from; i < from + result.written; ++i) {
+        if (indexEntries && records.at(i).mode == 1)
+            m_aonArray.append(indexEntries->at(i));
+        else
+            keepIndex(records.at(i), nullptr);
+    }
     return result;
 }
 

@@ -69,14 +69,17 @@ public:
     // passed (after one record at least); when the transaction is saved,
     // every inserted record gets its index entry. A transaction that could
     // not be saved is a failure of the whole batch: nothing of it was
-    // written.
+    // written. `indexEntries`, when given, holds the entry of each record
+    // (aonObjOfRecord) made beforehand on another thread, so the main thread
+    // only appends them.
     struct BatchResult
     {
         qsizetype written = 0;
         QString failure;
     };
     BatchResult writeRecords(const QList<CacheRecord> &records, qsizetype from = 0,
-                             QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
+                             QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever),
+                             const QList<AonObj> *indexEntries = nullptr);
 
     // The hashes a whole caching computed, by unified contact, with the
     // keys they were made with: the next contact refresh takes them, so it

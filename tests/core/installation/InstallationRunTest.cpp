@@ -86,6 +86,13 @@ protected:
                                    "order by personId,containerId"));
     }
 
+    // The connection's commit durability and automatic log checkpoints,
+    // which the first caching changes for its own run only.
+    QStringList connectionSettings()
+    {
+        return rows(QStringLiteral("PRAGMA synchronous")) + rows(QStringLiteral("PRAGMA wal_autocheckpoint"));
+    }
+
     void replaceStoreByAFile()
     {
         ASSERT_TRUE(QDir(root).removeRecursively());
@@ -111,10 +118,13 @@ TEST_F(InstallationRunTest, AFirstInstallationCachesEveryContactAndCountsToSucce
     writeSmallTree();
     launchFirstInstallation();
     exec(QStringLiteral("insert into tableCache2 (personId,containerId) values ('stale','default')"));
+    const QStringList settingsBefore = connectionSettings();
+    ASSERT_EQ(settingsBefore, (QStringList{QStringLiteral("2"), QStringLiteral("1000")}));
     runToTheEnd();
 
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(keys(), smallTreeRows);
+    EXPECT_EQ(connectionSettings(), settingsBefore) << "later writes wait for the disk again";
     EXPECT_EQ(run->totalProgress(), 6) << "one step per contact and one at the end";
     EXPECT_EQ(run->currentProgress(), 6);
     ASSERT_TRUE(run->progressStatus());
@@ -193,7 +203,9 @@ TEST_F(InstallationRunTest, AFailedWriteShowsTheFailureAndTheNextStartRunsAgain)
     launchFirstInstallation();
     exec(QStringLiteral("create trigger refuse before insert on tableCache2 when new.personId='ben' "
                         "begin select raise(abort, 'disk says no'); end"));
+    const QStringList settingsBefore = connectionSettings();
     runToTheEnd();
+    EXPECT_EQ(connectionSettings(), settingsBefore);
 
     EXPECT_EQ(completions, 0);
     EXPECT_EQ(run->currentProgress(), -9);
@@ -273,12 +285,14 @@ TEST_F(InstallationRunTest, ARunStoppedHalfWayLeavesItsMarkForTheNextStart)
     spec.photoShare = 0;
     AddressBookGenerator::generate(root, spec);
     launchFirstInstallation();
+    const QStringList settingsBefore = connectionSettings();
     run->updateOrInstallation();
     QDeadlineTimer deadline(10000);
     while (run->currentProgress() < 100 && !deadline.hasExpired())
         vendaro::test::spin(1);
     // The program ends in the middle of the caching.
     run.reset();
+    EXPECT_EQ(connectionSettings(), settingsBefore);
     EXPECT_EQ(Defaults::integer(InstallationRun::pendingKey), 1);
     const qint64 partial = rows(QStringLiteral("select count(*) from tableCache2")).value(0).toLongLong();
     EXPECT_LT(partial, 3000);
