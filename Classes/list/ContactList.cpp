@@ -73,7 +73,12 @@ ContactList::ContactList(ToolBox &toolBox, QObject *parent)
     };
 
     m_headerBar->donePressed = [this] { done(); };
-    m_headerBar->allOnOffPressed = [this](bool allOn) { m_assignment->buttonOnOffPressed(allOn); };
+    m_headerBar->allOnOffPressed = [this](bool allOn) {
+        if (m_toolBox.mailingMode())
+            m_review->buttonOnOffPressed(allOn);
+        else
+            m_assignment->buttonOnOffPressed(allOn);
+    };
 }
 
 ContactList::~ContactList()

@@ -5,7 +5,6 @@
 #include "core/GlobalLoc.h"
 #include "core/ToolBox.h"
 #include "foundation/MainThread.h"
-#include "list/AssignmentHeaderBar.h"
 #include "list/ContactList.h"
 #include "list/ContactListModel.h"
 #include "list/ContactListSource.h"
@@ -18,6 +17,8 @@
 
 #include <QThread>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -49,10 +50,18 @@ MailingReviewMode::~MailingReviewMode()
 {
     m_stopping.store(true);
     m_cancel->store(true);
+    if (m_cancelAssignAll)
+        m_cancelAssignAll->store(true);
     delete m_timerMailingLaunch;
     WorkerDrain::finish(m_thread);
+    WorkerDrain::finish(m_threadAssignAll);
     if (m_thread.isNull())
         m_toolBox.setMailingThreadExecuting(false);
+    // A run stopped halfway leaves no transaction open behind it.
+    if (m_assignAllTransactionOpen) {
+        m_review->endCallerTransaction(m_toolBox.transaction(QStringLiteral("end")));
+        m_toolBox.setAssignAllMode(false);
+    }
 }
 
 ContactListModel &MailingReviewMode::model() const
@@ -101,7 +110,8 @@ void MailingReviewMode::mailingLaunch()
         list.cancelSearch();
         return;
     }
-    if (m_toolBox.loadThreadExecuting())
+    // A load, or an all-on/all-off run still switching the rows, goes first.
+    if (m_toolBox.loadThreadExecuting() || assignAllBusy())
         return;
     delete m_timerMailingLaunch;
     m_timerMailingLaunch = nullptr;
@@ -273,8 +283,6 @@ void MailingReviewMode::progressMailingStop(bool success)
                 m_list.tutorial(3);
         });
         m_list.showHeaderBar(QStringLiteral("%1 (%2)").arg(loc("mailing-title"), m_review->tableMailingObj().name()));
-        // Switching everyone at once is not offered in a review.
-        m_list.headerBar().setAllOnOffShown(false);
         labelTextAndSize();
     } else {
         m_list.hideHeaderBar();
@@ -336,6 +344,8 @@ void MailingReviewMode::done()
     m_timerMailingLaunch = nullptr;
     if (m_toolBox.mailingThreadExecuting())
         cancel();
+    // The run stops before its next rows and still ends its transaction.
+    cancelAssignAll();
     if (!m_toolBox.mailingMode())
         return;
     m_toolBox.setMailingMode(false);
@@ -365,7 +375,7 @@ void MailingReviewMode::labelTextAndSize()
 
 void MailingReviewMode::switchChanged(qint64 allSection, qint64 allRow, bool shownOn)
 {
-    if (!m_toolBox.mailingMode() || isRunning())
+    if (!m_toolBox.mailingMode() || isRunning() || assignAllBusy())
         return;
     ContactListModel &list = model();
     const LetteredIndex &full = list.allArrays();
@@ -450,7 +460,7 @@ PersonObj *MailingReviewMode::notFoundPerson(const QString &placeholderId, qsize
 
 void MailingReviewMode::deleteNotFoundPerson(const QString &placeholderId)
 {
-    if (!m_toolBox.mailingMode() || isRunning())
+    if (!m_toolBox.mailingMode() || isRunning() || assignAllBusy())
         return;
     qsizetype row = -1;
     PersonObj *placeholder = notFoundPerson(placeholderId, &row);
@@ -478,7 +488,7 @@ bool MailingReviewMode::offersAutomatic(const PersonObj &person) const
 
 void MailingReviewMode::actionMenuAutomatic(const QString &personId)
 {
-    if (!m_toolBox.mailingMode() || isRunning())
+    if (!m_toolBox.mailingMode() || isRunning() || assignAllBusy())
         return;
     PersonObj *person = personWithId(personId);
     if (!person || !person->mailing())
@@ -495,6 +505,264 @@ void MailingReviewMode::actionMenuAutomatic(const QString &personId)
 void MailingReviewMode::determineNfExisting()
 {
     m_toolBox.setNfPersonExisting(model().allArrays().rowCount(0) > 0);
+}
+
+// All on, all off ---------------------------------------------------------------------------
+
+QString MailingReviewMode::assignAllTitle() const
+{
+    const TableMailingObj &mailing = m_review->tableMailingObj();
+    return QStringLiteral("%1 (%2, %3)")
+        .arg(loc("mailing-title"), mailing.name(), mailing.type() == 1 ? loc("SMS") : loc("mailing-email"));
+}
+
+QString MailingReviewMode::modifiedText() const
+{
+    return QStringLiteral("%1 %2").arg(loc("area-modified")).arg(m_counterAssignedAll);
+}
+
+QString MailingReviewMode::resultText(const char *resultKey) const
+{
+    const QString result = loc(resultKey);
+    if (m_toolBox.rightToLeft())
+        return QStringLiteral("(%1%2) %3").arg(loc("area-modified")).arg(m_counterAssignedAll).arg(result);
+    return QStringLiteral("%1 (%2)").arg(result, modifiedText());
+}
+
+bool MailingReviewMode::assignAllBusy() const
+{
+    // Not the worker's life: it still ends after the run was wound up, and
+    // the user may start the next run at once.
+    return m_assignAllRunning;
+}
+
+void MailingReviewMode::cancelAssignAll()
+{
+    if (m_cancelAssignAll)
+        m_cancelAssignAll->store(true);
+}
+
+void MailingReviewMode::buttonOnOffPressed(bool allOn)
+{
+    if (!m_toolBox.mailingMode() || isRunning() || assignAllBusy())
+        return;
+    const QString message = QStringLiteral("%1\n\n%2").arg(assignAllTitle(), loc("area-change-all"));
+    QPointer<MailingReviewMode> self(this);
+    m_list.confirm(message, loc(allOn ? "area-value-on" : "area-value-off"), [self, allOn] {
+        if (self)
+            QMetaObject::invokeMethod(self, [self, allOn] {
+                if (self)
+                    self->handleAssignAll(allOn);
+            }, Qt::QueuedConnection);
+    });
+}
+
+void MailingReviewMode::handleAssignAll(bool allOn)
+{
+    // One run at a time: one worker, one panel, one open transaction; a
+    // second confirmation meanwhile changes nothing.
+    if (!m_toolBox.mailingMode() || isRunning() || assignAllBusy() || m_stopping.load())
+        return;
+    m_assignAllRunning = true;
+    m_toolBox.setAssignAllMode(true);
+    m_cancelAssignAll = std::make_shared<std::atomic<bool>>(false);
+    const std::shared_ptr<std::atomic<bool>> cancel = m_cancelAssignAll;
+    QThread *thread = QThread::create([this, allOn, cancel] { assignAllThread(allOn, cancel); });
+    thread->setObjectName(QStringLiteral("mailing all on/off"));
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    m_threadAssignAll = thread;
+    thread->start(QThread::HighestPriority);
+}
+
+QList<MailingReviewMode::SwitchRow> MailingReviewMode::shownSwitchRows() const
+{
+    const ContactListModel &list = model();
+    const ShownList &shown = list.tableArrays();
+    const LetteredIndex &full = list.allArrays();
+    QList<SwitchRow> rows;
+    for (qsizetype k = 0; k < shown.size(); ++k) {
+        const qint32 section = shown.at(k).section;
+        for (qsizetype j = 0; j < shown.at(k).rows.size(); ++j) {
+            const qint64 row = list.rowInAllForSection(k, j);
+            if (row < 0)
+                continue;
+            const PersonObj *person = list.personObjectInd(full.positionAt(section, row), section);
+            if (!person)
+                continue;
+            const std::shared_ptr<MailingObj> recipient = person->mailing();
+            rows.append({section, qint32(row), person->personId(), recipient && recipient->statePerson() != 0});
+        }
+    }
+    return rows;
+}
+
+PersonObj *MailingReviewMode::personOfSwitchRow(const SwitchRow &row) const
+{
+    ContactListModel &list = model();
+    const LetteredIndex &full = list.allArrays();
+    if (row.section >= full.sectionCount() || row.row >= full.rowCount(row.section))
+        return nullptr;
+    PersonObj *person = list.mutablePersonObjectInd(full.positionAt(row.section, row.row), row.section);
+    return person && person->personId() == row.personId ? person : nullptr;
+}
+
+void MailingReviewMode::assignAllThread(bool on, const std::shared_ptr<std::atomic<bool>> &cancel)
+{
+    const auto onMain = [this](const std::function<void()> &step) {
+        if (!m_stopping.load())
+            runOnMainAndWait(step);
+        return !m_stopping.load();
+    };
+    QList<SwitchRow> rows;
+    if (!onMain([this, &rows] {
+            rows = shownSwitchRows();
+            m_assignAllGeneration = model().listGeneration();
+            progressAssignStart(rows.size());
+            m_toolBox.transaction(QStringLiteral("begin"));
+            m_assignAllTransactionOpen = true;
+            m_review->beginCallerTransaction();
+        }))
+        return;
+    StepProgressPanel &panel = m_list.progressPanel();
+    // Only the rows whose switch differs are handed over, a batch at a
+    // time; the main thread checks each again against the record.
+    bool cancelled = false;
+    for (qsizetype first = 0; first < rows.size(); first += assignAllBatch) {
+        if (cancel->load()) {
+            cancelled = true;
+            break;
+        }
+        const qsizetype end = std::min(rows.size(), first + assignAllBatch);
+        QList<SwitchRow> batch;
+        for (qsizetype i = first; i < end; ++i)
+            if (rows.at(i).on != on)
+                batch.append(rows.at(i));
+        bool failed = false;
+        if (!onMain([this, &batch, &panel, &failed, on, end] {
+                if (!batch.isEmpty())
+                    assignAllRows(batch, on);
+                failed = m_assignAllFailed;
+                if (!failed) {
+                    panel.setCurrentProgress(end - 1);
+                    panel.showProgressArea();
+                }
+            }))
+            return;
+        if (failed)
+            break;
+    }
+    onMain([this, cancelled] { finishAssignAll(cancelled); });
+}
+
+void MailingReviewMode::assignAllRows(const QList<SwitchRow> &rows, bool on)
+{
+    // Done left the mode, or a load replaced the records the rows name (the
+    // review that follows matches them again): the rest is left alone.
+    if (!m_toolBox.mailingMode() || model().listGeneration() != m_assignAllGeneration) {
+        cancelAssignAll();
+        return;
+    }
+    qint64 changed = 0;
+    for (const SwitchRow &row : rows) {
+        PersonObj *person = personOfSwitchRow(row);
+        if (!person)
+            continue;
+        const std::shared_ptr<MailingObj> recipient = person->mailing();
+        if ((recipient && recipient->statePerson() != 0) == on)
+            continue;
+        if (row.section == 0) {
+            if (!recipient)
+                continue;
+            m_review->assignNotFound(*person, on, false);
+        } else if (!m_review->assignMailingList(*person, on, false)) {
+            // A contact that cannot be read stays as it is.
+            continue;
+        }
+        ++changed;
+    }
+    if (changed == 0)
+        return;
+    m_review->storeAll();
+    // The first failure stops the run; the batch's rows stay marked.
+    if (m_review->storeFailed()) {
+        m_assignAllFailed = true;
+        return;
+    }
+    m_counterAssignedAll += changed;
+}
+
+void MailingReviewMode::finishAssignAll(bool cancelled)
+{
+    // Changes a failed store left marked before the run are written with it.
+    if (!m_assignAllFailed && !cancelled && m_toolBox.mailingMode() && m_review->hasUnstoredChanges()) {
+        m_review->storeAll();
+        m_assignAllFailed = m_review->storeFailed();
+    }
+    const bool committed = m_toolBox.transaction(QStringLiteral("end"));
+    m_assignAllTransactionOpen = false;
+    m_review->endCallerTransaction(committed);
+    if (!committed) {
+        // Nothing of the run lasted; its changes stay marked for the next store.
+        m_counterAssignedAll = 0;
+        m_assignAllFailed = true;
+    }
+    StepProgressPanel &panel = m_list.progressPanel();
+    if (m_assignAllFailed) {
+        panel.progressFailedWithError(resultText("Failed!"));
+    } else if (cancelled) {
+        panel.progressFailedWithError(resultText("cancelled"));
+        m_assignAllFailed = true;
+    } else {
+        panel.showProgressArea();
+    }
+    progressAssignStop();
+}
+
+void MailingReviewMode::progressAssignStart(qint64 rows)
+{
+    m_toolBox.setAssignAllMode(true);
+    m_counterAssignedAll = 0;
+    m_assignAllFailed = false;
+    if (m_list.closeWindows)
+        m_list.closeWindows(false, true, true, false);
+    m_list.handleToolBarButtonStatus();
+    m_list.refreshTouchBar();
+    m_list.setListInteraction(false);
+    m_list.setAllOnOffEnabled(false);
+
+    StepProgressPanel &panel = m_list.progressPanel();
+    StepProgressPanel::Run run;
+    run.title = assignAllTitle();
+    run.withCancel = true;
+    run.stepStatus = [this] { return modifiedText(); };
+    run.successStatus = [this] { return resultText("Successful"); };
+    run.successCloseMs = 1000;
+    panel.setRun(run);
+    panel.cancelPressed = [this] { cancelAssignAll(); };
+    panel.setCurrentProgress(-1);
+    panel.setTotalProgress(rows + 1);
+    panel.showProgressArea();
+}
+
+void MailingReviewMode::progressAssignStop()
+{
+    m_assignAllRunning = false;
+    m_toolBox.setAssignAllMode(false);
+    StepProgressPanel &panel = m_list.progressPanel();
+    if (SCButtonImage *cancelButton = panel.progressCancel())
+        cancelButton->hide();
+    m_list.handleToolBarButtonStatus();
+    m_list.refreshTouchBar();
+    m_list.setListInteraction(true);
+    m_list.setAllOnOffEnabled(true);
+    if (m_toolBox.mailingMode())
+        labelTextAndSize();
+    m_list.reloadTableView();
+    // What could not be stored stays marked and is shown as switched; the
+    // user learns that it is not stored yet.
+    if (m_review->hasUnstoredChanges())
+        storeFailedAlert();
+    Q_EMIT assignAllEnded(!m_assignAllFailed);
 }
 
 // RecipientReviewHost ----------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "mailing/RecipientReviewHost.h"
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -72,6 +73,19 @@ public:
     // The footer's texts and Continue from the counters.
     void labelTextAndSize();
 
+    // All on (true) or all off: asks, then switches every shown row whose
+    // switch differs, on a worker that hands those rows to the main thread
+    // in batches; the whole run is one transaction. Refused while a run of
+    // either kind works.
+    void buttonOnOffPressed(bool allOn);
+    void handleAssignAll(bool allOn);
+    bool assignAllBusy() const;
+    void cancelAssignAll();
+    // Rows of the last run whose change was stored.
+    qint64 counterAssignedAll() const { return m_counterAssignedAll; }
+    // Rows walked between two hand-overs to the main thread.
+    static constexpr qsizetype assignAllBatch = 100;
+
     // RecipientReviewHost.
     PersonObj *personWithId(const QString &personId) override;
     QList<PersonObj *> listedPersons() override;
@@ -80,6 +94,8 @@ public:
 Q_SIGNALS:
     // A review run ended; in mailing mode on success.
     void runEnded(bool success);
+    // An all-on or all-off run ended; false when it failed or was cancelled.
+    void assignAllEnded(bool success);
 
 private:
     void startThread();
@@ -90,6 +106,26 @@ private:
     void storeFailedAlert();
     PersonObj *notFoundPerson(const QString &placeholderId, qsizetype *row = nullptr);
     ContactListModel &model() const;
+
+    // A shown row as the all-on/all-off run found it.
+    struct SwitchRow
+    {
+        qint32 section = 0;
+        qint32 row = 0;
+        QString personId;
+        bool on = false;
+    };
+    QList<SwitchRow> shownSwitchRows() const;
+    PersonObj *personOfSwitchRow(const SwitchRow &row) const;
+    void assignAllThread(bool on, const std::shared_ptr<std::atomic<bool>> &cancel);
+    void assignAllRows(const QList<SwitchRow> &rows, bool on);
+    void finishAssignAll(bool cancelled);
+    void progressAssignStart(qint64 rows);
+    void progressAssignStop();
+    QString assignAllTitle() const;
+    QString modifiedText() const;
+    // "Successful", "cancelled" or "Failed!" with the rows stored so far.
+    QString resultText(const char *resultKey) const;
 
     ToolBox &m_toolBox;
     ContactList &m_list;
@@ -106,4 +142,14 @@ private:
     // it was built from.
     QHash<QString, qint32> m_positions;
     quint64 m_positionsGeneration = ~quint64(0);
+
+    QPointer<QThread> m_threadAssignAll;
+    std::shared_ptr<std::atomic<bool>> m_cancelAssignAll;
+    // Main thread only: a run works, its transaction is open, the list it
+    // walks, what it stored and whether it failed.
+    bool m_assignAllRunning = false;
+    bool m_assignAllTransactionOpen = false;
+    quint64 m_assignAllGeneration = 0;
+    qint64 m_counterAssignedAll = 0;
+    bool m_assignAllFailed = false;
 };

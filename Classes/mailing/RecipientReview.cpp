@@ -17,6 +17,8 @@
 
 #include <QCollator>
 
+#include <algorithm>
+
 namespace {
 
 // The name a recipient is stored with: the contact's own name, without the
@@ -350,10 +352,55 @@ void RecipientReview::storeAll()
 
 void RecipientReview::store()
 {
+    if (m_inCallerTransaction)
+        rememberMarks();
     m_storeFailed = !m_store->updateMailingDb(m_mailing.runNr(), m_recipients);
 }
 
-bool RecipientReview::assignMailingList(PersonObj &person, bool on)
+bool RecipientReview::hasUnstoredChanges() const
+{
+    return std::any_of(m_recipients.cbegin(), m_recipients.cend(),
+                       [](const auto &recipient) { return recipient->modi() != MailingObj::Stored; });
+}
+
+void RecipientReview::beginCallerTransaction()
+{
+    m_inCallerTransaction = true;
+    m_marksBeforeWrite.clear();
+    m_marksRemembered.clear();
+}
+
+void RecipientReview::rememberMarks()
+{
+    // The first mark counts: a record inserted and then changed again in
+    // the same transaction needs its insert again after a rollback.
+    for (const std::shared_ptr<MailingObj> &recipient : std::as_const(m_recipients)) {
+        if (recipient->modi() == MailingObj::Stored || m_marksRemembered.contains(recipient.get()))
+            continue;
+        m_marksRemembered.insert(recipient.get());
+        m_marksBeforeWrite.append({recipient, recipient->modi(), recipient->oldPersonId()});
+    }
+}
+
+void RecipientReview::endCallerTransaction(bool committed)
+{
+    if (!committed) {
+        for (const MarkBeforeWrite &mark : std::as_const(m_marksBeforeWrite)) {
+            mark.recipient->setModi(mark.modi);
+            mark.recipient->setOldPersonId(mark.oldPersonId);
+            // A deleted record left the list when its delete ran.
+            if (!m_recipients.contains(mark.recipient))
+                m_recipients.append(mark.recipient);
+        }
+        if (!m_marksBeforeWrite.isEmpty())
+            m_storeFailed = true;
+    }
+    m_inCallerTransaction = false;
+    m_marksBeforeWrite.clear();
+    m_marksRemembered.clear();
+}
+
+bool RecipientReview::assignMailingList(PersonObj &person, bool on, bool storeNow)
 {
     std::shared_ptr<MailingObj> recipient = person.mailing();
     std::optional<StoreContact> contact;
@@ -392,11 +439,12 @@ bool RecipientReview::assignMailingList(PersonObj &person, bool on)
         person.setMailing(recipient);
     }
     m_counters.counterMailing(&person, 1);
-    store();
+    if (storeNow)
+        store();
     return true;
 }
 
-void RecipientReview::assignNotFound(PersonObj &placeholder, bool on)
+void RecipientReview::assignNotFound(PersonObj &placeholder, bool on, bool storeNow)
 {
     const std::shared_ptr<MailingObj> recipient = placeholder.mailing();
     if (!recipient)
@@ -408,7 +456,8 @@ void RecipientReview::assignNotFound(PersonObj &placeholder, bool on)
     box.counterForMailingObj(recipient.get(), MailingBox::Add);
     m_counters.counterMailing(&placeholder, 1);
     recipient->markChanged();
-    store();
+    if (storeNow)
+        store();
 }
 
 bool RecipientReview::addressOrNumberChanged(PersonObj &person)

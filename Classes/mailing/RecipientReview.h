@@ -5,10 +5,12 @@
 #include "mailing/TableMailingObj.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class PersonObj;
 class RecipientReviewHost;
@@ -67,10 +69,11 @@ public:
 
     // The list's switch: a person of the lettered sections in or out of the
     // mailing. Nothing changes (false) when a person without record cannot
-    // be read from the contact store.
-    bool assignMailingList(PersonObj &person, bool on);
+    // be read from the contact store. Without storeNow the change is only
+    // marked, for a caller that switches many and stores them at once.
+    bool assignMailingList(PersonObj &person, bool on, bool storeNow = true);
     // The switch of a not-found recipient's placeholder: 9 (in) or 0 (out).
-    void assignNotFound(PersonObj &placeholder, bool on);
+    void assignNotFound(PersonObj &placeholder, bool on, bool storeNow = true);
     // The detail pane changed the addresses of the person's recipient:
     // stored unless the recipient is not found. False when nothing was done.
     bool addressOrNumberChanged(PersonObj &person);
@@ -88,6 +91,18 @@ public:
     // The seven category counts, in the order of MailingCat.
     QList<qint64> filterMailingCount() const;
     bool storeFailed() const { return m_storeFailed; }
+    // Some change is marked but not stored yet (a store failed, or the
+    // caller has not stored yet).
+    bool hasUnstoredChanges() const;
+
+    // Stores inside a transaction of the caller: a record counts as stored
+    // once its statement ran, but it only lasts when the caller's
+    // transaction commits. Between the two calls every record written keeps
+    // the mark it had before its first write, so that when the transaction
+    // was rolled back (committed false) the marks come back and the next
+    // store writes the records again.
+    void beginCallerTransaction();
+    void endCallerTransaction(bool committed);
 
     // The mailing state of a person for the list's filter and rows.
     static QString mailingCategory(const PersonObj *person);
@@ -109,4 +124,15 @@ private:
     MailingCounters m_counters;
     bool m_modified = false;
     bool m_storeFailed = false;
+
+    struct MarkBeforeWrite
+    {
+        std::shared_ptr<MailingObj> recipient;
+        qint64 modi = 0;
+        std::optional<QString> oldPersonId;
+    };
+    void rememberMarks();
+    bool m_inCallerTransaction = false;
+    QList<MarkBeforeWrite> m_marksBeforeWrite;
+    QSet<const MailingObj *> m_marksRemembered;
 };

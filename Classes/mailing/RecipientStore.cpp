@@ -63,6 +63,27 @@ bool updateRecipient(sqlite3 *db, qint64 runNr, const QString &timestamp, const 
     return run(statement);
 }
 
+// A database that takes no writes at all (another program holds its lock,
+// it is read-only, full or unreadable) refuses every further row too; trying
+// each would only wait out the lock again for every one of them.
+bool refusesEveryWrite(sqlite3 *db)
+{
+    switch (sqlite3_errcode(db) & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_READONLY:
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool deleteRecipient(sqlite3 *db, qint64 runNr, const MailingObj &recipient)
 {
     SqlStatement statement(db, QStringLiteral("delete from tableMailDet where nrrun=? and uidPerson=?"));
@@ -170,6 +191,9 @@ bool RecipientStore::writeDetails(qint64 runNr, Recipients &recipients, const QS
         } else {
             all = false;
             Database::reportFailure(QStringLiteral("update table mailDet failed: %s"), db);
+            // The rest keep their marks for the next store.
+            if (refusesEveryWrite(db))
+                break;
         }
     }
     if (ownTransaction && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {

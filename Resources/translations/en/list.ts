@@ -49,11 +49,11 @@
     </message>
     <message>
         <source>area-value-on</source>
-        <translation>All shown contacts are added to the group.</translation>
+        <translation>Every shown contact is switched on.</translation>
     </message>
     <message>
         <source>area-value-off</source>
-        <translation>All shown contacts are removed from the group.</translation>
+        <translation>Every shown contact is switched off.</translation>
     </message>
     <message>
         <source>area-modified</source>

@@ -34,9 +34,12 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <sqlite3.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -143,11 +146,11 @@ protected:
 
     // Launches on the fixture and runs the review as the mailing window's
     // Continue does.
-    void startReview(const QString &change = QString())
+    void startReview(const QString &change = QString(), qsizetype contacts = 3)
     {
         writeFixture();
         launch(false);
-        ASSERT_TRUE(waitFor([this] { return shownIds().size() == 3 && listSettled(); }));
+        ASSERT_TRUE(waitFor([this, contacts] { return shownIds().size() == contacts && listSettled(); }));
         storeMailing();
         if (!change.isEmpty())
             exec(change);
@@ -234,6 +237,46 @@ protected:
     {
         return rows(QStringLiteral("select uidPerson, statePerson, determPerson from tableMailDet where nrrun=7 "
                                    "order by uidPerson"));
+    }
+
+    // Eve is in no group and no recipient yet.
+    void writeEve() const
+    {
+        writeCard(QStringLiteral("default"), QStringLiteral("eve"),
+                  {QStringLiteral("UID:eve"), QStringLiteral("FN:Eve Egli"), QStringLiteral("N:Egli;Eve;;;"),
+                   QStringLiteral("EMAIL;type=INTERNET;type=WORK:eve@work.example")});
+    }
+
+    // Runs all on or all off as the confirmed header button does, and
+    // answers whether the run succeeded.
+    bool switchAll(bool on)
+    {
+        MailingReviewMode &review = list().mailingReview();
+        QSignalSpy ended(&review, &MailingReviewMode::assignAllEnded);
+        review.handleAssignAll(on);
+        EXPECT_TRUE(waitFor([&ended] { return ended.count() == 1; }));
+        return !ended.isEmpty() && ended.first().first().toBool();
+    }
+
+    // Every shown row has its switch drawn in the state.
+    bool switchesShow(bool on) const
+    {
+        const QStringList ids = shownIds();
+        return std::all_of(ids.cbegin(), ids.cend(), [this, on](const QString &id) {
+            const RowSwitch *rowSwitch = switchOf(id);
+            return rowSwitch && rowSwitch->isOn() == on;
+        });
+    }
+
+    static int countCommit(void *commits)
+    {
+        ++*static_cast<int *>(commits);
+        return 0;
+    }
+
+    static int refuseCommit(void *)
+    {
+        return 1;
     }
 
     DetailViewControllerImpl *paneFor(const QString &id)
@@ -357,4 +400,121 @@ TEST_F(ReviewModeTest, DetailPaneCreatesAContactAndAddsAddressesAndTheListIsRebu
     EXPECT_EQ(list().rightPane().displayingPerson(), doraId) << "and shown again after the rebuild";
     // Dora is usable now; Bert's added address is his again.
     EXPECT_EQ(area().mailingFooter().textOk->text(), QStringLiteral("4 ") + loc("mailing-ok"));
+}
+
+TEST_F(ReviewModeTest, AllOffThenAllOnSwitchesEveryShownRowInOneTransaction)
+{
+    writeEve();
+    startReview(QString(), 4);
+    ASSERT_EQ(shownIds(), (QStringList{QStringLiteral("nf:dora-gone"), QStringLiteral("anna"), QStringLiteral("bert"),
+                                       QStringLiteral("carl"), QStringLiteral("eve")}));
+    MailingReviewMode &review = list().mailingReview();
+    AssignmentHeaderBar &header = list().headerBar();
+    ASSERT_TRUE(header.buttonAllOff()->isVisibleTo(header.viewHeader()));
+    int commits = 0;
+    sqlite3_commit_hook(box().database(), countCommit, &commits);
+
+    // All off through the header button and its question; the not-found
+    // recipient goes to 0 as well, a group member stays the user's choice.
+    QSignalSpy ended(&review, &MailingReviewMode::assignAllEnded);
+    header.buttonAllOff()->click();
+    answer(0);
+    ASSERT_TRUE(waitFor([&ended] { return ended.count() == 1; }));
+    EXPECT_TRUE(ended.first().first().toBool());
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(review.counterAssignedAll(), 4);
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("anna|0|1"), QStringLiteral("bert|0|0"), QStringLiteral("carl|0|1"),
+                                     QStringLiteral("dora-gone|0|1")}));
+    EXPECT_EQ(rows(QStringLiteral("select nrok, nrerror from tableMailing where nrrun=7")), QStringList{"0|0"});
+    const AreaViewController::MailingFooter &footer = area().mailingFooter();
+    EXPECT_EQ(footer.textOk->text(), QStringLiteral("0 ") + loc("mailing-ok"));
+    EXPECT_TRUE(footer.textError->text().isEmpty());
+    EXPECT_TRUE(waitFor([this] { return switchesShow(false); }));
+
+    // All on; a second run asked for meanwhile is refused, and so is the
+    // button's question: the rows are switched once. Eve becomes a
+    // recipient, Dora is not found again.
+    commits = 0;
+    ended.clear();
+    review.handleAssignAll(true);
+    review.handleAssignAll(false);
+    review.buttonOnOffPressed(false);
+    EXPECT_FALSE(openBox());
+    ASSERT_TRUE(waitFor([&ended] { return ended.count() == 1; }));
+    EXPECT_TRUE(ended.first().first().toBool());
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(review.counterAssignedAll(), 5);
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("anna|1|1"), QStringLiteral("bert|1|1"), QStringLiteral("carl|1|1"),
+                                     QStringLiteral("dora-gone|9|1"), QStringLiteral("eve|1|1")}));
+    EXPECT_EQ(rows(QStringLiteral("select nrok, nrerror from tableMailing where nrrun=7")), QStringList{"3|2"});
+    EXPECT_EQ(footer.textOk->text(), QStringLiteral("3 ") + loc("mailing-ok"));
+    EXPECT_EQ(footer.textError->text(), QStringLiteral("2 ") + loc("mailing-email-nok"));
+    EXPECT_TRUE(waitFor([this] { return switchesShow(true); }));
+
+    // Everything is on already: nothing to write.
+    commits = 0;
+    EXPECT_TRUE(switchAll(true));
+    EXPECT_EQ(review.counterAssignedAll(), 0);
+    EXPECT_EQ(commits, 0);
+    sqlite3_commit_hook(box().database(), nullptr, nullptr);
+    EXPECT_FALSE(box().assignAllMode());
+    EXPECT_EQ(box().transactionCounter(), 0);
+}
+
+TEST_F(ReviewModeTest, AllOffThatCannotBeStoredIsReportedAndWrittenByTheNextRun)
+{
+    // Another program holding the write lock, a database that takes no
+    // writes, and a commit that fails after every statement succeeded.
+    struct Case
+    {
+        const char *name;
+        std::function<void(sqlite3 *)> block;
+        std::function<void(sqlite3 *)> release;
+    };
+    sqlite3 *locker = nullptr;
+    const QList<Case> cases = {
+        {"write lock of a second connection",
+         [&locker](sqlite3 *) {
+             sqlite3_open(Database::filePath().toUtf8().constData(), &locker);
+             ASSERT_EQ(sqlite3_exec(locker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+         },
+         [&locker](sqlite3 *) {
+             sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
+             sqlite3_close(locker);
+         }},
+        {"read-only database", [](sqlite3 *db) { sqlite3_exec(db, "PRAGMA query_only=1", nullptr, nullptr, nullptr); },
+         [](sqlite3 *db) { sqlite3_exec(db, "PRAGMA query_only=0", nullptr, nullptr, nullptr); }},
+        {"commit refused", [](sqlite3 *db) { sqlite3_commit_hook(db, refuseCommit, nullptr); },
+         [](sqlite3 *db) { sqlite3_commit_hook(db, nullptr, nullptr); }},
+    };
+    startReview();
+    box().setBusyTimeout(100);
+    QStringList alerts;
+    box().setAlertPresenter([&alerts](const QString &, const QString &message, KitAlertDelegate *, const QString &,
+                                      const QStringList &) { alerts.append(message); });
+    const QStringList allOff{QStringLiteral("anna|0|1"), QStringLiteral("bert|0|0"), QStringLiteral("carl|0|1"),
+                             QStringLiteral("dora-gone|0|1")};
+    MailingReviewMode &review = list().mailingReview();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(switchAll(true));
+        const QStringList before = stored();
+        c.block(box().database());
+        EXPECT_FALSE(switchAll(false));
+        // Nothing is claimed as stored, and the user is told.
+        EXPECT_EQ(review.counterAssignedAll(), 0);
+        EXPECT_EQ(list().progressPanel().progressFailureText(),
+                  QStringLiteral("%1 (%2 0)").arg(loc("Failed!"), loc("area-modified")));
+        EXPECT_EQ(alerts, QStringList{loc("mailing-store-failed")});
+        alerts.clear();
+        c.release(box().database());
+        EXPECT_EQ(stored(), before);
+        EXPECT_EQ(box().transactionCounter(), 0);
+
+        // The rows show off and stay marked: the next all off writes them.
+        EXPECT_TRUE(switchAll(false));
+        EXPECT_EQ(stored(), allOff);
+        EXPECT_EQ(rows(QStringLiteral("select nrok, nrerror from tableMailing where nrrun=7")), QStringList{"0|0"});
+        EXPECT_TRUE(alerts.isEmpty());
+    }
 }
