@@ -651,7 +651,10 @@ void MailingReviewMode::assignAllThread(bool on, const std::shared_ptr<std::atom
         if (failed)
             break;
     }
-    onMain([this, cancelled] { finishAssignAll(cancelled); });
+    // Nothing of this object is touched after the last step: the user may
+    // start the next run, with a worker of its own, as soon as it ended.
+    if (!m_stopping.load())
+        runOnMainAndWait([this, cancelled] { finishAssignAll(cancelled); });
 }
 
 void MailingReviewMode::assignAllRows(const QList<SwitchRow> &rows, bool on)
