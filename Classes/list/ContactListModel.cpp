@@ -296,8 +296,31 @@ void ContactListModel::keepSpareRecords(QList<PersonObj> records)
     if (!records.isDetached() || stopping())
         return;
     records.clear();
+    quint64 generation = 0;
+    {
+        const std::lock_guard<std::mutex> lock(m_spareRecordsMutex);
+        m_spareRecords = std::move(records);
+        generation = ++m_spareGeneration;
+    }
+    later([this, generation] {
+        QTimer::singleShot(m_spareRecordsKeepMs.load(), this, [this, generation] { dropSpareRecords(generation); });
+    });
+}
+
+// Main thread. The records are gone already; only the list's memory is
+// given back.
+void ContactListModel::dropSpareRecords(quint64 generation)
+{
+    QList<PersonObj> dropped;
     const std::lock_guard<std::mutex> lock(m_spareRecordsMutex);
-    m_spareRecords = std::move(records);
+    if (generation == m_spareGeneration)
+        dropped.swap(m_spareRecords);
+}
+
+bool ContactListModel::holdsSpareRecords() const
+{
+    const std::lock_guard<std::mutex> lock(m_spareRecordsMutex);
+    return m_spareRecords.capacity() > 0;
 }
 
 void ContactListModel::publishLoad(LoadResult &result)

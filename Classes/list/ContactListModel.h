@@ -64,6 +64,12 @@ public:
     void loadLaunch();
     QTimer *timerLoadLaunch() const { return m_timerLoadLaunch; }
     bool firstStartupCompleted() const { return m_firstStartupCompleted; }
+    // How long the emptied record list of a load is kept for the next load
+    // to build in; after that its memory goes back. Reloads come in bursts
+    // (a refresh, a changed setting), a list left alone needs none.
+    static constexpr int spareRecordsKeepMs = 20000;
+    void setSpareRecordsKeepMs(int milliseconds) { m_spareRecordsKeepMs.store(milliseconds); }
+    bool holdsSpareRecords() const;
 
     // Filtering ----------------------------------------------------------
 
@@ -161,6 +167,7 @@ private:
     void publishLoad(LoadResult &result);
     QList<PersonObj> takeSpareRecords();
     void keepSpareRecords(QList<PersonObj> records);
+    void dropSpareRecords(quint64 generation);
     void progressStopArea(bool completed);
 
     // Filter steps.
@@ -191,7 +198,10 @@ private:
     // The previous load's record list, emptied on the load thread, whose
     // memory the next load builds its records in. Load threads only.
     QList<PersonObj> m_spareRecords;
-    std::mutex m_spareRecordsMutex;
+    // Counts the lists kept, so that a late drop leaves a newer one alone.
+    quint64 m_spareGeneration = 0;
+    mutable std::mutex m_spareRecordsMutex;
+    std::atomic<int> m_spareRecordsKeepMs{spareRecordsKeepMs};
     // The name rules the search texts were folded with; a filter run folds
     // them again when the rules changed since (display order, company).
     NameDisplaySettings m_foldedWith;

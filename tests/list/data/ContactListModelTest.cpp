@@ -219,3 +219,24 @@ TEST_F(ContactListModelTest, ChangedNameSettingsTakePartInTheNextSearch)
     ASSERT_TRUE(searchNow(0, QStringLiteral("weber (acme)")));
     EXPECT_TRUE(shownNames().isEmpty());
 }
+
+// A load builds its records in the emptied list of the previous load, kept
+// for a while only: the reloaded list is whole, and the memory goes back
+// once no load followed.
+TEST_F(ContactListModelTest, ALoadBuildsInThePreviousListWhichIsLetGoLater)
+{
+    writeNames({QStringLiteral("Anna Weber"), QStringLiteral("Ben Braun")});
+    start();
+    model->setSpareRecordsKeepMs(1000);
+    model->handleLoadLaunch();
+    ASSERT_TRUE(waitForLoadEnd());
+    ASSERT_TRUE(vendaro::test::waitUntil([this] { return model->holdsSpareRecords(); }));
+
+    writeNames({QStringLiteral("Cara Conrad")});
+    EXPECT_TRUE(refreshNow().listReloaded);
+    EXPECT_EQ(shownNames(),
+              (QStringList{QStringLiteral("Anna Weber"), QStringLiteral("Ben Braun"), QStringLiteral("Cara Conrad")}));
+
+    EXPECT_TRUE(vendaro::test::waitUntil([this] { return !model->holdsSpareRecords(); }));
+    EXPECT_EQ(model->areaPersonArray().size(), 3);
+}
