@@ -726,8 +726,7 @@ void MailingReviewMode::progressAssignStart(qint64 rows)
     m_toolBox.setAssignAllMode(true);
     m_counterAssignedAll = 0;
     m_assignAllFailed = false;
-    if (m_list.closeWindows)
-        m_list.closeWindows(false, true, true, false);
+    m_list.closeCompetingWindows();
     m_list.handleToolBarButtonStatus();
     m_list.refreshTouchBar();
     m_list.setListInteraction(false);
