@@ -311,8 +311,10 @@ TEST_F(ReviewModeTest, ReviewShowsNotFoundSectionAndFooterAndStoresEverySwitch)
 
     // Carl switched off by his row's switch: stored at once; he stays the
     // user's choice since a group of the mailing holds him.
-    RowSwitch *carl = switchOf(QStringLiteral("carl"));
-    ASSERT_TRUE(carl);
+    // The rows' widgets come a turn after the shown list (slower under the
+    // sanitizers): wait for them as for Dora's below.
+    RowSwitch *carl = nullptr;
+    ASSERT_TRUE(waitFor([&] { return listSettled() && (carl = switchOf(QStringLiteral("carl"))); }));
     ASSERT_TRUE(carl->isOn());
     QTest::mouseClick(carl, Qt::LeftButton, Qt::NoModifier, carl->rect().center());
     ASSERT_TRUE(waitFor([this] { return stored().contains(QStringLiteral("carl|0|1")); }));
