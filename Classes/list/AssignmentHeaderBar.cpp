@@ -34,7 +34,9 @@ void AssignmentHeaderBar::build(QWidget *contentView)
     m_textChangeAll = new SCTextField(QRectF(), m_viewHeader);
     m_textChangeAll->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_textChangeAll->setLinebreakMode(SCTextField::LineBreakMode::TruncateMiddle);
-    m_textChangeAll->setText(GlobalLoc::localized(QStringLiteral("area-change-all")));
+    // The field elides its string value again on every resize; a text set
+    // past it would be lost at the first layout.
+    m_textChangeAll->setStringValue(GlobalLoc::localized(QStringLiteral("area-change-all")));
     const auto makeButton = [this](Tag tag, const char *image) {
         auto *button = new SCButtonImage(QRectF(), m_viewHeader);
         button->setProperty("tag", int(tag));

@@ -413,6 +413,8 @@ TEST_F(ReviewModeTest, AllOffThenAllOnSwitchesEveryShownRowInOneTransaction)
     MailingReviewMode &review = list().mailingReview();
     AssignmentHeaderBar &header = list().headerBar();
     ASSERT_TRUE(header.buttonAllOff()->isVisibleTo(header.viewHeader()));
+    // The caption survives the bar's layout.
+    EXPECT_FALSE(header.textChangeAll()->text().isEmpty());
     int commits = 0;
     sqlite3_commit_hook(box().database(), countCommit, &commits);
 
