@@ -32,7 +32,9 @@ protected:
     static void spin(int milliseconds = 0);
     // Answers the next toolkit alert with its first button; returns its title
     // and message, empty when none came within the time.
-    static QStringList answerNextAlert(int waitMilliseconds = 2000);
+    // The bound is generous: under load an expected alert can take seconds,
+    // and one answered too late would block the run in its own loop.
+    static QStringList answerNextAlert(int waitMilliseconds = 30000);
 
     QString settingsFile;
     QString dataFolder;
