@@ -54,6 +54,9 @@ double statusKb(qint64 pid, const char *field)
     return 0;
 }
 
+// Longer than the list keeps its spare records after a load.
+constexpr int settleMs = 30000;
+
 void BM_ProgramStartToEveryRowCached(benchmark::State &state)
 {
     const int contacts = int(state.range(0));
@@ -96,6 +99,11 @@ void BM_ProgramStartToEveryRowCached(benchmark::State &state)
         }
         const double elapsed = double(clock.nsecsElapsed()) / 1e9;
         peakMb = std::max(peakMb, statusKb(program.processId(), "VmHWM") / 1024);
+        // What the program keeps once it is idle: the refresh after the
+        // caching has run and the list's spare records were given back.
+        if (rows >= expected)
+            program.waitForFinished(settleMs);
+        const double settledMb = statusKb(program.processId(), "VmRSS") / 1024;
         program.terminate();
         if (!program.waitForFinished(30000))
             program.kill();
@@ -106,6 +114,7 @@ void BM_ProgramStartToEveryRowCached(benchmark::State &state)
         state.SetIterationTime(elapsed);
         state.counters["rows"] = double(rows);
         state.counters["peakMB"] = peakMb;
+        state.counters["settledMB"] = settledMb;
     }
 }
 BENCHMARK(BM_ProgramStartToEveryRowCached)
