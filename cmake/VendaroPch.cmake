@@ -1,0 +1,20 @@
+# Precompiled headers. Nearly all of a typical file's compile time goes into
+# parsing the same Qt (and test framework) headers; parsed once per target
+# instead of once per file, a build from nothing takes about half the time,
+# which is what keeps a CI run on a two-core machine short.
+#
+# vd_use_pch(<target> CORE|WIDGETS|TEST): gives the target the matching
+# header. The test binaries share the one built for the test main.
+set(VD_PCH_DIR ${CMAKE_SOURCE_DIR}/cmake/pch)
+
+function(vd_use_pch target kind)
+  if(kind STREQUAL "CORE")
+    target_precompile_headers(${target} PRIVATE ${VD_PCH_DIR}/CorePch.h)
+  elseif(kind STREQUAL "WIDGETS")
+    target_precompile_headers(${target} PRIVATE ${VD_PCH_DIR}/WidgetsPch.h)
+  elseif(kind STREQUAL "TEST")
+    target_precompile_headers(${target} REUSE_FROM vd_testmain)
+  else()
+    message(FATAL_ERROR "vd_use_pch: unknown kind ${kind}")
+  endif()
+endfunction()

@@ -1,0 +1,6 @@
+// What nearly every test file includes: the widget headers and the test
+// framework.
+#pragma once
+#include "WidgetsPch.h"
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
