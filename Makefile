@@ -2,9 +2,13 @@
 #   make run   installs what is missing, builds and starts Vendaro
 #   make test  installs what is missing, builds and runs every test
 #   make test-sanitized  the same under the address and undefined-behaviour
-#              sanitizers, in a build folder of its own (no benchmarks)
+#              sanitizers, in a build folder of its own
+#   make bench builds the benchmarks as well and runs them
 BUILD ?= build
 JOBS  ?= $(shell nproc)
+# Tests spend most of their time waiting for events, so twice as many run at
+# once as there are cores.
+TEST_JOBS ?= $(shell echo $$(( $$(nproc) * 2 )))
 
 .PHONY: setup configure build run test test-sanitized bench clean
 
@@ -21,7 +25,7 @@ run: setup build
 	./$(BUILD)/Classes/vendaro
 
 test: setup build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(TEST_JOBS)
 
 # -O1 keeps the run fast enough while the reports still point at the right
 # lines; line tables only (-g1, also in place of the build type's -g) keep
@@ -43,7 +47,9 @@ test-sanitized: setup
 	$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-bench: setup build
+bench: setup
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVENDARO_BUILD_BENCH=ON
+	cmake --build $(BUILD) -j $(JOBS)
 	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 clean:

@@ -1,3 +1,11 @@
+# Test code itself is compiled without optimisation: it runs once per test and
+# is mostly assertions, while optimising it took most of the test binaries'
+# compile time. The code under test keeps its optimised build. The test main
+# must match, since it makes the precompiled header the tests share.
+function(vd_unoptimised_test_code target)
+  target_compile_options(${target} PRIVATE -O0)
+endfunction()
+
 # vd_add_test(<name> SOURCES a.cpp b.cpp LIBS vd_foundation ...)
 # Builds one GoogleTest binary with the shared test main (which selects the
 # offscreen Qt platform) and registers its tests with CTest.
@@ -6,6 +14,7 @@ function(vd_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE vd_testmain ${ARG_LIBS} GTest::gtest GTest::gmock)
   vd_use_pch(${name} TEST)
+  vd_unoptimised_test_code(${name})
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1"
