@@ -2,5 +2,4 @@
 // framework.
 #pragma once
 #include "WidgetsPch.h"
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
