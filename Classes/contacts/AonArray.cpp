@@ -29,6 +29,11 @@ qsizetype AonArray::size() const
 void AonArray::append(const AonObj &entry)
 {
     QMutexLocker lock(&m_mutex);
+    // Grown by an eighth, not doubled: the index lives as long as the
+    // program, and one contact added to a full index of tens of thousands
+    // would otherwise leave megabytes of room unused for good.
+    if (m_entries.size() == m_entries.capacity())
+        m_entries.reserve(m_entries.size() + m_entries.size() / 8 + 64);
     m_entries.append(entry);
 }
 

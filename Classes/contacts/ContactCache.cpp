@@ -6,6 +6,7 @@
 #include "contacts/ContactServices.h"
 #include "contacts/ContactStoreAccess.h"
 #include "contacts/LaunchRefreshHost.h"
+#include "contacts/MemoryRelease.h"
 #include "contacts/RefreshListHost.h"
 #include "core/ToolBox.h"
 #include "contacts/ToolBoxContactHost.h"
@@ -22,6 +23,11 @@ ContactCache::ContactCache(ToolBox &toolBox)
     m_refresh = std::make_unique<ContactRefresh>(toolBox, *m_writer, *m_aonArray);
     m_launchHost = std::make_unique<LaunchRefreshHost>(toolBox, *m_refresh);
     m_refresh->setListHost(m_launchHost.get());
+    // What a refresh and the list load after it freed goes back to the system
+    // once they are done, so that an idle program holds only what it uses.
+    m_memoryRelease = std::make_unique<MemoryRelease>();
+    QObject::connect(m_refresh.get(), &ContactRefresh::refreshEnded, m_memoryRelease.get(),
+                     [release = m_memoryRelease.get()] { release->request(); });
 
     ToolBoxContactHost &host = toolBox.contactHost();
     CacheWriter *writer = m_writer.get();

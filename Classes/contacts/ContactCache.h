@@ -6,6 +6,7 @@ class AonArray;
 class CacheWriter;
 class ContactRefresh;
 class LaunchRefreshHost;
+class MemoryRelease;
 class ToolBox;
 
 // The contact cache of a run: the address-or-number index, the writer of
@@ -23,6 +24,7 @@ public:
     AonArray &aonArray() const { return *m_aonArray; }
     CacheWriter &writer() const { return *m_writer; }
     ContactRefresh &refresh() const { return *m_refresh; }
+    MemoryRelease &memoryRelease() const { return *m_memoryRelease; }
 
     // What a list load does at launch when no installation run is pending:
     // the list panel's own load once it exists, until then a request for
@@ -38,4 +40,5 @@ private:
     // worker has ended.
     std::unique_ptr<LaunchRefreshHost> m_launchHost;
     std::unique_ptr<ContactRefresh> m_refresh;
+    std::unique_ptr<MemoryRelease> m_memoryRelease;
 };

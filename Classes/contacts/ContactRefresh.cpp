@@ -269,8 +269,10 @@ void ContactRefresh::refreshThread()
         m_rebuildIndex.store(true);
         writeFailed(run, QStringLiteral("the changes were rolled back"));
     }
-    // Tens of thousands of rows are freed here rather than on the main thread.
-    m_arrayCache.clear();
+    // Tens of thousands of rows are freed here rather than on the main thread,
+    // and their array with them: clear() would keep its room for every row
+    // (megabytes) for as long as the program runs.
+    m_arrayCache = QList<CacheObj>();
 
     // The rows do not depend on the containers model or the label census, so
     // the table is brought up to date first and they follow.

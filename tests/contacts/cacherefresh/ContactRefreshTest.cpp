@@ -7,6 +7,7 @@
 #include "contacts/ContactServices.h"
 #include "contactstore/ContactStore.h"
 #include "contacts/ContactStoreAccess.h"
+#include "contacts/MemoryRelease.h"
 #include "foundation/Defaults.h"
 #include "EventLoop.h"
 #include "contactstore/SaveRequest.h"
@@ -457,6 +458,27 @@ TEST_F(ContactRefreshTest, ABurstOfOutsideEditsAndARemovedBookEachEndInOneRefres
     for (const QString &entry : indexIds())
         EXPECT_FALSE(entry.endsWith(QLatin1String("/club"))) << entry.toStdString();
     EXPECT_EQ(indexIds().size(), expected.size());
+}
+
+// What refreshes free goes back to the system once, after the last of a
+// series, not during each of them.
+TEST_F(ContactRefreshTest, RefreshesGiveFreedMemoryBackOnceAfterTheLast)
+{
+    writeSmallTree();
+    startToolBox();
+    MemoryRelease &release = cache->memoryRelease();
+    release.setDelayMs(600000);
+    refreshNow();
+    EXPECT_TRUE(release.pending());
+    refreshNow();
+    EXPECT_TRUE(release.pending());
+    EXPECT_EQ(release.releases(), 0);
+
+    release.setDelayMs(20);
+    release.request();
+    ASSERT_TRUE(vendaro::test::waitUntil([&] { return release.releases() > 0; }));
+    EXPECT_FALSE(release.pending());
+    EXPECT_EQ(release.releases(), 1);
 }
 
 TEST_F(ContactRefreshTest, TheRequestAfterTheFirstCachingIsDroppedOnce)
