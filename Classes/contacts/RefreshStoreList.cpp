@@ -62,6 +62,14 @@ public:
         return hash != nullptr;
     }
 
+    // Room for this many more entries, so that the list and the hashes seen
+    // do not grow step by step over tens of thousands of contacts.
+    void reserve(qsizetype more)
+    {
+        m_entries.reserve(m_entries.size() + more);
+        m_seen.reserve(m_seen.size() + more);
+    }
+
     // No hash can be known: the contacts are better fetched with the listing.
     bool knowsNothing() const { return !m_memo || m_memo->knowsNothing(m_keys); }
 
@@ -181,6 +189,8 @@ bool listUnified(const ContactStore &store, const QList<StoreContainer> &contain
         if (failed(error, result))
             return false;
         qsizetype unknown = 0;
+        side.reserve(contacts.size());
+        identifiers.reserve(identifiers.size() + contacts.size());
         for (const ContactRevision &contact : contacts) {
             if (!side.add(contact, container, 0))
                 ++unknown;

@@ -467,6 +467,17 @@ void StoreIndex::contacts(const ContactPredicate &predicate, ContactKeys keys, b
 QList<ContactRevision> StoreIndex::revisions(const ContactPredicate &predicate, bool unified) const
 {
     QList<ContactRevision> out;
+    // Every refresh lists every contact: room for all cards in reach at once,
+    // rather than copying the entries over at each growth of the list.
+    qsizetype room = 0;
+    if (predicate.kind() == ContactPredicate::Kind::All) {
+        for (const Container &c : m_containers)
+            room += c.cards.size();
+    } else if (predicate.kind() == ContactPredicate::Kind::InContainer) {
+        if (const Container *c = container(predicate.identifiers().value(0)))
+            room = c->cards.size();
+    }
+    out.reserve(room);
     matches(predicate, unified, [&](const CardRef &ref) {
         if (unified)
             out.append({ref.card->uid, ref.container->info.identifier(), unifiedRevision(ref.card->uid)});
