@@ -32,7 +32,8 @@ PersonObj PersonObj::copy() const
     const PersonObj fresh;
     copied.m_labelPhone = fresh.m_labelPhone;
     copied.m_labelMail = fresh.m_labelMail;
-    copied.m_nsImageData = fresh.m_nsImageData;
+    if (copied.m_card.isMade())
+        copied.m_card.edit().nsImageData = fresh.nsImageData();
     copied.m_mailing = fresh.m_mailing;
     return copied;
 }
@@ -41,31 +42,32 @@ void PersonObj::encodeWithCoder(Archive &coder) const
 {
     coder.add(QStringLiteral("nrType"), m_nrType);
     coder.add(QStringLiteral("personId"), m_personId);
-    if (m_birthday) {
+    const CardPart &card = m_card.get();
+    if (card.birthday) {
         Archive birthday;
-        m_birthday->encodeWithCoder(birthday);
+        card.birthday->encodeWithCoder(birthday);
         coder.add(QStringLiteral("birthday"), birthday);
     } else {
         coder.addNull(QStringLiteral("birthday"));
     }
-    coder.add(QStringLiteral("arrayDates"), archiveOfList(m_arrayDates));
+    coder.add(QStringLiteral("arrayDates"), archiveOfList(card.arrayDates));
     addWhenSet(coder, QStringLiteral("containerId"), m_containerId);
     Archive names;
     m_names.encodeWithCoder(names);
     coder.add(QStringLiteral("names"), names);
     addWhenSet(coder, QStringLiteral("notes"), m_notes);
-    addWhenSet(coder, QStringLiteral("state"), m_state);
+    addWhenSet(coder, QStringLiteral("state"), card.state);
     coder.add(QStringLiteral("isPerson"), m_isPerson);
     coder.add(QStringLiteral("ageDead"), m_ageDead);
     coder.add(QStringLiteral("profilePhoto"), m_profilePhoto);
     if (m_connectId)
         addWhenSet(coder, QStringLiteral("connectId"), *m_connectId);
-    coder.add(QStringLiteral("arrayPhone"), archiveOfList(m_arrayPhone));
-    coder.add(QStringLiteral("arrayEmail"), archiveOfList(m_arrayEmail));
-    coder.add(QStringLiteral("arrayUrl"), archiveOfList(m_arrayUrl));
-    coder.add(QStringLiteral("arrayIM"), archiveOfList(m_arrayIM));
-    coder.add(QStringLiteral("arraySocial"), archiveOfList(m_arraySocial));
-    coder.add(QStringLiteral("arrayAddress"), archiveOfList(m_arrayAddress));
+    coder.add(QStringLiteral("arrayPhone"), archiveOfList(card.arrayPhone));
+    coder.add(QStringLiteral("arrayEmail"), archiveOfList(card.arrayEmail));
+    coder.add(QStringLiteral("arrayUrl"), archiveOfList(card.arrayUrl));
+    coder.add(QStringLiteral("arrayIM"), archiveOfList(card.arrayIM));
+    coder.add(QStringLiteral("arraySocial"), archiveOfList(card.arraySocial));
+    coder.add(QStringLiteral("arrayAddress"), archiveOfList(card.arrayAddress));
 }
 
 QString PersonObj::deathMark(qint64 ageDead, bool deathAsCross)

@@ -18,6 +18,44 @@ class Archive;
 class MailingObj;
 class ToolBox;
 
+// A part of a value made on its first write; until then it reads as a
+// default-constructed one. Copies are deep, so the value stays a value.
+template <typename Part>
+class CopiedPart
+{
+public:
+    CopiedPart() = default;
+    CopiedPart(const CopiedPart &other)
+        : m_part(other.m_part ? std::make_unique<Part>(*other.m_part) : nullptr)
+    {
+    }
+    CopiedPart &operator=(const CopiedPart &other)
+    {
+        if (this != &other)
+            m_part = other.m_part ? std::make_unique<Part>(*other.m_part) : nullptr;
+        return *this;
+    }
+    CopiedPart(CopiedPart &&) noexcept = default;
+    CopiedPart &operator=(CopiedPart &&) noexcept = default;
+    ~CopiedPart() = default;
+
+    bool isMade() const { return m_part != nullptr; }
+    const Part &get() const
+    {
+        static const Part unmade;
+        return m_part ? *m_part : unmade;
+    }
+    Part &edit()
+    {
+        if (!m_part)
+            m_part = std::make_unique<Part>();
+        return *m_part;
+    }
+
+private:
+    std::unique_ptr<Part> m_part;
+};
+
 // One person as every window sees it: a row of the contact list, the
 // person card, a mailing recipient, an export or print line. A value that
 // holds data only; it never talks to the contact store or the database.
@@ -38,9 +76,9 @@ public:
     void setNrType(qint64 nrType) { m_nrType = nrType; }
     QString personId() const { return m_personId; }
     void setPersonId(const QString &personId) { m_personId = personId; }
-    const std::optional<DateObj> &birthday() const { return m_birthday; }
-    std::optional<DateObj> &birthday() { return m_birthday; }
-    void setBirthday(const std::optional<DateObj> &birthday) { m_birthday = birthday; }
+    const std::optional<DateObj> &birthday() const { return m_card.get().birthday; }
+    std::optional<DateObj> &birthday() { return m_card.edit().birthday; }
+    void setBirthday(const std::optional<DateObj> &birthday) { m_card.edit().birthday = birthday; }
     QString containerId() const { return m_containerId; }
     void setContainerId(const QString &containerId) { m_containerId = containerId; }
     // Index of the container's entry in the containers-and-groups model;
@@ -62,10 +100,10 @@ public:
     NameObj &names() { return m_names; }
     void setNames(const NameObj &names) { m_names = names; }
     // Link to another contact, "%@£§-%@£§-%@£§-%@£§-1"; the person card's own.
-    QString connect() const { return m_connect; }
-    void setConnect(const QString &connect) { m_connect = connect; }
-    QString state() const { return m_state; }
-    void setState(const QString &state) { m_state = state; }
+    QString connect() const { return m_card.get().connect; }
+    void setConnect(const QString &connect) { m_card.edit().connect = connect; }
+    QString state() const { return m_card.get().state; }
+    void setState(const QString &state) { m_card.edit().state = state; }
     QString labelPhone() const { return m_labelPhone; }
     void setLabelPhone(const QString &labelPhone) { m_labelPhone = labelPhone; }
     QString labelMail() const { return m_labelMail; }
@@ -97,16 +135,16 @@ public:
     // card of a linked contact.
     qint64 contactType() const { return m_contactType; }
     void setContactType(qint64 contactType) { m_contactType = contactType; }
-    const QList<DateObj> &arrayDates() const { return m_arrayDates; }
-    QList<DateObj> &arrayDates() { return m_arrayDates; }
-    void setArrayDates(const QList<DateObj> &arrayDates) { m_arrayDates = arrayDates; }
+    const QList<DateObj> &arrayDates() const { return m_card.get().arrayDates; }
+    QList<DateObj> &arrayDates() { return m_card.edit().arrayDates; }
+    void setArrayDates(const QList<DateObj> &arrayDates) { m_card.edit().arrayDates = arrayDates; }
     qint64 indPerson() const { return m_indPerson; }
     void setIndPerson(qint64 indPerson) { m_indPerson = indPerson; }
     const QList<AssignedObj> &arrayGroups() const { return m_arrayGroups; }
     QList<AssignedObj> &arrayGroups() { return m_arrayGroups; }
     void setArrayGroups(const QList<AssignedObj> &arrayGroups) { m_arrayGroups = arrayGroups; }
-    QByteArray nsImageData() const { return m_nsImageData; }
-    void setNsImageData(const QByteArray &nsImageData) { m_nsImageData = nsImageData; }
+    QByteArray nsImageData() const { return m_card.get().nsImageData; }
+    void setNsImageData(const QByteArray &nsImageData) { m_card.edit().nsImageData = nsImageData; }
     // Absent until the person card links the record; present but empty
     // counts as linked (see PersonFields::addContainer).
     const std::optional<QString> &connectId() const { return m_connectId; }
@@ -114,24 +152,24 @@ public:
     // Attached while a mailing is reviewed.
     std::shared_ptr<MailingObj> mailing() const { return m_mailing; }
     void setMailing(const std::shared_ptr<MailingObj> &mailing) { m_mailing = mailing; }
-    const QList<LVObj> &arrayPhone() const { return m_arrayPhone; }
-    QList<LVObj> &arrayPhone() { return m_arrayPhone; }
-    void setArrayPhone(const QList<LVObj> &arrayPhone) { m_arrayPhone = arrayPhone; }
-    const QList<LVObj> &arrayEmail() const { return m_arrayEmail; }
-    QList<LVObj> &arrayEmail() { return m_arrayEmail; }
-    void setArrayEmail(const QList<LVObj> &arrayEmail) { m_arrayEmail = arrayEmail; }
-    const QList<LVObj> &arrayUrl() const { return m_arrayUrl; }
-    QList<LVObj> &arrayUrl() { return m_arrayUrl; }
-    void setArrayUrl(const QList<LVObj> &arrayUrl) { m_arrayUrl = arrayUrl; }
-    const QList<LVObj> &arrayAddress() const { return m_arrayAddress; }
-    QList<LVObj> &arrayAddress() { return m_arrayAddress; }
-    void setArrayAddress(const QList<LVObj> &arrayAddress) { m_arrayAddress = arrayAddress; }
-    const QList<LVObj> &arraySocial() const { return m_arraySocial; }
-    QList<LVObj> &arraySocial() { return m_arraySocial; }
-    void setArraySocial(const QList<LVObj> &arraySocial) { m_arraySocial = arraySocial; }
-    const QList<LVObj> &arrayIM() const { return m_arrayIM; }
-    QList<LVObj> &arrayIM() { return m_arrayIM; }
-    void setArrayIM(const QList<LVObj> &arrayIM) { m_arrayIM = arrayIM; }
+    const QList<LVObj> &arrayPhone() const { return m_card.get().arrayPhone; }
+    QList<LVObj> &arrayPhone() { return m_card.edit().arrayPhone; }
+    void setArrayPhone(const QList<LVObj> &arrayPhone) { m_card.edit().arrayPhone = arrayPhone; }
+    const QList<LVObj> &arrayEmail() const { return m_card.get().arrayEmail; }
+    QList<LVObj> &arrayEmail() { return m_card.edit().arrayEmail; }
+    void setArrayEmail(const QList<LVObj> &arrayEmail) { m_card.edit().arrayEmail = arrayEmail; }
+    const QList<LVObj> &arrayUrl() const { return m_card.get().arrayUrl; }
+    QList<LVObj> &arrayUrl() { return m_card.edit().arrayUrl; }
+    void setArrayUrl(const QList<LVObj> &arrayUrl) { m_card.edit().arrayUrl = arrayUrl; }
+    const QList<LVObj> &arrayAddress() const { return m_card.get().arrayAddress; }
+    QList<LVObj> &arrayAddress() { return m_card.edit().arrayAddress; }
+    void setArrayAddress(const QList<LVObj> &arrayAddress) { m_card.edit().arrayAddress = arrayAddress; }
+    const QList<LVObj> &arraySocial() const { return m_card.get().arraySocial; }
+    QList<LVObj> &arraySocial() { return m_card.edit().arraySocial; }
+    void setArraySocial(const QList<LVObj> &arraySocial) { m_card.edit().arraySocial = arraySocial; }
+    const QList<LVObj> &arrayIM() const { return m_card.get().arrayIM; }
+    QList<LVObj> &arrayIM() { return m_card.edit().arrayIM; }
+    void setArrayIM(const QList<LVObj> &arrayIM) { m_card.edit().arrayIM = arrayIM; }
 
     // The record as the person card copies it: everything but the phone and
     // e-mail labels, the image data and the mailing link, which the copy
@@ -156,10 +194,27 @@ public:
     static QString deathMark(qint64 ageDead, bool deathAsCross);
 
 private:
+    // What only the person card, the card writer and the exports fill: the
+    // list's tens of thousands of records never hold any of it, and kept
+    // inline it would be nearly half of each record.
+    struct CardPart
+    {
+        std::optional<DateObj> birthday;
+        QString connect;
+        QString state;
+        QList<DateObj> arrayDates;
+        QByteArray nsImageData;
+        QList<LVObj> arrayPhone;
+        QList<LVObj> arrayEmail;
+        QList<LVObj> arrayUrl;
+        QList<LVObj> arrayAddress;
+        QList<LVObj> arraySocial;
+        QList<LVObj> arrayIM;
+    };
+
     ToolBox *m_toolBox = nullptr;
     qint64 m_nrType = -1;
     QString m_personId;
-    std::optional<DateObj> m_birthday;
     QString m_containerId;
     qint64 m_containerInd = -1;
     QStringList m_arrayContainer;
@@ -168,8 +223,6 @@ private:
     QString m_displayFirstName;
     QString m_displayLastName;
     NameObj m_names;
-    QString m_connect;
-    QString m_state;
     QString m_labelPhone;
     QString m_labelMail;
     bool m_isPerson = true;
@@ -183,16 +236,9 @@ private:
     QString m_notes;
     bool m_ssGrouping = true;
     qint64 m_contactType = 0;
-    QList<DateObj> m_arrayDates;
     qint64 m_indPerson = -1;
     QList<AssignedObj> m_arrayGroups;
-    QByteArray m_nsImageData;
     std::optional<QString> m_connectId;
     std::shared_ptr<MailingObj> m_mailing;
-    QList<LVObj> m_arrayPhone;
-    QList<LVObj> m_arrayEmail;
-    QList<LVObj> m_arrayUrl;
-    QList<LVObj> m_arrayAddress;
-    QList<LVObj> m_arraySocial;
-    QList<LVObj> m_arrayIM;
+    CopiedPart<CardPart> m_card;
 };

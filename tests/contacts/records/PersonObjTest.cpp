@@ -142,6 +142,35 @@ QString fingerprint(const PersonObj &person)
     return ContentHash::contentHashOfArchive(archive);
 }
 
+// The fields only the person card fills are kept apart from the list's
+// (made on first write); a record copied by value still owns its own.
+TEST(PersonObjTest, valueCopiesOwnTheirCardFields)
+{
+    const PersonObj listed;
+    EXPECT_FALSE(listed.birthday());
+    EXPECT_TRUE(listed.arrayPhone().isEmpty());
+    EXPECT_TRUE(listed.state().isNull());
+    EXPECT_TRUE(listed.nsImageData().isNull());
+
+    PersonObj edited = listed;
+    edited.arrayPhone().append(LVObj::lvObjWithLabel("vd:mobile", "mobile", "079 555 12 34"));
+    edited.setState("Bern");
+    EXPECT_TRUE(listed.arrayPhone().isEmpty());
+    EXPECT_TRUE(listed.state().isNull());
+
+    PersonObj assigned;
+    assigned = edited;
+    edited.arrayPhone().clear();
+    edited.setState("Basel");
+    ASSERT_EQ(assigned.arrayPhone().size(), 1);
+    EXPECT_EQ(assigned.state(), "Bern");
+    EXPECT_EQ(fingerprint(assigned), fingerprint(PersonObj(assigned)));
+
+    const PersonObj moved = std::move(assigned);
+    EXPECT_EQ(moved.state(), "Bern");
+    EXPECT_EQ(moved.arrayPhone().size(), 1);
+}
+
 PersonObj editablePerson()
 {
     PersonObj person = annaMuster();
