@@ -1,6 +1,9 @@
 #include "ListFixture.h"
 
+#include "contacts/ContactServices.h"
+#include "contacts/EmptySourceCounts.h"
 #include "contacts/PersonObj.h"
+#include "contacts/VdGroups.h"
 #include "core/ToolBox.h"
 #include "core/StoredFormats.h"
 #include "list/ContactListModel.h"
@@ -136,4 +139,66 @@ TEST_F(ListLoadTest, AStatementThatCannotBePreparedIsReportedAndLeavesTheListEmp
     EXPECT_TRUE(warnings.filter(QStringLiteral("select from table cache failed: no such table: tableCache2")).size() == 1)
         << warnings.join(QLatin1Char('\n')).toStdString();
     exec(QStringLiteral("alter table tableCacheAway rename to tableCache2"));
+}
+
+// Thousands of rows, every seventh contact held by a second container as
+// well: each contact becomes one record at its place in identifier order,
+// its later row merged in, and the counts take every contact once.
+TEST_F(ListLoadTest, ManyContactsEachOnceInOrderWithTheirLaterRowsMerged)
+{
+    writeTree();
+    start();
+    exec(QStringLiteral("delete from tableCache2"));
+    exec(QStringLiteral("insert into tableVdGroup values ('vd991461','Club',1,0)"));
+    const QString columns = QStringLiteral(
+        "insert into tableCache2 (personId,containerId,sortFirstName,sortLastName,displayName,kind,profilePhoto,"
+        "contactType,vdGroups,notes) ");
+    const QString numbers = QStringLiteral("with recursive n(i) as (select 0 union all select i+1 from n where i<2999) ");
+    exec(numbers + columns
+         + QStringLiteral("select printf('m%04d',i),'default',printf('Name %04d',2999-i),'',printf('Name %04d',i),"
+                          "0,0,0,'',printf('note %d',i) from n"));
+    // Every seventh contact is held by "work" too, whose card is in the
+    // own group; every 500th has a NULL sort name.
+    exec(numbers + columns
+         + QStringLiteral("select printf('m%04d',i),'work','','','',0,0,0,'vd991461',null from n where i%7=0"));
+    exec(QStringLiteral("update tableCache2 set sortFirstName=null where personId in "
+                        "(select printf('m%04d',i) from (with recursive n(i) as (select 0 union all select i+500 "
+                        "from n where i<2500) select i from n))"));
+
+    VdGroups &vdGroups = toolBox->contactServices().vdGroups();
+    vdGroups.readAllGroups(4);
+    ListLoad::Settings settings;
+    settings.preferredContainer = QStringLiteral("work");
+    settings.vdGroups = vdGroups.memberCounts();
+    toolBox->contactServices().emptySourceCounts().clear();
+    const ListLoad::Result result = ListLoad::read(db(), settings, toolBox->contactServices(), toolBox.get());
+
+    ASSERT_FALSE(result.failed);
+    ASSERT_EQ(result.persons.size(), 3000);
+    ASSERT_EQ(result.entries.size(), 3000);
+    for (qsizetype i = 0; i < result.persons.size(); ++i) {
+        const PersonObj &person = result.persons.at(i);
+        const QString id = QStringLiteral("m%1").arg(i, 4, 10, QLatin1Char('0'));
+        SCOPED_TRACE(id.toStdString());
+        ASSERT_EQ(person.personId(), id);
+        EXPECT_EQ(person.indPerson(), i);
+        EXPECT_EQ(person.displayFirstName(), QStringLiteral("Name %1").arg(i, 4, 10, QLatin1Char('0')));
+        EXPECT_EQ(person.notes(), QStringLiteral("note %1").arg(i));
+        const bool held = i % 7 == 0;
+        EXPECT_EQ(person.containerId(), held ? QStringLiteral("work") : QStringLiteral("default"));
+        EXPECT_EQ(person.arrayContainer(), held ? (QStringList{QStringLiteral("default"), QStringLiteral("work")})
+                                                : QStringList{QStringLiteral("default")});
+        EXPECT_EQ(groupNames(person), held ? QStringList{QStringLiteral("Club")} : QStringList());
+        const SectionKeys::Entry &entry = result.entries.at(i);
+        EXPECT_EQ(entry.position, i);
+        EXPECT_EQ(entry.personId, id);
+        EXPECT_EQ(entry.sortName, i % 500 == 0 ? QStringLiteral("")
+                                               : QStringLiteral("Name %1").arg(2999 - i, 4, 10, QLatin1Char('0')));
+    }
+    const VdMemberCounts &members = result.vdGroupMembers;
+    EXPECT_EQ(members.members(QStringLiteral("vd991461")), 429);
+    // Contacts in no group count for each of their containers.
+    const EmptySourceCounts &empty = toolBox->contactServices().emptySourceCounts();
+    EXPECT_EQ(empty.countOf(QStringLiteral("default")), 3000 - 429);
+    EXPECT_EQ(empty.countOf(QStringLiteral("work")), 0);
 }
