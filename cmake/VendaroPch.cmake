@@ -1,17 +1,28 @@
 # Precompiled headers. Nearly all of a typical file's compile time goes into
 # parsing the same Qt (and test framework) headers; parsed once per target
-# instead of once per file, a build from nothing takes about half the time,
+# instead of once per file, sources compile about 40 % faster on two cores,
 # which is what keeps a CI run on a two-core machine short.
 #
-# vd_use_pch(<target> CORE|WIDGETS|TEST): gives the target the matching
-# header. The test binaries share the one built for the test main.
+# vd_use_pch(<target> CORE|WIDGETS|TESTMAIN|TEST): gives the target the
+# matching header. The test binaries (TEST) share the one built for the test
+# main (TESTMAIN).
+#
+# A compiler cache shared by several checkouts of the tree finds nothing with
+# precompiled headers (each checkout's header differs by its paths); such
+# checkouts configure with -DVENDARO_PCH=OFF.
+option(VENDARO_PCH "Precompile the common headers" ON)
 set(VD_PCH_DIR ${CMAKE_SOURCE_DIR}/cmake/pch)
 
 function(vd_use_pch target kind)
+  if(NOT VENDARO_PCH)
+    return()
+  endif()
   if(kind STREQUAL "CORE")
     target_precompile_headers(${target} PRIVATE ${VD_PCH_DIR}/CorePch.h)
   elseif(kind STREQUAL "WIDGETS")
     target_precompile_headers(${target} PRIVATE ${VD_PCH_DIR}/WidgetsPch.h)
+  elseif(kind STREQUAL "TESTMAIN")
+    target_precompile_headers(${target} PRIVATE ${VD_PCH_DIR}/TestPch.h)
   elseif(kind STREQUAL "TEST")
     target_precompile_headers(${target} REUSE_FROM vd_testmain)
   else()
