@@ -219,6 +219,7 @@ bool CacheViewController::cacheContainer(const StoreContainer &container)
         m_hashes.unified.insert(record.personId, {contacts.at(i).revision(), record.hash});
     }
 
+    m_cacheWriter->reserveIndex(indexEntries.size());
     for (qsizetype start = 0; start < records.size() && !stopping();) {
         CacheWriter::BatchResult result;
         runOnMainAndWait([this, &records, &indexEntries, start, &result] {

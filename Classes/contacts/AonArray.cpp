@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -33,8 +34,33 @@ void AonArray::append(const AonObj &entry)
     // program, and one contact added to a full index of tens of thousands
     // would otherwise leave megabytes of room unused for good.
     if (m_entries.size() == m_entries.capacity())
-        m_entries.reserve(m_entries.size() + m_entries.size() / 8 + 64);
+        growTo(m_entries.size() + m_entries.size() / 8 + 64);
     m_entries.append(entry);
+}
+
+void AonArray::reserveMore(qsizetype count)
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_entries.size() + count > m_entries.capacity())
+        growTo(m_entries.size() + count);
+}
+
+void AonArray::growTo(qsizetype room)
+{
+    // QList::reserve copies every entry into the new block, whatever the
+    // type: at tens of thousands of entries each growth held the main
+    // thread (which appends while it writes the first caching's rows) for
+    // milliseconds. Moving only hands the texts over.
+    QList<AonObj> grown;
+    grown.reserve(room);
+    if (m_entries.isDetached()) {
+        for (AonObj &entry : m_entries)
+            grown.append(std::move(entry));
+    } else {
+        // A reader holds these entries: they stay as they are.
+        grown.append(m_entries);
+    }
+    m_entries.swap(grown);
 }
 
 void AonArray::replaceAll(const QList<AonObj> &entries)

@@ -16,6 +16,9 @@ public:
     QList<AonObj> entries() const;
     qsizetype size() const;
     void append(const AonObj &entry);
+    // Room for `count` more entries, so that appending them moves nothing:
+    // taken by a worker before the main thread appends a batch.
+    void reserveMore(qsizetype count);
     void replaceAll(const QList<AonObj> &entries);
     void clear();
     // The first entry of the person gets every field of `values` except the
@@ -28,6 +31,9 @@ public:
     void removeFirstOfEach(const QStringList &personIds);
 
 private:
+    // With the lock held.
+    void growTo(qsizetype room);
+
     mutable QMutex m_mutex;
     QList<AonObj> m_entries;
 };

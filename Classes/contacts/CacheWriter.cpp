@@ -207,6 +207,11 @@ CacheWriter::BatchResult CacheWriter::writeRecords(const QList<CacheRecord> &rec
     return result;
 }
 
+void CacheWriter::reserveIndex(qsizetype count)
+{
+    m_aonArray.reserveMore(count);
+}
+
 void CacheWriter::offerCachedHashes(CachedHashes hashes)
 {
     QMutexLocker lock(&m_hashesMutex);

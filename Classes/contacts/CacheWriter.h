@@ -80,6 +80,10 @@ public:
     BatchResult writeRecords(const QList<CacheRecord> &records, qsizetype from = 0,
                              QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever),
                              const QList<AonObj> *indexEntries = nullptr);
+    // Room in the index for `count` more entries, made on the calling
+    // thread: growing it moves every entry, which at tens of thousands of
+    // entries takes longer than the main thread may be held.
+    void reserveIndex(qsizetype count);
 
     // The hashes a whole caching computed, by unified contact, with the
     // keys they were made with: the next contact refresh takes them, so it
