@@ -96,11 +96,53 @@ void generate(World &w, int contacts)
     Defaults::useFile(w.dir.path() + QStringLiteral("/Vendaro.ini"));
 }
 
+// How late a main-thread timer of 4 ms fires at worst: the longest stretch
+// in which the window could not paint or take input.
+class MainThreadProbe
+{
+public:
+    MainThreadProbe()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(tickMs);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_worstNs = std::max(m_worstNs, now - m_lastNs - qint64(tickMs) * 1000000);
+            m_lastNs = now;
+            ++m_ticks;
+        });
+    }
+    void restart()
+    {
+        m_clock.start();
+        m_lastNs = 0;
+        m_worstNs = 0;
+        m_timer.start();
+    }
+    double worstLateMs() const { return double(m_worstNs) / 1e6; }
+    // Until the timer fired once more: a slice that just ended is counted.
+    void waitForTick()
+    {
+        const qint64 before = m_ticks;
+        spinUntil([&] { return m_ticks > before; });
+    }
+
+private:
+    static constexpr int tickMs = 4;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_lastNs = 0;
+    qint64 m_worstNs = 0;
+    qint64 m_ticks = 0;
+};
+
 // What the program does at its start: the shared object, whose store reads
 // every card before it answers the access request, and the contact cache.
 // constructMs: how long the objects took to make, before the event loop
-// could run again.
-void start(World &w, double *constructMs = nullptr)
+// could run again. A probe given starts timing after the making (it blocks
+// the event loop by itself, before any window is there) and sees the slice
+// that took the answer in.
+void start(World &w, double *constructMs = nullptr, MainThreadProbe *probe = nullptr)
 {
     QElapsedTimer construction;
     construction.start();
@@ -109,6 +151,8 @@ void start(World &w, double *constructMs = nullptr)
     w.cache = std::make_unique<ContactCache>(*w.toolBox);
     if (constructMs)
         *constructMs = double(construction.nsecsElapsed()) / 1e6;
+    if (probe)
+        probe->restart();
     World *raw = &w;
     QObject::connect(&w.cache->refresh(), &ContactRefresh::refreshEnded,
                      [raw](const ContactRefresh::Outcome &outcome) {
@@ -116,6 +160,8 @@ void start(World &w, double *constructMs = nullptr)
                          ++raw->refreshesEnded;
                      });
     spinUntil([raw] { return raw->toolBox->addressBookReady(); });
+    if (probe)
+        probe->waitForTick();
     if (!benchClock.isValid())
         benchClock.start();
     sqlite3_commit_hook(w.toolBox->database(), noteCommit, nullptr);
@@ -151,38 +197,6 @@ void refresh(World &w)
     w.cache->refresh().handleRefreshContacts();
     spinUntil([&] { return w.refreshesEnded > before; });
 }
-
-// How late a main-thread timer of 4 ms fires at worst: the longest stretch
-// in which the window could not paint or take input.
-class MainThreadProbe
-{
-public:
-    MainThreadProbe()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(tickMs);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            m_worstNs = std::max(m_worstNs, now - m_lastNs - qint64(tickMs) * 1000000);
-            m_lastNs = now;
-        });
-    }
-    void restart()
-    {
-        m_clock.start();
-        m_lastNs = 0;
-        m_worstNs = 0;
-        m_timer.start();
-    }
-    double worstLateMs() const { return double(m_worstNs) / 1e6; }
-
-private:
-    static constexpr int tickMs = 4;
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_lastNs = 0;
-    qint64 m_worstNs = 0;
-};
 
 // kB of the process from /proc/self/status ("VmRSS", "VmHWM").
 double statusKb(const char *field)
@@ -224,13 +238,12 @@ void BM_FromStart(benchmark::State &state)
         World w;
         generate(w, contacts);
         MainThreadProbe probe;
-        probe.restart();
         benchClock.start();
         lastCommitNs.store(0);
         QElapsedTimer phase;
         phase.start();
         double constructMs = 0;
-        start(w, &constructMs);
+        start(w, &constructMs, &probe);
         const double storeReadMs = double(phase.nsecsElapsed()) / 1e6;
         const double readLateMs = probe.worstLateMs();
         probe.restart();
@@ -241,7 +254,7 @@ void BM_FromStart(benchmark::State &state)
         state.counters["storeReadMs"] = storeReadMs;
         state.counters["cachingMs"] = everyRowCachedMs - storeReadMs;
         // The making of the objects blocks the event loop by itself; the read
-        // behind it should not.
+        // behind it, and the step that takes its answer in, should not.
         state.counters["constructMs"] = constructMs;
         state.counters["readLateMs"] = readLateMs;
         state.counters["cachingLateMs"] = probe.worstLateMs();
