@@ -52,7 +52,9 @@ void ToolBoxFactory::wireContactServices(ToolBox &box)
     services->storeAccess().addressBookObserver(QStringLiteral("1"));
     ContactServices *raw = services.get();
     box.setContactServices(owned(std::move(services)), owned(std::move(host)));
-    // The containers are prepared before any other step hears of the access.
+    // The containers are prepared before any other step hears of the access;
+    // what they read of the store is read off the main thread first.
+    box.setAccessPreparation([raw](std::function<void()> done) { raw->prepareOffMainAfterAccess(std::move(done)); });
     box.addAccessGrantedStep([raw] { raw->prepareContainersAfterAccess(); });
     box.addAccessDeniedStep([raw] { raw->setCnContactStore(nullptr); });
     box.setOnlyDeviceAddressbookTest([raw] { return raw->containerSupport().onlyDeviceAddressbookAsInput(); });

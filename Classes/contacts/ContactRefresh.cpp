@@ -284,6 +284,9 @@ void ContactRefresh::refreshThread()
 void ContactRefresh::refreshContainers(Run &run)
 {
     ContactServices &services = m_toolBox.contactServices();
+    // The groups and their members are read here, so that the build on the
+    // main thread only assembles them.
+    services.containers().prefetchStoreGroups();
     onMain([&run, &services] {
         ContainersAndGroups &containers = services.containers();
         run.previousSignature = containers.stringCompareGroups();

@@ -9,6 +9,7 @@
 #include "contacts/Memberships.h"
 #include "core/StoredFormats.h"
 #include "contacts/VdGroups.h"
+#include "contacts/WorkerDrain.h"
 
 #include <QMutexLocker>
 
@@ -25,7 +26,11 @@ ContactServices::ContactServices()
         StoredFormats::getUserDefaultsInt(QStringLiteral("exchangeGrouping")) == 1);
 }
 
-ContactServices::~ContactServices() = default;
+ContactServices::~ContactServices()
+{
+    m_stopping.store(true);
+    WorkerDrain::finish(m_preparation);
+}
 
 ContactStore *ContactServices::cnContactStore() const
 {
@@ -62,4 +67,19 @@ void ContactServices::prepareContainersAfterAccess()
     runOnMainAndWait([this] { m_containerSupport->determineFacebookAddressbook(); });
     runOnMainAndWait([this] { m_containerSupport->determineLinkedInAddressbook(); });
     runOnMainAndWait([this] { m_containers->containersWithGroups(QStringLiteral("0")); });
+}
+
+void ContactServices::prepareOffMainAfterAccess(std::function<void()> done)
+{
+    QThread *thread = QThread::create([this] { m_containers->prefetchStoreGroups(); });
+    thread->setObjectName(QStringLiteral("containers after access"));
+    // Delivered on the store access's thread (the main thread), and only
+    // while these services are not being torn down.
+    QObject::connect(thread, &QThread::finished, m_storeAccess.get(), [this, done = std::move(done)] {
+        if (!m_stopping.load())
+            done();
+    });
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    m_preparation = thread;
+    thread->start();
 }

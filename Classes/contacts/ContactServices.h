@@ -3,6 +3,10 @@
 #include "contacts/AllLabels.h"
 
 #include <QMutex>
+#include <QPointer>
+#include <QThread>
+#include <atomic>
+#include <functional>
 #include <memory>
 
 class ContactDataHost;
@@ -56,6 +60,9 @@ public:
     // on the main thread: the used container, group support, the Facebook
     // and LinkedIn containers, then the model.
     void prepareContainersAfterAccess();
+    // Before those steps, on a thread of its own: reads what the model's
+    // build needs of the store, then calls `done` on the main thread.
+    void prepareOffMainAfterAccess(std::function<void()> done);
 
 private:
     Database *m_database = nullptr;
@@ -67,6 +74,9 @@ private:
     std::unique_ptr<VdGroups> m_vdGroups;
     std::unique_ptr<Memberships> m_memberships;
     std::unique_ptr<ContactWrites> m_contactWrites;
+    QPointer<QThread> m_preparation;
+    // Set by the destructor: a preparation ending then calls nobody.
+    std::atomic<bool> m_stopping{false};
     mutable QMutex m_labelsMutex;
     std::optional<AllLabels::LabelMap> m_dictAllEmailLabels;
 };

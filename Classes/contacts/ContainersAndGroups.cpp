@@ -160,42 +160,90 @@ void ContainersAndGroups::sortGroupsByName(QList<GroupObj> &groups)
     });
 }
 
-void ContainersAndGroups::fetchMembers(const ContactStore &store, GroupObj &group)
+ContainersAndGroups::Members ContainersAndGroups::fetchMembers(const ContactStore &store, const QString &groupId)
 {
-    const ContactPredicate inGroup = ContactPredicate::inGroup(group.groupId());
-    QStringList members;
+    const ContactPredicate inGroup = ContactPredicate::inGroup(groupId);
+    Members members;
     StoreError error;
     for (const ContactRevision &contact : store.contactRevisions(inGroup, true, &error)) {
         if (!contact.identifier.isEmpty())
-            members.append(contact.identifier);
+            members.identifiers.append(contact.identifier);
     }
-    group.setNumberOfMembers(members.size());
+    members.numberOfMembers = members.identifiers.size();
 
     // Cards of linked contacts are listed by their own identifiers as well,
     // so that a membership test finds an individual card too. An error here
     // only leaves those out.
     const QList<ContactRevision> cards = store.contactRevisions(inGroup, false);
     for (const ContactRevision &card : cards)
-        members.append(card.identifier);
-    group.setNumberOfIndiMembers(cards.size());
+        members.identifiers.append(card.identifier);
+    members.numberOfIndiMembers = cards.size();
 
     // Code-unit order without duplicates: the order binary searches rely on.
-    std::sort(members.begin(), members.end());
-    members.erase(std::unique(members.begin(), members.end()), members.end());
-    group.setArrayMembers(members);
+    QStringList &ids = members.identifiers;
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return members;
 }
 
 void ContainersAndGroups::fillMembers(GroupObj &group)
 {
-    const auto known = m_members.constFind(group.groupId());
-    if (known != m_members.constEnd()) {
-        group.setNumberOfMembers(known->numberOfMembers);
-        group.setNumberOfIndiMembers(known->numberOfIndiMembers);
-        group.setArrayMembers(known->identifiers);
-        return;
+    auto known = m_storeGroups.members.constFind(group.groupId());
+    if (known == m_storeGroups.members.constEnd())
+        known = m_storeGroups.members.insert(group.groupId(), fetchMembers(*m_services.cnContactStore(), group.groupId()));
+    group.setNumberOfMembers(known->numberOfMembers);
+    group.setNumberOfIndiMembers(known->numberOfIndiMembers);
+    group.setArrayMembers(known->identifiers);
+}
+
+QList<StoreGroup> ContainersAndGroups::storeGroupsOf(const QString &containerId)
+{
+    auto known = m_storeGroups.byContainer.constFind(containerId);
+    if (known == m_storeGroups.byContainer.constEnd()) {
+        known = m_storeGroups.byContainer.insert(
+            containerId, m_services.cnContactStore()->groupsMatchingPredicate(GroupPredicate::inContainer(containerId)));
     }
-    fetchMembers(*m_services.cnContactStore(), group);
-    m_members.insert(group.groupId(), {group.arrayMembers(), group.numberOfMembers(), group.numberOfIndiMembers()});
+    return *known;
+}
+
+void ContainersAndGroups::prefetchStoreGroups()
+{
+    const ContactStore *store = m_services.cnContactStore();
+    if (!store)
+        return;
+    StoreGroups fetched;
+    fetched.revision = store->storeRevision();
+    if (fetched.revision == 0)
+        return;
+    StoreError error;
+    const QList<StoreContainer> containers = store->containersMatchingPredicate(ContainerPredicate::all(), &error);
+    if (error.isError())
+        return;
+    for (const StoreContainer &container : containers) {
+        const QList<StoreGroup> groups =
+            store->groupsMatchingPredicate(GroupPredicate::inContainer(container.identifier()), &error);
+        // The build asks again and meets the failure itself.
+        if (error.isError())
+            continue;
+        for (const StoreGroup &group : groups) {
+            if (!group.identifier().isEmpty() && group.name() != ContainerSupport::probeGroupName)
+                fetched.members.insert(group.identifier(), fetchMembers(*store, group.identifier()));
+        }
+        fetched.byContainer.insert(container.identifier(), groups);
+    }
+    // Read while the store changed: of either state, not kept.
+    if (store->storeRevision() != fetched.revision)
+        return;
+    QMutexLocker lock(&m_prefetchMutex);
+    m_prefetched = std::move(fetched);
+}
+
+void ContainersAndGroups::adoptPrefetched(quint64 revision)
+{
+    QMutexLocker lock(&m_prefetchMutex);
+    if (m_prefetched && m_prefetched->revision == revision && revision != 0)
+        m_storeGroups = std::move(*m_prefetched);
+    m_prefetched.reset();
 }
 
 QList<GroupObj> ContainersAndGroups::groupsOfContainer(const ContainerObj &container, bool withMembers,
@@ -205,7 +253,7 @@ QList<GroupObj> ContainersAndGroups::groupsOfContainer(const ContainerObj &conta
     QList<StoreGroup> storeGroups;
     const bool exchange = container.sourceType() == static_cast<qint64>(StoreContainer::Type::Exchange);
     if (s.containerSupport().exchangeGrouping() || !exchange) {
-        storeGroups = s.cnContactStore()->groupsMatchingPredicate(GroupPredicate::inContainer(container.containerId()));
+        storeGroups = storeGroupsOf(container.containerId());
     }
     AppLog::addToLog(QStringLiteral("groups=%1").arg(storeGroups.size()));
     totalGroups += storeGroups.size();
@@ -270,8 +318,9 @@ void ContainersAndGroups::containersWithGroups(const QString &flag)
     }
     m_lastContainerRefresh.store(ContactStoreAccess::absoluteTimeNow());
     const quint64 revision = store->storeRevision();
-    if (revision == 0 || revision != m_membersRevision)
-        m_members.clear();
+    adoptPrefetched(revision);
+    if (revision == 0 || revision != m_storeGroups.revision)
+        m_storeGroups = {revision, {}, {}};
     // A failed fetch counts as no containers.
     const QList<StoreContainer> containers = store->containersMatchingPredicate(ContainerPredicate::all());
     AppLog::addToLog(QStringLiteral("nrOfSources=%1").arg(containers.size()));
@@ -299,11 +348,10 @@ void ContainersAndGroups::containersWithGroups(const QString &flag)
     totalGroups += vd.arrayGroups().size();
     list.append(vd);
 
-    // Members fetched while the store changed may be of either state: they
-    // are not kept for the next build.
-    m_membersRevision = store->storeRevision() == revision ? revision : 0;
-    if (m_membersRevision == 0)
-        m_members.clear();
+    // Groups and members read while the store changed may be of either
+    // state: they are not kept for the next build.
+    if (revision == 0 || store->storeRevision() != revision)
+        m_storeGroups = {};
 
     if (running != m_mergedContainers) {
         m_justChangedContainers.store(true);

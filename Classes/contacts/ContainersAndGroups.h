@@ -1,8 +1,10 @@
 #pragma once
 
 #include "contacts/ContainersModel.h"
+#include "contactstore/StoreGroup.h"
 
 #include <QHash>
+#include <QMutex>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -40,6 +42,11 @@ public:
     // Rebuilds the model; "1" fetches the members of every container, "0"
     // skips the members of hidden containers. Main thread.
     void containersWithGroups(const QString &flag);
+    // Reads the store's groups and their members, the part of a build that
+    // grows with the address books, for the next build to take while the
+    // store is still at the revision they were read at. Any thread: callers
+    // that build the model after their own work run it on their worker.
+    void prefetchStoreGroups();
     // Sets the number of unified contacts of every entry; any thread.
     void addNumberOfContactsToContainers();
     // The number of unified contacts of every container of the model, by
@@ -84,8 +91,12 @@ private:
     static void applyColor(ContainerObj &container, qsizetype containersBefore, const QString &fileColor = QString());
     QList<GroupObj> groupsOfContainer(const ContainerObj &container, bool withMembers, qint64 &totalGroups,
                                       QStringList &signatureLines);
+    QList<StoreGroup> storeGroupsOf(const QString &containerId);
     void fillMembers(GroupObj &group);
-    static void fetchMembers(const ContactStore &store, GroupObj &group);
+    struct Members;
+    static Members fetchMembers(const ContactStore &store, const QString &groupId);
+    // Takes what a worker read at this revision, if it was this one.
+    void adoptPrefetched(quint64 revision);
     ContainerObj vdContainer() const;
     static void sortGroupsByName(QList<GroupObj> &groups);
     void publish(ContainersModel model);
@@ -96,15 +107,24 @@ private:
     QString m_mergedContainers;
     std::atomic<bool> m_justChangedContainers{false};
     std::atomic<double> m_lastContainerRefresh{0};
-    // The members of each group (by identifier) as of one store revision:
-    // fetching them is most of a build, and while the store has not changed
-    // they are the same. Main thread only, like the builds.
+    // The groups of each container and the members of each group (by
+    // identifier) as of one store revision: reading them is most of a
+    // build, and while the store has not changed they are the same.
     struct Members
     {
         QStringList identifiers;
         qint64 numberOfMembers = 0;
         qint64 numberOfIndiMembers = 0;
     };
-    QHash<QString, Members> m_members;
-    quint64 m_membersRevision = 0;
+    struct StoreGroups
+    {
+        quint64 revision = 0;
+        QHash<QString, QList<StoreGroup>> byContainer;
+        QHash<QString, Members> members;
+    };
+    // Main thread only, like the builds.
+    StoreGroups m_storeGroups;
+    // Handed over by a worker's prefetch.
+    QMutex m_prefetchMutex;
+    std::optional<StoreGroups> m_prefetched;
 };

@@ -174,8 +174,16 @@ void ToolBox::requestContactAccess()
     // Construction and assembly do not wait for the answer.
     QPointer<ToolBox> self(this);
     m_ownedStore->requestAccessForContacts([self](bool granted) {
-        if (self)
-            self->accessCompletion(granted);
+        if (!self)
+            return;
+        if (granted && self->m_accessPreparation) {
+            self->m_accessPreparation([self] {
+                if (self)
+                    self->accessCompletion(true);
+            });
+            return;
+        }
+        self->accessCompletion(granted);
     });
 }
 

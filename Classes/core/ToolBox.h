@@ -74,6 +74,12 @@ public:
     // after construction; the answer arrives on a later turn.
     void addAccessGrantedStep(std::function<void()> step);
     void addAddressBookReadyStep(std::function<void()> step);
+    // Work that only reads the store and grows with it runs off the main
+    // thread once access is granted, before the granted steps: the
+    // preparation starts it and calls `done` on the main thread when it has
+    // ended (or never, should its owner go first). One preparation.
+    using AccessPreparation = std::function<void(std::function<void()> done)>;
+    void setAccessPreparation(AccessPreparation preparation) { m_accessPreparation = std::move(preparation); }
     // What runs (without waiting) after the answer when an installation or
     // update run is pending.
     void setInstallationRun(std::function<void()> run);
@@ -138,6 +144,7 @@ private:
     Owned<MailingBox> m_mailingBox{nullptr, nullptr};
     Owned<ExportFieldCatalogue> m_exportFieldCatalogue{nullptr, nullptr};
     ContactKeys m_mailingContactKeys;
+    AccessPreparation m_accessPreparation;
     QList<std::function<void()>> m_accessGrantedSteps;
     QList<std::function<void()>> m_addressBookReadySteps;
     QList<std::function<void()>> m_accessDeniedSteps;

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QVariantList>
 
+#include <thread>
+
 namespace {
 
 QStringList groupNames(const ContainerObj &container)
@@ -213,6 +215,42 @@ TEST_F(ContainersModelTest, MembersFollowEditsFromOutside)
     EXPECT_EQ(members(0, 0), (QStringList{QStringLiteral("anna"), QStringLiteral("ben")}));
     EXPECT_EQ(members(2, 0), QStringList{QStringLiteral("dora")});
     EXPECT_EQ(model()->arrayContainersAndGroups().at(2).arrayGroups().at(0).numberOfIndiMembers(), 1);
+}
+
+// The groups and members a worker read ahead serve the next build only while
+// the store is still as it was then: an outside edit in between must show.
+TEST_F(ContainersModelTest, GroupsReadAheadOnAWorkerServeOnlyTheStoreTheyWereReadFrom)
+{
+    writeDefaultTree();
+    openStore();
+    const auto readAhead = [this] {
+        std::thread worker([this] { services->containers().prefetchStoreGroups(); });
+        worker.join();
+    };
+    const auto groupsAndMembers = [this] {
+        QStringList out;
+        for (const ContainerObj &container : model()->arrayContainersAndGroups()) {
+            for (const GroupObj &group : container.arrayGroups())
+                out.append(group.groupName() + QLatin1Char(':') + group.arrayMembers().join(QLatin1Char(',')));
+        }
+        return out;
+    };
+
+    readAhead();
+    build(QStringLiteral("1"));
+    const QStringList expected{QStringLiteral("colleagues:ben"), QStringLiteral("Friends:anna,linked"),
+                               QStringLiteral("Team:dora,linked,linked@work/linked.vcf")};
+    EXPECT_EQ(groupsAndMembers(), expected);
+
+    readAhead();
+    writeGroup(QStringLiteral("default"), QStringLiteral("g-colleagues"), QStringLiteral("colleagues"),
+               {QStringLiteral("ben"), QStringLiteral("anna")});
+    writeGroup(QStringLiteral("work"), QStringLiteral("g-club"), QStringLiteral("Club"), {QStringLiteral("dora")});
+    store->rescan();
+    build(QStringLiteral("1"));
+    EXPECT_EQ(groupsAndMembers(),
+              (QStringList{QStringLiteral("colleagues:anna,ben"), QStringLiteral("Friends:anna,linked"),
+                           QStringLiteral("Club:dora"), QStringLiteral("Team:dora,linked,linked@work/linked.vcf")}));
 }
 
 TEST_F(ContainersModelTest, AChangedSetOfContainersIsNoticedAndAWorkerKeepsItsSnapshot)
