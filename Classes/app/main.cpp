@@ -20,6 +20,11 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") && qEnvironmentVariableIsSet("DISPLAY")
         && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    // The web engine is loaded only with the first HTML editor (see
+    // web/WebModule.h), after the application object exists; it shares its
+    // graphics contexts with the program's windows, which Qt sets up only
+    // when asked for before that object is made.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vendaro"));

@@ -1,29 +1,30 @@
 #include "web/CKEditor.h"
 
-#include "web/CKEditorBridge.h"
 #include "web/CKEditorDelegate.h"
-#include "web/CKEditorPage.h"
+#include "web/WebModule.h"
 
 #include <QColorDialog>
+#include <QDebug>
 #include <QFile>
 #include <QFontDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QUrl>
-#include <QWebChannel>
-#include <QWebEngineSettings>
+#include <QVBoxLayout>
 
 namespace {
 
-// The channel's own client script, which Qt keeps in its resources.
+// The channel's own client script, which Qt keeps in the resources of its
+// web channel library: there once the web module is loaded.
 QString webChannelScript()
 {
-    static const QString script = [] {
+    static QString script;
+    if (script.isEmpty()) {
         QFile file(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
-        if (!file.open(QIODevice::ReadOnly))
-            return QString();
-        return QString::fromUtf8(file.readAll());
-    }();
+        if (file.open(QIODevice::ReadOnly))
+            script = QString::fromUtf8(file.readAll());
+    }
     return script;
 }
 
@@ -41,36 +42,42 @@ QString CKEditor::defaultConfig()
 }
 
 CKEditor::CKEditor(QWidget *parent)
-    : QWebEngineView(parent)
+    : QWidget(parent)
     , m_editorFolder(defaultEditorFolder())
 {
-    m_page = new CKEditorPage(this);
-    setPage(m_page);
-    // The editor scrolls inside the page; the view itself never does, and
-    // shows what lies behind it where the page draws nothing.
-    m_page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
-    m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    m_page->setBackgroundColor(Qt::transparent);
-    setAttribute(Qt::WA_TranslucentBackground);
-
-    m_bridge = new CKEditorBridge(
-        {
-            [this](const QString &data) { dataDidChange(data); },
-            [this] { instanceReady(); },
-            [this] { openColorPanel(); },
-            [this] { openFontPanel(); },
-        },
-        this);
-    m_channel = new QWebChannel(this);
-    m_channel->registerObject(QStringLiteral("Cocoa"), m_bridge);
-    m_page->setWebChannel(m_channel);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    WebModule *module = WebModule::shared(&m_unavailableReason);
+    if (!module) {
+        showUnavailable();
+        return;
+    }
+    m_view = module->createEditorView(this, {
+                                                [this](const QString &data) { dataDidChange(data); },
+                                                [this] { instanceReady(); },
+                                                [this] { openColorPanel(); },
+                                                [this] { openFontPanel(); },
+                                                [this](bool ok) { Q_EMIT loadFinished(ok); },
+                                            });
+    layout->addWidget(m_view->widget());
+    setFocusProxy(m_view->widget());
 }
 
 CKEditor::~CKEditor()
 {
-    // The page goes before the channel and the bridge it calls into.
-    setPage(nullptr);
-    delete m_page;
+    // The view goes first: nothing it still delivers may reach this editor
+    // half torn down.
+    if (m_view)
+        delete m_view->widget();
+}
+
+void CKEditor::showUnavailable()
+{
+    qWarning().noquote() << "HTML editor unavailable:" << m_unavailableReason;
+    auto *label = new QLabel(tr("The HTML editor cannot be shown: %1").arg(m_unavailableReason), this);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    layout()->addWidget(label);
 }
 
 void CKEditor::replaceEditor()
@@ -82,8 +89,16 @@ void CKEditor::replaceEditorWithConfig(const QString &config)
 {
     m_instanceReady = false;
     m_data.clear();
+    if (!m_view)
+        return;
     const QString folder = m_editorFolder.endsWith(QLatin1Char('/')) ? m_editorFolder : m_editorFolder + QLatin1Char('/');
-    m_page->setHtml(pageText(config.isEmpty() ? defaultConfig() : config), QUrl::fromLocalFile(folder));
+    m_view->setHtml(pageText(config.isEmpty() ? defaultConfig() : config), QUrl::fromLocalFile(folder));
+}
+
+void CKEditor::runJavaScript(const QString &script, std::function<void(const QVariant &)> done)
+{
+    if (m_view)
+        m_view->runJavaScript(script, std::move(done));
 }
 
 QString CKEditor::pageText(const QString &config)
@@ -130,7 +145,7 @@ void CKEditor::setData(const QString &text)
     if (!m_instanceReady)
         return;
     m_data = text;
-    m_page->runJavaScript(setDataScript(text));
+    runJavaScript(setDataScript(text));
 }
 
 void CKEditor::dataDidChange(const QString &data)

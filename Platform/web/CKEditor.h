@@ -2,16 +2,16 @@
 
 #include <QPointer>
 #include <QString>
-#include <QWebEngineView>
+#include <QVariant>
+#include <QWidget>
 
+#include <functional>
 #include <optional>
 
-class CKEditorBridge;
 class CKEditorDelegate;
-class CKEditorPage;
 class QColorDialog;
 class QFontDialog;
-class QWebChannel;
+class WebEditorView;
 
 // The HTML editor: a transparent web view that loads a small page, which
 // turns a text area into one instance ("editor") of the rich-text editor
@@ -19,10 +19,14 @@ class QWebChannel;
 // every change and the view keeps a mirror of it, so data() reads at once
 // (a web view can only answer scripts asynchronously).
 //
+// The web view comes from the web module, loaded with the first editor;
+// when the module cannot be loaded the editor shows why in its place and
+// never becomes ready.
+//
 // Content goes to the page as data (a JSON string argument), never spliced
 // into script text, so no character of it can end or change the script.
 // The page loads only local files; every other request is refused.
-class CKEditor : public QWebEngineView
+class CKEditor : public QWidget
 {
     Q_OBJECT
 public:
@@ -53,6 +57,13 @@ public:
     void setData(const QString &text);
     bool isInstanceReady() const { return m_instanceReady; }
 
+    // Whether the web view exists; if not, unavailableReason() says why.
+    bool hasWebView() const { return m_view != nullptr; }
+    QString unavailableReason() const { return m_unavailableReason; }
+    // Runs script in the page (nothing without a web view); done, when
+    // given, receives its result on the main thread.
+    void runJavaScript(const QString &script, std::function<void(const QVariant &)> done = {});
+
     // The page text for a configuration; public for tests.
     static QString pageText(const QString &config);
     // The script that hands text to the editor instance as a JSON string.
@@ -62,16 +73,20 @@ public:
     // the last report; the panel's choice itself is not applied.
     void changeFont();
 
+Q_SIGNALS:
+    // The page finished loading (ok false when it failed).
+    void loadFinished(bool ok);
+
 private:
+    void showUnavailable();
     // Calls of the page.
     void dataDidChange(const QString &data);
     void instanceReady();
     void openColorPanel();
     void openFontPanel();
 
-    CKEditorPage *m_page = nullptr;
-    QWebChannel *m_channel = nullptr;
-    CKEditorBridge *m_bridge = nullptr;
+    WebEditorView *m_view = nullptr;
+    QString m_unavailableReason;
     CKEditorDelegate *m_editorDelegate = nullptr;
     QString m_editorFolder;
     QString m_data;

@@ -12,6 +12,9 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     vendaro::test::isolateUserFolders();
+    // The web module loads the web engine after the application object
+    // exists; the engine needs this set before it (see Classes/app/main.cpp).
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vendaro"));

@@ -25,7 +25,7 @@ QString editorContent(CKEditor *editor)
 {
     QString content;
     bool done = false;
-    editor->page()->runJavaScript(QStringLiteral("CKEDITOR.instances.editor.getData()"), [&](const QVariant &value) {
+    editor->runJavaScript(QStringLiteral("CKEDITOR.instances.editor.getData()"), [&](const QVariant &value) {
         content = value.toString();
         done = true;
     });
@@ -37,7 +37,7 @@ QString editorContent(CKEditor *editor)
 void reportChange(CKEditor *editor, const QString &data)
 {
     const QByteArray json = QJsonDocument(QJsonArray{data}).toJson(QJsonDocument::Compact);
-    editor->page()->runJavaScript(QStringLiteral("Cocoa.dataDidChange(%1[0])").arg(QString::fromUtf8(json)));
+    editor->runJavaScript(QStringLiteral("Cocoa.dataDidChange(%1[0])").arg(QString::fromUtf8(json)));
     ASSERT_TRUE(waitFor([&] { return editor->data() == data; }));
 }
 

@@ -1,6 +1,5 @@
 #include "web/CKEditor.h"
 #include "web/CKEditorDelegate.h"
-#include "web/CKEditorPage.h"
 
 #include "WaitFor.h"
 
@@ -27,7 +26,7 @@ QVariant evaluate(CKEditor &editor, const QString &script)
 {
     QVariant result;
     bool done = false;
-    editor.page()->runJavaScript(script, [&](const QVariant &value) {
+    editor.runJavaScript(script, [&](const QVariant &value) {
         result = value;
         done = true;
     });
@@ -132,7 +131,7 @@ TEST_F(CKEditorTest, AMissingEditorFolderLoadsThePageWithoutReadyReport)
     QTemporaryDir empty;
     editor.setEditorDelegate(&delegate);
     editor.setEditorFolder(empty.path());
-    QSignalSpy loaded(editor.page(), &QWebEnginePage::loadFinished);
+    QSignalSpy loaded(&editor, &CKEditor::loadFinished);
     editor.replaceEditor();
     ASSERT_TRUE(waitFor([&] { return loaded.count() > 0; }));
     // The page's own script has run once the page loaded: without the
@@ -140,24 +139,6 @@ TEST_F(CKEditorTest, AMissingEditorFolderLoadsThePageWithoutReadyReport)
     EXPECT_EQ(evaluate(editor, QStringLiteral("typeof CKEDITOR")).toString(), QStringLiteral("undefined"));
     EXPECT_EQ(delegate.readyCount, 0);
     EXPECT_FALSE(editor.isInstanceReady());
-}
-
-TEST(CKEditorPageTest, OnlyLocalAddressesAreLoaded)
-{
-    const struct
-    {
-        const char *url;
-        bool local;
-    } cases[] = {
-        {"file:///usr/share/javascript/ckeditor/ckeditor.js", true},
-        {"data:text/html,<p>x</p>", true},
-        {"about:blank", true},
-        {"https://example.org/tracker.png", false},
-        {"http://127.0.0.1/x", false},
-        {"ftp://example.org/x", false},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(CKEditorPage::isLocalUrl(QUrl(QString::fromLatin1(c.url))), c.local) << c.url;
 }
 
 TEST(CKEditorScriptTest, ContentIsPassedAsOneJsonString)

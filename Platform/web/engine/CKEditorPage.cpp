@@ -1,4 +1,4 @@
-#include "web/CKEditorPage.h"
+#include "web/engine/CKEditorPage.h"
 
 #include <QDebug>
 

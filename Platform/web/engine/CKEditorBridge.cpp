@@ -1,4 +1,4 @@
-#include "web/CKEditorBridge.h"
+#include "web/engine/CKEditorBridge.h"
 
 CKEditorBridge::CKEditorBridge(Callbacks callbacks, QObject *parent)
     : QObject(parent)
