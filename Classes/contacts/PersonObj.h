@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class Archive;
 class MailingObj;
@@ -75,12 +76,12 @@ public:
     qint64 nrType() const { return m_nrType; }
     void setNrType(qint64 nrType) { m_nrType = nrType; }
     QString personId() const { return m_personId; }
-    void setPersonId(const QString &personId) { m_personId = personId; }
+    void setPersonId(QString personId) { m_personId = std::move(personId); }
     const std::optional<DateObj> &birthday() const { return m_card.get().birthday; }
     std::optional<DateObj> &birthday() { return m_card.edit().birthday; }
     void setBirthday(const std::optional<DateObj> &birthday) { m_card.edit().birthday = birthday; }
     QString containerId() const { return m_containerId; }
-    void setContainerId(const QString &containerId) { m_containerId = containerId; }
+    void setContainerId(QString containerId) { m_containerId = std::move(containerId); }
     // Index of the container's entry in the containers-and-groups model;
     // -1 while none was found.
     qint64 containerInd() const { return m_containerInd; }
@@ -89,13 +90,13 @@ public:
     QStringList &arrayContainer() { return m_arrayContainer; }
     void setArrayContainer(const QStringList &arrayContainer) { m_arrayContainer = arrayContainer; }
     QString sortFirstName() const { return m_sortFirstName; }
-    void setSortFirstName(const QString &sortFirstName) { m_sortFirstName = sortFirstName; }
+    void setSortFirstName(QString sortFirstName) { m_sortFirstName = std::move(sortFirstName); }
     QString sortLastName() const { return m_sortLastName; }
-    void setSortLastName(const QString &sortLastName) { m_sortLastName = sortLastName; }
+    void setSortLastName(QString sortLastName) { m_sortLastName = std::move(sortLastName); }
     QString displayFirstName() const { return m_displayFirstName; }
-    void setDisplayFirstName(const QString &displayFirstName) { m_displayFirstName = displayFirstName; }
+    void setDisplayFirstName(QString displayFirstName) { m_displayFirstName = std::move(displayFirstName); }
     QString displayLastName() const { return m_displayLastName; }
-    void setDisplayLastName(const QString &displayLastName) { m_displayLastName = displayLastName; }
+    void setDisplayLastName(QString displayLastName) { m_displayLastName = std::move(displayLastName); }
     const NameObj &names() const { return m_names; }
     NameObj &names() { return m_names; }
     void setNames(const NameObj &names) { m_names = names; }
@@ -105,9 +106,9 @@ public:
     QString state() const { return m_card.get().state; }
     void setState(const QString &state) { m_card.edit().state = state; }
     QString labelPhone() const { return m_labelPhone; }
-    void setLabelPhone(const QString &labelPhone) { m_labelPhone = labelPhone; }
+    void setLabelPhone(QString labelPhone) { m_labelPhone = std::move(labelPhone); }
     QString labelMail() const { return m_labelMail; }
-    void setLabelMail(const QString &labelMail) { m_labelMail = labelMail; }
+    void setLabelMail(QString labelMail) { m_labelMail = std::move(labelMail); }
     // False for an entry that is only a company.
     bool isPerson() const { return m_isPerson; }
     void setIsPerson(bool isPerson) { m_isPerson = isPerson; }
@@ -119,15 +120,15 @@ public:
     QImage photo() const { return m_photo; }
     void setPhoto(const QImage &photo) { m_photo = photo; }
     QString valueMail() const { return m_valueMail; }
-    void setValueMail(const QString &valueMail) { m_valueMail = valueMail; }
+    void setValueMail(QString valueMail) { m_valueMail = std::move(valueMail); }
     QString valuePhone() const { return m_valuePhone; }
-    void setValuePhone(const QString &valuePhone) { m_valuePhone = valuePhone; }
+    void setValuePhone(QString valuePhone) { m_valuePhone = std::move(valuePhone); }
     QString searchPhone() const { return m_searchPhone; }
-    void setSearchPhone(const QString &searchPhone) { m_searchPhone = searchPhone; }
+    void setSearchPhone(QString searchPhone) { m_searchPhone = std::move(searchPhone); }
     QString address() const { return m_address; }
-    void setAddress(const QString &address) { m_address = address; }
+    void setAddress(QString address) { m_address = std::move(address); }
     QString notes() const { return m_notes; }
-    void setNotes(const QString &notes) { m_notes = notes; }
+    void setNotes(QString notes) { m_notes = std::move(notes); }
     // The person's container accepts groups.
     bool ssGrouping() const { return m_ssGrouping; }
     void setSsGrouping(bool ssGrouping) { m_ssGrouping = ssGrouping; }

@@ -54,9 +54,9 @@ void fillRecordOfRow(PersonObj &person, const QString &personId, const SqlStatem
     person.setPersonId(personId);
     person.setSortFirstName(row.text(sortFirstNameColumn));
     person.setSortLastName(row.text(sortLastNameColumn));
-    const QString displayName = row.text(displayNameColumn);
+    QString displayName = row.text(displayNameColumn);
     person.setDisplayFirstName(displayName);
-    person.setDisplayLastName(displayName);
+    person.setDisplayLastName(std::move(displayName));
     NameObj &names = person.names();
     names.setFirstName(row.text(firstNameColumn));
     names.setLastName(row.text(lastNameColumn));
@@ -103,6 +103,50 @@ private:
     sqlite3_mutex *m_mutex;
 };
 
+// Hands the complete records over to the follower in runs, and waits for
+// its work whenever the records could move: before the list outgrows its
+// room and when the read ends, on every way out.
+class FollowerFeed
+{
+public:
+    FollowerFeed(ListLoad::Follower *follower, const QList<PersonObj> &persons)
+        : m_follower(follower)
+        , m_persons(persons)
+    {
+    }
+    ~FollowerFeed()
+    {
+        if (m_follower)
+            m_follower->wait();
+    }
+    FollowerFeed(const FollowerFeed &) = delete;
+    FollowerFeed &operator=(const FollowerFeed &) = delete;
+
+    // Before a record is added: every record so far is complete.
+    void beforeNewRecord()
+    {
+        if (!m_follower)
+            return;
+        if (m_persons.size() - m_handed >= ListLoad::followerRun)
+            handAll();
+        if (m_persons.size() == m_persons.capacity())
+            m_follower->wait();
+    }
+    // After the last row.
+    void handAll()
+    {
+        if (!m_follower || m_handed == m_persons.size())
+            return;
+        m_follower->recordsComplete(m_persons.constData(), m_handed, m_persons.size());
+        m_handed = m_persons.size();
+    }
+
+private:
+    ListLoad::Follower *m_follower;
+    const QList<PersonObj> &m_persons;
+    qsizetype m_handed = 0;
+};
+
 } // namespace
 
 QStringList ListLoad::hiddenIdentifiers(const QString &settingsHiddenSources)
@@ -130,7 +174,7 @@ QString ListLoad::statementText(qsizetype hiddenCount)
 }
 
 ListLoad::Result ListLoad::read(sqlite3 *db, const Settings &settings, ContactServices &services, ToolBox *toolBox,
-                                const std::atomic<bool> *cancel, QList<PersonObj> storage)
+                                const std::atomic<bool> *cancel, QList<PersonObj> storage, Follower *follower)
 {
     Result result;
     if (storage.isDetached()) {
@@ -159,6 +203,7 @@ ListLoad::Result ListLoad::read(sqlite3 *db, const Settings &settings, ContactSe
     // Memberships count members per row; the load counts per contact below.
     VdMemberCounts perRow = settings.vdGroups;
 
+    FollowerFeed feed(follower, result.persons);
     qsizetype rows = 0;
     for (;;) {
         if (cancel && ++rows % cancelCheckEvery == 0 && cancel->load(std::memory_order_relaxed)) {
@@ -172,8 +217,10 @@ ListLoad::Result ListLoad::read(sqlite3 *db, const Settings &settings, ContactSe
         const QString containerId = statement.text(containerIdColumn);
         const QString vdGroups = statement.text(vdGroupsColumn);
         const bool sameContact = !result.persons.isEmpty() && result.persons.last().personId() == personId;
-        if (!sameContact)
+        if (!sameContact) {
+            feed.beforeNewRecord();
             fillRecordOfRow(result.persons.emplaceBack(), personId, statement, toolBox);
+        }
         hold.release();
 
         PersonObj &person = result.persons.last();
@@ -195,6 +242,7 @@ ListLoad::Result ListLoad::read(sqlite3 *db, const Settings &settings, ContactSe
         const QString sortName = settings.sortByLastName ? person.sortLastName() : person.sortFirstName();
         result.entries.append(SectionKeys::Entry{sortName, personId, position});
     }
+    feed.handAll();
     countVdGroupMembers(settings, result);
     return result;
 }
