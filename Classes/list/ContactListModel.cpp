@@ -17,6 +17,7 @@
 #include "foundation/MainThread.h"
 #include "list/ContactListPanel.h"
 #include "list/ListLoad.h"
+#include "list/LoadFolding.h"
 #include "mailing/MailingCat.h"
 #include "list/SectionKeys.h"
 #include "person/BirthdayBox.h"
@@ -224,17 +225,21 @@ void ContactListModel::loadDataThread(const std::shared_ptr<std::atomic<bool>> &
 
     LoadResult result;
     if (run.hasStore) {
+        // The search texts and collation keys are made on the other cores
+        // while the rows are still being read.
+        LoadFolding folding(run.names, run.collator, run.settings.sortByLastName, cancel.get());
         ListLoad::Result read = ListLoad::read(m_toolBox.database(), run.settings, m_toolBox.contactServices(),
-                                               &m_toolBox, cancel.get(), takeSpareRecords());
-        if (read.cancelled || cancelled(cancel) || stopping()) {
+                                               &m_toolBox, cancel.get(), takeSpareRecords(), &folding);
+        std::vector<QCollatorSortKey> keys;
+        if (read.cancelled || cancelled(cancel) || stopping()
+            || !folding.take(read.persons.size(), result.fields, keys)) {
             stop();
             return;
         }
         onMain([this, &read] { m_toolBox.contactServices().vdGroups().takeMemberCounts(read.vdGroupMembers); });
         result.persons = std::move(read.persons);
-        result.fields = SearchFields::ofAll(result.persons, run.names, cancel.get());
         result.names = run.names;
-        const QList<qint32> order = SectionKeys::sortedPositions(read.entries, run.collator, cancel.get());
+        const QList<qint32> order = SectionKeys::sortedPositions(read.entries, keys, cancel.get());
         const QList<SectionKeys::Entry> &entries = read.entries;
         result.full = LetteredIndex::build(
             order, [&entries](qint32 position) { return SectionKeys::keyOfSortName(entries.at(position).sortName); },

@@ -70,6 +70,9 @@ public:
     static constexpr int spareRecordsKeepMs = 20000;
     void setSpareRecordsKeepMs(int milliseconds) { m_spareRecordsKeepMs.store(milliseconds); }
     bool holdsSpareRecords() const;
+    // A load thread exists still: it may be tidying up after its list was
+    // shown.
+    bool loadThreadAlive() const { return !m_threadLoadData.isNull(); }
 
     // Filtering ----------------------------------------------------------
 

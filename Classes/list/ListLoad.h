@@ -51,6 +51,23 @@ public:
         VdMemberCounts vdGroupMembers;
     };
 
+    // Work done beside the read on the records no later row can change any
+    // more: the read hands each run of them over as it completes, and waits
+    // for that work before the record list could move and before it returns.
+    class Follower
+    {
+    public:
+        virtual ~Follower() = default;
+        // Records [from, to) of `records` are complete; they stay where they
+        // are until wait() returns.
+        virtual void recordsComplete(const PersonObj *records, qsizetype from, qsizetype to) = 0;
+        // Returns once all work handed over has ended.
+        virtual void wait() = 0;
+    };
+
+    // Records handed to a follower at once.
+    static constexpr qsizetype followerRun = 1024;
+
     static inline const QString failureText = QStringLiteral("select from table cache failed: %s");
 
     // The hidden identifiers of the setting "settingsHiddenSources".
@@ -68,7 +85,8 @@ public:
     // place, which a fresh one of tens of megabytes first has to be given
     // page by page.
     static Result read(sqlite3 *db, const Settings &settings, ContactServices &services, ToolBox *toolBox,
-                       const std::atomic<bool> *cancel = nullptr, QList<PersonObj> storage = {});
+                       const std::atomic<bool> *cancel = nullptr, QList<PersonObj> storage = {},
+                       Follower *follower = nullptr);
 
 private:
     static qsizetype rowCount(sqlite3 *db);

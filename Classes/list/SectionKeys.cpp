@@ -73,14 +73,47 @@ QCollator SectionKeys::listCollator()
     return collator;
 }
 
+QCollator SectionKeys::collatorLike(const QCollator &collator)
+{
+    QCollator own{collator.locale()};
+    own.setIgnorePunctuation(collator.ignorePunctuation());
+    own.setNumericMode(collator.numericMode());
+    own.setCaseSensitivity(collator.caseSensitivity());
+    return own;
+}
+
 QList<qint32> SectionKeys::sortedPositions(const QList<Entry> &entries, const QCollator &collator,
+                                           const std::atomic<bool> *cancel)
+{
+    std::vector<std::optional<QCollatorSortKey>> keys(std::size_t(entries.size()));
+    // Each range computes its keys with a collator of its own: one collator
+    // object is not meant for several threads at once.
+    ParallelLoop::run(keys.size(), [&](std::size_t from, std::size_t to) {
+        const QCollator own = collatorLike(collator);
+        for (std::size_t i = from; i < to; ++i) {
+            if (cancel && cancel->load(std::memory_order_relaxed))
+                return;
+            keys[i].emplace(own.sortKey(entries.at(qsizetype(i)).sortName));
+        }
+    });
+    if (cancel && cancel->load(std::memory_order_relaxed))
+        return {};
+    std::vector<QCollatorSortKey> computed;
+    computed.reserve(keys.size());
+    for (std::optional<QCollatorSortKey> &key : keys)
+        computed.push_back(std::move(*key));
+    return sortedPositions(entries, computed, cancel);
+}
+
+QList<qint32> SectionKeys::sortedPositions(const QList<Entry> &entries, const std::vector<QCollatorSortKey> &keys,
                                            const std::atomic<bool> *cancel)
 {
     const auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
     const std::size_t count = std::size_t(entries.size());
-    std::vector<std::optional<QCollatorSortKey>> keys(count);
+    if (keys.size() != count)
+        return {};
     const auto less = [&](qint32 a, qint32 b) {
-        const int byName = keys[std::size_t(a)]->compare(*keys[std::size_t(b)]);
+        const int byName = keys[std::size_t(a)].compare(keys[std::size_t(b)]);
         if (byName != 0)
             return byName < 0;
         const Entry &left = entries.at(a);
@@ -91,28 +124,15 @@ QList<qint32> SectionKeys::sortedPositions(const QList<Entry> &entries, const QC
         return left.position < right.position;
     };
 
-    // Each range computes its keys and sorts itself, with a collator of its
-    // own (one collator object is not meant for several threads at once);
-    // the sorted ranges are merged afterwards.
+    // Each range sorts itself; the sorted ranges are merged afterwards.
     std::vector<qint32> order(count);
     for (std::size_t i = 0; i < count; ++i)
         order[i] = qint32(i);
     std::mutex runsMutex;
     std::vector<std::pair<std::size_t, std::size_t>> runs;
-    const QLocale locale = collator.locale();
-    const bool ignorePunctuation = collator.ignorePunctuation();
-    const bool numericMode = collator.numericMode();
-    const Qt::CaseSensitivity caseSensitivity = collator.caseSensitivity();
     ParallelLoop::run(count, [&](std::size_t from, std::size_t to) {
-        QCollator own{locale};
-        own.setIgnorePunctuation(ignorePunctuation);
-        own.setNumericMode(numericMode);
-        own.setCaseSensitivity(caseSensitivity);
-        for (std::size_t i = from; i < to; ++i) {
-            if (cancelled())
-                return;
-            keys[i].emplace(own.sortKey(entries.at(qsizetype(i)).sortName));
-        }
+        if (cancelled())
+            return;
         std::sort(order.begin() + std::ptrdiff_t(from), order.begin() + std::ptrdiff_t(to), less);
         std::lock_guard lock(runsMutex);
         runs.emplace_back(from, to);

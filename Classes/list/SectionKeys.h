@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QCollator>
+#include <QCollatorSortKey>
 #include <QList>
 #include <QString>
 
 #include <atomic>
+#include <vector>
 
 // The letters of the contact list: which section a sort name falls under,
 // and the order of the entries that the lettered build walks.
@@ -37,4 +39,11 @@ public:
     // answer.
     static QList<qint32> sortedPositions(const QList<Entry> &entries, const QCollator &collator,
                                          const std::atomic<bool> *cancel = nullptr);
+    // The same order from keys computed beforehand, one per entry in entry
+    // order (a key list of another length gives an empty answer).
+    static QList<qint32> sortedPositions(const QList<Entry> &entries, const std::vector<QCollatorSortKey> &keys,
+                                         const std::atomic<bool> *cancel = nullptr);
+    // A collator of its own with the same locale and options, for another
+    // thread.
+    static QCollator collatorLike(const QCollator &collator);
 };

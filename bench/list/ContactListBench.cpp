@@ -106,6 +106,13 @@ void loadOnce(World &w)
     spinUntil([&] { return w.loadsEnded > before; });
 }
 
+// After the list was shown its load thread still lets go of the previous
+// records; a reload comes seconds later, never within that.
+void letLoadThreadEnd(World &w)
+{
+    spinUntil([&] { return !w.model->loadThreadAlive(); });
+}
+
 long minorFaults()
 {
     rusage usage{};
@@ -129,6 +136,7 @@ void BM_LoadToBuiltSections(benchmark::State &state)
 {
     World &w = world();
     loadOnce(w);
+    letLoadThreadEnd(w);
     long faults = 0;
     double user = 0;
     double system = 0;
@@ -139,6 +147,7 @@ void BM_LoadToBuiltSections(benchmark::State &state)
         timer.start();
         loadOnce(w);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        letLoadThreadEnd(w);
         faults += minorFaults() - faultsBefore;
         const auto [userAfter, systemAfter] = processCpuSeconds();
         user += userAfter - userBefore;

@@ -8,6 +8,9 @@
 #include "core/StoredFormats.h"
 #include "list/ContactListModel.h"
 #include "list/ListLoad.h"
+#include "list/LoadFolding.h"
+#include "list/SearchFields.h"
+#include "list/SectionKeys.h"
 
 #include <QLoggingCategory>
 
@@ -40,6 +43,38 @@ protected:
         writeCard(QStringLiteral("work"), QStringLiteral("otto"), {QStringLiteral("FN:Otto Ost"), QStringLiteral("N:Ost;Otto;;;")});
         writeGroup(QStringLiteral("work"), QStringLiteral("g-team"), QStringLiteral("Team"), {QStringLiteral("lea")});
         writeCard(QStringLiteral("o'brien"), QStringLiteral("quinn"), {QStringLiteral("FN:Quinn Quote"), QStringLiteral("N:Quote;Quinn;;;")});
+    }
+
+    // Thousands of rows, every seventh contact held by a second container as
+    // well, whose row puts it in an own group; every 500th has no sort name.
+    ListLoad::Settings fillThousands()
+    {
+        writeTree();
+        start();
+        exec(QStringLiteral("delete from tableCache2"));
+        exec(QStringLiteral("insert into tableVdGroup values ('vd991461','Club',1,0)"));
+        const QString columns = QStringLiteral(
+            "insert into tableCache2 (personId,containerId,sortFirstName,sortLastName,displayName,kind,profilePhoto,"
+            "contactType,vdGroups,notes) ");
+        const QString numbers = QStringLiteral("with recursive n(i) as (select 0 union all select i+1 from n where i<2999) ");
+        exec(numbers + columns
+             + QStringLiteral("select printf('m%04d',i),'default',printf('Name %04d',2999-i),'',printf('Name %04d',i),"
+                              "0,0,0,'',printf('note %d',i) from n"));
+        // Every seventh contact is held by "work" too, whose card is in the
+        // own group; every 500th has a NULL sort name.
+        exec(numbers + columns
+             + QStringLiteral("select printf('m%04d',i),'work','','','',0,0,0,'vd991461',null from n where i%7=0"));
+        exec(QStringLiteral("update tableCache2 set sortFirstName=null where personId in "
+                            "(select printf('m%04d',i) from (with recursive n(i) as (select 0 union all select i+500 "
+                            "from n where i<2500) select i from n))"));
+
+        VdGroups &vdGroups = toolBox->contactServices().vdGroups();
+        vdGroups.readAllGroups(4);
+        ListLoad::Settings settings;
+        settings.preferredContainer = QStringLiteral("work");
+        settings.vdGroups = vdGroups.memberCounts();
+        toolBox->contactServices().emptySourceCounts().clear();
+        return settings;
     }
 
     const PersonObj *person(const QString &name) const
@@ -146,31 +181,7 @@ TEST_F(ListLoadTest, AStatementThatCannotBePreparedIsReportedAndLeavesTheListEmp
 // its later row merged in, and the counts take every contact once.
 TEST_F(ListLoadTest, ManyContactsEachOnceInOrderWithTheirLaterRowsMerged)
 {
-    writeTree();
-    start();
-    exec(QStringLiteral("delete from tableCache2"));
-    exec(QStringLiteral("insert into tableVdGroup values ('vd991461','Club',1,0)"));
-    const QString columns = QStringLiteral(
-        "insert into tableCache2 (personId,containerId,sortFirstName,sortLastName,displayName,kind,profilePhoto,"
-        "contactType,vdGroups,notes) ");
-    const QString numbers = QStringLiteral("with recursive n(i) as (select 0 union all select i+1 from n where i<2999) ");
-    exec(numbers + columns
-         + QStringLiteral("select printf('m%04d',i),'default',printf('Name %04d',2999-i),'',printf('Name %04d',i),"
-                          "0,0,0,'',printf('note %d',i) from n"));
-    // Every seventh contact is held by "work" too, whose card is in the
-    // own group; every 500th has a NULL sort name.
-    exec(numbers + columns
-         + QStringLiteral("select printf('m%04d',i),'work','','','',0,0,0,'vd991461',null from n where i%7=0"));
-    exec(QStringLiteral("update tableCache2 set sortFirstName=null where personId in "
-                        "(select printf('m%04d',i) from (with recursive n(i) as (select 0 union all select i+500 "
-                        "from n where i<2500) select i from n))"));
-
-    VdGroups &vdGroups = toolBox->contactServices().vdGroups();
-    vdGroups.readAllGroups(4);
-    ListLoad::Settings settings;
-    settings.preferredContainer = QStringLiteral("work");
-    settings.vdGroups = vdGroups.memberCounts();
-    toolBox->contactServices().emptySourceCounts().clear();
+    const ListLoad::Settings settings = fillThousands();
     const ListLoad::Result result = ListLoad::read(db(), settings, toolBox->contactServices(), toolBox.get());
 
     ASSERT_FALSE(result.failed);
@@ -201,4 +212,98 @@ TEST_F(ListLoadTest, ManyContactsEachOnceInOrderWithTheirLaterRowsMerged)
     const EmptySourceCounts &empty = toolBox->contactServices().emptySourceCounts();
     EXPECT_EQ(empty.countOf(QStringLiteral("default")), 3000 - 429);
     EXPECT_EQ(empty.countOf(QStringLiteral("work")), 0);
+}
+
+namespace {
+
+// Notes what a read hands over, as it hands it over.
+class RecordingFollower : public ListLoad::Follower
+{
+public:
+    struct Run
+    {
+        qsizetype from = 0;
+        qsizetype to = 0;
+        // Containers of each record at the moment it was handed over.
+        QList<qsizetype> containers;
+    };
+
+    void recordsComplete(const PersonObj *records, qsizetype from, qsizetype to) override
+    {
+        Run run{from, to, {}};
+        for (qsizetype i = from; i < to; ++i)
+            run.containers.append(records[i].arrayContainer().size());
+        runs.append(run);
+        waitedSinceLastRun = false;
+    }
+    void wait() override { waitedSinceLastRun = true; }
+
+    QList<Run> runs;
+    bool waitedSinceLastRun = false;
+};
+
+} // namespace
+
+// Records reach a follower in runs, in order, each once and only when no
+// later row can change it any more (the contacts on both sides of a run's
+// end have a third row, read after the record was started); the read waits
+// for the follower before it returns.
+TEST_F(ListLoadTest, AFollowerGetsEveryRecordOnceWhenCompleteAndIsWaitedFor)
+{
+    const ListLoad::Settings settings = fillThousands();
+    exec(QStringLiteral("insert into tableCache2 (personId,containerId,sortFirstName,kind,contactType) "
+                        "select printf('m%04d',i),'zz','x',0,0 from (select 1023 as i union select 1024 "
+                        "union select 2047 union select 2048)"));
+    RecordingFollower follower;
+    const ListLoad::Result result =
+        ListLoad::read(db(), settings, toolBox->contactServices(), toolBox.get(), nullptr, {}, &follower);
+
+    ASSERT_EQ(result.persons.size(), 3000);
+    ASSERT_GT(follower.runs.size(), 1);
+    qsizetype next = 0;
+    for (const RecordingFollower::Run &run : std::as_const(follower.runs)) {
+        ASSERT_EQ(run.from, next);
+        EXPECT_LE(run.to - run.from, ListLoad::followerRun);
+        for (qsizetype i = run.from; i < run.to; ++i)
+            EXPECT_EQ(run.containers.at(i - run.from), result.persons.at(i).arrayContainer().size()) << i;
+        next = run.to;
+    }
+    EXPECT_EQ(next, 3000);
+    EXPECT_EQ(result.persons.at(1024).arrayContainer().size(), 2);
+    EXPECT_TRUE(follower.waitedSinceLastRun);
+}
+
+// The search texts and collation keys made on other cores during the read
+// are those the finished list would give.
+TEST_F(ListLoadTest, FieldsAndKeysMadeBesideTheReadEqualThoseMadeAfterIt)
+{
+    const ListLoad::Settings settings = fillThousands();
+    const NameDisplaySettings names = model->nameDisplaySettings();
+    const QCollator collator = SectionKeys::listCollator();
+    LoadFolding folding(names, collator, settings.sortByLastName);
+    const ListLoad::Result result =
+        ListLoad::read(db(), settings, toolBox->contactServices(), toolBox.get(), nullptr, {}, &folding);
+
+    QList<SearchFields> fields;
+    std::vector<QCollatorSortKey> keys;
+    ASSERT_TRUE(folding.take(result.persons.size(), fields, keys));
+    const QList<SearchFields> after = SearchFields::ofAll(result.persons, names);
+    ASSERT_EQ(fields.size(), after.size());
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const SearchFields &a = fields.at(i);
+        const SearchFields &b = after.at(i);
+        EXPECT_EQ(QStringList({a.name, a.phone, a.mail, a.department, a.company, a.address, a.notes}),
+                  QStringList({b.name, b.phone, b.mail, b.department, b.company, b.address, b.notes}))
+            << i;
+    }
+    EXPECT_EQ(SectionKeys::sortedPositions(result.entries, keys),
+              SectionKeys::sortedPositions(result.entries, collator));
+
+    // A cancelled read leaves the work incomplete: nothing to take.
+    const std::atomic<bool> cancel{true};
+    LoadFolding cut(names, collator, settings.sortByLastName, &cancel);
+    const ListLoad::Result cancelled =
+        ListLoad::read(db(), settings, toolBox->contactServices(), toolBox.get(), &cancel, {}, &cut);
+    EXPECT_TRUE(cancelled.cancelled);
+    EXPECT_FALSE(cut.take(cancelled.persons.size(), fields, keys));
 }
