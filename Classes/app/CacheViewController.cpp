@@ -18,6 +18,8 @@
 
 #include <QThread>
 
+#include <future>
+
 #include <sqlite3.h>
 
 namespace {
@@ -175,10 +177,23 @@ bool CacheViewController::cacheEveryContainer()
         const QList<StoreContainer> containers = store->containersMatchingPredicate(ContainerPredicate::all(), &error);
         if (error.isError())
             fail(error.message);
-        for (const StoreContainer &container : containers) {
+        // The next container's rows are made while the main thread writes
+        // this one's: only the writing needs the main thread.
+        const auto prepare = [this, &containers](qsizetype i) {
+            return std::async(std::launch::async, [this, container = containers.at(i)] {
+                return prepareContainer(container);
+            });
+        };
+        std::future<PreparedContainer> next;
+        if (!containers.isEmpty())
+            next = prepare(0);
+        for (qsizetype i = 0; i < containers.size(); ++i) {
+            PreparedContainer current = next.get();
+            if (i + 1 < containers.size() && !stopping())
+                next = prepare(i + 1);
             if (stopping())
                 return false;
-            cacheContainer(container);
+            writeContainer(current);
         }
     }
     if (!retSuccessful() || stopping())
@@ -186,37 +201,50 @@ bool CacheViewController::cacheEveryContainer()
     return deleteStaleRows();
 }
 
-bool CacheViewController::cacheContainer(const StoreContainer &container)
+CacheViewController::PreparedContainer CacheViewController::prepareContainer(const StoreContainer &container) const
 {
+    PreparedContainer prepared;
     const ContactStore *store = m_toolBox->contactServices().cnContactStore();
     StoreError error;
     const QList<StoreContact> contacts = store->unifiedContactsMatchingPredicate(
         ContactPredicate::inContainer(container.identifier()), m_toolBox->allCacheKeys(), &error);
     if (error.isError()) {
-        fail(error.message);
-        return false;
+        prepared.failure = error.message;
+        return prepared;
     }
 
     // Hashing and building the rows is independent per contact.
     // So is each row's index entry, which the main thread then only appends.
-    QList<CacheRecord> records(contacts.size());
-    QList<AonObj> indexEntries(contacts.size());
+    prepared.records.resize(contacts.size());
+    prepared.indexEntries.resize(contacts.size());
+    prepared.revisions.resize(contacts.size());
     const QString containerId = container.identifier();
     ParallelLoop::run(std::size_t(contacts.size()), [&](std::size_t from, std::size_t to) {
         // A quit stops the work at the next contact, not at the end.
         for (std::size_t i = from; i < to && !stopping(); ++i) {
             const StoreContact &contact = contacts.at(qsizetype(i));
-            CacheRecord &record = records[qsizetype(i)];
+            CacheRecord &record = prepared.records[qsizetype(i)];
             record = CacheRecord::build(contact, contact.identifier(), containerId,
                                         ContentHash::contentHashOfContact(contact), 0, 1);
-            indexEntries[qsizetype(i)] = CacheWriter::aonObjOfRecord(record);
+            prepared.indexEntries[qsizetype(i)] = CacheWriter::aonObjOfRecord(record);
+            prepared.revisions[qsizetype(i)] = contact.revision();
         }
     });
+    return prepared;
+}
 
+bool CacheViewController::writeContainer(PreparedContainer &prepared)
+{
+    if (!prepared.failure.isEmpty()) {
+        fail(prepared.failure);
+        return false;
+    }
+    const QList<CacheRecord> &records = prepared.records;
+    const QList<AonObj> &indexEntries = prepared.indexEntries;
     for (qsizetype i = 0; i < records.size(); ++i) {
         const CacheRecord &record = records.at(i);
         m_staleRows.remove(rowKey(record.personId, record.containerId));
-        m_hashes.unified.insert(record.personId, {contacts.at(i).revision(), record.hash});
+        m_hashes.unified.insert(record.personId, {prepared.revisions.at(i), record.hash});
     }
 
     m_cacheWriter->reserveIndex(indexEntries.size());

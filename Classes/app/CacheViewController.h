@@ -1,10 +1,13 @@
 #pragma once
 
+#include "contacts/AonObj.h"
 #include "contacts/CacheObj.h"
+#include "contacts/CacheRecord.h"
 #include "contacts/CacheWriter.h"
 #include "kit/KitViewController.h"
 
 #include <QHash>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QThread>
@@ -56,7 +59,16 @@ private:
     void relaxConnection();
     void restoreConnection();
     void checkpointLog();
-    bool cacheContainer(const StoreContainer &container);
+    // One container's rows, made from its contacts; any thread.
+    struct PreparedContainer
+    {
+        QString failure;
+        QList<CacheRecord> records;
+        QList<AonObj> indexEntries;
+        QList<quint64> revisions;
+    };
+    PreparedContainer prepareContainer(const StoreContainer &container) const;
+    bool writeContainer(PreparedContainer &prepared);
     // Rows of contacts that are gone from the store: whatever the table held
     // that no container gave again.
     bool deleteStaleRows();

@@ -199,9 +199,9 @@ qint64 InstallationRun::countContacts() const
     qint64 count = 0;
     for (const StoreContainer &container : store->containersMatchingPredicate(ContainerPredicate::all())) {
         StoreError error;
+        // Only how many: the revisions list them without building a contact each.
         const qint64 inContainer =
-            store->unifiedContactsMatchingPredicate(ContactPredicate::inContainer(container.identifier()), {}, &error)
-                .size();
+            store->contactRevisions(ContactPredicate::inContainer(container.identifier()), true, &error).size();
         if (!error.isError())
             count += inContainer;
     }
