@@ -5,47 +5,97 @@
 
 #include <QDataStream>
 #include <QIODevice>
+#include <QtAlgorithms>
 
+// What few cards have, kept apart and made on first write, so a card
+// without them carries one empty pointer instead of their empty fields.
+class StoreContactRare : public QSharedData
+{
+public:
+    DateComponents nonGregorianBirthday;
+    QList<LabeledValue<DateComponents>> dates;
+    // Photo bytes set by a caller (a card's own photo stays in its file).
+    QByteArray imageData;
+    QList<LabeledValue<QString>> urlAddresses;
+    QList<LabeledValue<QString>> contactRelations;
+    QList<LabeledValue<SocialProfile>> socialProfiles;
+    QList<LabeledValue<InstantMessageAddress>> instantMessageAddresses;
+};
+
+// The store keeps one of these for every card it has read, so only what a
+// card has takes room: of the fifteen texts a card fills three or four, and
+// held inline every empty one took as much as a filled one (the record was
+// ~700 bytes, ~14 MB at 20,000 cards).
 class StoreContactData : public QSharedData
 {
 public:
+    // A text the card has, by its key's bit. Kept exactly as set (an empty
+    // text stays apart from none: the archive tells them apart).
+    struct Text
+    {
+        quint8 bit;
+        QString value;
+    };
+
+    QString text(ContactKey key) const
+    {
+        const quint8 bit = bitOf(key);
+        for (const Text &t : texts) {
+            if (t.bit == bit)
+                return t.value;
+        }
+        return QString();
+    }
+
+    void setText(ContactKey key, const QString &value)
+    {
+        const quint8 bit = bitOf(key);
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            if (texts[i].bit != bit)
+                continue;
+            if (value.isNull())
+                texts.removeAt(i);
+            else
+                texts[i].value = value;
+            return;
+        }
+        if (!value.isNull())
+            texts.append(Text{bit, value});
+    }
+
+    const StoreContactRare &rareOrEmpty() const
+    {
+        static const StoreContactRare none;
+        return rare ? *rare : none;
+    }
+
+    StoreContactRare &rareForWrite()
+    {
+        if (!rare)
+            rare = new StoreContactRare;
+        return *rare;
+    }
+
+    static quint8 bitOf(ContactKey key) { return quint8(qCountTrailingZeroBits(quint32(key))); }
+
     QString identifier;
-    bool unified = false;
     quint64 revision = 0;
     ContactKeys available = allContactKeysMask();
     ContactKeys modified;
     StoreContact::Type type = StoreContact::Type::Person;
-    QString namePrefix;
-    QString givenName;
-    QString middleName;
-    QString familyName;
-    QString previousFamilyName;
-    QString nameSuffix;
-    QString nickname;
-    QString phoneticGivenName;
-    QString phoneticMiddleName;
-    QString phoneticFamilyName;
-    QString phoneticOrganizationName;
-    QString organizationName;
-    QString departmentName;
-    QString jobTitle;
-    QString note;
-    DateComponents birthday;
-    DateComponents nonGregorianBirthday;
-    QList<LabeledValue<DateComponents>> dates;
-    // Either the bytes themselves (set by a caller) or where to read them.
-    QByteArray imageData;
+    bool unified = false;
+    // The photo: either bytes a caller set (imageHeld, in rare) or where to
+    // read them.
     bool imageHeld = false;
     bool hasImage = false;
-    QString imageCardPath;
-    quint64 imageFingerprint = 0;
+    QList<Text> texts;
+    DateComponents birthday;
     QList<LabeledValue<QString>> phoneNumbers;
     QList<LabeledValue<QString>> emailAddresses;
-    QList<LabeledValue<QString>> urlAddresses;
     QList<LabeledValue<PostalAddress>> postalAddresses;
-    QList<LabeledValue<QString>> contactRelations;
-    QList<LabeledValue<SocialProfile>> socialProfiles;
-    QList<LabeledValue<InstantMessageAddress>> instantMessageAddresses;
+    QString imageCardPath;
+    quint64 imageFingerprint = 0;
+    QSharedDataPointer<StoreContactRare> rare;
 };
 
 namespace {
@@ -119,10 +169,10 @@ void StoreContact::markModified(ContactKey key)
 }
 
 #define VD_TEXT_PROPERTY(getter, setter, field, key)                                                                   \
-    QString StoreContact::getter() const { return d->field; }                                                         \
+    QString StoreContact::getter() const { return d->text(ContactKey::key); }                                          \
     void StoreContact::setter(const QString &value)                                                                    \
     {                                                                                                                  \
-        d->field = value;                                                                                              \
+        d->setText(ContactKey::key, value);                                                                            \
         markModified(ContactKey::key);                                                                                 \
     }
 
@@ -152,16 +202,27 @@ VD_TEXT_PROPERTY(note, setNote, note, Note)
         markModified(ContactKey::key);                                                                                 \
     }
 
-VD_LIST_PROPERTY(DateComponents, dates, setDates, dates, Dates)
 VD_LIST_PROPERTY(QString, phoneNumbers, setPhoneNumbers, phoneNumbers, PhoneNumbers)
 VD_LIST_PROPERTY(QString, emailAddresses, setEmailAddresses, emailAddresses, EmailAddresses)
-VD_LIST_PROPERTY(QString, urlAddresses, setUrlAddresses, urlAddresses, UrlAddresses)
 VD_LIST_PROPERTY(PostalAddress, postalAddresses, setPostalAddresses, postalAddresses, PostalAddresses)
-VD_LIST_PROPERTY(QString, contactRelations, setContactRelations, contactRelations, ContactRelations)
-VD_LIST_PROPERTY(SocialProfile, socialProfiles, setSocialProfiles, socialProfiles, SocialProfiles)
-VD_LIST_PROPERTY(InstantMessageAddress, instantMessageAddresses, setInstantMessageAddresses,
-                 instantMessageAddresses, InstantMessageAddresses)
 #undef VD_LIST_PROPERTY
+
+#define VD_RARE_LIST_PROPERTY(type, getter, setter, field, key)                                                        \
+    QList<LabeledValue<type>> StoreContact::getter() const { return d->rareOrEmpty().field; }                         \
+    void StoreContact::setter(const QList<LabeledValue<type>> &value)                                                 \
+    {                                                                                                                  \
+        if (d->rare || !value.isEmpty())                                                                               \
+            d->rareForWrite().field = value;                                                                           \
+        markModified(ContactKey::key);                                                                                 \
+    }
+
+VD_RARE_LIST_PROPERTY(DateComponents, dates, setDates, dates, Dates)
+VD_RARE_LIST_PROPERTY(QString, urlAddresses, setUrlAddresses, urlAddresses, UrlAddresses)
+VD_RARE_LIST_PROPERTY(QString, contactRelations, setContactRelations, contactRelations, ContactRelations)
+VD_RARE_LIST_PROPERTY(SocialProfile, socialProfiles, setSocialProfiles, socialProfiles, SocialProfiles)
+VD_RARE_LIST_PROPERTY(InstantMessageAddress, instantMessageAddresses, setInstantMessageAddresses,
+                      instantMessageAddresses, InstantMessageAddresses)
+#undef VD_RARE_LIST_PROPERTY
 
 StoreContact::Type StoreContact::contactType() const { return d->type; }
 
@@ -179,11 +240,12 @@ void StoreContact::setBirthday(const DateComponents &value)
     markModified(ContactKey::Birthday);
 }
 
-DateComponents StoreContact::nonGregorianBirthday() const { return d->nonGregorianBirthday; }
+DateComponents StoreContact::nonGregorianBirthday() const { return d->rareOrEmpty().nonGregorianBirthday; }
 
 void StoreContact::setNonGregorianBirthday(const DateComponents &value)
 {
-    d->nonGregorianBirthday = value;
+    if (d->rare || value != DateComponents())
+        d->rareForWrite().nonGregorianBirthday = value;
     markModified(ContactKey::NonGregorianBirthday);
 }
 
@@ -192,7 +254,7 @@ QByteArray StoreContact::imageData() const
     if (!(d->available & (ContactKeys(ContactKey::ImageData) | ContactKey::ThumbnailImageData)))
         return {};
     if (d->imageHeld)
-        return d->imageData;
+        return d->rareOrEmpty().imageData;
     if (!d->hasImage || d->imageCardPath.isEmpty())
         return {};
     return ContactCardReader::readPhotoFromFile(d->imageCardPath);
@@ -212,7 +274,7 @@ bool StoreContact::imageDataAvailable() const
 
 void StoreContact::setImageData(const QByteArray &value)
 {
-    d->imageData = value;
+    d->rareForWrite().imageData = value;
     d->imageHeld = true;
     d->hasImage = !value.isEmpty();
     d->imageFingerprint = VCardText::imageFingerprint(value);
@@ -222,7 +284,8 @@ void StoreContact::setImageData(const QByteArray &value)
 
 void StoreContact::setImageSource(const QString &cardPath, quint64 fingerprint)
 {
-    d->imageData.clear();
+    if (d->rare)
+        d->rare->imageData.clear();
     d->imageHeld = false;
     d->hasImage = true;
     d->imageCardPath = cardPath;
@@ -274,38 +337,36 @@ StoreContact StoreContact::withKeys(ContactKeys keys) const
     x->available = keys;
     x->modified = {};
     const auto keep = [keys](ContactKey k) { return keys.testFlag(k); };
-    if (keep(ContactKey::NamePrefix)) x->namePrefix = o.namePrefix;
-    if (keep(ContactKey::GivenName)) x->givenName = o.givenName;
-    if (keep(ContactKey::MiddleName)) x->middleName = o.middleName;
-    if (keep(ContactKey::FamilyName)) x->familyName = o.familyName;
-    if (keep(ContactKey::PreviousFamilyName)) x->previousFamilyName = o.previousFamilyName;
-    if (keep(ContactKey::NameSuffix)) x->nameSuffix = o.nameSuffix;
-    if (keep(ContactKey::Nickname)) x->nickname = o.nickname;
-    if (keep(ContactKey::PhoneticGivenName)) x->phoneticGivenName = o.phoneticGivenName;
-    if (keep(ContactKey::PhoneticMiddleName)) x->phoneticMiddleName = o.phoneticMiddleName;
-    if (keep(ContactKey::PhoneticFamilyName)) x->phoneticFamilyName = o.phoneticFamilyName;
-    if (keep(ContactKey::PhoneticOrganizationName)) x->phoneticOrganizationName = o.phoneticOrganizationName;
-    if (keep(ContactKey::OrganizationName)) x->organizationName = o.organizationName;
-    if (keep(ContactKey::DepartmentName)) x->departmentName = o.departmentName;
-    if (keep(ContactKey::JobTitle)) x->jobTitle = o.jobTitle;
-    if (keep(ContactKey::Note)) x->note = o.note;
+    for (const StoreContactData::Text &t : o.texts) {
+        if (keys.testFlag(static_cast<ContactKey>(1u << t.bit)))
+            x->texts.append(t);
+    }
     if (keep(ContactKey::Birthday)) x->birthday = o.birthday;
-    if (keep(ContactKey::NonGregorianBirthday)) x->nonGregorianBirthday = o.nonGregorianBirthday;
-    if (keep(ContactKey::Dates)) x->dates = o.dates;
     if (keep(ContactKey::ContactType)) x->type = o.type;
     if (keep(ContactKey::PhoneNumbers)) x->phoneNumbers = o.phoneNumbers;
     if (keep(ContactKey::EmailAddresses)) x->emailAddresses = o.emailAddresses;
     if (keep(ContactKey::PostalAddresses)) x->postalAddresses = o.postalAddresses;
-    if (keep(ContactKey::UrlAddresses)) x->urlAddresses = o.urlAddresses;
-    if (keep(ContactKey::ContactRelations)) x->contactRelations = o.contactRelations;
-    if (keep(ContactKey::SocialProfiles)) x->socialProfiles = o.socialProfiles;
-    if (keep(ContactKey::InstantMessageAddresses)) x->instantMessageAddresses = o.instantMessageAddresses;
     if (keys & imageKeys()) {
-        x->imageData = o.imageData;
         x->imageHeld = o.imageHeld;
         x->hasImage = o.hasImage;
         x->imageCardPath = o.imageCardPath;
         x->imageFingerprint = o.imageFingerprint;
+    }
+    if (o.rare) {
+        const StoreContactRare &r = *o.rare;
+        const ContactKeys rareKeys = ContactKeys(ContactKey::NonGregorianBirthday) | ContactKey::Dates
+            | ContactKey::UrlAddresses | ContactKey::ContactRelations | ContactKey::SocialProfiles
+            | ContactKey::InstantMessageAddresses | imageKeys();
+        if (keys & rareKeys) {
+            StoreContactRare &y = x->rareForWrite();
+            if (keep(ContactKey::NonGregorianBirthday)) y.nonGregorianBirthday = r.nonGregorianBirthday;
+            if (keep(ContactKey::Dates)) y.dates = r.dates;
+            if (keep(ContactKey::UrlAddresses)) y.urlAddresses = r.urlAddresses;
+            if (keep(ContactKey::ContactRelations)) y.contactRelations = r.contactRelations;
+            if (keep(ContactKey::SocialProfiles)) y.socialProfiles = r.socialProfiles;
+            if (keep(ContactKey::InstantMessageAddresses)) y.instantMessageAddresses = r.instantMessageAddresses;
+            if (keys & imageKeys()) y.imageData = r.imageData;
+        }
     }
     return c;
 }
@@ -325,24 +386,24 @@ QByteArray StoreContact::archivedData() const
             continue;
         s << quint8(bit);
         switch (key) {
-        case ContactKey::NamePrefix: s << d->namePrefix; break;
-        case ContactKey::GivenName: s << d->givenName; break;
-        case ContactKey::MiddleName: s << d->middleName; break;
-        case ContactKey::FamilyName: s << d->familyName; break;
-        case ContactKey::PreviousFamilyName: s << d->previousFamilyName; break;
-        case ContactKey::NameSuffix: s << d->nameSuffix; break;
-        case ContactKey::Nickname: s << d->nickname; break;
-        case ContactKey::PhoneticGivenName: s << d->phoneticGivenName; break;
-        case ContactKey::PhoneticMiddleName: s << d->phoneticMiddleName; break;
-        case ContactKey::PhoneticFamilyName: s << d->phoneticFamilyName; break;
-        case ContactKey::PhoneticOrganizationName: s << d->phoneticOrganizationName; break;
-        case ContactKey::OrganizationName: s << d->organizationName; break;
-        case ContactKey::DepartmentName: s << d->departmentName; break;
-        case ContactKey::JobTitle: s << d->jobTitle; break;
+        case ContactKey::NamePrefix: s << d->text(key); break;
+        case ContactKey::GivenName: s << d->text(key); break;
+        case ContactKey::MiddleName: s << d->text(key); break;
+        case ContactKey::FamilyName: s << d->text(key); break;
+        case ContactKey::PreviousFamilyName: s << d->text(key); break;
+        case ContactKey::NameSuffix: s << d->text(key); break;
+        case ContactKey::Nickname: s << d->text(key); break;
+        case ContactKey::PhoneticGivenName: s << d->text(key); break;
+        case ContactKey::PhoneticMiddleName: s << d->text(key); break;
+        case ContactKey::PhoneticFamilyName: s << d->text(key); break;
+        case ContactKey::PhoneticOrganizationName: s << d->text(key); break;
+        case ContactKey::OrganizationName: s << d->text(key); break;
+        case ContactKey::DepartmentName: s << d->text(key); break;
+        case ContactKey::JobTitle: s << d->text(key); break;
         case ContactKey::Birthday: s << d->birthday; break;
-        case ContactKey::NonGregorianBirthday: s << d->nonGregorianBirthday; break;
-        case ContactKey::Dates: writeList(s, d->dates, writeDate); break;
-        case ContactKey::Note: s << d->note; break;
+        case ContactKey::NonGregorianBirthday: s << d->rareOrEmpty().nonGregorianBirthday; break;
+        case ContactKey::Dates: writeList(s, d->rareOrEmpty().dates, writeDate); break;
+        case ContactKey::Note: s << d->text(key); break;
         case ContactKey::ImageData:
         case ContactKey::ThumbnailImageData:
         case ContactKey::ImageDataAvailable: s << d->hasImage << quint64(imageFingerprint()); break;
@@ -350,10 +411,10 @@ QByteArray StoreContact::archivedData() const
         case ContactKey::PhoneNumbers: writeList(s, d->phoneNumbers, writeText); break;
         case ContactKey::EmailAddresses: writeList(s, d->emailAddresses, writeText); break;
         case ContactKey::PostalAddresses: writeList(s, d->postalAddresses, writeAddress); break;
-        case ContactKey::UrlAddresses: writeList(s, d->urlAddresses, writeText); break;
-        case ContactKey::ContactRelations: writeList(s, d->contactRelations, writeText); break;
-        case ContactKey::SocialProfiles: writeList(s, d->socialProfiles, writeSocial); break;
-        case ContactKey::InstantMessageAddresses: writeList(s, d->instantMessageAddresses, writeIm); break;
+        case ContactKey::UrlAddresses: writeList(s, d->rareOrEmpty().urlAddresses, writeText); break;
+        case ContactKey::ContactRelations: writeList(s, d->rareOrEmpty().contactRelations, writeText); break;
+        case ContactKey::SocialProfiles: writeList(s, d->rareOrEmpty().socialProfiles, writeSocial); break;
+        case ContactKey::InstantMessageAddresses: writeList(s, d->rareOrEmpty().instantMessageAddresses, writeIm); break;
         }
     }
     return bytes;
