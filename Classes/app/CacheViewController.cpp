@@ -38,13 +38,6 @@ void setSynchronousLevel(sqlite3 *db, int level)
     sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
 }
 
-// Told after each commit how many pages the write-ahead log holds.
-int noteLogPages(void *pages, sqlite3 *, const char *, int count)
-{
-    static_cast<std::atomic<int> *>(pages)->store(count);
-    return SQLITE_OK;
-}
-
 constexpr int synchronousNormal = 1;
 
 } // namespace
@@ -124,13 +117,12 @@ void CacheViewController::cacheOriginalThread()
         Qt::QueuedConnection);
 }
 
-// Main thread. Two waits of a commit are taken off the main thread while
-// the caching writes tens of thousands of rows in slices:
-// - the disk taking the log at each commit (several ms each): the rows are
-//   made from the address books, and the refresh after a power loss writes
-//   any the log lost again; the file itself stays whole either way;
-// - copying the log into the file once it has grown (tens of ms): this
-//   thread does it between slices instead (checkpointLog).
+// Main thread. The disk taking the log at each commit (several ms each) is
+// taken off the main thread while the caching writes tens of thousands of
+// rows in slices: the rows are made from the address books, and the refresh
+// after a power loss writes any the log lost again; the file itself stays
+// whole either way. (Copying the log into the file is the database's log
+// checkpointer's, on a thread of its own.)
 void CacheViewController::relaxConnection()
 {
     sqlite3 *db = m_toolBox->database();
@@ -139,10 +131,6 @@ void CacheViewController::relaxConnection()
     m_synchronousBefore = pragmaValue(db, "synchronous");
     if (m_synchronousBefore > synchronousNormal)
         setSynchronousLevel(db, synchronousNormal);
-    m_autoCheckpointBefore = pragmaValue(db, "wal_autocheckpoint");
-    m_logPages.store(0);
-    if (m_autoCheckpointBefore > 0)
-        sqlite3_wal_hook(db, noteLogPages, &m_logPages);
 }
 
 void CacheViewController::restoreConnection()
@@ -152,19 +140,6 @@ void CacheViewController::restoreConnection()
         return;
     if (m_synchronousBefore > synchronousNormal)
         setSynchronousLevel(db, m_synchronousBefore);
-    if (m_autoCheckpointBefore > 0)
-        sqlite3_wal_autocheckpoint(db, m_autoCheckpointBefore);
-}
-
-// Caching thread, between slices: the log is copied into the file as the
-// connection would have done after a commit, without holding the main
-// thread. A reader still on older pages only shortens what is copied.
-void CacheViewController::checkpointLog()
-{
-    if (m_autoCheckpointBefore <= 0 || m_logPages.load() < m_autoCheckpointBefore)
-        return;
-    m_logPages.store(0);
-    sqlite3_wal_checkpoint_v2(m_toolBox->database(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
 bool CacheViewController::cacheEveryContainer()
@@ -267,7 +242,6 @@ bool CacheViewController::writeContainer(PreparedContainer &prepared)
             return false;
         }
         start += result.written;
-        checkpointLog();
     }
     return true;
 }

@@ -58,7 +58,6 @@ private:
     bool cacheEveryContainer();
     void relaxConnection();
     void restoreConnection();
-    void checkpointLog();
     // One container's rows, made from its contacts; any thread.
     struct PreparedContainer
     {
@@ -90,9 +89,6 @@ private:
     // The connection's settings the caching changes for its run (see
     // relaxConnection); main thread, read by the caching thread after.
     int m_synchronousBefore = -1;
-    int m_autoCheckpointBefore = -1;
-    // Pages in the write-ahead log after the last commit.
-    std::atomic<int> m_logPages{0};
     // Set by the destructor: the thread ends at its next check.
     std::atomic<bool> m_stopping{false};
 };

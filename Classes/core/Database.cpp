@@ -110,6 +110,7 @@ void Database::configureConnection()
     // journal, where a failed end is rolled back (transaction()).
     execReported("PRAGMA journal_mode=WAL", "Error: pragma failed: %s");
     execReported("PRAGMA read_uncommitted=1", "Error: pragma failed: %s");
+    m_logCheckpointer.attach(m_database, filePath());
 }
 
 void Database::createTables()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/LogCheckpointer.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -33,6 +35,8 @@ public:
     // the handle. Returns whether the open succeeded.
     bool databaseOpen();
     sqlite3 *database() const { return m_database; }
+    // Copies the write-ahead log into the file off the committing thread.
+    const LogCheckpointer &logCheckpointer() const { return m_logCheckpointer; }
 
     // Closes the connection, creates every missing table on a connection of
     // its own (creating the file when needed) and opens the connection again.
@@ -121,6 +125,9 @@ private:
     static QString storeLines(const StoreCensus &store);
 
     sqlite3 *m_database = nullptr;
+    // The destructor closes the connection first, so no commit reaches it
+    // once it is gone.
+    LogCheckpointer m_logCheckpointer;
     qint64 m_transactionCounter = 0;
     std::atomic<quint64> m_rolledBack{0};
     int m_busyTimeoutMs = defaultBusyTimeoutMs;

@@ -1,4 +1,5 @@
 #include "DatabaseSupport.h"
+#include "WaitFor.h"
 
 #include "core/Database.h"
 #include "core/DateUtils.h"
@@ -336,4 +337,37 @@ TEST_F(DatabaseTest, AFileThatIsNoDatabaseIsAProblemAndVerificationSaysSo)
     const QString report = database.integrityReport(QStringLiteral("f"), Database::StoreCensus());
     EXPECT_TRUE(report.startsWith(QStringLiteral("SQL integrity check result is ERROR\n"))) << report.toStdString();
     EXPECT_FALSE(report.contains(QStringLiteral("result is OK")));
+}
+
+// The commit that grows the log past its limit no longer copies it into the
+// file itself: the checkpointer's thread does, and the log starts over
+// instead of growing with every write.
+TEST_F(DatabaseTest, AGrownLogIsCopiedIntoTheFileByTheCheckpointerAndStartsOver)
+{
+    Database database;
+    database.createTables();
+    sqlite3 *db = database.database();
+    ASSERT_EQ(sqlite3_exec(db, "create table bulk (b blob)", nullptr, nullptr, nullptr), SQLITE_OK);
+    // About 700 pages a round: the second round crosses the limit.
+    const auto writeRound = [db] {
+        return sqlite3_exec(db,
+                            "begin; with recursive n(i) as (select 1 union all select i + 1 from n where i < 700) "
+                            "insert into bulk select randomblob(3900) from n; commit;",
+                            nullptr, nullptr, nullptr);
+    };
+    constexpr int rounds = 6;
+    for (int round = 0; round < rounds; ++round) {
+        ASSERT_EQ(writeRound(), SQLITE_OK);
+        ASSERT_TRUE(vendaro::test::waitFor([&] { return database.logCheckpointer().idle(); }));
+    }
+    EXPECT_GE(database.logCheckpointer().checkpoints(), 2);
+    // Every row reached the file and the log: nothing was lost on the way.
+    sqlite3_stmt *count = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "select count(*) from bulk", -1, &count, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(count, 0), rounds * 700);
+    sqlite3_finalize(count);
+    // Left to grow, the log would hold every round's pages (~17 MB).
+    const qint64 logBytes = QFileInfo(Database::filePath() + QStringLiteral("-wal")).size();
+    EXPECT_LT(logBytes, qint64(3) * 700 * 4200) << logBytes;
 }

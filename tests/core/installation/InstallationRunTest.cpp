@@ -86,12 +86,9 @@ protected:
                                    "order by personId,containerId"));
     }
 
-    // The connection's commit durability and automatic log checkpoints,
-    // which the first caching changes for its own run only.
-    QStringList connectionSettings()
-    {
-        return rows(QStringLiteral("PRAGMA synchronous")) + rows(QStringLiteral("PRAGMA wal_autocheckpoint"));
-    }
+    // The connection's commit durability, which the first caching lowers
+    // for its own run only.
+    QStringList connectionSettings() { return rows(QStringLiteral("PRAGMA synchronous")); }
 
     void replaceStoreByAFile()
     {
@@ -119,7 +116,7 @@ TEST_F(InstallationRunTest, AFirstInstallationCachesEveryContactAndCountsToSucce
     launchFirstInstallation();
     exec(QStringLiteral("insert into tableCache2 (personId,containerId) values ('stale','default')"));
     const QStringList settingsBefore = connectionSettings();
-    ASSERT_EQ(settingsBefore, (QStringList{QStringLiteral("2"), QStringLiteral("1000")}));
+    ASSERT_EQ(settingsBefore, QStringList{QStringLiteral("2")});
     runToTheEnd();
 
     EXPECT_EQ(completions, 1);

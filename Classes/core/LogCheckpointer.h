@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+struct sqlite3;
+
+// Copies the write-ahead log into the database file on a thread of its own.
+// SQLite's automatic checkpoint runs inside the commit that finds the log
+// grown past its limit, on the committing thread: the main thread, where
+// it held the window for tens of milliseconds after a refresh or a deletion
+// of thousands of rows. Here the commit only notes the log's size; once it
+// passes the same limit a thread of this object checkpoints through a
+// connection of its own. A passive checkpoint waits for no reader or
+// writer, and no writer waits for it.
+class LogCheckpointer
+{
+public:
+    // SQLite's own default limit, in pages.
+    static constexpr int pagesBeforeCheckpoint = 1000;
+
+    LogCheckpointer() = default;
+    // Waits for a checkpoint in progress.
+    ~LogCheckpointer();
+    LogCheckpointer(const LogCheckpointer &) = delete;
+    LogCheckpointer &operator=(const LogCheckpointer &) = delete;
+
+    // Takes over the automatic checkpoint of `connection` to the file at
+    // `path`; later commits on it are noted here.
+    void attach(sqlite3 *connection, const QString &path);
+
+    // Checkpoints run so far.
+    int checkpoints() const { return m_checkpoints.load(); }
+    // No checkpoint is asked for or running.
+    bool idle() const;
+
+private:
+    static int committed(void *self, sqlite3 *connection, const char *schema, int pages);
+    void request();
+    void serve();
+    void checkpoint(const QString &path);
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    QString m_path;
+    bool m_requested = false;
+    bool m_running = false;
+    bool m_stopping = false;
+    std::thread m_thread;
+    std::atomic<int> m_checkpoints{0};
+};
