@@ -27,6 +27,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -96,10 +97,15 @@ ContactListModel::~ContactListModel()
     m_searchCancel->store(true);
     delete m_timerLoadLaunch;
     delete m_timerSearchLaunch;
+    const bool loaded = m_loadThread != nullptr;
+    if (loaded)
+        m_loadThread->quit();
     WorkerDrain::finish(m_threadLoadData);
     WorkerDrain::finish(m_threadSearch);
+    delete m_loadContext;
+    delete m_loadThread;
     // A load the destructor cut short leaves no busy flag behind.
-    if (m_threadLoadData.isNull())
+    if (loaded)
         m_toolBox.setLoadThreadExecuting(false);
 }
 
@@ -176,16 +182,30 @@ void ContactListModel::loadLaunch()
     startLoadThread();
 }
 
+// Every load runs on the same thread, kept for the model's life: a load
+// makes tens of megabytes of texts and gives the previous load's back, and
+// on a thread of its own each load would take fresh memory from the system
+// page by page instead of reusing what its predecessor freed.
 void ContactListModel::startLoadThread()
 {
     m_loadCancel = std::make_shared<std::atomic<bool>>(false);
     const std::shared_ptr<std::atomic<bool>> cancel = m_loadCancel;
-    QThread *thread = QThread::create([this, cancel] { loadDataThread(cancel); });
-    thread->setObjectName(QStringLiteral("list load"));
-    // The thread ends on its own; nobody waits for it.
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    m_threadLoadData = thread;
-    thread->start(QThread::HighPriority);
+    if (!m_loadThread) {
+        m_loadThread = new QThread;
+        m_loadThread->setObjectName(QStringLiteral("list load"));
+        m_loadContext = new QObject;
+        m_loadContext->moveToThread(m_loadThread);
+        m_threadLoadData = m_loadThread;
+        m_loadThread->start(QThread::HighPriority);
+    }
+    m_loadRunning.store(true);
+    QMetaObject::invokeMethod(
+        m_loadContext,
+        [this, cancel] {
+            loadDataThread(cancel);
+            m_loadRunning.store(false);
+        },
+        Qt::QueuedConnection);
 }
 
 bool ContactListModel::prepareLoad(LoadRun &run)
@@ -224,26 +244,29 @@ void ContactListModel::loadDataThread(const std::shared_ptr<std::atomic<bool>> &
     onMain([this, &run] { prepareLoad(run); });
 
     LoadResult result;
+    // Declared here so that they go only after the list was shown: letting
+    // go of tens of thousands of keys and entries takes a few milliseconds.
+    std::optional<LoadFolding> folding;
+    ListLoad::Result read;
+    LoadFolding::Made made;
     if (run.hasStore) {
         // The search texts and collation keys are made on the other cores
         // while the rows are still being read.
-        LoadFolding folding(run.names, run.collator, run.settings.sortByLastName, cancel.get());
-        ListLoad::Result read = ListLoad::read(m_toolBox.database(), run.settings, m_toolBox.contactServices(),
-                                               &m_toolBox, cancel.get(), takeSpareRecords(), &folding);
-        std::vector<QCollatorSortKey> keys;
-        if (read.cancelled || cancelled(cancel) || stopping()
-            || !folding.take(read.persons.size(), result.fields, keys)) {
+        folding.emplace(run.names, run.collator, run.settings.sortByLastName, cancel.get());
+        read = ListLoad::read(m_toolBox.database(), run.settings, m_toolBox.contactServices(), &m_toolBox,
+                              cancel.get(), takeSpareRecords(), &*folding);
+        if (read.cancelled || cancelled(cancel) || stopping() || !folding->take(read.persons.size(), made)) {
             stop();
             return;
         }
         onMain([this, &read] { m_toolBox.contactServices().vdGroups().takeMemberCounts(read.vdGroupMembers); });
         result.persons = std::move(read.persons);
+        result.fields = std::move(made.fields);
         result.names = run.names;
-        const QList<qint32> order = SectionKeys::sortedPositions(read.entries, keys, cancel.get());
-        const QList<SectionKeys::Entry> &entries = read.entries;
+        const QList<qint32> order = SectionKeys::sortedPositions(read.entries, made.keys, cancel.get());
+        const std::vector<char32_t> &letters = made.letters;
         result.full = LetteredIndex::build(
-            order, [&entries](qint32 position) { return SectionKeys::keyOfSortName(entries.at(position).sortName); },
-            cancel.get());
+            order, [&letters](qint32 position) { return letters[std::size_t(position)]; }, cancel.get());
     }
     if (cancelled(cancel) || stopping()) {
         stop();

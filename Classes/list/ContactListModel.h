@@ -70,9 +70,9 @@ public:
     static constexpr int spareRecordsKeepMs = 20000;
     void setSpareRecordsKeepMs(int milliseconds) { m_spareRecordsKeepMs.store(milliseconds); }
     bool holdsSpareRecords() const;
-    // A load thread exists still: it may be tidying up after its list was
-    // shown.
-    bool loadThreadAlive() const { return !m_threadLoadData.isNull(); }
+    // A load is still running on its thread: it may be tidying up after its
+    // list was shown.
+    bool loadRunning() const { return m_loadRunning.load(); }
 
     // Filtering ----------------------------------------------------------
 
@@ -225,7 +225,11 @@ private:
 
     QTimer *m_timerLoadLaunch = nullptr;
     QTimer *m_timerSearchLaunch = nullptr;
+    QThread *m_loadThread = nullptr;
+    // Lives on the load thread; loads are queued to it.
+    QObject *m_loadContext = nullptr;
     QPointer<QThread> m_threadLoadData;
+    std::atomic<bool> m_loadRunning{false};
     QPointer<QThread> m_threadSearch;
     std::shared_ptr<std::atomic<bool>> m_loadCancel;
     std::shared_ptr<std::atomic<bool>> m_searchCancel;

@@ -137,7 +137,7 @@ public:
     {
         if (!m_follower || m_handed == m_persons.size())
             return;
-        m_follower->recordsComplete(m_persons.constData(), m_handed, m_persons.size());
+        m_follower->recordsComplete(m_persons.constData(), m_persons.capacity(), m_handed, m_persons.size());
         m_handed = m_persons.size();
     }
 

@@ -59,14 +59,16 @@ public:
     public:
         virtual ~Follower() = default;
         // Records [from, to) of `records` are complete; they stay where they
-        // are until wait() returns.
-        virtual void recordsComplete(const PersonObj *records, qsizetype from, qsizetype to) = 0;
+        // are until wait() returns. The list has room for `room` records;
+        // it grows only after a wait().
+        virtual void recordsComplete(const PersonObj *records, qsizetype room, qsizetype from, qsizetype to) = 0;
         // Returns once all work handed over has ended.
         virtual void wait() = 0;
     };
 
-    // Records handed to a follower at once.
-    static constexpr qsizetype followerRun = 1024;
+    // Records handed to a follower at once: small runs keep the work left
+    // after the last row short.
+    static constexpr qsizetype followerRun = 256;
 
     static inline const QString failureText = QStringLiteral("select from table cache failed: %s");
 

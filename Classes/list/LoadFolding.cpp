@@ -27,25 +27,28 @@ LoadFolding::~LoadFolding()
 
 int LoadFolding::workerCount()
 {
-    return int(std::max(1u, std::thread::hardware_concurrency() - 1));
+    static const int count = int(std::max(2u, std::thread::hardware_concurrency()) - 1);
+    return count;
 }
 
-void LoadFolding::recordsComplete(const PersonObj *records, qsizetype from, qsizetype to)
+void LoadFolding::recordsComplete(const PersonObj *records, qsizetype room, qsizetype from, qsizetype to)
 {
     {
         const std::lock_guard lock(m_mutex);
-        m_queue.push_back(Run{records, from, to});
+        m_queue.push_back(Run{records, room, from, to});
     }
     // Threads are started as work arrives: a small list needs one at most.
     if (m_workers.size() < std::size_t(workerCount()))
         m_workers.emplace_back([this] { work(); });
-    m_changed.notify_all();
+    // One run wants one worker. Nobody else can be waiting for a change
+    // here: wait() is called by the thread that hands the runs over.
+    m_changed.notify_one();
 }
 
 void LoadFolding::wait()
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_queue.empty() && m_running == 0; });
+    m_changed.wait(lock, [this] { return m_queue.empty() && m_running == 0 && !m_makingRoom; });
 }
 
 void LoadFolding::work()
@@ -54,51 +57,71 @@ void LoadFolding::work()
     const QCollator collator = SectionKeys::collatorLike(m_collator);
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_changed.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+        m_changed.wait(lock, [this] { return m_stopping || (!m_queue.empty() && !m_makingRoom); });
         if (m_queue.empty())
             return;
         const Run run = m_queue.front();
+        if (run.room > m_room) {
+            // Making room moves what was made so far: only while nobody writes.
+            if (m_running > 0) {
+                m_changed.wait(lock, [this] { return m_running == 0; });
+                continue;
+            }
+            m_makingRoom = true;
+            lock.unlock();
+            makeRoom(run.room);
+            lock.lock();
+            m_room = run.room;
+            m_makingRoom = false;
+            m_changed.notify_all();
+            continue;
+        }
         m_queue.pop_front();
         ++m_running;
         lock.unlock();
-        Done done = fold(run, collator);
+        const bool complete = fold(run, collator);
         lock.lock();
-        m_done.push_back(std::move(done));
+        if (complete)
+            m_folded += run.to - run.from;
         --m_running;
         m_changed.notify_all();
     }
 }
 
-LoadFolding::Done LoadFolding::fold(const Run &run, const QCollator &collator) const
+void LoadFolding::makeRoom(qsizetype room)
 {
-    Done done;
-    done.from = run.from;
-    done.fields.reserve(run.to - run.from);
-    done.keys.reserve(std::size_t(run.to - run.from));
-    for (qsizetype i = run.from; i < run.to; ++i) {
-        if (cancelled())
-            return done;
-        const PersonObj &person = run.records[i];
-        done.fields.append(SearchFields::of(person, m_names));
-        done.keys.push_back(collator.sortKey(m_sortByLastName ? person.sortLastName() : person.sortFirstName()));
-    }
-    return done;
+    m_made.fields.resize(room);
+    m_made.keys.resize(std::size_t(room));
+    m_made.letters.resize(std::size_t(room));
+    m_fields = m_made.fields.data();
 }
 
-bool LoadFolding::take(qsizetype count, QList<SearchFields> &fields, std::vector<QCollatorSortKey> &keys)
+bool LoadFolding::fold(const Run &run, const QCollator &collator)
+{
+    for (qsizetype i = run.from; i < run.to; ++i) {
+        if (cancelled())
+            return false;
+        const PersonObj &person = run.records[i];
+        m_fields[i] = SearchFields::of(person, m_names);
+        const QString &sortName = m_sortByLastName ? person.sortLastName() : person.sortFirstName();
+        m_made.keys[std::size_t(i)].emplace(collator.sortKey(sortName));
+        m_made.letters[std::size_t(i)] = SectionKeys::keyOfSortName(sortName);
+    }
+    return true;
+}
+
+bool LoadFolding::take(qsizetype count, Made &made)
 {
     wait();
-    std::sort(m_done.begin(), m_done.end(), [](const Done &a, const Done &b) { return a.from < b.from; });
-    fields.clear();
-    keys.clear();
-    fields.reserve(count);
-    keys.reserve(std::size_t(count));
-    for (Done &done : m_done) {
-        if (done.from != fields.size() || done.fields.size() != qsizetype(done.keys.size()))
-            return false;
-        fields.append(std::move(done.fields));
-        std::move(done.keys.begin(), done.keys.end(), std::back_inserter(keys));
-    }
-    m_done.clear();
-    return fields.size() == count;
+    if (m_folded != count || count > m_room)
+        return false;
+    made = std::move(m_made);
+    m_made = Made();
+    m_fields = nullptr;
+    m_room = 0;
+    m_folded = 0;
+    made.fields.resize(count);
+    made.keys.resize(std::size_t(count));
+    made.letters.resize(std::size_t(count));
+    return true;
 }

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -28,13 +29,20 @@ public:
     LoadFolding(const LoadFolding &) = delete;
     LoadFolding &operator=(const LoadFolding &) = delete;
 
-    void recordsComplete(const PersonObj *records, qsizetype from, qsizetype to) override;
+    void recordsComplete(const PersonObj *records, qsizetype room, qsizetype from, qsizetype to) override;
     void wait() override;
 
-    // After the read: the folded texts and the collation key of each of the
-    // `count` records, in record order. False when a run is missing (the
-    // read was cancelled, or handed over fewer records).
-    bool take(qsizetype count, QList<SearchFields> &fields, std::vector<QCollatorSortKey> &keys);
+    // What is made of each record, in record order.
+    struct Made
+    {
+        QList<SearchFields> fields;
+        std::vector<std::optional<QCollatorSortKey>> keys;
+        // The section letter of its sort name.
+        std::vector<char32_t> letters;
+    };
+    // After the read: what was made of the `count` records. False unless
+    // every one of them was handed over and worked on (a cancelled read).
+    bool take(qsizetype count, Made &made);
 
     // Threads the work is spread over: the cores beside the reading one.
     static int workerCount();
@@ -43,18 +51,14 @@ private:
     struct Run
     {
         const PersonObj *records = nullptr;
+        qsizetype room = 0;
         qsizetype from = 0;
         qsizetype to = 0;
     };
-    struct Done
-    {
-        qsizetype from = 0;
-        QList<SearchFields> fields;
-        std::vector<QCollatorSortKey> keys;
-    };
 
     void work();
-    Done fold(const Run &run, const QCollator &collator) const;
+    void makeRoom(qsizetype room);
+    bool fold(const Run &run, const QCollator &collator);
     bool cancelled() const { return m_cancel && m_cancel->load(std::memory_order_relaxed); }
 
     const NameDisplaySettings m_names;
@@ -66,7 +70,14 @@ private:
     std::condition_variable m_changed;
     std::deque<Run> m_queue;
     int m_running = 0;
+    bool m_makingRoom = false;
     bool m_stopping = false;
-    std::vector<Done> m_done;
+    qsizetype m_folded = 0;
     std::vector<std::thread> m_workers;
+
+    // Sized once for every record the read has room for, by a worker while
+    // the read goes on; each run then writes its own elements only.
+    Made m_made;
+    SearchFields *m_fields = nullptr;
+    qsizetype m_room = 0;
 };

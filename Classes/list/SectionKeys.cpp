@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -98,22 +99,19 @@ QList<qint32> SectionKeys::sortedPositions(const QList<Entry> &entries, const QC
     });
     if (cancel && cancel->load(std::memory_order_relaxed))
         return {};
-    std::vector<QCollatorSortKey> computed;
-    computed.reserve(keys.size());
-    for (std::optional<QCollatorSortKey> &key : keys)
-        computed.push_back(std::move(*key));
-    return sortedPositions(entries, computed, cancel);
+    return sortedPositions(entries, keys, cancel);
 }
 
-QList<qint32> SectionKeys::sortedPositions(const QList<Entry> &entries, const std::vector<QCollatorSortKey> &keys,
+QList<qint32> SectionKeys::sortedPositions(const QList<Entry> &entries,
+                                           const std::vector<std::optional<QCollatorSortKey>> &keys,
                                            const std::atomic<bool> *cancel)
 {
     const auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
     const std::size_t count = std::size_t(entries.size());
-    if (keys.size() != count)
+    if (keys.size() != count || std::any_of(keys.begin(), keys.end(), [](const auto &key) { return !key; }))
         return {};
     const auto less = [&](qint32 a, qint32 b) {
-        const int byName = keys[std::size_t(a)].compare(keys[std::size_t(b)]);
+        const int byName = keys[std::size_t(a)]->compare(*keys[std::size_t(b)]);
         if (byName != 0)
             return byName < 0;
         const Entry &left = entries.at(a);
@@ -140,14 +138,25 @@ QList<qint32> SectionKeys::sortedPositions(const QList<Entry> &entries, const st
     if (cancelled())
         return {};
     std::sort(runs.begin(), runs.end());
+    // Pairs of neighbouring runs merge at once, each pair but the last on a
+    // thread of its own.
     while (runs.size() > 1) {
         std::vector<std::pair<std::size_t, std::size_t>> merged;
+        std::vector<std::thread> helpers;
         for (std::size_t r = 0; r + 1 < runs.size(); r += 2) {
             const auto begin = order.begin();
-            std::inplace_merge(begin + std::ptrdiff_t(runs[r].first), begin + std::ptrdiff_t(runs[r].second),
-                               begin + std::ptrdiff_t(runs[r + 1].second), less);
+            const auto merge = [begin, first = runs[r], second = runs[r + 1], &less] {
+                std::inplace_merge(begin + std::ptrdiff_t(first.first), begin + std::ptrdiff_t(first.second),
+                                   begin + std::ptrdiff_t(second.second), less);
+            };
+            if (r + 3 < runs.size())
+                helpers.emplace_back(merge);
+            else
+                merge();
             merged.emplace_back(runs[r].first, runs[r + 1].second);
         }
+        for (std::thread &helper : helpers)
+            helper.join();
         if (runs.size() % 2 == 1)
             merged.push_back(runs.back());
         runs = std::move(merged);

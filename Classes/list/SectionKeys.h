@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <atomic>
+#include <optional>
 #include <vector>
 
 // The letters of the contact list: which section a sort name falls under,
@@ -40,8 +41,10 @@ public:
     static QList<qint32> sortedPositions(const QList<Entry> &entries, const QCollator &collator,
                                          const std::atomic<bool> *cancel = nullptr);
     // The same order from keys computed beforehand, one per entry in entry
-    // order (a key list of another length gives an empty answer).
-    static QList<qint32> sortedPositions(const QList<Entry> &entries, const std::vector<QCollatorSortKey> &keys,
+    // order (a key list of another length, or a missing key, gives an empty
+    // answer).
+    static QList<qint32> sortedPositions(const QList<Entry> &entries,
+                                         const std::vector<std::optional<QCollatorSortKey>> &keys,
                                          const std::atomic<bool> *cancel = nullptr);
     // A collator of its own with the same locale and options, for another
     // thread.

@@ -110,7 +110,7 @@ void loadOnce(World &w)
 // records; a reload comes seconds later, never within that.
 void letLoadThreadEnd(World &w)
 {
-    spinUntil([&] { return !w.model->loadThreadAlive(); });
+    spinUntil([&] { return !w.model->loadRunning(); });
 }
 
 long minorFaults()

@@ -228,8 +228,9 @@ public:
         QList<qsizetype> containers;
     };
 
-    void recordsComplete(const PersonObj *records, qsizetype from, qsizetype to) override
+    void recordsComplete(const PersonObj *records, qsizetype room, qsizetype from, qsizetype to) override
     {
+        EXPECT_GE(room, to);
         Run run{from, to, {}};
         for (qsizetype i = from; i < to; ++i)
             run.containers.append(records[i].arrayContainer().size());
@@ -284,9 +285,9 @@ TEST_F(ListLoadTest, FieldsAndKeysMadeBesideTheReadEqualThoseMadeAfterIt)
     const ListLoad::Result result =
         ListLoad::read(db(), settings, toolBox->contactServices(), toolBox.get(), nullptr, {}, &folding);
 
-    QList<SearchFields> fields;
-    std::vector<QCollatorSortKey> keys;
-    ASSERT_TRUE(folding.take(result.persons.size(), fields, keys));
+    LoadFolding::Made made;
+    ASSERT_TRUE(folding.take(result.persons.size(), made));
+    const QList<SearchFields> &fields = made.fields;
     const QList<SearchFields> after = SearchFields::ofAll(result.persons, names);
     ASSERT_EQ(fields.size(), after.size());
     for (qsizetype i = 0; i < fields.size(); ++i) {
@@ -296,8 +297,11 @@ TEST_F(ListLoadTest, FieldsAndKeysMadeBesideTheReadEqualThoseMadeAfterIt)
                   QStringList({b.name, b.phone, b.mail, b.department, b.company, b.address, b.notes}))
             << i;
     }
-    EXPECT_EQ(SectionKeys::sortedPositions(result.entries, keys),
+    EXPECT_EQ(SectionKeys::sortedPositions(result.entries, made.keys),
               SectionKeys::sortedPositions(result.entries, collator));
+    ASSERT_EQ(made.letters.size(), std::size_t(result.entries.size()));
+    for (qsizetype i = 0; i < result.entries.size(); ++i)
+        EXPECT_EQ(made.letters[std::size_t(i)], SectionKeys::keyOfSortName(result.entries.at(i).sortName)) << i;
 
     // A cancelled read leaves the work incomplete: nothing to take.
     const std::atomic<bool> cancel{true};
@@ -305,5 +309,5 @@ TEST_F(ListLoadTest, FieldsAndKeysMadeBesideTheReadEqualThoseMadeAfterIt)
     const ListLoad::Result cancelled =
         ListLoad::read(db(), settings, toolBox->contactServices(), toolBox.get(), &cancel, {}, &cut);
     EXPECT_TRUE(cancelled.cancelled);
-    EXPECT_FALSE(cut.take(cancelled.persons.size(), fields, keys));
+    EXPECT_FALSE(cut.take(cancelled.persons.size(), made));
 }
