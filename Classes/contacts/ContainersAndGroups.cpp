@@ -14,8 +14,10 @@
 #include <QCollator>
 #include <QColor>
 #include <QHash>
+#include <QThreadPool>
 #include <QVariantList>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -51,9 +53,28 @@ ContainersAndGroups::ContainersAndGroups(ContactServices &services)
 {
 }
 
+namespace {
+
+// Letting go of a model, or of the groups read for one, frees a member list
+// per group that can hold every contact: tens of ms at 80,000 contacts,
+// which the main thread leaves to a pool thread.
+template <class T>
+void releaseElsewhere(T value)
+{
+    auto held = std::make_shared<T>(std::move(value));
+    QThreadPool::globalInstance()->start([held]() mutable { held.reset(); });
+}
+
+} // namespace
+
 void ContainersAndGroups::publish(ContainersModel model)
 {
-    m_model.store(std::make_shared<const ContainersModel>(std::move(model)));
+    releaseElsewhere(m_model.exchange(std::make_shared<const ContainersModel>(std::move(model))));
+}
+
+void ContainersAndGroups::resetStoreGroups(quint64 revision)
+{
+    releaseElsewhere(std::exchange(m_storeGroups, StoreGroups{revision, {}, {}}));
 }
 
 ContainersAndGroups::Color ContainersAndGroups::defaultColor(qint64 sourceType, qsizetype containersBefore)
@@ -240,10 +261,17 @@ void ContainersAndGroups::prefetchStoreGroups()
 
 void ContainersAndGroups::adoptPrefetched(quint64 revision)
 {
-    QMutexLocker lock(&m_prefetchMutex);
-    if (m_prefetched && m_prefetched->revision == revision && revision != 0)
-        m_storeGroups = std::move(*m_prefetched);
-    m_prefetched.reset();
+    std::optional<StoreGroups> taken;
+    {
+        QMutexLocker lock(&m_prefetchMutex);
+        taken.swap(m_prefetched);
+    }
+    if (!taken)
+        return;
+    if (taken->revision == revision && revision != 0)
+        releaseElsewhere(std::exchange(m_storeGroups, std::move(*taken)));
+    else
+        releaseElsewhere(std::move(*taken));
 }
 
 QList<GroupObj> ContainersAndGroups::groupsOfContainer(const ContainerObj &container, bool withMembers,
@@ -320,7 +348,7 @@ void ContainersAndGroups::containersWithGroups(const QString &flag)
     const quint64 revision = store->storeRevision();
     adoptPrefetched(revision);
     if (revision == 0 || revision != m_storeGroups.revision)
-        m_storeGroups = {revision, {}, {}};
+        resetStoreGroups(revision);
     // A failed fetch counts as no containers.
     const QList<StoreContainer> containers = store->containersMatchingPredicate(ContainerPredicate::all());
     AppLog::addToLog(QStringLiteral("nrOfSources=%1").arg(containers.size()));
@@ -351,7 +379,7 @@ void ContainersAndGroups::containersWithGroups(const QString &flag)
     // Groups and members read while the store changed may be of either
     // state: they are not kept for the next build.
     if (revision == 0 || store->storeRevision() != revision)
-        m_storeGroups = {};
+        resetStoreGroups(0);
 
     if (running != m_mergedContainers) {
         m_justChangedContainers.store(true);

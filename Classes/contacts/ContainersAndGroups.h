@@ -97,6 +97,8 @@ private:
     static Members fetchMembers(const ContactStore &store, const QString &groupId);
     // Takes what a worker read at this revision, if it was this one.
     void adoptPrefetched(quint64 revision);
+    // Starts over at this revision with nothing read.
+    void resetStoreGroups(quint64 revision);
     ContainerObj vdContainer() const;
     static void sortGroupsByName(QList<GroupObj> &groups);
     void publish(ContainersModel model);
