@@ -227,14 +227,10 @@ bool CacheViewController::writeContainer(PreparedContainer &prepared)
         CacheWriter::BatchResult result;
         runOnMainAndWait([this, &records, &indexEntries, start, &result] {
             result = m_cacheWriter->writeRecords(records, start, QDeadlineTimer(writeSliceMs), &indexEntries);
-            InstallationRun *delegate = m_delegate.data();
-            for (qsizetype i = 0; delegate && i < result.written; ++i) {
-                // The last step is the end's: contacts added since they were
-                // counted must not show success before every row is written.
-                if (delegate->currentProgress() + 1 >= delegate->totalProgress())
-                    break;
-                delegate->showProgressRoot();
-            }
+            // One step per row, shown once per slice: a panel update per
+            // row cost the main thread more than some of the writing.
+            if (InstallationRun *delegate = m_delegate.data())
+                delegate->showProgressSteps(result.written);
         });
         if (!result.failure.isEmpty()) {
             // The rest of this container is skipped; the next one is still cached.

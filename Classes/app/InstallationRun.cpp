@@ -27,6 +27,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcInstallation, "vendaro.installation")
 
 namespace {
@@ -348,6 +350,24 @@ void InstallationRun::showProgressRoot()
     if (currentProgress() == -1)
         describeRun();
     m_panel.showProgressArea();
+}
+
+void InstallationRun::showProgressSteps(qint64 steps)
+{
+    // Before the panel exists, and after a failure, every step is its own.
+    while (steps > 0 && currentProgress() < 0) {
+        if (currentProgress() + 1 >= totalProgress())
+            return;
+        showProgressRoot();
+        --steps;
+    }
+    // The last step is the end's: contacts added since they were counted
+    // must not show success before every row is written.
+    const qint64 taken = std::min(steps, totalProgress() - 1 - currentProgress());
+    if (taken <= 0)
+        return;
+    setCurrentProgress(currentProgress() + taken - 1);
+    showProgressRoot();
 }
 
 void InstallationRun::initProgressbarAfterDelay()

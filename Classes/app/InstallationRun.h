@@ -61,6 +61,9 @@ public:
     void doUpdateOrInstallation();
     // One step of the progress panel; the first one builds it.
     void showProgressRoot();
+    // `steps` steps at once, short of the end's own step: the panel shows
+    // the last of them (it is painted after the caller's slice anyway).
+    void showProgressSteps(qint64 steps);
     void initProgressbarAfterDelay();
     void caching();
     // Result word of the first caching; only "initialCache" is handled.
