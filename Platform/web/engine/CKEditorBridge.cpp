@@ -1,31 +1,31 @@
 #include "web/engine/CKEditorBridge.h"
 
-CKEditorBridge::CKEditorBridge(Callbacks callbacks, QObject *parent)
+CKEditorBridge::CKEditorBridge(WebEditorView::Calls calls, QObject *parent)
     : QObject(parent)
-    , m_callbacks(std::move(callbacks))
+    , m_calls(std::move(calls))
 {
 }
 
 void CKEditorBridge::dataDidChange(const QString &data)
 {
-    if (m_callbacks.dataDidChange)
-        m_callbacks.dataDidChange(data);
+    if (m_calls.dataDidChange)
+        m_calls.dataDidChange(data);
 }
 
 void CKEditorBridge::instanceReady()
 {
-    if (m_callbacks.instanceReady)
-        m_callbacks.instanceReady();
+    if (m_calls.instanceReady)
+        m_calls.instanceReady();
 }
 
 void CKEditorBridge::openColorPanel()
 {
-    if (m_callbacks.openColorPanel)
-        m_callbacks.openColorPanel();
+    if (m_calls.openColorPanel)
+        m_calls.openColorPanel();
 }
 
 void CKEditorBridge::openFontPanel()
 {
-    if (m_callbacks.openFontPanel)
-        m_callbacks.openFontPanel();
+    if (m_calls.openFontPanel)
+        m_calls.openFontPanel();
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "web/WebEditorView.h"
+
 #include <QObject>
 #include <QString>
-
-#include <functional>
 
 // The object the editor page sees as "Cocoa". A web channel publishes every
 // public slot of an object, so this one has exactly the four calls the page
@@ -13,14 +13,7 @@ class CKEditorBridge : public QObject
 {
     Q_OBJECT
 public:
-    struct Callbacks
-    {
-        std::function<void(const QString &data)> dataDidChange;
-        std::function<void()> instanceReady;
-        std::function<void()> openColorPanel;
-        std::function<void()> openFontPanel;
-    };
-    explicit CKEditorBridge(Callbacks callbacks, QObject *parent = nullptr);
+    explicit CKEditorBridge(WebEditorView::Calls calls, QObject *parent = nullptr);
 
 public Q_SLOTS:
     void dataDidChange(const QString &data);
@@ -29,5 +22,5 @@ public Q_SLOTS:
     void openFontPanel();
 
 private:
-    Callbacks m_callbacks;
+    WebEditorView::Calls m_calls;
 };

@@ -20,9 +20,7 @@ EditorWebView::EditorWebView(QWidget *parent, Calls calls)
     if (calls.loadFinished)
         connect(m_page, &QWebEnginePage::loadFinished, this, calls.loadFinished);
 
-    m_bridge = new CKEditorBridge({std::move(calls.dataDidChange), std::move(calls.instanceReady),
-                                   std::move(calls.openColorPanel), std::move(calls.openFontPanel)},
-                                  this);
+    m_bridge = new CKEditorBridge(std::move(calls), this);
     m_channel = new QWebChannel(this);
     m_channel->registerObject(QStringLiteral("Cocoa"), m_bridge);
     m_page->setWebChannel(m_channel);
