@@ -44,8 +44,8 @@ void Memberships::addStoreGroups(PersonObj &person)
 {
     const std::shared_ptr<const ContainersModel> model = m_services.containers().model();
     const std::shared_ptr<const MemberIndex> index = groupsByMember(model);
-    const auto places = index->constFind(person.personId());
-    if (places == index->constEnd())
+    const QList<GroupPlace> *places = index->find(person.personId());
+    if (!places)
         return;
     const QList<ContainerObj> &containers = model->arrayContainersAndGroups();
     const bool linked = person.contactType() == linkedContactType;
@@ -81,17 +81,57 @@ Memberships::groupsByMember(const std::shared_ptr<const ContainersModel> &model)
     for (qsizetype c = 0; c < containers.size(); ++c) {
         const QList<GroupObj> &groups = containers.at(c).arrayGroups();
         for (qsizetype g = 0; g < groups.size(); ++g) {
-            for (const QString &member : groups.at(g).arrayMembers()) {
-                QList<GroupPlace> &places = (*index)[member];
-                // One membership per group, however often a list names it.
-                if (places.isEmpty() || places.last().container != c || places.last().group != g)
-                    places.append(GroupPlace{qint32(c), qint32(g)});
-            }
+            for (const QString &member : groups.at(g).arrayMembers())
+                index->add(member, GroupPlace{qint32(c), qint32(g)});
         }
     }
+    index->seal();
     m_indexedModel = model;
     m_groupsByMember = std::move(index);
     return m_groupsByMember;
+}
+
+void Memberships::MemberIndex::add(const QString &member, GroupPlace place)
+{
+    QList<GroupPlace> &places = m_places[member];
+    // One membership per group, however often a list names it.
+    if (places.isEmpty() || places.last().container != place.container || places.last().group != place.group)
+        places.append(place);
+}
+
+// Sixteen bits per member and two bits each: about one person in seventy
+// of those in no group still searches the table.
+void Memberships::MemberIndex::seal()
+{
+    std::size_t bits = 64;
+    while (bits < std::size_t(m_places.size()) * 16)
+        bits *= 2;
+    m_mask = bits - 1;
+    m_listed.assign(bits / 64, 0);
+    for (auto it = m_places.cbegin(); it != m_places.cend(); ++it) {
+        const std::size_t hash = hashOf(it.key());
+        for (const std::size_t bit : {hash & m_mask, (hash >> 32) & m_mask})
+            m_listed[bit / 64] |= quint64(1) << (bit % 64);
+    }
+}
+
+const QList<Memberships::GroupPlace> *Memberships::MemberIndex::find(const QString &id) const
+{
+    if (m_places.isEmpty())
+        return nullptr;
+    const std::size_t hash = hashOf(id);
+    for (const std::size_t bit : {hash & m_mask, (hash >> 32) & m_mask}) {
+        if (!(m_listed[bit / 64] & (quint64(1) << (bit % 64))))
+            return nullptr;
+    }
+    const auto places = m_places.constFind(id);
+    return places == m_places.cend() ? nullptr : &places.value();
+}
+
+std::size_t Memberships::MemberIndex::hashOf(const QString &id)
+{
+    // A fixed seed: the bits are set and tested within one index.
+    return qHash(id, std::size_t(0x9e3779b97f4a7c15ULL));
 }
 
 void Memberships::addVdGroups(PersonObj &person, const QString &vdGroups, VdMemberCounts &counts)

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class ContactServices;
 class ContainersModel;
@@ -37,12 +38,29 @@ private:
 
     void addStoreGroups(PersonObj &person);
     static void addVdGroups(PersonObj &person, const QString &vdGroups, VdMemberCounts &counts);
-    using MemberIndex = QHash<QString, QList<GroupPlace>>;
     // The groups listing each identifier, in the model's order of
     // containers and groups, built once per model snapshot: a load asks for
     // tens of thousands of persons, on several threads, and searching every
     // group's member list for each of them cost more than the rest of the
     // load. The index itself is never changed once built.
+    class MemberIndex
+    {
+    public:
+        void add(const QString &member, GroupPlace place);
+        // Ends the building: sets a bit or two per listed identifier.
+        void seal();
+        // The groups listing `id`, or null. Most persons are in no group:
+        // their bits, a few kilobytes for thousands of members, tell them
+        // apart without a search of the table, whose slots lie scattered
+        // over megabytes.
+        const QList<GroupPlace> *find(const QString &id) const;
+
+    private:
+        static std::size_t hashOf(const QString &id);
+        QHash<QString, QList<GroupPlace>> m_places;
+        std::vector<quint64> m_listed;
+        std::size_t m_mask = 0;
+    };
     std::shared_ptr<const MemberIndex> groupsByMember(const std::shared_ptr<const ContainersModel> &model);
 
     ContactServices &m_services;
