@@ -97,13 +97,13 @@ ContactListModel::~ContactListModel()
     m_searchCancel->store(true);
     delete m_timerLoadLaunch;
     delete m_timerSearchLaunch;
-    const bool loaded = m_loadThread != nullptr;
+    const bool loaded = !m_threadLoadData.isNull();
     if (loaded)
-        m_loadThread->quit();
+        m_threadLoadData->quit();
     WorkerDrain::finish(m_threadLoadData);
     WorkerDrain::finish(m_threadSearch);
     delete m_loadContext;
-    delete m_loadThread;
+    delete m_threadLoadData.data();
     // A load the destructor cut short leaves no busy flag behind.
     if (loaded)
         m_toolBox.setLoadThreadExecuting(false);
@@ -190,13 +190,12 @@ void ContactListModel::startLoadThread()
 {
     m_loadCancel = std::make_shared<std::atomic<bool>>(false);
     const std::shared_ptr<std::atomic<bool>> cancel = m_loadCancel;
-    if (!m_loadThread) {
-        m_loadThread = new QThread;
-        m_loadThread->setObjectName(QStringLiteral("list load"));
+    if (!m_threadLoadData) {
+        m_threadLoadData = new QThread;
+        m_threadLoadData->setObjectName(QStringLiteral("list load"));
         m_loadContext = new QObject;
-        m_loadContext->moveToThread(m_loadThread);
-        m_threadLoadData = m_loadThread;
-        m_loadThread->start(QThread::HighPriority);
+        m_loadContext->moveToThread(m_threadLoadData);
+        m_threadLoadData->start(QThread::HighPriority);
     }
     m_loadRunning.store(true);
     QMetaObject::invokeMethod(

@@ -225,9 +225,9 @@ private:
 
     QTimer *m_timerLoadLaunch = nullptr;
     QTimer *m_timerSearchLaunch = nullptr;
-    QThread *m_loadThread = nullptr;
     // Lives on the load thread; loads are queued to it.
     QObject *m_loadContext = nullptr;
+    // The one thread every load runs on, kept for the model's life.
     QPointer<QThread> m_threadLoadData;
     std::atomic<bool> m_loadRunning{false};
     QPointer<QThread> m_threadSearch;
