@@ -168,7 +168,7 @@ private:
 // container whose contacts are mostly unknown (the run's first listing) is
 // fetched whole, which is cheaper than finding each by identifier.
 bool listUnified(const ContactStore &store, const QList<StoreContainer> &containers, ContactKeys keys, Side &side,
-                 QSet<QString> &identifiers, RefreshStoreList::Result &result)
+                 RefreshStoreList::Result &result)
 {
     for (const StoreContainer &container : containers) {
         if (side.stopped())
@@ -179,10 +179,8 @@ bool listUnified(const ContactStore &store, const QList<StoreContainer> &contain
             const QList<StoreContact> whole = store.unifiedContactsMatchingPredicate(inContainer, keys, &error);
             if (failed(error, result))
                 return false;
-            for (const StoreContact &contact : whole) {
+            for (const StoreContact &contact : whole)
                 side.addContact(contact, container, 0);
-                identifiers.insert(contact.identifier());
-            }
             continue;
         }
         const QList<ContactRevision> contacts = store.contactRevisions(inContainer, true, &error);
@@ -190,11 +188,9 @@ bool listUnified(const ContactStore &store, const QList<StoreContainer> &contain
             return false;
         qsizetype unknown = 0;
         side.reserve(contacts.size());
-        identifiers.reserve(identifiers.size() + contacts.size());
         for (const ContactRevision &contact : contacts) {
             if (!side.add(contact, container, 0))
                 ++unknown;
-            identifiers.insert(contact.identifier);
         }
         if (unknown > 0 && unknown >= contacts.size() / 2) {
             side.addFetched(store.unifiedContactsMatchingPredicate(inContainer, keys, &error));
@@ -206,20 +202,20 @@ bool listUnified(const ContactStore &store, const QList<StoreContainer> &contain
 }
 
 // The cards that no unified entry stands for: the further cards of linked
-// contacts, each in the container that holds it.
-bool listLinkedCards(const ContactStore &store, const QList<StoreContainer> &containers,
-                     const QSet<QString> &unifiedIds, Side &side, RefreshStoreList::Result &result)
+// contacts, each in the container that holds it. The store names them
+// itself; a walk over every card to find the few would cost as much as the
+// unified listing.
+bool listLinkedCards(const ContactStore &store, const QList<StoreContainer> &containers, Side &side,
+                     RefreshStoreList::Result &result)
 {
     QHash<QString, const StoreContainer *> byIdentifier;
     for (const StoreContainer &container : containers)
         byIdentifier.insert(container.identifier(), &container);
     StoreError error;
-    const QList<ContactRevision> cards = store.contactRevisions(ContactPredicate::all(), false, &error);
+    const QList<ContactRevision> cards = store.furtherCardRevisions(&error);
     if (failed(error, result))
         return false;
     for (const ContactRevision &card : cards) {
-        if (unifiedIds.contains(card.identifier))
-            continue;
         // A container that came after the listing of containers waits for
         // the next refresh, like the contacts in it.
         if (const StoreContainer *container = byIdentifier.value(card.containerIdentifier))
@@ -246,8 +242,7 @@ RefreshStoreList::Result RefreshStoreList::build(const ContactStore &store, Cont
     if (failed(error, result))
         return result;
     Side unified(true, keys, memo, stop);
-    QSet<QString> unifiedIds;
-    if (!listUnified(store, containers, keys, unified, unifiedIds, result)) {
+    if (!listUnified(store, containers, keys, unified, result)) {
         result.complete = false;
         return result;
     }
@@ -256,7 +251,7 @@ RefreshStoreList::Result RefreshStoreList::build(const ContactStore &store, Cont
     // it runs while the store is asked for the linked cards.
     std::thread hasher([&unified] { unified.hash(); });
     Side linked(false, keys, memo, stop);
-    const bool complete = !withLinkedCards || listLinkedCards(store, containers, unifiedIds, linked, result);
+    const bool complete = !withLinkedCards || listLinkedCards(store, containers, linked, result);
     linked.hash();
     hasher.join();
     if (!complete)

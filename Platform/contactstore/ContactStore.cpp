@@ -214,6 +214,15 @@ QList<ContactRevision> ContactStore::contactRevisions(const ContactPredicate &pr
     return d->index.revisions(predicate, unified);
 }
 
+QList<ContactRevision> ContactStore::furtherCardRevisions(StoreError *error) const
+{
+    clearError(error);
+    std::lock_guard lock(d->mutex);
+    if (!d->begin(error))
+        return {};
+    return d->index.furtherCardRevisions();
+}
+
 quint64 ContactStore::storeRevision(StoreError *error) const
 {
     clearError(error);

@@ -488,6 +488,26 @@ QList<ContactRevision> StoreIndex::revisions(const ContactPredicate &predicate, 
     return out;
 }
 
+QList<ContactRevision> StoreIndex::furtherCardRevisions() const
+{
+    // The secondary identities are these cards exactly; they are few, so
+    // sorting them is cheaper than walking every card for them.
+    QList<QPair<CardKey, QString>> further;
+    further.reserve(m_contactIds.secondary.size());
+    for (auto it = m_contactIds.secondary.cbegin(); it != m_contactIds.secondary.cend(); ++it)
+        further.append({it.value(), it.key()});
+    std::sort(further.begin(), further.end(),
+              [](const QPair<CardKey, QString> &a, const QPair<CardKey, QString> &b) { return a.first < b.first; });
+    QList<ContactRevision> out;
+    out.reserve(further.size());
+    for (const auto &[key, identifier] : std::as_const(further)) {
+        const CardRef ref = resolve(key);
+        if (ref && ref.card->error.isEmpty() && !ref.card->isGroup)
+            out.append({identifier, key.containerId, ref.card->revision});
+    }
+    return out;
+}
+
 QList<StoreGroup> StoreIndex::groups(const GroupPredicate &predicate) const
 {
     QList<StoreGroup> out;

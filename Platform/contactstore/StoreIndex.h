@@ -84,6 +84,9 @@ public:
     void contacts(const ContactPredicate &predicate, ContactKeys keys, bool unified,
                   const std::function<bool(const StoreContact &)> &yield) const;
     QList<ContactRevision> revisions(const ContactPredicate &predicate, bool unified) const;
+    // The individual cards named by place (every card of a UID but its
+    // first), in store order.
+    QList<ContactRevision> furtherCardRevisions() const;
     QList<StoreGroup> groups(const GroupPredicate &predicate) const;
     QList<StoreContainer> containers(const ContainerPredicate &predicate) const;
 

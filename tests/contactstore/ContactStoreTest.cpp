@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -176,6 +177,46 @@ TEST(ContactStore, JoinsCardsWithTheSameUidIntoOneContact)
     const QList<StoreContact> everyone = store.unifiedContactsMatchingPredicate(ContactPredicate::all(), keys);
     EXPECT_EQ(everyone.size(), 8); // 9 readable contact cards, two of them linked
     EXPECT_EQ(identifiers(everyone).count(QStringLiteral("LINKED-1")), 1);
+}
+
+// The further cards of linked contacts are what a walk of every card finds
+// besides the unified identifiers, also when a third card joins and the
+// first one goes (the second then takes the UID).
+TEST(ContactStore, NamesTheFurtherCardsOfLinkedContactsAsAWalkOfEveryCardWould)
+{
+    const QString root = storefixture::copyTree(QStringLiteral("further"));
+    ContactStore store(root);
+    const auto walked = [&store] {
+        QSet<QString> unified;
+        for (const ContactRevision &contact : store.contactRevisions(ContactPredicate::all(), true))
+            unified.insert(contact.identifier);
+        QStringList out;
+        for (const ContactRevision &card : store.contactRevisions(ContactPredicate::all(), false)) {
+            if (!unified.contains(card.identifier))
+                out.append(QStringLiteral("%1 %2 %3").arg(card.identifier, card.containerIdentifier).arg(card.revision));
+        }
+        return out;
+    };
+    const auto further = [&store] {
+        QStringList out;
+        for (const ContactRevision &card : store.furtherCardRevisions())
+            out.append(QStringLiteral("%1 %2 %3").arg(card.identifier, card.containerIdentifier).arg(card.revision));
+        return out;
+    };
+    EXPECT_EQ(further().size(), 1);
+    EXPECT_EQ(further(), walked());
+
+    const QByteArray second = storefixture::readFile(root + QStringLiteral("/work/linked-b.vcf"));
+    storefixture::writeFile(root + QStringLiteral("/exchange/linked-c.vcf"), second);
+    store.rescan();
+    EXPECT_EQ(further().size(), 2);
+    EXPECT_EQ(further(), walked());
+
+    ASSERT_TRUE(QFile::remove(root + QStringLiteral("/default/linked-a.vcf")));
+    store.rescan();
+    ASSERT_EQ(further().size(), 1);
+    EXPECT_TRUE(further().value(0).startsWith(QStringLiteral("LINKED-1@work/linked-b.vcf work ")));
+    EXPECT_EQ(further(), walked());
 }
 
 TEST(ContactStore, ListsGroupsAndTheirMembers)

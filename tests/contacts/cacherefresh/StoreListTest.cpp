@@ -180,3 +180,66 @@ TEST_F(StoreListTest, RememberedHashesFollowEditsFromOutside)
     EXPECT_EQ(described(RefreshStoreList::build(store, fewer, true, &memo)),
               described(RefreshStoreList::build(store, fewer, true)));
 }
+
+// Files named apart from their UIDs, UIDs on both sides of the surrogates,
+// and contacts linked over two and three containers: the listing is in the
+// table's key order with every further card named by place, also after
+// cards of linked contacts went and came; remembered hashes give the same
+// listing and keep only contacts still there.
+TEST_F(StoreListTest, LinksThatComeAndGoAreListedInKeyOrderWithAndWithoutRememberedHashes)
+{
+    const auto card = [this](const QString &container, const QString &file, const QString &uid) {
+        writeContainerFile(container, file,
+                           QStringLiteral("BEGIN:VCARD\r\nVERSION:4.0\r\nFN:%1 %2\r\nUID:%1\r\nEND:VCARD\r\n")
+                               .arg(uid, file));
+    };
+    writeContainerFile(QStringLiteral("b"), QStringLiteral("type"), QStringLiteral("carddav"));
+    const QString high = QString(QChar(0xFFFD)) + QStringLiteral("x");
+    const QString beyond = QStringLiteral("\U0001F600");
+    card(QStringLiteral("a"), QStringLiteral("1.vcf"), QStringLiteral("zed"));
+    card(QStringLiteral("a"), QStringLiteral("2.vcf"), QStringLiteral("amy"));
+    card(QStringLiteral("a"), beyond + QStringLiteral(".vcf"), beyond);
+    card(QStringLiteral("a"), high + QStringLiteral(".vcf"), high);
+    card(QStringLiteral("a"), QStringLiteral("5.vcf"), QStringLiteral("lin"));
+    card(QStringLiteral("b"), QStringLiteral("lin.vcf"), QStringLiteral("lin"));
+    card(QStringLiteral("b"), QStringLiteral("amy2.vcf"), QStringLiteral("amy"));
+    card(QStringLiteral("c"), QStringLiteral("0.vcf"), QStringLiteral("lin"));
+    ContactStore store(root);
+    ContactHashMemo memo;
+    const auto listed = [&store](ContactHashMemo *withMemo) {
+        const RefreshStoreList::Result list = RefreshStoreList::build(store, allContactKeysMask(), true, withMemo);
+        EXPECT_TRUE(list.complete);
+        return described(list);
+    };
+    const auto keys = [](const QStringList &entries) {
+        QStringList out;
+        for (const QString &entry : entries)
+            out.append(entry.section(QLatin1Char(' '), 0, 2));
+        return out;
+    };
+
+    const QStringList first = listed(&memo);
+    EXPECT_EQ(keys(first), (QStringList{QStringLiteral("amy a 1"), QStringLiteral("amy b 1"),
+                                        QStringLiteral("amy@b/amy2.vcf b 2"), QStringLiteral("lin a 1"),
+                                        QStringLiteral("lin b 1"), QStringLiteral("lin c 1"),
+                                        QStringLiteral("lin@b/lin.vcf b 2"), QStringLiteral("lin@c/0.vcf c 2"),
+                                        QStringLiteral("zed a 0"), high + QStringLiteral(" a 0"),
+                                        beyond + QStringLiteral(" a 0")}));
+    EXPECT_EQ(first, listed(nullptr));
+    EXPECT_EQ(memo.size(), 8); // five unified contacts and three further cards
+
+    // The first card of "lin" goes (its second takes the UID), "amy" is left
+    // with one card, and "zed" gets a second one.
+    ASSERT_TRUE(QFile::remove(root + QStringLiteral("/a/5.vcf")));
+    ASSERT_TRUE(QFile::remove(root + QStringLiteral("/a/2.vcf")));
+    card(QStringLiteral("c"), QStringLiteral("9.vcf"), QStringLiteral("zed"));
+    store.rescan();
+    const QStringList after = listed(&memo);
+    EXPECT_EQ(keys(after), (QStringList{QStringLiteral("amy b 0"), QStringLiteral("lin b 1"),
+                                        QStringLiteral("lin c 1"), QStringLiteral("lin@c/0.vcf c 2"),
+                                        QStringLiteral("zed a 1"), QStringLiteral("zed c 1"),
+                                        QStringLiteral("zed@c/9.vcf c 2"), high + QStringLiteral(" a 0"),
+                                        beyond + QStringLiteral(" a 0")}));
+    EXPECT_EQ(after, listed(nullptr));
+    EXPECT_EQ(memo.size(), 7);
+}
