@@ -77,6 +77,9 @@ struct ContactRefresh::Run
     qsizetype cursor = 0;
     // Vanished rows not yet handed to the main thread.
     QList<CacheObj> pendingDeletes;
+    // Persons of rows deleted from the table whose address index entries
+    // have not gone yet.
+    QStringList goneFromIndex;
     Outcome outcome;
 };
 
@@ -262,6 +265,7 @@ void ContactRefresh::refreshThread()
         m_rebuildIndex.store(true);
     }
     flushDeletes(run);
+    removeGoneFromIndex(run);
     endTransaction(run);
     if (m_toolBox.rolledBackTransactions() != rolledBackBefore) {
         // Writes of this refresh were rolled back: the table is as it was
@@ -372,6 +376,7 @@ void ContactRefresh::mailingPause(Run &run)
     if (!m_toolBox.mailingThreadExecuting())
         return;
     flushDeletes(run);
+    removeGoneFromIndex(run);
     endTransaction(run);
     m_toolBox.setRefreshSleeping(true);
     const bool writing = m_counterModi.load() > 0;
@@ -411,11 +416,8 @@ void ContactRefresh::flushDeletes(Run &run)
                           .arg(QString::fromUtf8(sqlite3_errmsg(m_toolBox.database())));
     });
     // Every contact type: an insert gives any row its index entry.
-    QStringList gone;
-    gone.reserve(deleted);
     for (qsizetype i = 0; i < deleted; ++i)
-        gone.append(batch.at(i).contactId());
-    m_aonArray.removeFirstOfEach(gone);
+        run.goneFromIndex.append(batch.at(i).contactId());
     run.outcome.deleted += deleted;
     if (!failure.isEmpty()) {
         run.outcome.errors += batch.size() - deleted;
@@ -423,6 +425,19 @@ void ContactRefresh::flushDeletes(Run &run)
     }
     countChange(deleted);
     commitWhenDue(run);
+}
+
+void ContactRefresh::removeGoneFromIndex(Run &run)
+{
+    // One pass over the index costs the same for one person as for
+    // thousands, so the entries of deleted rows go together: before the
+    // index takes any other change of this refresh, so that it follows the
+    // table's order of writes, and at the latest with the refresh's last
+    // commit.
+    if (run.goneFromIndex.isEmpty())
+        return;
+    m_aonArray.removeFirstOfEach(run.goneFromIndex);
+    run.goneFromIndex.clear();
 }
 
 void ContactRefresh::writeFailed(Run &run, const QString &failure)
@@ -448,6 +463,7 @@ void ContactRefresh::compareRow(Run &run, const CacheObj &row, const RefreshObj 
         ++run.outcome.errors;
         return;
     }
+    removeGoneFromIndex(run);
     // Only the name order changed: a name that reads the same stays.
     if (sameContent && ContactFormatter::stringFromContact(*contact) == row.displayName())
         return;
@@ -472,6 +488,7 @@ void ContactRefresh::insertEntry(Run &run, const RefreshObj &entry)
         ++run.outcome.errors;
         return;
     }
+    removeGoneFromIndex(run);
     const QString result = m_writer.cacheContact(*contact, entry.contactId(), entry.containerId(), entry.hash(),
                                                  entry.contactType(), nullptr, nullptr, 1);
     run.lastWriteFailed = !result.isEmpty();

@@ -117,6 +117,7 @@ private:
     void mailingPause(Run &run);
     void vanished(Run &run, const CacheObj &row);
     void flushDeletes(Run &run);
+    void removeGoneFromIndex(Run &run);
     void writeFailed(Run &run, const QString &failure);
     void compareRow(Run &run, const CacheObj &row, const RefreshObj &entry);
     void insertEntry(Run &run, const RefreshObj &entry);

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -130,6 +131,40 @@ TEST_F(ContactRefreshTest, ChangedNewAndVanishedCardsReachTheTableAndTheIndex)
         if (entry.personId() == QLatin1String("anna")) {
             EXPECT_EQ(entry.searchPhone(), QStringLiteral("£§?+41799999999£§?"));
         }
+    }
+}
+
+// A card that moves to another book leaves its old row and index entry in
+// the same refresh that gives it its new ones, both ways round in key order,
+// beside a deletion and an edit.
+TEST_F(ContactRefreshTest, CardsMovedBetweenBooksKeepOneIndexEntryEach)
+{
+    writeSmallTree();
+    writeCard(QStringLiteral("default"), QStringLiteral("cleo"), {QStringLiteral("FN:Cleo"), QStringLiteral("N:;Cleo;;;")});
+    startToolBox();
+    refreshNow();
+
+    const QStringList dora{QStringLiteral("FN:Dora Dach"), QStringLiteral("N:Dach;Dora;;;")};
+    removeCard(QStringLiteral("work"), QStringLiteral("dora"));
+    writeCard(QStringLiteral("default"), QStringLiteral("dora"), dora); // the new key comes first
+    removeCard(QStringLiteral("default"), QStringLiteral("cleo"));
+    writeCard(QStringLiteral("work"), QStringLiteral("cleo"), {QStringLiteral("FN:Cleo"), QStringLiteral("N:;Cleo;;;")});
+    removeCard(QStringLiteral("default"), QStringLiteral("ben"));
+    writeCard(QStringLiteral("default"), QStringLiteral("anna"),
+              {QStringLiteral("FN:Anna Weber"), QStringLiteral("N:Weber;Anna;;;"), QStringLiteral("TEL:+41 79 999 99 99")});
+    const ContactRefresh::Outcome outcome = refreshNow();
+    EXPECT_EQ(outcome.deleted, 3);
+    EXPECT_EQ(outcome.inserted, 2);
+    EXPECT_EQ(outcome.changed, 1);
+    EXPECT_EQ(keys(), (QStringList{QStringLiteral("anna default 0"), QStringLiteral("cleo work 0"),
+                                   QStringLiteral("dora default 0"), QStringLiteral("linked default 1"),
+                                   QStringLiteral("linked work 1"), QStringLiteral("linked@work/linked.vcf work 2")}));
+    const QStringList index = indexIds();
+    EXPECT_EQ(index.filter(QRegularExpression(QStringLiteral("^(anna|ben|cleo|dora)/"))),
+              (QStringList{QStringLiteral("anna/default"), QStringLiteral("cleo/work"), QStringLiteral("dora/default")}));
+    for (const AonObj &entry : cache->aonArray().entries()) {
+        if (entry.personId() == QLatin1String("anna"))
+            EXPECT_EQ(entry.searchPhone(), QStringLiteral("£§?+41799999999£§?"));
     }
 }
 
