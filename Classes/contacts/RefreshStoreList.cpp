@@ -224,6 +224,31 @@ bool listLinkedCards(const ContactStore &store, const QList<StoreContainer> &con
     return side.fetch(store, result);
 }
 
+// The store lists each container in file-name order, and most files are
+// named after their UID, so a listing is mostly a few runs already in key
+// order, one per container: merging them costs a pass each, where sorting
+// tens of thousands of entries compares each of them some fifteen times.
+// Any other listing is sorted whole. Either way equal keys keep their
+// listing order.
+void sortByKey(QList<RefreshObj> &entries)
+{
+    constexpr qsizetype mostRunsMerged = 8;
+    QList<qsizetype> runEnds;
+    for (qsizetype i = 1; i < entries.size(); ++i) {
+        if (!CacheKeyOrder::lessThan(entries.at(i), entries.at(i - 1)))
+            continue;
+        if (runEnds.size() == mostRunsMerged) {
+            std::stable_sort(entries.begin(), entries.end(), CacheKeyOrder::lessThan<RefreshObj>);
+            return;
+        }
+        runEnds.append(i);
+    }
+    runEnds.append(entries.size());
+    for (qsizetype run = 1; run < runEnds.size(); ++run)
+        std::inplace_merge(entries.begin(), entries.begin() + runEnds.at(run - 1), entries.begin() + runEnds.at(run),
+                           CacheKeyOrder::lessThan<RefreshObj>);
+}
+
 } // namespace
 
 RefreshStoreList::Result RefreshStoreList::build(const ContactStore &store, ContactKeys keys, bool withLinkedCards,
@@ -299,7 +324,7 @@ void RefreshStoreList::markLinked(QList<RefreshObj> &sorted)
 
 void RefreshStoreList::sortUnique(QList<RefreshObj> &entries)
 {
-    std::stable_sort(entries.begin(), entries.end(), CacheKeyOrder::lessThan<RefreshObj>);
+    sortByKey(entries);
     const auto sameKey = [](const RefreshObj &a, const RefreshObj &b) {
         return a.contactId() == b.contactId() && a.containerId() == b.containerId();
     };

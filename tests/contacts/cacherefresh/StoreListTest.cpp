@@ -92,6 +92,59 @@ TEST(CacheKeyOrderTest, ComparesContainersOnlyBetweenEqualContacts)
               0);
 }
 
+// Listings of a few runs in key order are merged, others sorted: either way
+// the result is the sorted list with the first of equal keys kept.
+TEST(StoreListOrderTest, SortsAnyListingAndKeepsTheFirstOfEqualKeys)
+{
+    const auto entry = [](const QString &contact, const QString &container, int order) {
+        RefreshObj made;
+        made.setContactId(contact);
+        made.setContainerId(container);
+        made.setHash(QString::number(order));
+        return made;
+    };
+    const auto sortedWhole = [](QList<RefreshObj> entries) {
+        std::stable_sort(entries.begin(), entries.end(), CacheKeyOrder::lessThan<RefreshObj>);
+        QStringList out;
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            if (i == 0 || CacheKeyOrder::lessThan(entries.at(i - 1), entries.at(i)))
+                out.append(entries.at(i).contactId() + QLatin1Char('/') + entries.at(i).containerId() + QLatin1Char('#')
+                           + entries.at(i).hash());
+        }
+        return out;
+    };
+    const auto sortedUnique = [](QList<RefreshObj> entries) {
+        RefreshStoreList::sortUnique(entries);
+        QStringList out;
+        for (const RefreshObj &made : entries)
+            out.append(made.contactId() + QLatin1Char('/') + made.containerId() + QLatin1Char('#') + made.hash());
+        return out;
+    };
+    // Three containers with the same contacts, each container in key order,
+    // and one contact listed twice: a few runs to merge.
+    QStringList texts = awkwardTexts;
+    std::sort(texts.begin(), texts.end(),
+              [](const QString &a, const QString &b) { return CacheKeyOrder::compareTexts(a, b) < 0; });
+    QList<RefreshObj> fewRuns;
+    int order = 0;
+    for (const QString &container : {QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c")}) {
+        for (const QString &text : std::as_const(texts))
+            fewRuns.append(entry(text, container, ++order));
+    }
+    fewRuns.append(entry(QStringLiteral("zz"), QStringLiteral("a"), ++order));
+    fewRuns.append(entry(QStringLiteral("zz"), QStringLiteral("a"), ++order));
+    fewRuns.append(entry(QStringLiteral("zz"), QStringLiteral("b"), ++order));
+    // The same texts in an order with a descent at nearly every step.
+    QList<RefreshObj> manyRuns;
+    for (qsizetype i = fewRuns.size() - 1; i >= 0; --i)
+        manyRuns.append(fewRuns.at((i * 7) % fewRuns.size()));
+    for (const QList<RefreshObj> &listing : {fewRuns, manyRuns}) {
+        const QStringList expected = sortedWhole(listing);
+        EXPECT_EQ(sortedUnique(listing), expected);
+        EXPECT_EQ(expected.size(), fewRuns.size() - 1);
+    }
+}
+
 TEST_F(StoreListTest, LinkedContactsStandOncePerContainerAndTheirOtherCardsAsIndividuals)
 {
     writeSmallTree();
