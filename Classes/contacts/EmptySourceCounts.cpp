@@ -74,6 +74,25 @@ void EmptySourceCounts::counterEmptySource(const QString &containerId, qint64 mo
     counterEmptySourceLocked(containerId, mode);
 }
 
+void EmptySourceCounts::add(const EmptySourceCounts &other)
+{
+    QStringList sources;
+    QList<qint64> counts;
+    {
+        QMutexLocker lock(&other.m_mutex);
+        sources = other.m_sources;
+        counts = other.m_counts;
+    }
+    QMutexLocker lock(&m_mutex);
+    for (qsizetype i = 0; i < sources.size(); ++i) {
+        const qsizetype index = StoredFormats::binarySearchAlpha(m_sources, 0, sources.at(i));
+        if (index != StoredFormats::notFound)
+            m_counts[index] += counts.at(i);
+        else
+            m_counts.insert(StoredFormats::binarySearchAlpha(m_sources, 1, sources.at(i)), counts.at(i));
+    }
+}
+
 void EmptySourceCounts::counterEmptySourceLocked(const QString &containerId, qint64 mode)
 {
     const qsizetype index = StoredFormats::binarySearchAlpha(m_sources, 0, containerId);

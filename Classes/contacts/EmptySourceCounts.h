@@ -28,6 +28,8 @@ public:
     void countEmptySources(const PersonObj &person, const QString &container, qint64 mode,
                            const ContainersModel &model);
     void counterEmptySource(const QString &containerId, qint64 mode);
+    // Adds counts made apart (by one thread of a load) to these.
+    void add(const EmptySourceCounts &other);
 
 private:
     void counterEmptySourceLocked(const QString &containerId, qint64 mode);

@@ -83,6 +83,14 @@ QString SqlStatement::text(int column) const
     return QString::fromUtf8(bytes, sqlite3_column_bytes(m_statement, column));
 }
 
+QByteArrayView SqlStatement::utf8(int column) const
+{
+    if (!m_statement)
+        return QByteArrayView();
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    return bytes ? QByteArrayView(bytes, sqlite3_column_bytes(m_statement, column)) : QByteArrayView();
+}
+
 qint64 SqlStatement::integer(int column) const
 {
     return m_statement ? sqlite3_column_int64(m_statement, column) : 0;

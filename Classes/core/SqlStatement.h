@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 
@@ -37,6 +38,9 @@ public:
     // Column readers for the current row; NULL reads as "" and 0.
     QString text(int column) const;
     qint64 integer(int column) const;
+    // The column's UTF-8 bytes as SQLite holds them, valid until the next
+    // step or reset; a null view for NULL.
+    QByteArrayView utf8(int column) const;
 
 private:
     sqlite3_stmt *m_statement = nullptr;

@@ -10,8 +10,15 @@
 #include "core/Database.h"
 #include "core/SqlStatement.h"
 #include "core/StoredFormats.h"
+#include "list/ListRows.h"
 
 #include <sqlite3.h>
+
+#include <chrono>
+#include <cstdint>
+#include <future>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -41,45 +48,95 @@ enum Column {
 
 constexpr qint64 individualCardType = 2;
 
+constexpr int columnCount = contactTypeColumn + 1;
+constexpr std::uint64_t integerColumns =
+    (std::uint64_t(1) << kindColumn) | (std::uint64_t(1) << profilePhotoColumn) | (std::uint64_t(1) << contactTypeColumn);
+
 // Checked between rows; a statement over tens of thousands of rows then
 // stops soon after a cancel.
 constexpr qsizetype cancelCheckEvery = 256;
 
-// Fills a record constructed in place at the end of the list: a record is
-// large, and building it elsewhere to move it there would touch it twice.
-void fillRecordOfRow(PersonObj &person, const QString &personId, const SqlStatement &row, ToolBox *toolBox)
+// Fills a record constructed in place in the list: a record is large, and
+// building it elsewhere to move it there would touch it twice.
+void fillRecordOfRow(PersonObj &person, const ListRows &rows, qsizetype row, ToolBox *toolBox)
 {
     person.setToolBox(toolBox);
     person.setNrType(1);
-    person.setPersonId(personId);
-    person.setSortFirstName(row.text(sortFirstNameColumn));
-    person.setSortLastName(row.text(sortLastNameColumn));
-    QString displayName = row.text(displayNameColumn);
+    person.setPersonId(rows.text(row, personIdColumn));
+    person.setSortFirstName(rows.text(row, sortFirstNameColumn));
+    person.setSortLastName(rows.text(row, sortLastNameColumn));
+    QString displayName = rows.text(row, displayNameColumn);
     person.setDisplayFirstName(displayName);
     person.setDisplayLastName(std::move(displayName));
     NameObj &names = person.names();
-    names.setFirstName(row.text(firstNameColumn));
-    names.setLastName(row.text(lastNameColumn));
-    names.setNickname(row.text(nicknameColumn));
-    names.setDepartment(row.text(departmentColumn));
-    names.setCompany(row.text(companyColumn));
-    person.setIsPerson(row.integer(kindColumn) == 0);
-    person.setProfilePhoto(row.integer(profilePhotoColumn));
-    person.setLabelPhone(row.text(labelPhoneColumn));
-    person.setValuePhone(row.text(valuePhoneColumn));
-    person.setSearchPhone(row.text(searchPhoneColumn));
-    person.setLabelMail(row.text(labelMailColumn));
-    person.setValueMail(row.text(valueMailColumn));
-    person.setAddress(row.text(addressColumn));
-    person.setNotes(row.text(notesColumn));
-    person.setContactType(row.integer(contactTypeColumn));
+    names.setFirstName(rows.text(row, firstNameColumn));
+    names.setLastName(rows.text(row, lastNameColumn));
+    names.setNickname(rows.text(row, nicknameColumn));
+    names.setDepartment(rows.text(row, departmentColumn));
+    names.setCompany(rows.text(row, companyColumn));
+    person.setIsPerson(rows.integer(row, kindColumn) == 0);
+    person.setProfilePhoto(rows.integer(row, profilePhotoColumn));
+    person.setLabelPhone(rows.text(row, labelPhoneColumn));
+    person.setValuePhone(rows.text(row, valuePhoneColumn));
+    person.setSearchPhone(rows.text(row, searchPhoneColumn));
+    person.setLabelMail(rows.text(row, labelMailColumn));
+    person.setValueMail(rows.text(row, valueMailColumn));
+    person.setAddress(rows.text(row, addressColumn));
+    person.setNotes(rows.text(row, notesColumn));
+    person.setContactType(rows.integer(row, contactTypeColumn));
 }
 
-// Holds the connection's own lock while one row is stepped to and read.
+// What the records of every run are made with; lives as long as the read.
+struct RecordMaking
+{
+    const ListLoad::Settings &settings;
+    ContactServices &services;
+    ToolBox *toolBox;
+    std::shared_ptr<const ContainersModel> model;
+    QStringList modelContainerIds;
+};
+
+// Makes the records of one run of rows in their places. The rows of a
+// contact held by several containers are neighbours within one run and
+// merge into its record. Runs of one read may be made on several threads
+// at once: each counts into its own counts and adds them up at the end.
+void makeRecords(const RecordMaking &making, const ListRows &rows, PersonObj *persons, SectionKeys::Entry *entries)
+{
+    const ContainersModel &model = *making.model;
+    Memberships &memberships = making.services.memberships();
+    EmptySourceCounts emptySources;
+    // Memberships count members per row; the load counts per contact later.
+    VdMemberCounts perRow = making.settings.vdGroups;
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        const qint32 position = rows.position(row);
+        PersonObj &person = persons[position];
+        const QString containerId = rows.text(row, containerIdColumn);
+        const QString vdGroups = rows.text(row, vdGroupsColumn);
+        if (row > 0 && rows.position(row - 1) == position) {
+            if (containerId == making.settings.preferredContainer)
+                person.setContainerId(containerId);
+            emptySources.countEmptySources(person, QString(), 0, model);
+            person.arrayContainer().append(containerId);
+            memberships.addGroupsToPersonObj(person, vdGroups, perRow);
+            person.removeDuplicateGroups();
+            emptySources.countEmptySources(person, QString(), 1, model);
+            continue;
+        }
+        fillRecordOfRow(person, rows, row, making.toolBox);
+        person.setIndPerson(position);
+        PersonFields::addContainer(containerId, person, making.modelContainerIds);
+        memberships.addGroupsToPersonObj(person, vdGroups, perRow);
+        emptySources.countEmptySources(person, QString(), 1, model);
+        QString sortName = making.settings.sortByLastName ? person.sortLastName() : person.sortFirstName();
+        entries[position] = SectionKeys::Entry{std::move(sortName), person.personId(), position};
+    }
+    making.services.emptySourceCounts().add(emptySources);
+}
+
+// Holds the connection's own lock while one row is stepped to and copied.
 // Every column read would otherwise take and release it (the shared
 // connection is serialised), a few dozen times per row; re-entering it from
-// the thread that holds it is cheap. It is let go before the row's record is
-// worked on, so no other lock is ever taken while it is held.
+// the thread that holds it is cheap.
 class ConnectionHold
 {
 public:
@@ -88,63 +145,149 @@ public:
     {
         sqlite3_mutex_enter(m_mutex);
     }
-    ~ConnectionHold() { release(); }
+    ~ConnectionHold() { sqlite3_mutex_leave(m_mutex); }
     ConnectionHold(const ConnectionHold &) = delete;
     ConnectionHold &operator=(const ConnectionHold &) = delete;
-
-    void release()
-    {
-        if (m_mutex)
-            sqlite3_mutex_leave(m_mutex);
-        m_mutex = nullptr;
-    }
 
 private:
     sqlite3_mutex *m_mutex;
 };
 
-// Hands the complete records over to the follower in runs, and waits for
-// its work whenever the records could move: before the list outgrows its
-// room and when the read ends, on every way out.
-class FollowerFeed
+// Collects the rows as they are stepped to, gives each the position of its
+// contact's record, and hands them over in runs of complete contacts: to
+// the follower, whose threads make the records, or, without one, makes them
+// at once. With a follower the places of the records are made on a thread
+// of their own while the first rows are read; runs wait until they are
+// ready. Waits for the follower whenever the records could move (before the
+// lists grow and when the read ends, on every way out).
+class RowRuns
 {
 public:
-    FollowerFeed(ListLoad::Follower *follower, const QList<PersonObj> &persons)
-        : m_follower(follower)
-        , m_persons(persons)
+    RowRuns(const RecordMaking &making, ListLoad::Result &result, ListLoad::Follower *follower, qsizetype expected)
+        : m_making(making)
+        , m_result(result)
+        , m_follower(follower)
     {
-    }
-    ~FollowerFeed()
-    {
+        const auto makePlaces = [&result, expected] {
+            result.persons.resize(expected);
+            result.entries.resize(expected);
+        };
         if (m_follower)
-            m_follower->wait();
+            m_places = std::async(std::launch::async, makePlaces);
+        else
+            makePlaces();
     }
-    FollowerFeed(const FollowerFeed &) = delete;
-    FollowerFeed &operator=(const FollowerFeed &) = delete;
+    ~RowRuns() { settle(); }
+    RowRuns(const RowRuns &) = delete;
+    RowRuns &operator=(const RowRuns &) = delete;
 
-    // Before a record is added: every record so far is complete.
-    void beforeNewRecord()
+    void add(const SqlStatement &statement)
     {
-        if (!m_follower)
-            return;
-        if (m_persons.size() - m_handed >= ListLoad::followerRun)
-            handAll();
-        if (m_persons.size() == m_persons.capacity())
-            m_follower->wait();
+        const QByteArrayView personId = statement.utf8(personIdColumn);
+        if (m_position < m_runFrom || personId != QByteArrayView(m_personId)) {
+            // A new contact: every contact before it is complete.
+            if (m_position + 1 - m_runFrom >= ListLoad::followerRun)
+                closeRun();
+            ++m_position;
+            m_personId.assign(personId.begin(), personId.end());
+        }
+        m_rows.append(statement, qint32(m_position));
     }
-    // After the last row.
-    void handAll()
+    // After the last row; the number of contacts.
+    qsizetype finish()
     {
-        if (!m_follower || m_handed == m_persons.size())
-            return;
-        m_follower->recordsComplete(m_persons.constData(), m_persons.capacity(), m_handed, m_persons.size());
-        m_handed = m_persons.size();
+        closeRun();
+        placesReady(true);
+        handOverPending();
+        settle();
+        return m_handedTo;
+    }
+    // After a cancel; the contacts whose records were made.
+    qsizetype stop()
+    {
+        settle();
+        return m_handedTo;
     }
 
 private:
+    struct Run
+    {
+        std::shared_ptr<const ListRows> rows;
+        qsizetype to = 0;
+    };
+
+    void closeRun()
+    {
+        if (m_rows.size() == 0)
+            return;
+        ListRows next(columnCount, integerColumns);
+        next.reserve(m_rows.size() + m_rows.size() / 8, m_rows.textBytes() + m_rows.textBytes() / 8);
+        m_pending.push_back(Run{std::make_shared<const ListRows>(std::exchange(m_rows, std::move(next))),
+                                m_position + 1});
+        m_runFrom = m_position + 1;
+        if (placesReady(false))
+            handOverPending();
+    }
+    bool placesReady(bool wait)
+    {
+        if (!m_places.valid())
+            return true;
+        if (!wait && m_places.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return false;
+        m_places.get();
+        return true;
+    }
+    void handOverPending()
+    {
+        for (Run &run : m_pending) {
+            makeRoomFor(run.to);
+            handOver(std::move(run.rows), std::exchange(m_handedTo, run.to), run.to);
+        }
+        m_pending.clear();
+    }
+    void handOver(std::shared_ptr<const ListRows> rows, qsizetype from, qsizetype to)
+    {
+        PersonObj *persons = m_result.persons.data();
+        SectionKeys::Entry *entries = m_result.entries.data();
+        const RecordMaking &making = m_making;
+        if (!m_follower) {
+            makeRecords(making, *rows, persons, entries);
+            return;
+        }
+        m_follower->rowsRead([&making, rows, persons, entries] { makeRecords(making, *rows, persons, entries); },
+                             persons, m_result.persons.size(), from, to);
+    }
+    // Rows beyond the count taken before the statement (another writer on
+    // the connection in between) grow the lists, once nobody writes in them.
+    void makeRoomFor(qsizetype count)
+    {
+        if (count <= m_result.persons.size())
+            return;
+        if (m_follower)
+            m_follower->wait();
+        const qsizetype room = count + m_result.persons.size() / 4 + ListLoad::followerRun;
+        m_result.persons.resize(room);
+        m_result.entries.resize(room);
+    }
+    void settle()
+    {
+        if (m_places.valid())
+            m_places.get();
+        if (m_follower)
+            m_follower->wait();
+    }
+
+    const RecordMaking &m_making;
+    ListLoad::Result &m_result;
     ListLoad::Follower *m_follower;
-    const QList<PersonObj> &m_persons;
-    qsizetype m_handed = 0;
+    std::future<void> m_places;
+    ListRows m_rows{columnCount, integerColumns};
+    std::vector<Run> m_pending;
+    std::string m_personId;
+    qsizetype m_position = -1;
+    // The first contact of the run being read, and the end of those handed over.
+    qsizetype m_runFrom = 0;
+    qsizetype m_handedTo = 0;
 };
 
 } // namespace
@@ -190,60 +333,31 @@ ListLoad::Result ListLoad::read(sqlite3 *db, const Settings &settings, ContactSe
     for (qsizetype i = 0; i < settings.hiddenSources.size(); ++i)
         statement.bind(int(i + 1), settings.hiddenSources.at(i));
 
-    // Room for every row at once: records are large, and moving them
-    // while the list grows would cost more than reading them.
-    const qsizetype expected = rowCount(db);
-    result.persons.reserve(expected);
-    result.entries.reserve(expected);
-
     const std::shared_ptr<const ContainersModel> model = services.containers().model();
-    const QStringList modelContainerIds = model->containerIds();
-    EmptySourceCounts &emptySources = services.emptySourceCounts();
-    Memberships &memberships = services.memberships();
-    // Memberships count members per row; the load counts per contact below.
-    VdMemberCounts perRow = settings.vdGroups;
-
-    FollowerFeed feed(follower, result.persons);
+    const RecordMaking making{settings, services, toolBox, model, model->containerIds()};
+    // A place for every row at once: the records are made in their places,
+    // by several threads, and never move while the read goes on.
+    RowRuns runs(making, result, follower, rowCount(db));
     qsizetype rows = 0;
     for (;;) {
         if (cancel && ++rows % cancelCheckEvery == 0 && cancel->load(std::memory_order_relaxed)) {
             result.cancelled = true;
-            return result;
+            break;
         }
-        ConnectionHold hold(db);
+        const ConnectionHold hold(db);
         if (statement.step() != SQLITE_ROW)
             break;
-        const QString personId = statement.text(personIdColumn);
-        const QString containerId = statement.text(containerIdColumn);
-        const QString vdGroups = statement.text(vdGroupsColumn);
-        const bool sameContact = !result.persons.isEmpty() && result.persons.last().personId() == personId;
-        if (!sameContact) {
-            feed.beforeNewRecord();
-            fillRecordOfRow(result.persons.emplaceBack(), personId, statement, toolBox);
-        }
-        hold.release();
-
-        PersonObj &person = result.persons.last();
-        if (sameContact) {
-            if (containerId == settings.preferredContainer)
-                person.setContainerId(containerId);
-            emptySources.countEmptySources(person, QString(), 0, *model);
-            person.arrayContainer().append(containerId);
-            memberships.addGroupsToPersonObj(person, vdGroups, perRow);
-            person.removeDuplicateGroups();
-            emptySources.countEmptySources(person, QString(), 1, *model);
-            continue;
-        }
-        const qint32 position = qint32(result.persons.size() - 1);
-        person.setIndPerson(position);
-        PersonFields::addContainer(containerId, person, modelContainerIds);
-        memberships.addGroupsToPersonObj(person, vdGroups, perRow);
-        emptySources.countEmptySources(person, QString(), 1, *model);
-        const QString sortName = settings.sortByLastName ? person.sortLastName() : person.sortFirstName();
-        result.entries.append(SectionKeys::Entry{sortName, personId, position});
+        runs.add(statement);
     }
-    feed.handAll();
-    countVdGroupMembers(settings, result);
+    const qsizetype count = result.cancelled ? runs.stop() : runs.finish();
+    // A follower skips the runs it gets after a cancel: their records are
+    // not made.
+    if (cancel && cancel->load(std::memory_order_relaxed))
+        result.cancelled = true;
+    result.persons.resize(count);
+    result.entries.resize(count);
+    if (!result.cancelled)
+        countVdGroupMembers(settings, result);
     return result;
 }
 

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class ContactServices;
@@ -51,22 +52,24 @@ public:
         VdMemberCounts vdGroupMembers;
     };
 
-    // Work done beside the read on the records no later row can change any
-    // more: the read hands each run of them over as it completes, and waits
-    // for that work before the record list could move and before it returns.
+    // Work done beside the read: the read hands each run of rows over as
+    // the contacts in it are complete, and waits for that work before the
+    // record list could move and before it returns.
     class Follower
     {
     public:
         virtual ~Follower() = default;
-        // Records [from, to) of `records` are complete; they stay where they
-        // are until wait() returns. The list has room for `room` records;
-        // it grows only after a wait().
-        virtual void recordsComplete(const PersonObj *records, qsizetype room, qsizetype from, qsizetype to) = 0;
+        // `fill` makes records [from, to) of `records` from the run's rows;
+        // it is called once, on any thread, before any other work on those
+        // records. They stay where they are until wait() returns. The list
+        // has room for `room` records; it grows only after a wait().
+        virtual void rowsRead(const std::function<void()> &fill, const PersonObj *records, qsizetype room,
+                              qsizetype from, qsizetype to) = 0;
         // Returns once all work handed over has ended.
         virtual void wait() = 0;
     };
 
-    // Records handed to a follower at once: small runs keep the work left
+    // Contacts handed to a follower at once: small runs keep the work left
     // after the last row short.
     static constexpr qsizetype followerRun = 256;
 

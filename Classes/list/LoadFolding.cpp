@@ -31,11 +31,12 @@ int LoadFolding::workerCount()
     return count;
 }
 
-void LoadFolding::recordsComplete(const PersonObj *records, qsizetype room, qsizetype from, qsizetype to)
+void LoadFolding::rowsRead(const std::function<void()> &fill, const PersonObj *records, qsizetype room,
+                           qsizetype from, qsizetype to)
 {
     {
         const std::lock_guard lock(m_mutex);
-        m_queue.push_back(Run{records, room, from, to});
+        m_queue.push_back(Run{fill, records, room, from, to});
     }
     // Threads are started as work arrives: a small list needs one at most.
     if (m_workers.size() < std::size_t(workerCount()))
@@ -98,6 +99,9 @@ void LoadFolding::makeRoom(qsizetype room)
 
 bool LoadFolding::fold(const Run &run, const QCollator &collator)
 {
+    if (cancelled())
+        return false;
+    run.fill();
     for (qsizetype i = run.from; i < run.to; ++i) {
         if (cancelled())
             return false;
@@ -113,7 +117,7 @@ bool LoadFolding::fold(const Run &run, const QCollator &collator)
 bool LoadFolding::take(qsizetype count, Made &made)
 {
     wait();
-    if (m_folded != count || count > m_room)
+    if (cancelled() || m_folded != count || count > m_room)
         return false;
     made = std::move(m_made);
     m_made = Made();

@@ -16,10 +16,11 @@
 #include <thread>
 #include <vector>
 
-// Folds the search texts and computes the collation keys of the list's
-// records while the load is still reading: each run of complete records the
-// read hands over is worked on by the other cores, so that after the last
-// row only the sort of ready keys is left.
+// Makes the list's records, folds their search texts and computes their
+// collation keys while the load is still reading: each run of rows the read
+// hands over is worked on by the other cores, so that the reading thread
+// only steps and copies rows and after the last row only the sort of ready
+// keys is left.
 class LoadFolding : public ListLoad::Follower
 {
 public:
@@ -29,7 +30,8 @@ public:
     LoadFolding(const LoadFolding &) = delete;
     LoadFolding &operator=(const LoadFolding &) = delete;
 
-    void recordsComplete(const PersonObj *records, qsizetype room, qsizetype from, qsizetype to) override;
+    void rowsRead(const std::function<void()> &fill, const PersonObj *records, qsizetype room, qsizetype from,
+                  qsizetype to) override;
     void wait() override;
 
     // What is made of each record, in record order.
@@ -41,7 +43,8 @@ public:
         std::vector<char32_t> letters;
     };
     // After the read: what was made of the `count` records. False unless
-    // every one of them was handed over and worked on (a cancelled read).
+    // every one of them was handed over and worked on, and the load was not
+    // cancelled.
     bool take(qsizetype count, Made &made);
 
     // Threads the work is spread over: the cores beside the reading one.
@@ -50,6 +53,7 @@ public:
 private:
     struct Run
     {
+        std::function<void()> fill;
         const PersonObj *records = nullptr;
         qsizetype room = 0;
         qsizetype from = 0;

@@ -14,6 +14,8 @@
 
 #include <QLoggingCategory>
 
+#include <optional>
+
 namespace {
 
 QStringList groupNames(const PersonObj &person)
@@ -75,6 +77,39 @@ protected:
         settings.vdGroups = vdGroups.memberCounts();
         toolBox->contactServices().emptySourceCounts().clear();
         return settings;
+    }
+
+    // What a read of fillThousands() must give.
+    void checkThousands(const ListLoad::Result &result)
+    {
+        ASSERT_FALSE(result.failed);
+        ASSERT_EQ(result.persons.size(), 3000);
+        ASSERT_EQ(result.entries.size(), 3000);
+        for (qsizetype i = 0; i < result.persons.size(); ++i) {
+            const PersonObj &person = result.persons.at(i);
+            const QString id = QStringLiteral("m%1").arg(i, 4, 10, QLatin1Char('0'));
+            SCOPED_TRACE(id.toStdString());
+            ASSERT_EQ(person.personId(), id);
+            EXPECT_EQ(person.indPerson(), i);
+            EXPECT_EQ(person.displayFirstName(), QStringLiteral("Name %1").arg(i, 4, 10, QLatin1Char('0')));
+            EXPECT_EQ(person.notes(), QStringLiteral("note %1").arg(i));
+            const bool held = i % 7 == 0;
+            EXPECT_EQ(person.containerId(), held ? QStringLiteral("work") : QStringLiteral("default"));
+            EXPECT_EQ(person.arrayContainer(), held ? (QStringList{QStringLiteral("default"), QStringLiteral("work")})
+                                                    : QStringList{QStringLiteral("default")});
+            EXPECT_EQ(groupNames(person), held ? QStringList{QStringLiteral("Club")} : QStringList());
+            const SectionKeys::Entry &entry = result.entries.at(i);
+            EXPECT_EQ(entry.position, i);
+            EXPECT_EQ(entry.personId, id);
+            EXPECT_EQ(entry.sortName, i % 500 == 0 ? QStringLiteral("")
+                                                   : QStringLiteral("Name %1").arg(2999 - i, 4, 10, QLatin1Char('0')));
+        }
+        const VdMemberCounts &members = result.vdGroupMembers;
+        EXPECT_EQ(members.members(QStringLiteral("vd991461")), 429);
+        // Contacts in no group count for each of their containers.
+        const EmptySourceCounts &empty = toolBox->contactServices().emptySourceCounts();
+        EXPECT_EQ(empty.countOf(QStringLiteral("default")), 3000 - 429);
+        EXPECT_EQ(empty.countOf(QStringLiteral("work")), 0);
     }
 
     const PersonObj *person(const QString &name) const
@@ -178,40 +213,22 @@ TEST_F(ListLoadTest, AStatementThatCannotBePreparedIsReportedAndLeavesTheListEmp
 
 // Thousands of rows, every seventh contact held by a second container as
 // well: each contact becomes one record at its place in identifier order,
-// its later row merged in, and the counts take every contact once.
+// its later row merged in, and the counts take every contact once; the same
+// whether the records are made by the reading thread or by the folding's
+// threads, several runs at once.
 TEST_F(ListLoadTest, ManyContactsEachOnceInOrderWithTheirLaterRowsMerged)
 {
     const ListLoad::Settings settings = fillThousands();
-    const ListLoad::Result result = ListLoad::read(db(), settings, toolBox->contactServices(), toolBox.get());
-
-    ASSERT_FALSE(result.failed);
-    ASSERT_EQ(result.persons.size(), 3000);
-    ASSERT_EQ(result.entries.size(), 3000);
-    for (qsizetype i = 0; i < result.persons.size(); ++i) {
-        const PersonObj &person = result.persons.at(i);
-        const QString id = QStringLiteral("m%1").arg(i, 4, 10, QLatin1Char('0'));
-        SCOPED_TRACE(id.toStdString());
-        ASSERT_EQ(person.personId(), id);
-        EXPECT_EQ(person.indPerson(), i);
-        EXPECT_EQ(person.displayFirstName(), QStringLiteral("Name %1").arg(i, 4, 10, QLatin1Char('0')));
-        EXPECT_EQ(person.notes(), QStringLiteral("note %1").arg(i));
-        const bool held = i % 7 == 0;
-        EXPECT_EQ(person.containerId(), held ? QStringLiteral("work") : QStringLiteral("default"));
-        EXPECT_EQ(person.arrayContainer(), held ? (QStringList{QStringLiteral("default"), QStringLiteral("work")})
-                                                : QStringList{QStringLiteral("default")});
-        EXPECT_EQ(groupNames(person), held ? QStringList{QStringLiteral("Club")} : QStringList());
-        const SectionKeys::Entry &entry = result.entries.at(i);
-        EXPECT_EQ(entry.position, i);
-        EXPECT_EQ(entry.personId, id);
-        EXPECT_EQ(entry.sortName, i % 500 == 0 ? QStringLiteral("")
-                                               : QStringLiteral("Name %1").arg(2999 - i, 4, 10, QLatin1Char('0')));
+    for (const bool besideTheRead : {false, true}) {
+        SCOPED_TRACE(besideTheRead ? "made beside the read" : "made by the read");
+        toolBox->contactServices().emptySourceCounts().clear();
+        std::optional<LoadFolding> folding;
+        if (besideTheRead)
+            folding.emplace(model->nameDisplaySettings(), SectionKeys::listCollator(), settings.sortByLastName);
+        const ListLoad::Result result = ListLoad::read(db(), settings, toolBox->contactServices(), toolBox.get(),
+                                                       nullptr, {}, folding ? &*folding : nullptr);
+        checkThousands(result);
     }
-    const VdMemberCounts &members = result.vdGroupMembers;
-    EXPECT_EQ(members.members(QStringLiteral("vd991461")), 429);
-    // Contacts in no group count for each of their containers.
-    const EmptySourceCounts &empty = toolBox->contactServices().emptySourceCounts();
-    EXPECT_EQ(empty.countOf(QStringLiteral("default")), 3000 - 429);
-    EXPECT_EQ(empty.countOf(QStringLiteral("work")), 0);
 }
 
 namespace {
@@ -224,13 +241,15 @@ public:
     {
         qsizetype from = 0;
         qsizetype to = 0;
-        // Containers of each record at the moment it was handed over.
+        // Containers of each record as its run made it.
         QList<qsizetype> containers;
     };
 
-    void recordsComplete(const PersonObj *records, qsizetype room, qsizetype from, qsizetype to) override
+    void rowsRead(const std::function<void()> &fill, const PersonObj *records, qsizetype room, qsizetype from,
+                  qsizetype to) override
     {
         EXPECT_GE(room, to);
+        fill();
         Run run{from, to, {}};
         for (qsizetype i = from; i < to; ++i)
             run.containers.append(records[i].arrayContainer().size());
@@ -245,10 +264,10 @@ public:
 
 } // namespace
 
-// Records reach a follower in runs, in order, each once and only when no
-// later row can change it any more (the contacts on both sides of a run's
-// end have a third row, read after the record was started); the read waits
-// for the follower before it returns.
+// Rows reach a follower in runs of whole contacts, in order, each once (the
+// contacts on both sides of a run's end have a third row, read after their
+// first ones): what a run makes is the finished record. The read waits for
+// the follower before it returns.
 TEST_F(ListLoadTest, AFollowerGetsEveryRecordOnceWhenCompleteAndIsWaitedFor)
 {
     const ListLoad::Settings settings = fillThousands();
