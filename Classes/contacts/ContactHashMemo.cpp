@@ -1,16 +1,39 @@
 #include "contacts/ContactHashMemo.h"
 
-const QString *ContactHashMemo::find(ContactKeys keys, bool unified, const QString &identifier,
-                                     quint64 revision) const
+const QString *ContactHashMemo::find(ContactKeys keys, bool unified, const QString &identifier, quint64 revision)
 {
     // Revision 0 is a contact the store gave no revision: nothing to trust.
     if (keys != m_keys || revision == 0)
         return nullptr;
-    const Entries &entries = unified ? m_unified : m_cards;
-    const auto it = entries.constFind(identifier);
-    if (it == entries.constEnd() || it->revision != revision)
+    Entries &entries = unified ? m_unified : m_cards;
+    const auto it = entries.find(identifier);
+    if (it == entries.end() || it->revision != revision)
         return nullptr;
+    it->listing = m_listingNumber;
     return &it->hash;
+}
+
+void ContactHashMemo::endListing(ContactKeys keys, const Entries &unifiedMade, const Entries &cardsMade)
+{
+    if (keys != m_keys) {
+        // Nothing known could be found with other keys.
+        replace(keys, unifiedMade, cardsMade);
+        return;
+    }
+    const auto notFound = [this](Entries::iterator it) { return it->listing != m_listingNumber; };
+    m_unified.removeIf(notFound);
+    m_cards.removeIf(notFound);
+    const auto join = [this](Entries &entries, const Entries &made) {
+        for (auto it = made.cbegin(); it != made.cend(); ++it) {
+            Entry entry = it.value();
+            entry.listing = m_listingNumber;
+            entries.insert(it.key(), entry);
+        }
+    };
+    join(m_unified, unifiedMade);
+    join(m_cards, cardsMade);
+    m_storeRevision = 0;
+    m_listing.clear();
 }
 
 void ContactHashMemo::replace(ContactKeys keys, Entries unified, Entries cards)

@@ -13,6 +13,10 @@
 // stays, the contact is the same and so is its hash, so a refresh neither
 // fetches nor hashes it again. Unified contacts and individual cards are
 // kept apart, and the hashes hold only for the keys they were made with.
+// A listing marks the hashes it finds still true in place, and only the
+// contacts it did not find leave when it ends: most listings find almost
+// every contact unchanged, and rebuilding the whole table of hashes for
+// each cost as much as the rest of the listing.
 // Also keeps the whole last listing with the store revision it was made at:
 // while the store has not changed at all, that listing is the answer. Not
 // thread-safe: one refresh at a time uses it.
@@ -23,14 +27,21 @@ public:
     {
         quint64 revision = 0;
         QString hash;
+        // The last listing that found the contact at this revision.
+        quint64 listing = 0;
     };
     using Entries = QHash<QString, Entry>;
 
-    // The hash of the contact at this revision, fetched with these keys;
-    // null when it is not known.
-    const QString *find(ContactKeys keys, bool unified, const QString &identifier, quint64 revision) const;
-    // Takes what one listing of the store found, dropping every contact it
-    // did not see.
+    // A listing of the store starts; what it finds is marked as found.
+    void beginListing() { ++m_listingNumber; }
+    // The hash of the contact at this revision, fetched with these keys,
+    // marked as found by the listing; null when it is not known.
+    const QString *find(ContactKeys keys, bool unified, const QString &identifier, quint64 revision);
+    // A listing that found every contact ended: what it did not find goes,
+    // and the hashes it made for the others join (every contact it found
+    // is then known).
+    void endListing(ContactKeys keys, const Entries &unifiedMade, const Entries &cardsMade);
+    // Takes these hashes alone.
     void replace(ContactKeys keys, Entries unified, Entries cards);
     // Adds hashes of unified contacts computed elsewhere (a whole caching),
     // keeping what is known of individual cards when the keys are the same.
@@ -49,6 +60,7 @@ private:
     ContactKeys m_keys;
     Entries m_unified;
     Entries m_cards;
+    quint64 m_listingNumber = 0;
     bool m_withLinkedCards = false;
     quint64 m_storeRevision = 0;
     QList<RefreshObj> m_listing;

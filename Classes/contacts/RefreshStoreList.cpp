@@ -40,7 +40,7 @@ bool failed(const StoreError &error, RefreshStoreList::Result &result)
 class Side
 {
 public:
-    Side(bool unified, ContactKeys keys, const ContactHashMemo *memo, const std::atomic<bool> *stop)
+    Side(bool unified, ContactKeys keys, ContactHashMemo *memo, const std::atomic<bool> *stop)
         : m_unified(unified), m_keys(keys), m_memo(memo), m_stop(stop)
     {
     }
@@ -54,7 +54,6 @@ public:
         const QString *hash = m_memo ? m_memo->find(m_keys, m_unified, revision.identifier, revision.revision) : nullptr;
         if (hash) {
             entry.setHash(*hash);
-            m_seen.insert(revision.identifier, {revision.revision, *hash});
         } else {
             m_waiting[revision.identifier].append(m_entries.size());
         }
@@ -64,11 +63,7 @@ public:
 
     // Room for this many more entries, so that the list and the hashes seen
     // do not grow step by step over tens of thousands of contacts.
-    void reserve(qsizetype more)
-    {
-        m_entries.reserve(m_entries.size() + more);
-        m_seen.reserve(m_seen.size() + more);
-    }
+    void reserve(qsizetype more) { m_entries.reserve(m_entries.size() + more); }
 
     // No hash can be known: the contacts are better fetched with the listing.
     bool knowsNothing() const { return !m_memo || m_memo->knowsNothing(m_keys); }
@@ -142,26 +137,27 @@ public:
                 continue;
             for (const qsizetype index : *waiting)
                 m_entries[index].setHash(hash);
-            m_seen.insert(contact.identifier(), {contact.revision(), hash});
+            m_made.insert(contact.identifier(), {contact.revision(), hash});
         }
         if (!m_waiting.isEmpty())
             m_entries.removeIf([](const RefreshObj &entry) { return entry.hash().isEmpty(); });
         return std::move(m_entries);
     }
 
-    ContactHashMemo::Entries takeSeen() { return std::move(m_seen); }
+    // The hashes made for contacts the memo did not know.
+    const ContactHashMemo::Entries &made() const { return m_made; }
 
 private:
     bool m_unified;
     ContactKeys m_keys;
-    const ContactHashMemo *m_memo;
+    ContactHashMemo *m_memo;
     const std::atomic<bool> *m_stop;
     QList<RefreshObj> m_entries;
     QHash<QString, QList<qsizetype>> m_waiting;
     QList<StoreContact> m_fetched;
     QSet<QString> m_fetchedIds;
     std::vector<QString> m_hashes;
-    ContactHashMemo::Entries m_seen;
+    ContactHashMemo::Entries m_made;
 };
 
 // Every unified contact once per container that holds one of its cards. A
@@ -266,6 +262,8 @@ RefreshStoreList::Result RefreshStoreList::build(const ContactStore &store, Cont
     const QList<StoreContainer> containers = store.containersMatchingPredicate(ContainerPredicate::all(), &error);
     if (failed(error, result))
         return result;
+    if (memo)
+        memo->beginListing();
     Side unified(true, keys, memo, stop);
     if (!listUnified(store, containers, keys, unified, result)) {
         result.complete = false;
@@ -303,7 +301,7 @@ RefreshStoreList::Result RefreshStoreList::build(const ContactStore &store, Cont
                    std::back_inserter(result.entries), CacheKeyOrder::lessThan<RefreshObj>);
     }
     if (memo) {
-        memo->replace(keys, unified.takeSeen(), linked.takeSeen());
+        memo->endListing(keys, unified.made(), linked.made());
         // A change during the listing may be half in it: such a listing
         // stands for no revision of the store.
         const quint64 revisionAfter = store.storeRevision();
