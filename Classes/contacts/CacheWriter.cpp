@@ -375,6 +375,21 @@ QList<CacheObj> CacheWriter::readCacheKeys() const
     return rows;
 }
 
+CacheWriter::TableStamp CacheWriter::tableStamp() const
+{
+    TableStamp stamp;
+    sqlite3 *db = m_database.database();
+    if (!db || !sqlite3_get_autocommit(db))
+        return stamp;
+    SqlStatement version(db, QStringLiteral("pragma data_version"));
+    if (!version.isPrepared() || version.step() != SQLITE_ROW)
+        return stamp;
+    stamp.dataVersion = version.integer(0);
+    stamp.changes = sqlite3_total_changes64(db);
+    stamp.rolledBack = m_database.rolledBackTransactions();
+    return stamp;
+}
+
 std::optional<CacheObj> CacheWriter::readCacheRow(const QString &personId, const QString &containerId) const
 {
     SqlStatement select(m_database.database(),

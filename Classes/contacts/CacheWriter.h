@@ -115,6 +115,21 @@ public:
     // The same rows with only what a refresh compares: the key, the hash,
     // the contact type and the display name.
     QList<CacheObj> readCacheKeys() const;
+    // What tells whether the table may have changed between two moments:
+    // the rows written or deleted through the program's connection, the
+    // commits of other connections and the transactions rolled back. Rows
+    // read right after one stamp are the rows at the moment of an equal
+    // later one. Invalid inside a transaction, whose writes may still be
+    // undone uncounted. Any thread.
+    struct TableStamp
+    {
+        qint64 changes = -1;
+        qint64 dataVersion = -1;
+        quint64 rolledBack = 0;
+        bool valid() const { return changes >= 0 && dataVersion >= 0; }
+        bool operator==(const TableStamp &) const = default;
+    };
+    TableStamp tableStamp() const;
     // One whole row; none when the key has none.
     std::optional<CacheObj> readCacheRow(const QString &personId, const QString &containerId) const;
     // Main thread. Deletes the row of the key; false when the statement failed.

@@ -21,9 +21,11 @@
 #include "core/GlobalLoc.h"
 
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <sqlite3.h>
+#include <future>
 #include <thread>
 
 namespace {
@@ -83,6 +85,16 @@ struct ContactRefresh::Run
     Outcome outcome;
 };
 
+// The table as read while a request waited, with the stamp taken right
+// before the read.
+struct ContactRefresh::TableAhead
+{
+    CacheWriter::TableStamp stamp;
+    QList<CacheObj> rows;
+    std::promise<void> read;
+    std::shared_future<void> ready = read.get_future().share();
+};
+
 ContactRefresh::ContactRefresh(ToolBox &toolBox, CacheWriter &writer, AonArray &aonArray, QObject *parent)
     : QObject(parent),
       m_toolBox(toolBox),
@@ -97,6 +109,7 @@ ContactRefresh::~ContactRefresh()
     delete m_timerRefreshLaunch;
     m_timerRefreshLaunch = nullptr;
     WorkerDrain::finish(m_threadRefresh);
+    WorkerDrain::finish(m_threadTableAhead);
 }
 
 void ContactRefresh::onMain(const std::function<void()> &fn)
@@ -135,6 +148,7 @@ void ContactRefresh::cnContactStoreDidChange()
     if (m_timerRefreshLaunch || m_requestScheduled)
         return;
     m_requestScheduled = true;
+    readTableAhead();
     QTimer::singleShot(changeDelayMs, this, [this] {
         m_requestScheduled = false;
         handleRefreshContacts();
@@ -147,6 +161,7 @@ void ContactRefresh::handleRefreshContacts()
         return;
     if (StoredFormats::getUserDefaultsInt(disableRefreshAfterCacheKey) == 1) {
         StoredFormats::writeUserDefaultsIntValue(disableRefreshAfterCacheKey, 0);
+        dropTableAhead();
         return;
     }
     m_timerRefreshLaunch = new QTimer(this);
@@ -183,6 +198,7 @@ void ContactRefresh::refreshLaunch()
     };
     if (m_toolBox.optKeyAtStart()) {
         dropTimer();
+        dropTableAhead();
         return;
     }
     if (m_toolBox.loadThreadExecuting() || !m_toolBox.addressBookReady()) {
@@ -204,10 +220,46 @@ void ContactRefresh::refreshLaunch()
     startThread();
 }
 
+void ContactRefresh::readTableAhead()
+{
+    // The table does not depend on the store: it is read while the request
+    // waits for the store's changes to settle, instead of after. Only for a
+    // refresh that compares keys (the run's first reads whole rows), and not
+    // while a refresh runs, whose writes would make it stale at once.
+    if (m_tableAhead || m_refreshThreadExecuting.load() || !m_toolBox.refreshOriginalDone()
+        || m_rebuildIndex.load() || stopping())
+        return;
+    auto ahead = std::make_shared<TableAhead>();
+    ahead->stamp = m_writer.tableStamp();
+    if (!ahead->stamp.valid())
+        return;
+    QThread *thread = QThread::create([this, ahead] {
+        ahead->rows = m_writer.readCacheKeys();
+        ahead->read.set_value();
+    });
+    thread->setObjectName(QStringLiteral("contact table read-ahead"));
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    m_tableAhead = std::move(ahead);
+    m_threadTableAhead = thread;
+    thread->start(QThread::NormalPriority);
+}
+
+void ContactRefresh::dropTableAhead()
+{
+    // Tens of thousands of rows are freed on a pool thread, once read.
+    if (std::shared_ptr<TableAhead> ahead = std::exchange(m_tableAhead, nullptr))
+        QThreadPool::globalInstance()->start([ahead] { ahead->ready.wait(); });
+}
+
+bool ContactRefresh::tableReadAhead() const
+{
+    return m_tableAhead && m_tableAhead->ready.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 void ContactRefresh::startThread()
 {
     m_refreshThreadExecuting.store(true);
-    QThread *thread = QThread::create([this] { refreshThread(); });
+    QThread *thread = QThread::create([this, ahead = std::exchange(m_tableAhead, nullptr)] { refreshThread(ahead); });
     thread->setObjectName(QStringLiteral("contact refresh"));
     // The thread ends on its own; nobody waits for it.
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
@@ -217,7 +269,7 @@ void ContactRefresh::startThread()
 
 // The refresh thread -------------------------------------------------------------------
 
-void ContactRefresh::refreshThread()
+void ContactRefresh::refreshThread(std::shared_ptr<TableAhead> ahead)
 {
     Run run;
     m_arrayCache.clear();
@@ -244,9 +296,7 @@ void ContactRefresh::refreshThread()
     // The table is read while the store is; neither waits for the other.
     // Only a refresh that builds the address index from the rows needs them
     // whole; a rewrite reads its own row.
-    std::thread tableReader([this, &run] {
-        m_arrayCache = run.buildsIndex ? m_writer.readFromCacheDb() : m_writer.readCacheKeys();
-    });
+    std::thread tableReader([this, &run, ahead = std::move(ahead)] { readTable(run, ahead); });
     const RefreshStoreList::Result storeList = RefreshStoreList::build(*run.store, run.keys, true, &m_hashMemo, &m_stopping);
     tableReader.join();
 
@@ -283,6 +333,19 @@ void ContactRefresh::refreshThread()
     if (!stopping())
         refreshContainers(run);
     finish(run);
+}
+
+void ContactRefresh::readTable(Run &run, const std::shared_ptr<TableAhead> &ahead)
+{
+    if (ahead && !run.buildsIndex) {
+        ahead->ready.wait();
+        // Unchanged since it was read: those are the rows a read now would give.
+        if (ahead->stamp == m_writer.tableStamp()) {
+            m_arrayCache = std::move(ahead->rows);
+            return;
+        }
+    }
+    m_arrayCache = run.buildsIndex ? m_writer.readFromCacheDb() : m_writer.readCacheKeys();
 }
 
 void ContactRefresh::refreshContainers(Run &run)

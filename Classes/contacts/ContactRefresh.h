@@ -82,6 +82,10 @@ public:
     bool idle() const;
     // A request is waiting to be made (the short delay after a notification).
     bool requestScheduled() const { return m_requestScheduled; }
+    // Main thread. The table was read during a request's wait and is ready
+    // for the refresh that follows (which takes it only while the table is
+    // still as it was read).
+    bool tableReadAhead() const;
     qint64 counterModi() const { return m_counterModi.load(); }
 
     // How long after a refresh whose writes failed it is tried again.
@@ -107,10 +111,14 @@ Q_SIGNALS:
 
 private:
     struct Run;
+    struct TableAhead;
 
     void refreshLaunch();
+    void readTableAhead();
+    void dropTableAhead();
     void startThread();
-    void refreshThread();
+    void refreshThread(std::shared_ptr<TableAhead> ahead);
+    void readTable(Run &run, const std::shared_ptr<TableAhead> &ahead);
     void refreshContainers(Run &run);
     void buildIndexFromRows(Run &run);
     void merge(Run &run, const QList<RefreshObj> &storeList);
@@ -143,6 +151,10 @@ private:
     bool m_requestScheduled = false;
     std::atomic<bool> m_refreshThreadExecuting{false};
     QPointer<QThread> m_threadRefresh;
+    // The table read during the wait after a notification, for the next
+    // refresh; main thread.
+    std::shared_ptr<TableAhead> m_tableAhead;
+    QPointer<QThread> m_threadTableAhead;
     // Read by the refresh thread while it runs; emptied at its start and end.
     QList<CacheObj> m_arrayCache;
     std::atomic<qint64> m_counterModi{0};

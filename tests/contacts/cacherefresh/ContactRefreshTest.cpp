@@ -168,6 +168,42 @@ TEST_F(ContactRefreshTest, CardsMovedBetweenBooksKeepOneIndexEntryEach)
     }
 }
 
+// The table is read while a request waits for the store's changes to
+// settle. A write of the program's own that lands after that read and before
+// the refresh makes the read stale: the refresh reads the table again
+// instead of missing the write.
+TEST_F(ContactRefreshTest, ARowWrittenWhileARequestWaitsIsNotMissed)
+{
+    writeSmallTree();
+    startToolBox();
+    refreshNow();
+    toolBox->setIsAppForeground(true);
+    settle();
+
+    // A list load holds the request back until the write has landed.
+    toolBox->setLoadThreadExecuting(true);
+    removeCard(QStringLiteral("default"), QStringLiteral("ben"));
+    ASSERT_TRUE(vendaro::test::waitUntil([this] { return refresh().tableReadAhead(); }));
+    exec(QStringLiteral("delete from tableCache2 where personId='anna'"));
+    toolBox->setLoadThreadExecuting(false);
+    ContactRefresh::Outcome outcome;
+    ASSERT_TRUE(waitForRefreshEnd(10000, &outcome));
+    EXPECT_EQ(outcome.deleted, 1);
+    EXPECT_EQ(outcome.inserted, 1);
+    EXPECT_EQ(keys(), (QStringList{QStringLiteral("anna default 0"), QStringLiteral("dora work 0"),
+                                   QStringLiteral("linked default 1"), QStringLiteral("linked work 1"),
+                                   QStringLiteral("linked@work/linked.vcf work 2")}));
+
+    // Nothing written meanwhile: the refresh takes the rows read ahead and
+    // ends with the same table as a refresh that reads them itself.
+    removeCard(QStringLiteral("work"), QStringLiteral("dora"));
+    ASSERT_TRUE(waitForRefreshEnd(10000, &outcome));
+    EXPECT_EQ(outcome.deleted, 1);
+    EXPECT_EQ(outcome.inserted + outcome.changed, 0);
+    EXPECT_EQ(keys(), (QStringList{QStringLiteral("anna default 0"), QStringLiteral("linked default 1"),
+                                   QStringLiteral("linked work 1"), QStringLiteral("linked@work/linked.vcf work 2")}));
+}
+
 // A hash the first caching offers stands for the contact at its revision:
 // the refresh compares it with the row instead of hashing the contact.
 TEST_F(ContactRefreshTest, TheRefreshComparesWithTheHashesTheCachingOffered)
