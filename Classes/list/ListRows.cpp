@@ -12,7 +12,7 @@ ListRows::ListRows(int columnCount, std::uint64_t integerColumns)
 
 void ListRows::reserve(qsizetype rows, qsizetype textBytes)
 {
-    m_text.reserve(textBytes);
+    m_text.reserve(std::size_t(textBytes));
     m_cells.reserve(std::size_t(rows) * std::size_t(m_columnCount));
     m_integers.reserve(std::size_t(rows) * std::size_t(std::popcount(m_integerColumns)));
     m_positions.reserve(std::size_t(rows));
@@ -33,7 +33,7 @@ void ListRows::append(const SqlStatement &statement, qint32 position)
             continue;
         }
         m_cells.push_back(Cell{qint32(m_text.size()), qint32(bytes.size())});
-        m_text.append(bytes);
+        m_text.append(bytes.data(), std::size_t(bytes.size()));
     }
 }
 
@@ -44,7 +44,7 @@ QString ListRows::text(qsizetype row, int column) const
         return QStringLiteral("");
     // Never a null view, so that an empty text stays an empty (not a null)
     // string, as the statement would give it.
-    return QString::fromUtf8(QByteArrayView(m_text.constData() + at.at, at.length));
+    return QString::fromUtf8(QByteArrayView(m_text.data() + at.at, at.length));
 }
 
 qint64 ListRows::integer(qsizetype row, int column) const

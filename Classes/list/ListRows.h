@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class SqlStatement;
@@ -21,7 +21,7 @@ public:
 
     // Room for `rows` rows with `textBytes` bytes of text in all.
     void reserve(qsizetype rows, qsizetype textBytes);
-    qsizetype textBytes() const { return m_text.size(); }
+    qsizetype textBytes() const { return qsizetype(m_text.size()); }
 
     // Copies the statement's current row.
     void append(const SqlStatement &statement, qint32 position);
@@ -47,7 +47,7 @@ private:
 
     int m_columnCount;
     std::uint64_t m_integerColumns;
-    QByteArray m_text;
+    std::string m_text;
     std::vector<Cell> m_cells;
     std::vector<qint64> m_integers;
     std::vector<qint32> m_positions;
