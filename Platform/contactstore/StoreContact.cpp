@@ -7,6 +7,9 @@
 #include <QIODevice>
 #include <QtAlgorithms>
 
+#include <algorithm>
+#include <cstring>
+
 // What few cards have, kept apart and made on first write, so a card
 // without them carries one empty pointer instead of their empty fields.
 class StoreContactRare : public QSharedData
@@ -418,4 +421,382 @@ QByteArray StoreContact::archivedData() const
         }
     }
     return bytes;
+}
+
+namespace {
+
+// The packed form: a header (available keys, type, image flags, which
+// fields follow), then each present field in a fixed order. Numbers are
+// variable-length; a text is its length and kind (absent, Latin-1 or
+// UTF-16) followed by its characters, so most texts take a byte per
+// character and an empty text stays apart from an absent one.
+enum PackedField : quint32 {
+    PackedTexts = 1u << 0,
+    PackedBirthday = 1u << 1,
+    PackedPhones = 1u << 2,
+    PackedEmails = 1u << 3,
+    PackedPostal = 1u << 4,
+    PackedImagePath = 1u << 5,
+    PackedFingerprint = 1u << 6,
+    PackedNonGregorian = 1u << 7,
+    PackedDates = 1u << 8,
+    PackedUrls = 1u << 9,
+    PackedRelations = 1u << 10,
+    PackedSocial = 1u << 11,
+    PackedIm = 1u << 12,
+    PackedImageData = 1u << 13,
+};
+
+enum : quint8 { ImageFlagHas = 1, ImageFlagHeld = 2 };
+
+constexpr ContactKeys textKeys()
+{
+    return ContactKeys(ContactKey::NamePrefix) | ContactKey::GivenName | ContactKey::MiddleName
+           | ContactKey::FamilyName | ContactKey::PreviousFamilyName | ContactKey::NameSuffix | ContactKey::Nickname
+           | ContactKey::PhoneticGivenName | ContactKey::PhoneticMiddleName | ContactKey::PhoneticFamilyName
+           | ContactKey::PhoneticOrganizationName | ContactKey::OrganizationName | ContactKey::DepartmentName
+           | ContactKey::JobTitle | ContactKey::Note;
+}
+enum : quint64 { TextAbsent = 0, TextLatin1 = 1, TextUtf16 = 2 };
+
+class Packer
+{
+public:
+    QByteArray bytes;
+
+    void number(quint64 v)
+    {
+        while (v >= 0x80) {
+            bytes.append(char(v | 0x80));
+            v >>= 7;
+        }
+        bytes.append(char(v));
+    }
+    void signedNumber(qint64 v) { number((quint64(v) << 1) ^ quint64(v >> 63)); }
+
+    void text(const QString &s)
+    {
+        if (s.isNull()) {
+            number(TextAbsent);
+            return;
+        }
+        const qsizetype n = s.size();
+        const auto *u = reinterpret_cast<const char16_t *>(s.utf16());
+        const bool latin1 = std::all_of(u, u + n, [](char16_t c) { return c < 0x100; });
+        number((quint64(n) << 2) | (latin1 ? TextLatin1 : TextUtf16));
+        if (latin1) {
+            const qsizetype at = bytes.size();
+            bytes.resize(at + n);
+            for (qsizetype i = 0; i < n; ++i)
+                bytes[at + i] = char(u[i]);
+        } else {
+            bytes.append(reinterpret_cast<const char *>(u), n * 2);
+        }
+    }
+    void data(const QByteArray &b)
+    {
+        number(b.isNull() ? 0 : (quint64(b.size()) << 1) | 1);
+        bytes.append(b);
+    }
+    void date(const DateComponents &d)
+    {
+        signedNumber(d.year);
+        signedNumber(d.month);
+        signedNumber(d.day);
+        text(d.calendar);
+    }
+    void value(const QString &s) { text(s); }
+    void value(const DateComponents &d) { date(d); }
+    void value(const PostalAddress &a)
+    {
+        text(a.street);
+        text(a.city);
+        text(a.state);
+        text(a.postalCode);
+        text(a.country);
+        text(a.isoCountryCode);
+    }
+    void value(const SocialProfile &p)
+    {
+        text(p.service);
+        text(p.username);
+        text(p.urlString);
+        text(p.userIdentifier);
+    }
+    void value(const InstantMessageAddress &a)
+    {
+        text(a.service);
+        text(a.username);
+    }
+    template <typename T>
+    void list(const QList<LabeledValue<T>> &l)
+    {
+        number(quint64(l.size()));
+        for (const auto &lv : l) {
+            text(lv.label);
+            value(lv.value);
+        }
+    }
+};
+
+// Reads what Packer wrote; with keep false a field is passed over without
+// building its values.
+class Unpacker
+{
+public:
+    Unpacker(const QByteArray &b)
+        : p(reinterpret_cast<const uchar *>(b.constData()))
+        , end(p + b.size())
+    {
+    }
+
+    quint64 number()
+    {
+        quint64 v = 0;
+        for (int shift = 0; p < end && shift < 64; shift += 7) {
+            const uchar c = *p++;
+            v |= quint64(c & 0x7f) << shift;
+            if (!(c & 0x80))
+                break;
+        }
+        return v;
+    }
+    qint64 signedNumber()
+    {
+        const quint64 v = number();
+        return qint64(v >> 1) ^ -qint64(v & 1);
+    }
+    QString text(bool keep = true)
+    {
+        const quint64 head = number();
+        const quint64 kind = head & 3;
+        if (kind == TextAbsent)
+            return QString();
+        const qsizetype n = qsizetype(head >> 2);
+        const qsizetype size = kind == TextLatin1 ? n : n * 2;
+        const uchar *at = take(size);
+        if (!keep || !at)
+            return QString();
+        if (n == 0)
+            return QString(QLatin1StringView("", qsizetype(0)));
+        if (kind == TextLatin1)
+            return QString::fromLatin1(reinterpret_cast<const char *>(at), n);
+        QString s(n, Qt::Uninitialized);
+        memcpy(s.data(), at, size_t(size));
+        return s;
+    }
+    QByteArray data(bool keep = true)
+    {
+        const quint64 head = number();
+        if (!(head & 1))
+            return QByteArray();
+        const qsizetype n = qsizetype(head >> 1);
+        const uchar *at = take(n);
+        if (!keep || !at)
+            return QByteArray();
+        return n == 0 ? QByteArray("") : QByteArray(reinterpret_cast<const char *>(at), n);
+    }
+    DateComponents date(bool keep = true)
+    {
+        DateComponents d;
+        d.year = int(signedNumber());
+        d.month = int(signedNumber());
+        d.day = int(signedNumber());
+        d.calendar = text(keep);
+        return keep ? d : DateComponents();
+    }
+    void value(QString &s, bool keep) { s = text(keep); }
+    void value(DateComponents &d, bool keep) { d = date(keep); }
+    void value(PostalAddress &a, bool keep)
+    {
+        a.street = text(keep);
+        a.city = text(keep);
+        a.state = text(keep);
+        a.postalCode = text(keep);
+        a.country = text(keep);
+        a.isoCountryCode = text(keep);
+    }
+    void value(SocialProfile &v, bool keep)
+    {
+        v.service = text(keep);
+        v.username = text(keep);
+        v.urlString = text(keep);
+        v.userIdentifier = text(keep);
+    }
+    void value(InstantMessageAddress &a, bool keep)
+    {
+        a.service = text(keep);
+        a.username = text(keep);
+    }
+    template <typename T>
+    void list(QList<LabeledValue<T>> &l, bool keep)
+    {
+        const quint64 n = number();
+        if (keep)
+            l.reserve(qsizetype(std::min<quint64>(n, quint64(end - p))));
+        for (quint64 i = 0; i < n && p < end; ++i) {
+            LabeledValue<T> lv;
+            lv.label = text(keep);
+            value(lv.value, keep);
+            if (keep)
+                l.append(std::move(lv));
+        }
+    }
+
+private:
+    // The next size bytes, or null when fewer are left.
+    const uchar *take(qsizetype size)
+    {
+        if (size < 0 || end - p < size) {
+            p = end;
+            return nullptr;
+        }
+        const uchar *at = p;
+        p += size;
+        return at;
+    }
+
+    const uchar *p;
+    const uchar *end;
+};
+
+} // namespace
+
+QByteArray StoreContact::packed() const
+{
+    const StoreContactData &o = *d;
+    const StoreContactRare &r = o.rareOrEmpty();
+    quint32 fields = 0;
+    const auto mark = [&fields](bool present, PackedField f) {
+        if (present)
+            fields |= f;
+    };
+    mark(!o.texts.isEmpty(), PackedTexts);
+    mark(o.birthday != DateComponents(), PackedBirthday);
+    mark(!o.phoneNumbers.isEmpty(), PackedPhones);
+    mark(!o.emailAddresses.isEmpty(), PackedEmails);
+    mark(!o.postalAddresses.isEmpty(), PackedPostal);
+    mark(!o.imageCardPath.isNull(), PackedImagePath);
+    mark(o.imageFingerprint != 0, PackedFingerprint);
+    mark(r.nonGregorianBirthday != DateComponents(), PackedNonGregorian);
+    mark(!r.dates.isEmpty(), PackedDates);
+    mark(!r.urlAddresses.isEmpty(), PackedUrls);
+    mark(!r.contactRelations.isEmpty(), PackedRelations);
+    mark(!r.socialProfiles.isEmpty(), PackedSocial);
+    mark(!r.instantMessageAddresses.isEmpty(), PackedIm);
+    mark(!r.imageData.isNull(), PackedImageData);
+
+    Packer w;
+    w.number(o.available.toInt());
+    w.number(quint64(o.type));
+    w.number((o.hasImage ? ImageFlagHas : 0) | (o.imageHeld ? ImageFlagHeld : 0));
+    w.number(fields);
+    if (fields & PackedTexts) {
+        w.number(quint64(o.texts.size()));
+        for (const StoreContactData::Text &t : o.texts) {
+            w.number(t.bit);
+            w.text(t.value);
+        }
+    }
+    if (fields & PackedBirthday)
+        w.date(o.birthday);
+    if (fields & PackedPhones)
+        w.list(o.phoneNumbers);
+    if (fields & PackedEmails)
+        w.list(o.emailAddresses);
+    if (fields & PackedPostal)
+        w.list(o.postalAddresses);
+    if (fields & PackedImagePath)
+        w.text(o.imageCardPath);
+    if (fields & PackedFingerprint)
+        w.number(o.imageFingerprint);
+    if (fields & PackedNonGregorian)
+        w.date(r.nonGregorianBirthday);
+    if (fields & PackedDates)
+        w.list(r.dates);
+    if (fields & PackedUrls)
+        w.list(r.urlAddresses);
+    if (fields & PackedRelations)
+        w.list(r.contactRelations);
+    if (fields & PackedSocial)
+        w.list(r.socialProfiles);
+    if (fields & PackedIm)
+        w.list(r.instantMessageAddresses);
+    if (fields & PackedImageData)
+        w.data(r.imageData);
+    w.bytes.squeeze();
+    return w.bytes;
+}
+
+StoreContact StoreContact::fromPacked(const QByteArray &packed, ContactKeys keys)
+{
+    StoreContact c;
+    StoreContactData *x = c.d.data();
+    x->available = keys;
+    x->modified = {};
+    Unpacker in(packed);
+    in.number(); // the keys the packed contact had: every fetch names its own
+    const auto type = StoreContact::Type(in.number());
+    const quint64 imageFlags = in.number();
+    const quint64 fields = in.number();
+    const auto keep = [keys](ContactKey k) { return keys.testFlag(k); };
+    const bool image = bool(keys & imageKeys());
+    if (keep(ContactKey::ContactType))
+        x->type = type;
+    if (image) {
+        x->hasImage = imageFlags & ImageFlagHas;
+        x->imageHeld = imageFlags & ImageFlagHeld;
+    }
+    if (fields & PackedTexts) {
+        const quint64 n = in.number();
+        if (keys & textKeys())
+            x->texts.reserve(qsizetype(std::min<quint64>(n, 32)));
+        for (quint64 i = 0; i < n; ++i) {
+            const auto bit = quint8(in.number());
+            const bool wanted = keys.testFlag(static_cast<ContactKey>(1u << bit));
+            QString value = in.text(wanted);
+            if (wanted)
+                x->texts.append(StoreContactData::Text{bit, std::move(value)});
+        }
+    }
+    if (fields & PackedBirthday)
+        x->birthday = in.date(keep(ContactKey::Birthday));
+    if (fields & PackedPhones)
+        in.list(x->phoneNumbers, keep(ContactKey::PhoneNumbers));
+    if (fields & PackedEmails)
+        in.list(x->emailAddresses, keep(ContactKey::EmailAddresses));
+    if (fields & PackedPostal)
+        in.list(x->postalAddresses, keep(ContactKey::PostalAddresses));
+    if (fields & PackedImagePath)
+        x->imageCardPath = in.text(image);
+    if (fields & PackedFingerprint) {
+        const quint64 fingerprint = in.number();
+        if (image)
+            x->imageFingerprint = fingerprint;
+    }
+    const quint64 rareFields = PackedNonGregorian | PackedDates | PackedUrls | PackedRelations | PackedSocial
+                               | PackedIm | PackedImageData;
+    if (!(fields & rareFields))
+        return c;
+    QSharedDataPointer<StoreContactRare> rare(new StoreContactRare);
+    StoreContactRare &r = *rare;
+    if (fields & PackedNonGregorian)
+        r.nonGregorianBirthday = in.date(keep(ContactKey::NonGregorianBirthday));
+    if (fields & PackedDates)
+        in.list(r.dates, keep(ContactKey::Dates));
+    if (fields & PackedUrls)
+        in.list(r.urlAddresses, keep(ContactKey::UrlAddresses));
+    if (fields & PackedRelations)
+        in.list(r.contactRelations, keep(ContactKey::ContactRelations));
+    if (fields & PackedSocial)
+        in.list(r.socialProfiles, keep(ContactKey::SocialProfiles));
+    if (fields & PackedIm)
+        in.list(r.instantMessageAddresses, keep(ContactKey::InstantMessageAddresses));
+    if (fields & PackedImageData)
+        r.imageData = in.data(image);
+    if (r.nonGregorianBirthday != DateComponents() || !r.dates.isEmpty() || !r.urlAddresses.isEmpty()
+        || !r.contactRelations.isEmpty() || !r.socialProfiles.isEmpty() || !r.instantMessageAddresses.isEmpty()
+        || !r.imageData.isNull())
+        x->rare = rare;
+    return c;
 }

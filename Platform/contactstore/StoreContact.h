@@ -118,6 +118,13 @@ public:
     void setIdentity(const QString &identifier, bool unified);
     void setRevision(quint64 revision);
     StoreContact withKeys(ContactKeys keys) const;
+    // The store keeps every card's contact in this compact form (one block
+    // of a few hundred bytes instead of a record with a block for each text
+    // and list) and builds a value from it for every fetch. Identity,
+    // revision and modified keys are not part of it.
+    QByteArray packed() const;
+    // The packed contact with only the given keys, like withKeys.
+    static StoreContact fromPacked(const QByteArray &packed, ContactKeys keys);
     void clearModified();
     void setImageSource(const QString &cardPath, quint64 fingerprint);
     quint64 imageFingerprint() const;

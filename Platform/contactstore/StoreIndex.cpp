@@ -32,7 +32,7 @@ void mergeList(StoreContact &into, const StoreContact &more, QList<LabeledValue<
 
 StoreContact mergeCards(const QList<StoreIndex::CardRef> &cards)
 {
-    StoreContact m = cards.first().card->contact;
+    StoreContact m = StoreContact::fromPacked(cards.first().card->contact, allContactKeysMask());
     using Getter = QString (StoreContact::*)() const;
     using Setter = void (StoreContact::*)(const QString &);
     static const QList<QPair<Getter, Setter>> texts = {
@@ -53,7 +53,7 @@ StoreContact mergeCards(const QList<StoreIndex::CardRef> &cards)
         {&StoreContact::note, &StoreContact::setNote},
     };
     for (qsizetype i = 1; i < cards.size(); ++i) {
-        const StoreContact &o = cards.at(i).card->contact;
+        const StoreContact o = StoreContact::fromPacked(cards.at(i).card->contact, allContactKeysMask());
         for (const auto &[get, set] : texts) {
             if ((m.*get)().isEmpty() && !(o.*get)().isEmpty())
                 (m.*set)((o.*get)());
@@ -127,9 +127,9 @@ StoreIndex::CardPtr StoreIndex::parseCard(const QString &folder, const QString &
         card->groupName = result.groupName;
         card->memberUids = result.memberUids;
     } else {
-        card->contact = result.contact;
         if (result.hasPhoto)
-            card->contact.setImageSource(path, result.photoFingerprint);
+            result.contact.setImageSource(path, result.photoFingerprint);
+        card->contact = result.contact.packed();
     }
     return card;
 }
@@ -333,7 +333,8 @@ StoreContact StoreIndex::unifiedContact(const QString &uid, ContactKeys keys) co
     const QList<CardRef> cards = cardsOfUid(uid);
     if (cards.isEmpty())
         return {};
-    StoreContact c = (cards.size() == 1 ? cards.first().card->contact : mergeCards(cards)).withKeys(keys);
+    StoreContact c = cards.size() == 1 ? StoreContact::fromPacked(cards.first().card->contact, keys)
+                                       : mergeCards(cards).withKeys(keys);
     c.setIdentity(uid, true);
     c.setRevision(unifiedRevision(uid));
     return c;
@@ -346,7 +347,7 @@ StoreContact StoreIndex::unifiedContactOf(const CardRef &ref, ContactKeys keys) 
     if (it == m_contactIds.byUid.constEnd() || it->size() != 1)
         return unifiedContact(uid, keys);
     // Most contacts have one card: no need to look it up again.
-    StoreContact c = ref.card->contact.withKeys(keys);
+    StoreContact c = StoreContact::fromPacked(ref.card->contact, keys);
     c.setIdentity(uid, true);
     c.setRevision(unifiedRevision(uid));
     return c;
@@ -354,7 +355,7 @@ StoreContact StoreIndex::unifiedContactOf(const CardRef &ref, ContactKeys keys) 
 
 StoreContact StoreIndex::individualContact(const CardRef &ref, ContactKeys keys) const
 {
-    StoreContact c = ref.card->contact.withKeys(keys);
+    StoreContact c = StoreContact::fromPacked(ref.card->contact, keys);
     c.setIdentity(contactIdentifier(ref), false);
     c.setRevision(ref.card->revision);
     return c;

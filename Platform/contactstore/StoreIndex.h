@@ -34,7 +34,8 @@ public:
         bool isGroup = false;
         QString uid;            // the UID, or the file name's stem
         bool hasUidLine = false;
-        StoreContact contact;   // every key; the photo stays in the file
+        // Every key, packed (StoreContact::packed); the photo stays in the file.
+        QByteArray contact;
         QString groupName;
         QStringList memberUids;
     };

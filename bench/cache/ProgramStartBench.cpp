@@ -5,6 +5,7 @@
 // through a read-only connection beside the program's write-ahead log, so
 // the reading never holds the program up.
 // Run: bench_program_start [--benchmark_filter=...]
+// (VENDARO_BENCH_PROGRAM=<path of another build> to measure that one)
 
 #include "AddressBookGenerator.h"
 
@@ -54,6 +55,14 @@ double statusKb(qint64 pid, const char *field)
     return 0;
 }
 
+// The program built beside this benchmark, or another build of it named by
+// VENDARO_BENCH_PROGRAM, so that two builds can be measured in turns.
+QString programPath()
+{
+    const QString other = qEnvironmentVariable("VENDARO_BENCH_PROGRAM");
+    return other.isEmpty() ? QStringLiteral(VD_PROGRAM_PATH) : other;
+}
+
 // Longer than the list keeps its spare records after a load.
 constexpr int settleMs = 30000;
 
@@ -84,7 +93,7 @@ void BM_ProgramStartToEveryRowCached(benchmark::State &state)
         program.setStandardOutputFile(QProcess::nullDevice());
         QElapsedTimer clock;
         clock.start();
-        program.start(QStringLiteral(VD_PROGRAM_PATH), {});
+        program.start(programPath(), {});
         if (!program.waitForStarted(30000)) {
             state.SkipWithError("the program did not start");
             return;

@@ -88,4 +88,42 @@ TEST(StoreContact, CopiesAndFetchedKeysKeepTheirOwnFields)
     EXPECT_EQ(original.withKeys(allContactKeysMask()).imageData(), QByteArray("\x89PNG photo", 10));
 }
 
+// The store keeps contacts packed: what a fetch builds from the packed form
+// must be what the contact was, key for key, whatever texts it holds.
+TEST(StoreContact, PackedContactGivesBackEveryKeyAsItWas)
+{
+    StoreContact cyrillic = fullContact();
+    cyrillic.setGivenName(QStringLiteral("Иван 😀"));
+    cyrillic.setNote(QString());
+    StoreContact fromCard;
+    fromCard.setFamilyName(QStringLiteral(""));
+    fromCard.setGivenName(QStringLiteral("Ida"));
+    fromCard.setPhoneNumbers({{QString(), QStringLiteral("1")}, {QStringLiteral(""), QString()}});
+    fromCard.setImageSource(QStringLiteral("/books/a/ida.vcf"), 0x8000000000000001ull);
+    fromCard.clearModified();
+    const QList<StoreContact> contacts = {fullContact(), cyrillic, fromCard, StoreContact()};
+    const QList<ContactKeys> keySets = {
+        allContactKeysMask(),
+        ContactKeys(ContactKey::FamilyName) | ContactKey::Dates | ContactKey::EmailAddresses,
+        ContactKeys(ContactKey::GivenName) | ContactKey::ImageDataAvailable | ContactKey::SocialProfiles,
+        ContactKeys(),
+    };
+    for (qsizetype i = 0; i < contacts.size(); ++i) {
+        const QByteArray packed = contacts[i].packed();
+        for (const ContactKeys keys : keySets) {
+            SCOPED_TRACE(testing::Message() << "contact " << i << ", keys " << keys.toInt());
+            const StoreContact expected = contacts[i].withKeys(keys);
+            StoreContact unpacked = StoreContact::fromPacked(packed, keys);
+            // The identity is the store's to set on every fetch.
+            unpacked.setIdentity(expected.identifier(), expected.isUnified());
+            EXPECT_EQ(unpacked.archivedData(), expected.archivedData());
+            EXPECT_EQ(unpacked.availableKeys(), keys);
+            EXPECT_EQ(unpacked.givenName().isNull(), expected.givenName().isNull());
+            EXPECT_EQ(unpacked.familyName().isNull(), expected.familyName().isNull());
+            EXPECT_EQ(unpacked.imageCardPath(), expected.imageCardPath());
+            EXPECT_EQ(unpacked.imageData(), expected.imageData());
+        }
+    }
+}
+
 } // namespace
