@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <future>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -56,9 +58,38 @@ constexpr std::uint64_t integerColumns =
 // stops soon after a cancel.
 constexpr qsizetype cancelCheckEvery = 256;
 
+// Texts that many contacts hold alike (container identifiers, the joined
+// labels of phones and mail addresses): one string for all equal ones of a
+// run of rows instead of one each.
+class SharedTexts
+{
+public:
+    explicit SharedTexts(const ListRows &rows)
+        : m_rows(rows)
+    {
+    }
+    QString text(qsizetype row, int column)
+    {
+        const QByteArrayView bytes = m_rows.utf8(row, column);
+        if (bytes.isEmpty())
+            return m_rows.text(row, column);
+        const std::string_view key(bytes.data(), std::size_t(bytes.size()));
+        auto shared = m_texts.find(key);
+        if (shared == m_texts.end())
+            shared = m_texts.emplace(key, m_rows.text(row, column)).first;
+        return shared->second;
+    }
+
+private:
+    const ListRows &m_rows;
+    // Keyed by the bytes in the rows, which outlive this.
+    std::unordered_map<std::string_view, QString> m_texts;
+};
+
 // Fills a record constructed in place in the list: a record is large, and
 // building it elsewhere to move it there would touch it twice.
-void fillRecordOfRow(PersonObj &person, const ListRows &rows, qsizetype row, ToolBox *toolBox)
+void fillRecordOfRow(PersonObj &person, const ListRows &rows, SharedTexts &shared, qsizetype row,
+                     ToolBox *toolBox)
 {
     person.setToolBox(toolBox);
     person.setNrType(1);
@@ -76,10 +107,10 @@ void fillRecordOfRow(PersonObj &person, const ListRows &rows, qsizetype row, Too
     names.setCompany(rows.text(row, companyColumn));
     person.setIsPerson(rows.integer(row, kindColumn) == 0);
     person.setProfilePhoto(rows.integer(row, profilePhotoColumn));
-    person.setLabelPhone(rows.text(row, labelPhoneColumn));
+    person.setLabelPhone(shared.text(row, labelPhoneColumn));
     person.setValuePhone(rows.text(row, valuePhoneColumn));
     person.setSearchPhone(rows.text(row, searchPhoneColumn));
-    person.setLabelMail(rows.text(row, labelMailColumn));
+    person.setLabelMail(shared.text(row, labelMailColumn));
     person.setValueMail(rows.text(row, valueMailColumn));
     person.setAddress(rows.text(row, addressColumn));
     person.setNotes(rows.text(row, notesColumn));
@@ -107,10 +138,11 @@ void makeRecords(const RecordMaking &making, const ListRows &rows, PersonObj *pe
     EmptySourceCounts emptySources;
     // Memberships count members per row; the load counts per contact later.
     VdMemberCounts perRow = making.settings.vdGroups;
+    SharedTexts shared(rows);
     for (qsizetype row = 0; row < rows.size(); ++row) {
         const qint32 position = rows.position(row);
         PersonObj &person = persons[position];
-        const QString containerId = rows.text(row, containerIdColumn);
+        const QString containerId = shared.text(row, containerIdColumn);
         const QString vdGroups = rows.text(row, vdGroupsColumn);
         if (row > 0 && rows.position(row - 1) == position) {
             if (containerId == making.settings.preferredContainer)
@@ -122,7 +154,7 @@ void makeRecords(const RecordMaking &making, const ListRows &rows, PersonObj *pe
             emptySources.countEmptySources(person, QString(), 1, model);
             continue;
         }
-        fillRecordOfRow(person, rows, row, making.toolBox);
+        fillRecordOfRow(person, rows, shared, row, making.toolBox);
         person.setIndPerson(position);
         PersonFields::addContainer(containerId, person, making.modelContainerIds);
         memberships.addGroupsToPersonObj(person, vdGroups, perRow);

@@ -39,12 +39,16 @@ void ListRows::append(const SqlStatement &statement, qint32 position)
 
 QString ListRows::text(qsizetype row, int column) const
 {
+    const QByteArrayView bytes = utf8(row, column);
+    // A NULL reads as "". Any other view is never null, so that an empty
+    // text stays an empty (not a null) string, as the statement gives it.
+    return bytes.isNull() ? QStringLiteral("") : QString::fromUtf8(bytes);
+}
+
+QByteArrayView ListRows::utf8(qsizetype row, int column) const
+{
     const Cell &at = cell(row, column);
-    if (at.length < 0)
-        return QStringLiteral("");
-    // Never a null view, so that an empty text stays an empty (not a null)
-    // string, as the statement would give it.
-    return QString::fromUtf8(QByteArrayView(m_text.data() + at.at, at.length));
+    return at.length < 0 ? QByteArrayView() : QByteArrayView(m_text.data() + at.at, at.length);
 }
 
 qint64 ListRows::integer(qsizetype row, int column) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
@@ -31,6 +32,9 @@ public:
     // As SqlStatement reads them: NULL reads as "" and 0.
     QString text(qsizetype row, int column) const;
     qint64 integer(qsizetype row, int column) const;
+    // A text column's UTF-8 bytes, valid as long as these rows; a null view
+    // for NULL.
+    QByteArrayView utf8(qsizetype row, int column) const;
 
 private:
     struct Cell
