@@ -1,6 +1,8 @@
 #include "contacts/CacheKeyOrder.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -22,7 +24,19 @@ int CacheKeyOrder::compareTexts(const QString &a, const QString &b)
     const QChar *pa = a.constData();
     const QChar *pb = b.constData();
     const qsizetype common = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < common; ++i) {
+    // Identifiers often share a long start (a prefix, a date): the equal
+    // part is skipped four units at a time, which is most of a refresh's
+    // comparisons of tens of thousands of keys.
+    qsizetype i = 0;
+    for (; i + 4 <= common; i += 4) {
+        std::uint64_t x;
+        std::uint64_t y;
+        std::memcpy(&x, pa + i, sizeof x);
+        std::memcpy(&y, pb + i, sizeof y);
+        if (x != y)
+            break;
+    }
+    for (; i < common; ++i) {
         if (pa[i] == pb[i])
             continue;
         return codePointRank(pa[i].unicode()) < codePointRank(pb[i].unicode()) ? -1 : 1;

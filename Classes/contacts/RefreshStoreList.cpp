@@ -297,7 +297,8 @@ RefreshStoreList::Result RefreshStoreList::build(const ContactStore &store, Cont
         // The few cards of linked contacts join the sorted list in one pass.
         sortUnique(cards);
         result.entries.reserve(entries.size() + cards.size());
-        std::merge(entries.cbegin(), entries.cend(), cards.cbegin(), cards.cend(),
+        std::merge(std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()),
+                   std::make_move_iterator(cards.begin()), std::make_move_iterator(cards.end()),
                    std::back_inserter(result.entries), CacheKeyOrder::lessThan<RefreshObj>);
     }
     if (memo) {

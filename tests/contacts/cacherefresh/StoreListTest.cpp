@@ -18,12 +18,17 @@ namespace {
 
 // Texts on both sides of the places where UTF-16 order and UTF-8 order part:
 // characters above the surrogates (U+E000..U+FFFF) against characters beyond
-// U+FFFF, next to plain ASCII and Latin letters.
+// U+FFFF, next to plain ASCII and Latin letters; and texts that share a long
+// start and part (or end) at every place within and after it.
 const QStringList awkwardTexts = {
     QStringLiteral("a"),          QStringLiteral("Z"),         QStringLiteral(""),
     QStringLiteral("ä"),          QString(QChar(0xE000)),      QString(QChar(0xFFFD)) + QStringLiteral("x"),
     QStringLiteral("\U0001F600"), QStringLiteral("\U00010000"), QStringLiteral("a\U0001F600"),
     QStringLiteral("a") + QChar(0xFF21),
+    QStringLiteral("gen-"),       QStringLiteral("gen-2024"),  QStringLiteral("gen-20240"),
+    QStringLiteral("gen-2023zzz"), QStringLiteral("gen-2024-"), QStringLiteral("gen-2024\U0001F600"),
+    QStringLiteral("gen-2024") + QChar(0xFFFD), QStringLiteral("gen-202") + QChar(0xE000),
+    QStringLiteral("gen-202\U0001F600"), QStringLiteral("gen-x123"),
 };
 
 QStringList sqliteOrder(const QStringList &texts)
@@ -134,10 +139,8 @@ TEST(StoreListOrderTest, SortsAnyListingAndKeepsTheFirstOfEqualKeys)
     fewRuns.append(entry(QStringLiteral("zz"), QStringLiteral("a"), ++order));
     fewRuns.append(entry(QStringLiteral("zz"), QStringLiteral("a"), ++order));
     fewRuns.append(entry(QStringLiteral("zz"), QStringLiteral("b"), ++order));
-    // The same texts in an order with a descent at nearly every step.
-    QList<RefreshObj> manyRuns;
-    for (qsizetype i = fewRuns.size() - 1; i >= 0; --i)
-        manyRuns.append(fewRuns.at((i * 7) % fewRuns.size()));
+    // The same entries backwards: a descent at nearly every step.
+    const QList<RefreshObj> manyRuns(fewRuns.crbegin(), fewRuns.crend());
     for (const QList<RefreshObj> &listing : {fewRuns, manyRuns}) {
         const QStringList expected = sortedWhole(listing);
         EXPECT_EQ(sortedUnique(listing), expected);
