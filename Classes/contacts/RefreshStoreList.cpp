@@ -9,7 +9,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <future>
 #include <iterator>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -160,18 +162,68 @@ private:
     ContactHashMemo::Entries m_made;
 };
 
+// The revisions of the unified contacts of each container, asked for in
+// order on a thread of their own: the store answers one caller at a time,
+// and matching a container's contacts with the remembered hashes needs no
+// store, so the next container is listed meanwhile.
+class RevisionsAhead
+{
+public:
+    struct Listed
+    {
+        QList<ContactRevision> revisions;
+        StoreError error;
+    };
+
+    RevisionsAhead(const ContactStore &store, const QList<StoreContainer> &containers, const Side &side)
+        : m_promises(std::size_t(containers.size()))
+    {
+        for (std::promise<Listed> &promise : m_promises)
+            m_futures.push_back(promise.get_future());
+        m_thread = std::thread([this, &store, containers, &side] {
+            for (qsizetype i = 0; i < containers.size(); ++i) {
+                Listed listed;
+                if (!m_abandoned.load() && !side.stopped())
+                    listed.revisions = store.contactRevisions(ContactPredicate::inContainer(containers.at(i).identifier()),
+                                                              true, &listed.error);
+                m_promises[std::size_t(i)].set_value(std::move(listed));
+            }
+        });
+    }
+    // A listing that ends early leaves the rest unasked.
+    ~RevisionsAhead()
+    {
+        m_abandoned.store(true);
+        m_thread.join();
+    }
+    RevisionsAhead(const RevisionsAhead &) = delete;
+    RevisionsAhead &operator=(const RevisionsAhead &) = delete;
+
+    Listed take(qsizetype index) { return m_futures[std::size_t(index)].get(); }
+
+private:
+    std::vector<std::promise<Listed>> m_promises;
+    std::vector<std::future<Listed>> m_futures;
+    std::atomic<bool> m_abandoned{false};
+    std::thread m_thread;
+};
+
 // Every unified contact once per container that holds one of its cards. A
 // container whose contacts are mostly unknown (the run's first listing) is
 // fetched whole, which is cheaper than finding each by identifier.
 bool listUnified(const ContactStore &store, const QList<StoreContainer> &containers, ContactKeys keys, Side &side,
                  RefreshStoreList::Result &result)
 {
-    for (const StoreContainer &container : containers) {
+    std::optional<RevisionsAhead> ahead;
+    if (!side.knowsNothing())
+        ahead.emplace(store, containers, side);
+    for (qsizetype index = 0; index < containers.size(); ++index) {
+        const StoreContainer &container = containers.at(index);
         if (side.stopped())
             return false;
         StoreError error;
         const ContactPredicate inContainer = ContactPredicate::inContainer(container.identifier());
-        if (side.knowsNothing()) {
+        if (!ahead) {
             const QList<StoreContact> whole = store.unifiedContactsMatchingPredicate(inContainer, keys, &error);
             if (failed(error, result))
                 return false;
@@ -179,9 +231,10 @@ bool listUnified(const ContactStore &store, const QList<StoreContainer> &contain
                 side.addContact(contact, container, 0);
             continue;
         }
-        const QList<ContactRevision> contacts = store.contactRevisions(inContainer, true, &error);
-        if (failed(error, result))
+        const RevisionsAhead::Listed listed = ahead->take(index);
+        if (failed(listed.error, result))
             return false;
+        const QList<ContactRevision> &contacts = listed.revisions;
         qsizetype unknown = 0;
         side.reserve(contacts.size());
         for (const ContactRevision &contact : contacts) {

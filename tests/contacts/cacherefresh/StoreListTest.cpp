@@ -186,13 +186,18 @@ TEST_F(StoreListTest, AFailedFetchMarksTheListIncomplete)
 {
     writeSmallTree();
     ContactStore store(root);
+    // Also a listing that knows every hash.
+    ContactHashMemo memo;
+    ASSERT_TRUE(RefreshStoreList::build(store, allContactKeysMask(), true, &memo).complete);
     ASSERT_TRUE(QDir(root).removeRecursively());
     QFile blocker(root);
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    const RefreshStoreList::Result list = RefreshStoreList::build(store, allContactKeysMask(), true);
-    EXPECT_FALSE(list.complete);
-    EXPECT_FALSE(list.error.isEmpty());
+    for (ContactHashMemo *withMemo : {static_cast<ContactHashMemo *>(nullptr), &memo}) {
+        const RefreshStoreList::Result list = RefreshStoreList::build(store, allContactKeysMask(), true, withMemo);
+        EXPECT_FALSE(list.complete);
+        EXPECT_FALSE(list.error.isEmpty());
+    }
 }
 
 // Remembered hashes must never outlive the cards they were made from: after
