@@ -580,20 +580,31 @@ void ContactRefresh::commitWhenDue(Run &run)
     // deletions) may pass the mark: the commit follows at once.
     if (m_counterModi.load() < commitEvery)
         return;
-    endTransaction(run);
-    onMain([this] { m_toolBox.transaction(QStringLiteral("begin")); });
+    // The commit and the next begin are one trip to the main thread: a
+    // refresh that deletes thousands of rows commits after every batch.
+    QString failure;
+    onMain([this, &failure] {
+        failure = endOnMain();
+        m_toolBox.transaction(QStringLiteral("begin"));
+    });
+    if (!failure.isEmpty())
+        writeFailed(run, failure);
     m_counterModi.store(0);
 }
 
 void ContactRefresh::endTransaction(Run &run)
 {
     QString failure;
-    onMain([this, &failure] {
-        if (!m_toolBox.transaction(QStringLiteral("end")))
-            failure = QStringLiteral("Commit table cache failed: %1").arg(m_toolBox.lastEndFailure());
-    });
+    onMain([this, &failure] { failure = endOnMain(); });
     if (!failure.isEmpty())
         writeFailed(run, failure);
+}
+
+QString ContactRefresh::endOnMain()
+{
+    if (m_toolBox.transaction(QStringLiteral("end")))
+        return {};
+    return QStringLiteral("Commit table cache failed: %1").arg(m_toolBox.lastEndFailure());
 }
 
 void ContactRefresh::finish(Run &run)

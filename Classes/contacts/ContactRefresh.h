@@ -133,6 +133,8 @@ private:
     void countChange(qint64 changes = 1);
     void commitWhenDue(Run &run);
     void endTransaction(Run &run);
+    // Main thread: the failure of the commit, empty when it was saved.
+    QString endOnMain();
     void finish(Run &run);
     // Runs fn on the main thread and waits. This object outlives its
     // thread (the destructor drains it), so fn may use it.
