@@ -200,3 +200,23 @@ TEST_F(CacheWriterTest, RowsAreReadInKeyOrderWithAbsentTextsEmpty)
     }
     EXPECT_EQ(keys, (QStringList{QStringLiteral("a/x/2"), QStringLiteral("a/y/0"), QStringLiteral("b/x/1")}));
 }
+
+// Each identifier given takes the first entry of its person still there, as
+// many times as it is given (a refresh hands over the persons of all its
+// deleted rows at once, a person once per row).
+TEST(AonArrayTest, RemovesTheFirstEntriesOfEachPersonAsOftenAsNamed)
+{
+    AonArray index;
+    for (const auto &[person, container] : {std::pair{"a", "1"}, {"b", "1"}, {"a", "2"}, {"c", "1"}, {"a", "3"}}) {
+        AonObj entry;
+        entry.setPersonId(QString::fromLatin1(person));
+        entry.setContainerId(QString::fromLatin1(container));
+        index.append(entry);
+    }
+    index.removeFirstOfEach({QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("d"),
+                             QStringLiteral("c")});
+    QStringList left;
+    for (const AonObj &kept : index.entries())
+        left.append(kept.personId() + QLatin1Char('/') + kept.containerId());
+    EXPECT_EQ(left, (QStringList{QStringLiteral("b/1"), QStringLiteral("a/3")}));
+}
