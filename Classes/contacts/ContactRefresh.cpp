@@ -12,6 +12,7 @@
 #include "contacts/ContainerSupport.h"
 #include "contacts/ContainersAndGroups.h"
 #include "foundation/Defaults.h"
+#include "foundation/KeptText.h"
 #include "foundation/MainThread.h"
 #include "contacts/RefreshListHost.h"
 #include "contacts/RefreshStoreList.h"
@@ -42,15 +43,18 @@ constexpr int laterRefreshMs = 15000;
 AonObj aonObjOfRow(const CacheObj &row)
 {
     AonObj entry;
-    entry.setPersonId(row.contactId());
-    entry.setContainerId(row.containerId());
-    entry.setDisplayFirstName(row.displayName());
-    entry.setDisplayLastName(row.displayName());
-    entry.setFirstName(row.firstName());
-    entry.setLastName(row.lastName());
-    entry.setNickname(row.nickname());
-    entry.setCompany(row.company());
-    entry.setDepartment(row.department());
+    // Copied: the index outlives the rows, which were read on another
+    // thread among many texts the index does not keep.
+    entry.setPersonId(keptText(row.contactId()));
+    entry.setContainerId(keptText(row.containerId()));
+    const QString displayName = keptText(row.displayName());
+    entry.setDisplayFirstName(displayName);
+    entry.setDisplayLastName(displayName);
+    entry.setFirstName(keptText(row.firstName()));
+    entry.setLastName(keptText(row.lastName()));
+    entry.setNickname(keptText(row.nickname()));
+    entry.setCompany(keptText(row.company()));
+    entry.setDepartment(keptText(row.department()));
     entry.setSearchMail(StoredFormats::searchSeparator + row.searchMail() + StoredFormats::searchSeparator);
     entry.setSearchPhone(StoredFormats::searchSeparator + row.searchPhone() + StoredFormats::searchSeparator);
     return entry;
