@@ -230,7 +230,9 @@ void ContactRefresh::readTableAhead()
     // waits for the store's changes to settle, instead of after. Only for a
     // refresh that compares keys (the run's first reads whole rows), and not
     // while a refresh runs, whose writes would make it stale at once.
-    if (m_tableAhead || m_refreshThreadExecuting.load() || !m_toolBox.refreshOriginalDone()
+    // A read-ahead let go of may still be reading; the destructor waits for
+    // one thread only, so no second one starts before it has ended.
+    if (m_tableAhead || m_threadTableAhead || m_refreshThreadExecuting.load() || !m_toolBox.refreshOriginalDone()
         || m_rebuildIndex.load() || stopping())
         return;
     auto ahead = std::make_shared<TableAhead>();
