@@ -1,6 +1,7 @@
 #include "contactstore/StoreContact.h"
 
 #include "contactstore/ContactCardReader.h"
+#include "contactstore/StoreLabels.h"
 #include "contactstore/VCardText.h"
 
 #include <QDataStream>
@@ -585,6 +586,27 @@ public:
         memcpy(s.data(), at, size_t(size));
         return s;
     }
+    // A label is most often one of the common keys; those are handed out as
+    // the keys themselves, which take no memory of their own, so that whoever
+    // keeps a fetched contact's labels holds no copy of them per contact.
+    QString label(bool keep)
+    {
+        static const QStringList keys = StoreLabels::allKeys();
+        const uchar *start = p;
+        const quint64 head = number();
+        const qsizetype n = qsizetype(head >> 2);
+        if (keep && (head & 3) == TextLatin1 && n >= 0 && n <= end - p) {
+            const QLatin1StringView bytes(reinterpret_cast<const char *>(p), n);
+            for (const QString &key : keys) {
+                if (key == bytes) {
+                    p += n;
+                    return key;
+                }
+            }
+        }
+        p = start;
+        return text(keep);
+    }
     QByteArray data(bool keep = true)
     {
         const quint64 head = number();
@@ -636,7 +658,7 @@ public:
             l.reserve(qsizetype(std::min<quint64>(n, quint64(end - p))));
         for (quint64 i = 0; i < n && p < end; ++i) {
             LabeledValue<T> lv;
-            lv.label = text(keep);
+            lv.label = label(keep);
             value(lv.value, keep);
             if (keep)
                 l.append(std::move(lv));
