@@ -236,10 +236,10 @@ void ContactStorePrivate::runJobs(const QList<Job> &jobs)
             index.removeCard(job.containerId, job.fileName);
             continue;
         }
-        if (!card->error.isEmpty())
+        if (!card->error().isEmpty())
             qWarning("Contact store: skipping %s: %s",
                      qPrintable(FileNameCodec::printable(job.folder + QLatin1Char('/') + job.fileName)),
-                     qPrintable(card->error));
+                     qPrintable(card->error()));
         index.putCard(job.containerId, card);
     }
 }

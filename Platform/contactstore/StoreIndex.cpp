@@ -99,6 +99,18 @@ QString stemOf(const QString &fileName)
 
 } // namespace
 
+const QString &StoreIndex::Card::none()
+{
+    static const QString empty;
+    return empty;
+}
+
+const QStringList &StoreIndex::Card::memberUids() const
+{
+    static const QStringList empty;
+    return rare ? rare->memberUids : empty;
+}
+
 StoreIndex::CardPtr StoreIndex::parseCard(const QString &folder, const QString &fileName, const QByteArray *bytes,
                                           const FileStamp *stamp)
 {
@@ -106,32 +118,69 @@ StoreIndex::CardPtr StoreIndex::parseCard(const QString &folder, const QString &
     card->fileName = fileName;
     card->revision = nextRevision();
     const QString path = folder + QLatin1Char('/') + fileName;
+    QString error;
+    const auto failed = [&] {
+        card->rare = std::make_unique<Card::Rare>();
+        card->rare->error = error;
+        return card;
+    };
     QByteArray data;
     if (bytes) {
         data = *bytes;
         if (stamp)
             card->stamp = *stamp;
-    } else if (!FolderScanner::readFile(path, &data, &card->stamp, &card->error)) {
-        return card;
+    } else if (!FolderScanner::readFile(path, &data, &card->stamp, &error)) {
+        return error.isEmpty() ? card : failed();
     }
     VCardReader::Options options;
     options.keepOriginals = false;
-    const auto vcard = VCardReader::read(data, options, &card->error);
+    const auto vcard = VCardReader::read(data, options, &error);
     if (!vcard)
-        return card;
+        return error.isEmpty() ? card : failed();
     ContactCardReader::Result result = ContactCardReader::read(*vcard, false);
     card->isGroup = result.isGroup;
     card->hasUidLine = !result.uid.isEmpty();
     card->uid = card->hasUidLine ? result.uid : stemOf(fileName);
     if (card->isGroup) {
-        card->groupName = result.groupName;
-        card->memberUids = result.memberUids;
+        card->rare = std::make_unique<Card::Rare>();
+        card->rare->groupName = result.groupName;
+        card->rare->memberUids = result.memberUids;
     } else {
         if (result.hasPhoto)
             result.contact.setImageSource(path, result.photoFingerprint);
         card->contact = result.contact.packed();
     }
     return card;
+}
+
+QList<StoreIndex::CardKey> StoreIndex::UidCards::all() const
+{
+    QList<CardKey> out;
+    if (!first)
+        return out;
+    out.reserve(1 + more.size());
+    out.append(first);
+    out.append(more);
+    return out;
+}
+
+void StoreIndex::UidCards::insert(const CardKey &key)
+{
+    if (!first) {
+        first = key;
+    } else if (key < first) {
+        more.prepend(first);
+        first = key;
+    } else {
+        more.insert(std::lower_bound(more.begin(), more.end(), key), key);
+    }
+}
+
+void StoreIndex::UidCards::remove(const CardKey &key)
+{
+    more.removeAll(key);
+    if (first && first == key)
+        first = more.isEmpty() ? CardKey() : more.takeFirst();
 }
 
 const StoreIndex::Container *StoreIndex::container(const QString &id) const
@@ -147,6 +196,7 @@ void StoreIndex::setContainer(const QString &id, const StoreContainer &info, con
     if (known != m_containers.constEnd() && known->path == path && sameInfo(known->info, info))
         return;
     Container &c = m_containers[id];
+    c.id = id;
     c.info = info;
     c.path = path;
     m_revision = nextRevision();
@@ -159,7 +209,7 @@ void StoreIndex::removeContainer(const QString &id)
         return;
     const auto cards = it->cards;
     for (const CardPtr &card : cards)
-        unlink(id, card);
+        unlink(*it, card);
     m_containers.erase(it);
     m_revision = nextRevision();
 }
@@ -171,9 +221,9 @@ void StoreIndex::putCard(const QString &containerId, const CardPtr &card)
         return;
     const CardPtr old = it->cards.value(card->fileName);
     if (old)
-        unlink(containerId, old);
+        unlink(*it, old);
     it->cards.insert(card->fileName, card);
-    link(containerId, card);
+    link(*it, card);
     m_revision = nextRevision();
 }
 
@@ -185,22 +235,24 @@ void StoreIndex::removeCard(const QString &containerId, const QString &fileName)
     const CardPtr old = it->cards.take(fileName);
     if (!old)
         return;
-    unlink(containerId, old);
+    unlink(*it, old);
     m_revision = nextRevision();
 }
 
 QString StoreIndex::secondaryIdentifier(const QString &uid, const CardKey &key)
 {
-    return uid + QLatin1Char('@') + key.containerId + QLatin1Char('/') + key.fileName;
+    return uid + QLatin1Char('@') + key.container->id + QLatin1Char('/') + key.card->fileName;
 }
 
 void StoreIndex::renameSecondaries(Identities &ids, const QString &uid, const QList<CardKey> &before)
 {
     for (qsizetype i = 1; i < before.size(); ++i)
         ids.secondary.remove(secondaryIdentifier(uid, before.at(i)));
-    const QList<CardKey> now = ids.byUid.value(uid);
-    for (qsizetype i = 1; i < now.size(); ++i)
-        ids.secondary.insert(secondaryIdentifier(uid, now.at(i)), now.at(i));
+    const auto now = ids.byUid.constFind(uid);
+    if (now == ids.byUid.constEnd() || now->isEmpty())
+        return;
+    for (const CardKey &key : now->more)
+        ids.secondary.insert(secondaryIdentifier(uid, key), key);
 }
 
 void StoreIndex::addAlias(Identities &ids, const QString &uid)
@@ -223,67 +275,68 @@ void StoreIndex::removeAlias(Identities &ids, const QString &uid)
         ids.memberAliases.erase(it);
 }
 
-void StoreIndex::link(const QString &containerId, const CardPtr &card)
+void StoreIndex::link(const Container &container, const CardPtr &card)
 {
-    if (!card->error.isEmpty())
+    if (!card->error().isEmpty())
         return;
     Identities &ids = identitiesFor(card->isGroup);
-    ids.revisions.insert(card->uid, nextRevision());
-    QList<CardKey> &list = ids.byUid[card->uid];
-    const CardKey key{containerId, card->fileName, card};
-    if (list.isEmpty()) {
-        list.append(key);
+    UidCards &cards = ids.byUid[card->uid];
+    cards.revision = nextRevision();
+    const CardKey key{&container, card};
+    if (cards.isEmpty()) {
+        cards.first = key;
         addAlias(ids, card->uid);
         return;
     }
-    const QList<CardKey> before = list;
-    list.insert(std::lower_bound(list.begin(), list.end(), key), key);
+    const QList<CardKey> before = cards.all();
+    cards.insert(key);
     renameSecondaries(ids, card->uid, before);
 }
 
-void StoreIndex::unlink(const QString &containerId, const CardPtr &card)
+void StoreIndex::unlink(const Container &container, const CardPtr &card)
 {
-    if (!card->error.isEmpty())
+    if (!card->error().isEmpty())
         return;
     Identities &ids = identitiesFor(card->isGroup);
     const auto it = ids.byUid.find(card->uid);
     if (it == ids.byUid.end())
         return;
-    if (it->size() == 1) {
+    if (it->isSingle()) {
         ids.byUid.erase(it);
-        ids.revisions.remove(card->uid);
         removeAlias(ids, card->uid);
         return;
     }
-    ids.revisions.insert(card->uid, nextRevision());
-    const QList<CardKey> before = *it;
-    it->removeAll(CardKey{containerId, card->fileName, nullptr});
+    it->revision = nextRevision();
+    const QList<CardKey> before = it->all();
+    it->remove(CardKey{&container, card});
     renameSecondaries(ids, card->uid, before);
 }
 
 StoreIndex::CardRef StoreIndex::resolve(const CardKey &key) const
 {
-    const Container *c = container(key.containerId);
-    if (!c)
-        return {};
-    return {c, c->cards.value(key.fileName)};
+    return {key.container, key.card};
+}
+
+quint64 StoreIndex::unifiedRevision(const QString &uid) const
+{
+    const auto it = m_contactIds.byUid.constFind(uid);
+    return it == m_contactIds.byUid.constEnd() ? 0 : it->revision;
 }
 
 QString StoreIndex::identifierOf(const Identities &ids, const CardRef &ref) const
 {
     const QString &uid = ref.card->uid;
-    const auto list = ids.byUid.constFind(uid);
-    const CardKey key{ref.container->info.identifier(), ref.card->fileName, nullptr};
-    if (list == ids.byUid.constEnd() || list->isEmpty() || list->first() == key)
+    const auto cards = ids.byUid.constFind(uid);
+    if (cards == ids.byUid.constEnd() || cards->isEmpty() || cards->first == CardKey{ref.container, ref.card})
         return uid;
-    return secondaryIdentifier(uid, key);
+    return secondaryIdentifier(uid, CardKey{ref.container, ref.card});
 }
 
 StoreIndex::CardRef StoreIndex::cardByIdentifier(const Identities &ids, const QString &identifier) const
 {
     const auto it = ids.byUid.constFind(identifier);
     if (it != ids.byUid.constEnd() && !it->isEmpty())
-        return resolve(it->first());
+        return resolve(it->first);
     const auto sec = ids.secondary.constFind(identifier);
     if (sec != ids.secondary.constEnd())
         return resolve(*sec);
@@ -303,8 +356,10 @@ QString StoreIndex::groupIdentifier(const CardRef &ref) const
 QList<StoreIndex::CardRef> StoreIndex::cardsOfUid(const QString &uid) const
 {
     QList<CardRef> out;
-    const QList<CardKey> list = m_contactIds.byUid.value(uid);
-    for (const CardKey &key : list) {
+    const auto cards = m_contactIds.byUid.constFind(uid);
+    if (cards == m_contactIds.byUid.constEnd())
+        return out;
+    for (const CardKey &key : cards->all()) {
         const CardRef ref = resolve(key);
         if (ref)
             out.append(ref);
@@ -344,7 +399,7 @@ StoreContact StoreIndex::unifiedContactOf(const CardRef &ref, ContactKeys keys) 
 {
     const QString &uid = ref.card->uid;
     const auto it = m_contactIds.byUid.constFind(uid);
-    if (it == m_contactIds.byUid.constEnd() || it->size() != 1)
+    if (it == m_contactIds.byUid.constEnd() || !it->isSingle())
         return unifiedContact(uid, keys);
     // Most contacts have one card: no need to look it up again.
     StoreContact c = StoreContact::fromPacked(ref.card->contact, keys);
@@ -363,7 +418,7 @@ StoreContact StoreIndex::individualContact(const CardRef &ref, ContactKeys keys)
 
 StoreGroup StoreIndex::group(const CardRef &ref) const
 {
-    return StoreGroup(groupIdentifier(ref), ref.card->groupName);
+    return StoreGroup(groupIdentifier(ref), ref.card->groupName());
 }
 
 QList<StoreIndex::CardPtr> StoreIndex::memberCards(const CardRef &group) const
@@ -371,17 +426,21 @@ QList<StoreIndex::CardPtr> StoreIndex::memberCards(const CardRef &group) const
     // The group names its members; the UID index finds their cards without
     // walking the container. A card belongs when the name a group would use
     // for its UID is among the members.
-    const QSet<QString> members(group.card->memberUids.begin(), group.card->memberUids.end());
-    const QString containerId = group.container->info.identifier();
+    const QStringList &memberUids = group.card->memberUids();
+    const QSet<QString> members(memberUids.begin(), memberUids.end());
     QList<CardPtr> found;
     const auto addCardsOf = [&](const QString &uid) {
-        const auto keys = m_contactIds.byUid.constFind(uid);
-        if (keys == m_contactIds.byUid.constEnd() || !members.contains(ContactCardReader::memberUid(uid)))
+        const auto cards = m_contactIds.byUid.constFind(uid);
+        if (cards == m_contactIds.byUid.constEnd() || !members.contains(ContactCardReader::memberUid(uid)))
             return;
-        for (const CardKey &key : *keys) {
-            if (key.card && key.containerId == containerId)
+        const auto add = [&](const CardKey &key) {
+            if (key.card && key.container == group.container)
                 found.append(key.card);
-        }
+        };
+        if (cards->first)
+            add(cards->first);
+        for (const CardKey &key : cards->more)
+            add(key);
     };
     for (const QString &member : members) {
         addCardsOf(member);
@@ -405,12 +464,12 @@ void StoreIndex::matches(const ContactPredicate &predicate, bool unified,
 {
     QSet<QString> seen;
     const auto visit = [&](const Container &c, const CardPtr &card) -> bool {
-        if (!card->error.isEmpty() || card->isGroup)
+        if (!card->error().isEmpty() || card->isGroup)
             return true;
         // Only a UID with several cards can come twice; most have one, and
         // their walk needs no set.
         const auto cardsOfUid = unified ? m_contactIds.byUid.constFind(card->uid) : m_contactIds.byUid.constEnd();
-        if (cardsOfUid != m_contactIds.byUid.constEnd() && cardsOfUid->size() > 1) {
+        if (cardsOfUid != m_contactIds.byUid.constEnd() && !cardsOfUid->more.isEmpty()) {
             if (seen.contains(card->uid))
                 return true;
             seen.insert(card->uid);
@@ -503,8 +562,8 @@ QList<ContactRevision> StoreIndex::furtherCardRevisions() const
     out.reserve(further.size());
     for (const auto &[key, identifier] : std::as_const(further)) {
         const CardRef ref = resolve(key);
-        if (ref && ref.card->error.isEmpty() && !ref.card->isGroup)
-            out.append({identifier, key.containerId, ref.card->revision});
+        if (ref && ref.card->error().isEmpty() && !ref.card->isGroup)
+            out.append({identifier, key.container->id, ref.card->revision});
     }
     return out;
 }
@@ -514,7 +573,7 @@ QList<StoreGroup> StoreIndex::groups(const GroupPredicate &predicate) const
     QList<StoreGroup> out;
     const auto addAll = [&](const Container &c) {
         for (const CardPtr &card : c.cards) {
-            if (card->error.isEmpty() && card->isGroup)
+            if (card->error().isEmpty() && card->isGroup)
                 out.append(group({&c, card}));
         }
     };
@@ -569,8 +628,8 @@ QList<QPair<QString, QString>> StoreIndex::unreadable() const
     QList<QPair<QString, QString>> out;
     for (const Container &c : m_containers) {
         for (const CardPtr &card : c.cards) {
-            if (!card->error.isEmpty())
-                out.append({c.path + QLatin1Char('/') + card->fileName, card->error});
+            if (!card->error().isEmpty())
+                out.append({c.path + QLatin1Char('/') + card->fileName, card->error()});
         }
     }
     return out;

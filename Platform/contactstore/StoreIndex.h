@@ -28,21 +28,37 @@ public:
     struct Card
     {
         QString fileName;
-        FileStamp stamp;
-        QString error;          // not empty: the file could not be read
-        quint64 revision = 0;   // new for every parse
-        bool isGroup = false;
         QString uid;            // the UID, or the file name's stem
-        bool hasUidLine = false;
         // Every key, packed (StoreContact::packed); the photo stays in the file.
         QByteArray contact;
-        QString groupName;
-        QStringList memberUids;
+        FileStamp stamp;
+        quint64 revision = 0;   // new for every parse
+        bool isGroup = false;
+        bool hasUidLine = false;
+
+        // Not empty: the file could not be read.
+        const QString &error() const { return rare ? rare->error : none(); }
+        const QString &groupName() const { return rare ? rare->groupName : none(); }
+        const QStringList &memberUids() const;
+
+        // What only groups and unreadable files have, kept apart so that the
+        // many contact cards carry one empty pointer instead of its fields.
+        struct Rare
+        {
+            QString error;
+            QString groupName;
+            QStringList memberUids;
+        };
+        std::unique_ptr<Rare> rare;
+
+    private:
+        static const QString &none();
     };
     using CardPtr = std::shared_ptr<const Card>;
 
     struct Container
     {
+        QString id;
         StoreContainer info;
         QString path;
         QMap<QString, CardPtr> cards;
@@ -98,25 +114,40 @@ public:
     quint64 revision() const { return m_revision; }
 
 private:
+    // A linked card: its container (whose node stays put while it has cards)
+    // and the card itself. Equal and ordered by container and file name.
     struct CardKey
     {
-        QString containerId;
-        QString fileName;
-        // The card under this key, so that a lookup by UID need not search
-        // its container; not part of the key's identity.
+        const Container *container = nullptr;
         CardPtr card;
-        bool operator==(const CardKey &o) const { return containerId == o.containerId && fileName == o.fileName; }
+        explicit operator bool() const { return bool(card); }
+        bool operator==(const CardKey &o) const
+        {
+            return container == o.container && card->fileName == o.card->fileName;
+        }
         bool operator<(const CardKey &o) const
         {
-            return containerId != o.containerId ? containerId < o.containerId : fileName < o.fileName;
+            return container != o.container ? container->id < o.container->id : card->fileName < o.card->fileName;
         }
+    };
+    // The cards of one UID in store order, with the UID's revision (bumped
+    // whenever a card of it comes or goes). Most UIDs have one card: it is
+    // held in place, and only further cards take a list.
+    struct UidCards
+    {
+        quint64 revision = 0;
+        CardKey first;
+        QList<CardKey> more;
+        bool isEmpty() const { return !first; }
+        bool isSingle() const { return first && more.isEmpty(); }
+        QList<CardKey> all() const;
+        void insert(const CardKey &key);
+        void remove(const CardKey &key);
     };
     struct Identities
     {
-        QHash<QString, QList<CardKey>> byUid;
+        QHash<QString, UidCards> byUid;
         QHash<QString, CardKey> secondary;
-        // Bumped whenever a card of the UID comes or goes.
-        QHash<QString, quint64> revisions;
         // UIDs that a group names differently (see ContactCardReader::
         // memberUid), by the name a group uses.
         QHash<QString, QStringList> memberAliases;
@@ -130,13 +161,13 @@ private:
                  const std::function<bool(const CardRef &)> &found) const;
     QList<CardPtr> memberCards(const CardRef &group) const;
     StoreContact unifiedContactOf(const CardRef &ref, ContactKeys keys) const;
-    quint64 unifiedRevision(const QString &uid) const { return m_contactIds.revisions.value(uid); }
+    quint64 unifiedRevision(const QString &uid) const;
     static void addAlias(Identities &ids, const QString &uid);
     static void removeAlias(Identities &ids, const QString &uid);
     Identities &identitiesFor(bool group) { return group ? m_groupIds : m_contactIds; }
     const Identities &identitiesFor(bool group) const { return group ? m_groupIds : m_contactIds; }
-    void link(const QString &containerId, const CardPtr &card);
-    void unlink(const QString &containerId, const CardPtr &card);
+    void link(const Container &container, const CardPtr &card);
+    void unlink(const Container &container, const CardPtr &card);
     void renameSecondaries(Identities &ids, const QString &uid, const QList<CardKey> &before);
     static QString secondaryIdentifier(const QString &uid, const CardKey &key);
     QString identifierOf(const Identities &ids, const CardRef &ref) const;

@@ -212,11 +212,21 @@ TEST(ContactStore, NamesTheFurtherCardsOfLinkedContactsAsAWalkOfEveryCardWould)
     EXPECT_EQ(further().size(), 2);
     EXPECT_EQ(further(), walked());
 
+    const QByteArray first = storefixture::readFile(root + QStringLiteral("/default/linked-a.vcf"));
     ASSERT_TRUE(QFile::remove(root + QStringLiteral("/default/linked-a.vcf")));
     store.rescan();
     ASSERT_EQ(further().size(), 1);
     EXPECT_TRUE(further().value(0).startsWith(QStringLiteral("LINKED-1@work/linked-b.vcf work ")));
     EXPECT_EQ(further(), walked());
+
+    // A card that comes before the first one takes the UID from it.
+    storefixture::writeFile(root + QStringLiteral("/default/linked-a.vcf"), first);
+    store.rescan();
+    ASSERT_EQ(further().size(), 2);
+    EXPECT_TRUE(further().value(0).startsWith(QStringLiteral("LINKED-1@exchange/linked-c.vcf exchange ")));
+    EXPECT_EQ(further(), walked());
+    EXPECT_EQ(store.containersMatchingPredicate(ContainerPredicate::ofContact(QStringLiteral("LINKED-1"))).value(0).identifier(),
+              QStringLiteral("default"));
 }
 
 TEST(ContactStore, ListsGroupsAndTheirMembers)
