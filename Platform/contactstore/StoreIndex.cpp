@@ -7,6 +7,7 @@
 #include <QSet>
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace {
 
@@ -153,14 +154,34 @@ StoreIndex::CardPtr StoreIndex::parseCard(const QString &folder, const QString &
     return card;
 }
 
+StoreIndex::UidCards::UidCards(const UidCards &o)
+    : revision(o.revision)
+    , first(o.first)
+    , m_further(o.m_further ? std::make_unique<QList<CardKey>>(*o.m_further) : nullptr)
+{
+}
+
+StoreIndex::UidCards &StoreIndex::UidCards::operator=(const UidCards &o)
+{
+    if (this != &o)
+        *this = UidCards(o);
+    return *this;
+}
+
+const QList<StoreIndex::CardKey> &StoreIndex::UidCards::further() const
+{
+    static const QList<CardKey> none;
+    return m_further ? *m_further : none;
+}
+
 QList<StoreIndex::CardKey> StoreIndex::UidCards::all() const
 {
     QList<CardKey> out;
     if (!first)
         return out;
-    out.reserve(1 + more.size());
+    out.reserve(1 + further().size());
     out.append(first);
-    out.append(more);
+    out.append(further());
     return out;
 }
 
@@ -168,19 +189,24 @@ void StoreIndex::UidCards::insert(const CardKey &key)
 {
     if (!first) {
         first = key;
-    } else if (key < first) {
-        more.prepend(first);
-        first = key;
-    } else {
-        more.insert(std::lower_bound(more.begin(), more.end(), key), key);
+        return;
     }
+    if (!m_further)
+        m_further = std::make_unique<QList<CardKey>>();
+    if (key < first)
+        m_further->prepend(std::exchange(first, key));
+    else
+        m_further->insert(std::lower_bound(m_further->begin(), m_further->end(), key), key);
 }
 
 void StoreIndex::UidCards::remove(const CardKey &key)
 {
-    more.removeAll(key);
+    if (m_further)
+        m_further->removeAll(key);
     if (first && first == key)
-        first = more.isEmpty() ? CardKey() : more.takeFirst();
+        first = m_further && !m_further->isEmpty() ? m_further->takeFirst() : CardKey();
+    if (m_further && m_further->isEmpty())
+        m_further.reset();
 }
 
 const StoreIndex::Container *StoreIndex::container(const QString &id) const
@@ -251,7 +277,7 @@ void StoreIndex::renameSecondaries(Identities &ids, const QString &uid, const QL
     const auto now = ids.byUid.constFind(uid);
     if (now == ids.byUid.constEnd() || now->isEmpty())
         return;
-    for (const CardKey &key : now->more)
+    for (const CardKey &key : now->further())
         ids.secondary.insert(secondaryIdentifier(uid, key), key);
 }
 
@@ -439,7 +465,7 @@ QList<StoreIndex::CardPtr> StoreIndex::memberCards(const CardRef &group) const
         };
         if (cards->first)
             add(cards->first);
-        for (const CardKey &key : cards->more)
+        for (const CardKey &key : cards->further())
             add(key);
     };
     for (const QString &member : members) {
@@ -469,7 +495,7 @@ void StoreIndex::matches(const ContactPredicate &predicate, bool unified,
         // Only a UID with several cards can come twice; most have one, and
         // their walk needs no set.
         const auto cardsOfUid = unified ? m_contactIds.byUid.constFind(card->uid) : m_contactIds.byUid.constEnd();
-        if (cardsOfUid != m_contactIds.byUid.constEnd() && !cardsOfUid->more.isEmpty()) {
+        if (cardsOfUid != m_contactIds.byUid.constEnd() && !cardsOfUid->further().isEmpty()) {
             if (seen.contains(card->uid))
                 return true;
             seen.insert(card->uid);

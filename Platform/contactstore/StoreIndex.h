@@ -137,12 +137,24 @@ private:
     {
         quint64 revision = 0;
         CardKey first;
-        QList<CardKey> more;
+
+        UidCards() = default;
+        UidCards(const UidCards &o);
+        UidCards &operator=(const UidCards &o);
+        UidCards(UidCards &&) = default;
+        UidCards &operator=(UidCards &&) = default;
+
         bool isEmpty() const { return !first; }
-        bool isSingle() const { return first && more.isEmpty(); }
+        bool isSingle() const { return first && !m_further; }
+        // The cards after the first, in store order.
+        const QList<CardKey> &further() const;
         QList<CardKey> all() const;
         void insert(const CardKey &key);
         void remove(const CardKey &key);
+
+    private:
+        // Made for the few UIDs with several cards only; never empty.
+        std::unique_ptr<QList<CardKey>> m_further;
     };
     struct Identities
     {
