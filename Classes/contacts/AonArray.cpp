@@ -1,5 +1,7 @@
 #include "contacts/AonArray.h"
 
+#include "foundation/KeptText.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -10,7 +12,7 @@ namespace {
 QList<AonObj>::iterator firstOf(QList<AonObj> &entries, const QString &personId)
 {
     return std::find_if(entries.begin(), entries.end(),
-                        [&personId](const AonObj &entry) { return entry.personId() == personId; });
+                        [&personId](const AonObj &entry) { return entry.personIdEquals(personId); });
 }
 
 } // namespace
@@ -35,7 +37,7 @@ void AonArray::append(const AonObj &entry)
     // would otherwise leave megabytes of room unused for good.
     if (m_entries.size() == m_entries.capacity())
         growTo(m_entries.size() + m_entries.size() / 8 + 64);
-    m_entries.append(entry);
+    m_entries.append(withSharedContainer(entry));
 }
 
 void AonArray::reserveMore(qsizetype count)
@@ -63,16 +65,36 @@ void AonArray::growTo(qsizetype room)
     m_entries.swap(grown);
 }
 
-void AonArray::replaceAll(const QList<AonObj> &entries)
+void AonArray::replaceAll(QList<AonObj> entries)
 {
     QMutexLocker lock(&m_mutex);
-    m_entries = entries;
+    m_containerIds.clear();
+    m_entries = std::move(entries);
+    for (AonObj &entry : m_entries)
+        entry = withSharedContainer(entry);
 }
 
 void AonArray::clear()
 {
     QMutexLocker lock(&m_mutex);
     m_entries.clear();
+    m_containerIds.clear();
+}
+
+AonObj AonArray::withSharedContainer(const AonObj &entry)
+{
+    const QString containerId = entry.containerId();
+    // Null and empty compare equal; each stays as it came.
+    if (containerId.isEmpty())
+        return entry;
+    auto known = m_containerIds.constFind(containerId);
+    if (known == m_containerIds.cend())
+        known = m_containerIds.insert(keptText(containerId));
+    if (known->constData() == containerId.constData())
+        return entry;
+    AonObj shared = entry;
+    shared.setContainerId(*known);
+    return shared;
 }
 
 bool AonArray::updateFirst(const QString &personId, const AonObj &values)
@@ -83,7 +105,7 @@ bool AonArray::updateFirst(const QString &personId, const AonObj &values)
         return false;
     AonObj updated = values;
     updated.setPersonId(found->personId());
-    *found = updated;
+    *found = withSharedContainer(updated);
     return true;
 }
 
@@ -106,8 +128,10 @@ void AonArray::removeFirstOfEach(const QStringList &personIds)
     for (const QString &id : personIds)
         ++toRemove[id];
     QMutexLocker lock(&m_mutex);
-    m_entries.removeIf([&toRemove](const AonObj &entry) {
-        const auto found = toRemove.find(entry.personId());
+    QString personId;
+    m_entries.removeIf([&toRemove, &personId](const AonObj &entry) {
+        entry.personIdInto(personId);
+        const auto found = toRemove.find(personId);
         if (found == toRemove.end() || *found == 0)
             return false;
         --*found;

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QMutex>
+#include <QSet>
 #include <QStringList>
 
 // The address-or-number index of the cached contacts (AonObj entries in
@@ -19,7 +20,7 @@ public:
     // Room for `count` more entries, so that appending them moves nothing:
     // taken by a worker before the main thread appends a batch.
     void reserveMore(qsizetype count);
-    void replaceAll(const QList<AonObj> &entries);
+    void replaceAll(QList<AonObj> entries);
     void clear();
     // The first entry of the person gets every field of `values` except the
     // identifier. False when the person has no entry.
@@ -33,7 +34,11 @@ public:
 private:
     // With the lock held.
     void growTo(qsizetype room);
+    // The entry with the container identifier that the index holds already,
+    // so that tens of thousands of entries share a few texts.
+    AonObj withSharedContainer(const AonObj &entry);
 
     mutable QMutex m_mutex;
     QList<AonObj> m_entries;
+    QSet<QString> m_containerIds;
 };

@@ -258,19 +258,18 @@ void CacheWriter::keepIndex(const CacheRecord &record, const CacheObj *cacheObj)
 
 AonObj CacheWriter::aonObjOfRecord(const CacheRecord &record)
 {
-    AonObj entry;
-    entry.setPersonId(text(record.personId));
-    entry.setContainerId(text(record.containerId));
-    entry.setDisplayFirstName(text(record.displayName));
-    entry.setDisplayLastName(text(record.displayName));
-    entry.setFirstName(text(record.firstName));
-    entry.setLastName(text(record.lastName));
-    entry.setNickname(text(record.nickname));
-    entry.setCompany(text(record.company));
-    entry.setDepartment(text(record.department));
-    entry.setSearchMail(searchable(record.searchMail));
-    entry.setSearchPhone(searchable(record.searchPhone));
-    return entry;
+    AonObj::Texts texts;
+    texts[AonObj::PersonId] = text(record.personId);
+    texts[AonObj::DisplayFirstName] = text(record.displayName);
+    texts[AonObj::DisplayLastName] = text(record.displayName);
+    texts[AonObj::FirstName] = text(record.firstName);
+    texts[AonObj::LastName] = text(record.lastName);
+    texts[AonObj::Nickname] = text(record.nickname);
+    texts[AonObj::Company] = text(record.company);
+    texts[AonObj::Department] = text(record.department);
+    texts[AonObj::SearchPhone] = searchable(record.searchPhone);
+    texts[AonObj::SearchMail] = searchable(record.searchMail);
+    return AonObj(texts, text(record.containerId));
 }
 
 bool CacheWriter::indexFieldsEqual(const CacheObj &row, const CacheRecord &record)

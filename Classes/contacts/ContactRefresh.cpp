@@ -12,7 +12,6 @@
 #include "contacts/ContainerSupport.h"
 #include "contacts/ContainersAndGroups.h"
 #include "foundation/Defaults.h"
-#include "foundation/KeptText.h"
 #include "foundation/MainThread.h"
 #include "contacts/RefreshListHost.h"
 #include "contacts/RefreshStoreList.h"
@@ -42,22 +41,19 @@ constexpr int laterRefreshMs = 15000;
 
 AonObj aonObjOfRow(const CacheObj &row)
 {
-    AonObj entry;
-    // Copied: the index outlives the rows, which were read on another
-    // thread among many texts the index does not keep.
-    entry.setPersonId(keptText(row.contactId()));
-    entry.setContainerId(keptText(row.containerId()));
-    const QString displayName = keptText(row.displayName());
-    entry.setDisplayFirstName(displayName);
-    entry.setDisplayLastName(displayName);
-    entry.setFirstName(keptText(row.firstName()));
-    entry.setLastName(keptText(row.lastName()));
-    entry.setNickname(keptText(row.nickname()));
-    entry.setCompany(keptText(row.company()));
-    entry.setDepartment(keptText(row.department()));
-    entry.setSearchMail(StoredFormats::searchSeparator + row.searchMail() + StoredFormats::searchSeparator);
-    entry.setSearchPhone(StoredFormats::searchSeparator + row.searchPhone() + StoredFormats::searchSeparator);
-    return entry;
+    AonObj::Texts texts;
+    texts[AonObj::PersonId] = row.contactId();
+    texts[AonObj::DisplayFirstName] = row.displayName();
+    texts[AonObj::DisplayLastName] = row.displayName();
+    texts[AonObj::FirstName] = row.firstName();
+    texts[AonObj::LastName] = row.lastName();
+    texts[AonObj::Nickname] = row.nickname();
+    texts[AonObj::Company] = row.company();
+    texts[AonObj::Department] = row.department();
+    texts[AonObj::SearchPhone] = StoredFormats::searchSeparator + row.searchPhone() + StoredFormats::searchSeparator;
+    texts[AonObj::SearchMail] = StoredFormats::searchSeparator + row.searchMail() + StoredFormats::searchSeparator;
+    // The index shares one copy of each container's identifier.
+    return AonObj(texts, row.containerId());
 }
 
 int compare(const CacheObj &row, const RefreshObj &entry)
@@ -404,7 +400,7 @@ void ContactRefresh::buildIndexFromRows(Run &run)
         if (row.contactType() != 2)
             entries.append(aonObjOfRow(row));
     }
-    m_aonArray.replaceAll(entries);
+    m_aonArray.replaceAll(std::move(entries));
 }
 
 void ContactRefresh::merge(Run &run, const QList<RefreshObj> &storeList)
