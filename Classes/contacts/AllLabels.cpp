@@ -7,6 +7,11 @@
 #include "core/GlobalLoc.h"
 #include "contacts/LabelCensusMemo.h"
 #include "core/StoredFormats.h"
+#include "foundation/KeptText.h"
+
+#include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -14,20 +19,40 @@ constexpr qint64 phonesOnly = 1;
 constexpr qint64 emailsOnly = 2;
 constexpr qint64 timingSlot = 10;
 
-LabelCensusMemo::ContactLabels labelsOf(const StoreContact &contact, bool withPhones, bool withEmails)
+// Labels are a handful of texts shared by tens of thousands of contacts:
+// each is kept once.
+const QString &shared(QSet<QString> &texts, const QString &label)
+{
+    auto known = texts.constFind(label);
+    if (known == texts.cend())
+        known = texts.insert(keptText(label));
+    return *known;
+}
+
+LabelCensusMemo::ContactLabels labelsOf(const StoreContact &contact, bool withPhones, bool withEmails,
+                                        QSet<QString> &texts)
 {
     LabelCensusMemo::ContactLabels labels;
     labels.revision = contact.revision();
+    const auto nonEmpty = [](const auto &values) {
+        return std::count_if(values.cbegin(), values.cend(), [](const auto &v) { return !v.value.isEmpty(); });
+    };
+    const qsizetype phones = withPhones ? nonEmpty(contact.phoneNumbers()) : 0;
+    const qsizetype emails = withEmails ? nonEmpty(contact.emailAddresses()) : 0;
+    if (phones + emails == 0)
+        return labels;
+    labels.labels.reserve(phones + emails);
     if (withPhones) {
         for (const auto &phone : contact.phoneNumbers()) {
             if (!phone.value.isEmpty())
-                labels.phoneLabels.append(phone.label);
+                labels.labels.append(shared(texts, phone.label));
         }
     }
+    labels.phoneCount = labels.labels.size();
     if (withEmails) {
         for (const auto &email : contact.emailAddresses()) {
             if (!email.value.isEmpty())
-                labels.emailLabels.append(email.label);
+                labels.labels.append(shared(texts, email.label));
         }
     }
     return labels;
@@ -76,18 +101,24 @@ QList<AllLabels::LabelMap> AllLabels::readAllLabels(qint64 mode, ContactServices
     const QString &hidden = inputs.hiddenSources;
     const QString &noEmailLabel = inputs.noLabelText;
     const auto tally = [&](const LabelCensusMemo::ContactLabels &labels) {
-        for (const QString &label : labels.phoneLabels)
-            count(phones, label.isEmpty() ? QStringLiteral("#") : label);
-        for (const QString &label : labels.emailLabels)
-            count(emails, label.isEmpty() ? noEmailLabel : label);
+        for (qsizetype i = 0; i < labels.labels.size(); ++i) {
+            const QString &label = labels.labels.at(i);
+            if (i < labels.phoneCount)
+                count(phones, label.isEmpty() ? QStringLiteral("#") : label);
+            else
+                count(emails, label.isEmpty() ? noEmailLabel : label);
+        }
     };
     // Contacts whose revision is still the one their labels were read at
     // are not fetched again.
     const LabelCensusMemo::ContactLabelMap known = memo ? memo->contactLabels(keys) : LabelCensusMemo::ContactLabelMap();
     LabelCensusMemo::ContactLabelMap seen;
+    if (memo)
+        seen.reserve(known.size());
+    QSet<QString> labelTexts;
     const auto fetchAndTally = [&](const ContactPredicate &predicate) {
         for (const StoreContact &contact : store->unifiedContactsMatchingPredicate(predicate, keys)) {
-            const LabelCensusMemo::ContactLabels labels = labelsOf(contact, withPhones, withEmails);
+            const LabelCensusMemo::ContactLabels labels = labelsOf(contact, withPhones, withEmails, labelTexts);
             tally(labels);
             if (memo)
                 seen.insert(contact.identifier(), labels);

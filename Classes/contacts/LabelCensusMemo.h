@@ -32,11 +32,14 @@ public:
 
     // The labels of a contact's non-empty values, as the store has them (a
     // missing label stays empty), at one revision of the contact.
+    // Kept for every contact for the whole run: one list, whose texts the
+    // contacts share, rather than two lists and texts of their own.
     struct ContactLabels
     {
         quint64 revision = 0;
-        QStringList phoneLabels;
-        QStringList emailLabels;
+        // The labels of the phone numbers, then those of the e-mail addresses.
+        QStringList labels;
+        qsizetype phoneCount = 0;
     };
     using ContactLabelMap = QHash<QString, ContactLabels>;
 
