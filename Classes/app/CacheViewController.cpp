@@ -9,7 +9,6 @@
 #include "contacts/ContentHash.h"
 #include "core/Database.h"
 #include "app/InstallationRun.h"
-#include "foundation/KeptText.h"
 #include "foundation/MainThread.h"
 #include "contacts/ParallelLoop.h"
 #include "core/SqlStatement.h"
@@ -220,10 +219,10 @@ bool CacheViewController::writeContainer(PreparedContainer &prepared)
     for (qsizetype i = 0; i < records.size(); ++i) {
         const CacheRecord &record = records.at(i);
         m_staleRows.remove(rowKey(record.personId, record.containerId));
-        // Kept by the next refresh for the whole run: copied here, not
-        // shared with the texts the pool threads made among their
-        // temporaries.
-        m_hashes.unified.insert(keptText(record.personId), {prepared.revisions.at(i), keptText(record.hash)});
+        // Kept by the next refresh for the whole run: the hash as its
+        // digest, the identifier the store's own, which it keeps anyway.
+        m_hashes.unified.insert(record.personId,
+                                {prepared.revisions.at(i), ContentHash::Digest::fromText(record.hash)});
     }
 
     m_cacheWriter->reserveIndex(indexEntries.size());

@@ -1,16 +1,16 @@
 #include "contacts/ContactHashMemo.h"
 
-const QString *ContactHashMemo::find(ContactKeys keys, bool unified, const QString &identifier, quint64 revision)
+QString ContactHashMemo::find(ContactKeys keys, bool unified, const QString &identifier, quint64 revision)
 {
     // Revision 0 is a contact the store gave no revision: nothing to trust.
     if (keys != m_keys || revision == 0)
-        return nullptr;
+        return QString();
     Entries &entries = unified ? m_unified : m_cards;
     const auto it = entries.find(identifier);
-    if (it == entries.end() || it->revision != revision)
-        return nullptr;
+    if (it == entries.end() || it->revision != revision || !it->hash.valid)
+        return QString();
     it->listing = m_listingNumber;
-    return &it->hash;
+    return it->hash.text();
 }
 
 void ContactHashMemo::endListing(ContactKeys keys, const Entries &unifiedMade, const Entries &cardsMade)
@@ -33,7 +33,7 @@ void ContactHashMemo::endListing(ContactKeys keys, const Entries &unifiedMade, c
     join(m_unified, unifiedMade);
     join(m_cards, cardsMade);
     m_storeRevision = 0;
-    m_listing.clear();
+    m_listing = QList<Listed>();
 }
 
 void ContactHashMemo::replace(ContactKeys keys, Entries unified, Entries cards)
@@ -42,21 +42,48 @@ void ContactHashMemo::replace(ContactKeys keys, Entries unified, Entries cards)
     m_unified = std::move(unified);
     m_cards = std::move(cards);
     m_storeRevision = 0;
-    m_listing.clear();
+    m_listing = QList<Listed>();
 }
 
-const QList<RefreshObj> *ContactHashMemo::listing(ContactKeys keys, bool withLinkedCards, quint64 storeRevision) const
+std::optional<QList<RefreshObj>> ContactHashMemo::listing(ContactKeys keys, bool withLinkedCards,
+                                                           quint64 storeRevision) const
 {
     if (storeRevision == 0 || storeRevision != m_storeRevision || keys != m_keys || withLinkedCards != m_withLinkedCards)
-        return nullptr;
-    return &m_listing;
+        return std::nullopt;
+    QList<RefreshObj> entries;
+    entries.reserve(m_listing.size());
+    for (const Listed &listed : m_listing) {
+        RefreshObj entry;
+        entry.setContainerId(listed.containerId);
+        entry.setContactId(listed.contactId);
+        entry.setHash(listed.hash.text());
+        entry.setContainerType(listed.containerType);
+        entry.setContactType(listed.contactType);
+        entries.append(std::move(entry));
+    }
+    return entries;
 }
 
 void ContactHashMemo::setListing(bool withLinkedCards, quint64 storeRevision, const QList<RefreshObj> &entries)
 {
     m_withLinkedCards = withLinkedCards;
+    m_storeRevision = 0;
+    m_listing = QList<Listed>();
+    if (storeRevision == 0)
+        return;
+    QList<Listed> kept;
+    kept.reserve(entries.size());
+    for (const RefreshObj &entry : entries) {
+        Listed listed{entry.containerId(), entry.contactId(), ContentHash::Digest::fromText(entry.hash()),
+                      qint8(entry.containerType()), qint8(entry.contactType())};
+        // Only what comes back exactly as it was listed is kept.
+        if (!listed.hash.valid || listed.containerType != entry.containerType()
+            || listed.contactType != entry.contactType())
+            return;
+        kept.append(std::move(listed));
+    }
     m_storeRevision = storeRevision;
-    m_listing = storeRevision == 0 ? QList<RefreshObj>() : entries;
+    m_listing = std::move(kept);
 }
 
 void ContactHashMemo::adoptUnified(ContactKeys keys, const Entries &unified)
@@ -67,5 +94,5 @@ void ContactHashMemo::adoptUnified(ContactKeys keys, const Entries &unified)
     }
     m_unified.insert(unified);
     m_storeRevision = 0;
-    m_listing.clear();
+    m_listing = QList<Listed>();
 }

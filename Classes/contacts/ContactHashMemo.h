@@ -1,12 +1,15 @@
 #pragma once
 
 #include "contactstore/ContactKey.h"
+#include "contacts/ContentHash.h"
 #include "contacts/RefreshObj.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+
+#include <optional>
 
 // Content hashes of contacts as the store handed them out, each with the
 // store's revision of the contact it was computed from: while the revision
@@ -26,7 +29,7 @@ public:
     struct Entry
     {
         quint64 revision = 0;
-        QString hash;
+        ContentHash::Digest hash;
         // The last listing that found the contact at this revision.
         quint64 listing = 0;
     };
@@ -36,7 +39,7 @@ public:
     void beginListing() { ++m_listingNumber; }
     // The hash of the contact at this revision, fetched with these keys,
     // marked as found by the listing; null when it is not known.
-    const QString *find(ContactKeys keys, bool unified, const QString &identifier, quint64 revision);
+    QString find(ContactKeys keys, bool unified, const QString &identifier, quint64 revision);
     // A listing that found every contact ended: what it did not find goes,
     // and the hashes it made for the others join (every contact it found
     // is then known).
@@ -49,10 +52,11 @@ public:
     // No hash for these keys is known.
     bool knowsNothing(ContactKeys keys) const { return keys != m_keys || (m_unified.isEmpty() && m_cards.isEmpty()); }
     // The last whole listing, made with these keys and options at this store
-    // revision; null when it is not that one.
-    const QList<RefreshObj> *listing(ContactKeys keys, bool withLinkedCards, quint64 storeRevision) const;
+    // revision; none when it is not that one.
+    std::optional<QList<RefreshObj>> listing(ContactKeys keys, bool withLinkedCards, quint64 storeRevision) const;
     // storeRevision 0: the store changed during the listing, so it stands
-    // for no revision.
+    // for no revision. A listing with a hash that is no content hash is not
+    // kept either.
     void setListing(bool withLinkedCards, quint64 storeRevision, const QList<RefreshObj> &entries);
     qsizetype size() const { return m_unified.size() + m_cards.size(); }
 
@@ -63,5 +67,14 @@ private:
     quint64 m_listingNumber = 0;
     bool m_withLinkedCards = false;
     quint64 m_storeRevision = 0;
-    QList<RefreshObj> m_listing;
+    // The last listing, kept for the whole run: its hashes as digests.
+    struct Listed
+    {
+        QString containerId;
+        QString contactId;
+        ContentHash::Digest hash;
+        qint8 containerType = 0;
+        qint8 contactType = 0;
+    };
+    QList<Listed> m_listing;
 };

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
+
+#include <array>
 
 class Archive;
 class StoreContact;
@@ -16,4 +19,20 @@ public:
     // Covers every key the contact was fetched with.
     static QString contentHashOfContact(const StoreContact &contact);
     static QString contentHashOfArchive(const Archive &archive);
+
+    // The 20 bytes a hash text stands for: what is kept of a hash for the
+    // whole run where it is only compared or turned back into its text, in
+    // place of a block of 40 characters of its own.
+    struct Digest
+    {
+        std::array<quint8, 20> bytes{};
+        bool valid = false;
+
+        // Invalid unless the text is 40 upper-case hexadecimal digits (the
+        // only texts contentHashOf... make).
+        static Digest fromText(QStringView text);
+        // Null when invalid.
+        QString text() const;
+        bool operator==(const Digest &) const = default;
+    };
 };

@@ -53,14 +53,14 @@ public:
     bool add(const ContactRevision &revision, const StoreContainer &container, qint64 contactType)
     {
         RefreshObj entry = entryFor(revision.identifier, container, contactType);
-        const QString *hash = m_memo ? m_memo->find(m_keys, m_unified, revision.identifier, revision.revision) : nullptr;
-        if (hash) {
-            entry.setHash(*hash);
+        const QString hash = m_memo ? m_memo->find(m_keys, m_unified, revision.identifier, revision.revision) : QString();
+        if (!hash.isNull()) {
+            entry.setHash(hash);
         } else {
             m_waiting[revision.identifier].append(m_entries.size());
         }
         m_entries.append(std::move(entry));
-        return hash != nullptr;
+        return !hash.isNull();
     }
 
     // Room for this many more entries, so that the list and the hashes seen
@@ -139,7 +139,7 @@ public:
                 continue;
             for (const qsizetype index : *waiting)
                 m_entries[index].setHash(hash);
-            m_made.insert(contact.identifier(), {contact.revision(), hash});
+            m_made.insert(contact.identifier(), {contact.revision(), ContentHash::Digest::fromText(hash)});
         }
         if (!m_waiting.isEmpty())
             m_entries.removeIf([](const RefreshObj &entry) { return entry.hash().isEmpty(); });
@@ -308,8 +308,9 @@ RefreshStoreList::Result RefreshStoreList::build(const ContactStore &store, Cont
     const quint64 revisionBefore = store.storeRevision(&error);
     if (failed(error, result))
         return result;
-    if (const QList<RefreshObj> *same = memo ? memo->listing(keys, withLinkedCards, revisionBefore) : nullptr) {
-        result.entries = *same;
+    if (std::optional<QList<RefreshObj>> same =
+            memo ? memo->listing(keys, withLinkedCards, revisionBefore) : std::nullopt) {
+        result.entries = std::move(*same);
         return result;
     }
     const QList<StoreContainer> containers = store.containersMatchingPredicate(ContainerPredicate::all(), &error);

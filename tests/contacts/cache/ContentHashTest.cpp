@@ -80,3 +80,24 @@ TEST(ContentHashTest, changesWithEveryCachedField)
 }
 
 } // namespace
+
+// The refresh keeps hashes as digests and compares their texts with the
+// table's: a digest gives back exactly the text it was made from, and what
+// is no content hash makes no digest at all.
+TEST(ContentHashTest, digestsGiveBackTheirHashTextAndRefuseOtherTexts)
+{
+    const QString hash = ContentHash::contentHashOfContact(sampleContact());
+    const ContentHash::Digest digest = ContentHash::Digest::fromText(hash);
+    EXPECT_TRUE(digest.valid);
+    EXPECT_EQ(digest.text(), hash);
+    EXPECT_EQ(ContentHash::Digest::fromText(QStringLiteral("00FF") + QString(36, QLatin1Char('A'))).text(),
+              QStringLiteral("00FF") + QString(36, QLatin1Char('A')));
+    EXPECT_FALSE(digest == ContentHash::Digest::fromText(QString(40, QLatin1Char('0'))));
+
+    for (const QString &other : {QString(), QStringLiteral(""), hash.toLower(), hash.left(39), hash + QLatin1Char('0'),
+                                 hash.left(39) + QLatin1Char('G'), QStringLiteral("1")}) {
+        const ContentHash::Digest refused = ContentHash::Digest::fromText(other);
+        EXPECT_FALSE(refused.valid) << other.toStdString();
+        EXPECT_TRUE(refused.text().isNull()) << other.toStdString();
+    }
+}

@@ -213,12 +213,14 @@ TEST_F(ContactRefreshTest, TheRefreshComparesWithTheHashesTheCachingOffered)
     refreshNow();
     const quint64 annaRevision = toolBox->contactServices().cnContactStore()
                                      ->unifiedContactWithIdentifier(QStringLiteral("anna"), {})->revision();
-    cache->writer().offerCachedHashes({toolBox->allCacheKeys(), {{QStringLiteral("anna"), {annaRevision, QStringLiteral("offered")}}}});
+    const QString offered = QStringLiteral("0FFE") + QString(36, QLatin1Char('D'));
+    cache->writer().offerCachedHashes(
+        {toolBox->allCacheKeys(),
+         {{QStringLiteral("anna"), {annaRevision, ContentHash::Digest::fromText(offered)}}}});
     const ContactRefresh::Outcome outcome = refreshNow();
     EXPECT_EQ(outcome.changed, 1);
     EXPECT_EQ(outcome.inserted + outcome.deleted + outcome.errors, 0);
-    EXPECT_EQ(rows(QStringLiteral("select hash from tableCache2 where personId='anna'")),
-              QStringList{QStringLiteral("offered")});
+    EXPECT_EQ(rows(QStringLiteral("select hash from tableCache2 where personId='anna'")), QStringList{offered});
     EXPECT_FALSE(cache->writer().takeCachedHashes()) << "the refresh took them";
 }
 

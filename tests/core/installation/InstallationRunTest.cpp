@@ -149,7 +149,7 @@ TEST_F(InstallationRunTest, AFirstInstallationCachesEveryContactAndCountsToSucce
          toolBox->contactServices().cnContactStore()->contactRevisions(ContactPredicate::all(), true)) {
         const ContactHashMemo::Entry entry = hashes->unified.value(contact.identifier);
         EXPECT_EQ(entry.revision, contact.revision) << contact.identifier.toStdString();
-        offered.append(contact.identifier + QLatin1Char('|') + entry.hash);
+        offered.append(contact.identifier + QLatin1Char('|') + entry.hash.text());
     }
     offered.sort();
     EXPECT_EQ(offered, rows(QStringLiteral("select distinct personId,hash from tableCache2 order by personId")));
