@@ -1,5 +1,7 @@
 #include "foundation/Defaults.h"
 
+#include "foundation/BackgroundSavedSettings.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -51,6 +53,10 @@ std::mutex &settingsMutex()
     return m;
 }
 
+// Writes what changed in memory to the file, as QSettings does a moment
+// after a change; silent, as that save is.
+void savePendingChanges();
+
 std::unique_ptr<QSettings> &settingsSlot()
 {
     static std::unique_ptr<QSettings> s;
@@ -69,8 +75,14 @@ QSettings &settings()
 {
     auto &slot = settingsSlot();
     if (!slot)
-        slot = std::make_unique<QSettings>(defaultPath(), QSettings::IniFormat);
+        slot = std::make_unique<BackgroundSavedSettings>(defaultPath(), savePendingChanges);
     return *slot;
+}
+
+void savePendingChanges()
+{
+    std::lock_guard lock(settingsMutex());
+    settings().sync();
 }
 
 // QSettings reads "/" and "\" as group separators; our keys (window place keys
@@ -218,5 +230,5 @@ void Defaults::useFile(const QString &path)
     auto &slot = settingsSlot();
     if (slot)
         slot->sync();
-    slot = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    slot = std::make_unique<BackgroundSavedSettings>(path, savePendingChanges);
 }

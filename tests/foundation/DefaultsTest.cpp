@@ -2,6 +2,7 @@
 
 #include "foundation/Defaults.h"
 #include "TestEnvironment.h"
+#include "WaitFor.h"
 
 #include <QDir>
 #include <QSettings>
@@ -95,6 +96,19 @@ TEST_F(DefaultsTest, ListsStoredByEarlierVersionsKeepReading)
     Defaults::useFile(path);
     EXPECT_EQ(Defaults::object(QStringLiteral("many")).toStringList(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
     EXPECT_EQ(Defaults::string(QStringLiteral("text")), QStringLiteral("plain text"));
+}
+
+// The save that follows a change without an explicit one runs off the thread
+// of the settings object; it must still reach the file, and a later change
+// after it as well.
+TEST_F(DefaultsTest, AChangeReachesTheFileWithoutAnExplicitSave)
+{
+    for (const qint64 value : {41, 42}) {
+        Defaults::setInteger(QStringLiteral("sizeList"), value);
+        EXPECT_TRUE(vendaro::test::waitFor(
+            [value] { return Defaults::storedInteger(QStringLiteral("sizeList")) == value; }))
+            << value;
+    }
 }
 
 // A folder in place of the settings file: nothing can be saved, and the
