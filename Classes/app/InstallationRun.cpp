@@ -136,7 +136,6 @@ QString InstallationRun::updateMessageText() const
 void InstallationRun::doUpdateOrInstallation()
 {
     Defaults::setInteger(pendingKey, 1);
-    Defaults::synchronize();
     QThread *thread = QThread::create([this] { updateOrInstallationThread(); });
     thread->setObjectName(QStringLiteral("installation run"));
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
@@ -146,6 +145,9 @@ void InstallationRun::doUpdateOrInstallation()
 
 void InstallationRun::updateOrInstallationThread()
 {
+    // On disk before the run changes anything, and waited for here: the
+    // disk may take tens of milliseconds, which the window must not wait.
+    Defaults::synchronize();
     setCurrentProgress(-1);
     const qint64 base = 1 + countContacts();
     qint64 total = base;
@@ -258,8 +260,9 @@ void InstallationRun::updateInstallationCompleted()
     m_toolBox.setDoInstall(false);
     m_toolBox.setDoUpdate(false);
     StoredFormats::writeUserDefaultsIntValue(QStringLiteral("internalVersion"), m_toolBox.versionInteger());
+    // Saved a moment later on a thread of the pool, as every change of the
+    // settings is, not waited for by the window.
     Defaults::remove(pendingKey);
-    Defaults::synchronize();
     // Contacts that changed between the count and the caching, and updates
     // that count one step more than they make, still end in success.
     if (currentProgress() != totalProgress()) {
