@@ -22,6 +22,10 @@
 
 #include <sqlite3.h>
 
+#include <sys/resource.h>
+
+#include <cerrno>
+
 namespace {
 
 // An integer setting of the connection ("PRAGMA name"); -1 when it cannot
@@ -39,6 +43,21 @@ void setSynchronousLevel(sqlite3 *db, int level)
 }
 
 constexpr int synchronousNormal = 1;
+
+// The caching thread and the threads it starts make rows as fast as the
+// cores allow while the main thread writes them in short slices: at the
+// same weight they took the cores the main thread waited for, stretching
+// its slices threefold once the machine was busy. A higher nice value of
+// the calling thread (Linux counts it per thread) is inherited by the
+// threads it creates.
+void yieldCoresToMainThread()
+{
+    constexpr int niceIncrement = 5;
+    errno = 0;
+    const int current = getpriority(PRIO_PROCESS, 0);
+    if (errno == 0)
+        setpriority(PRIO_PROCESS, 0, current + niceIncrement);
+}
 
 } // namespace
 
@@ -98,6 +117,7 @@ void CacheViewController::fail(const QString &text)
 
 void CacheViewController::cacheOriginalThread()
 {
+    yieldCoresToMainThread();
     runOnMainAndWait([this] { relaxConnection(); });
     const bool cached = cacheEveryContainer();
     // Back before the end is announced, for every later write.

@@ -48,8 +48,10 @@ public:
     // transaction and one hand-over per batch instead of per contact.
     static constexpr qsizetype batchSize = 500;
     // How long the main thread writes rows at a time: the rest of a frame
-    // is left for painting and input, whatever the disk's speed.
-    static constexpr int writeSliceMs = 5;
+    // is left for painting and input, whatever the disk's speed. The commit,
+    // the index entries and the panel's step come after the rows and take
+    // 1-3 ms more on a busy machine.
+    static constexpr int writeSliceMs = 3;
 
 private:
     void cacheOriginalThread();
