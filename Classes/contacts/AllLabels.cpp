@@ -19,18 +19,22 @@ constexpr qint64 phonesOnly = 1;
 constexpr qint64 emailsOnly = 2;
 constexpr qint64 timingSlot = 10;
 
-// Labels are a handful of texts shared by tens of thousands of contacts:
-// each is kept once.
-const QString &shared(QSet<QString> &texts, const QString &label)
+// Labels are a handful of texts, and their lists a handful of
+// combinations, shared by tens of thousands of contacts: each is kept once.
+QString keptLabel(QSet<QString> &texts, const QString &label)
 {
-    auto known = texts.constFind(label);
-    if (known == texts.cend())
-        known = texts.insert(keptText(label));
-    return *known;
+    const auto known = texts.constFind(label);
+    return known != texts.cend() ? *known : *texts.insert(keptText(label));
+}
+
+QStringList keptList(QSet<QStringList> &lists, const QStringList &list)
+{
+    const auto known = lists.constFind(list);
+    return known != lists.cend() ? *known : *lists.insert(list);
 }
 
 LabelCensusMemo::ContactLabels labelsOf(const StoreContact &contact, bool withPhones, bool withEmails,
-                                        QSet<QString> &texts)
+                                        QSet<QString> &texts, QSet<QStringList> &lists)
 {
     LabelCensusMemo::ContactLabels labels;
     labels.revision = contact.revision();
@@ -41,20 +45,22 @@ LabelCensusMemo::ContactLabels labelsOf(const StoreContact &contact, bool withPh
     const qsizetype emails = withEmails ? nonEmpty(contact.emailAddresses()) : 0;
     if (phones + emails == 0)
         return labels;
-    labels.labels.reserve(phones + emails);
+    QStringList list;
+    list.reserve(phones + emails);
     if (withPhones) {
         for (const auto &phone : contact.phoneNumbers()) {
             if (!phone.value.isEmpty())
-                labels.labels.append(shared(texts, phone.label));
+                list.append(keptLabel(texts, phone.label));
         }
     }
-    labels.phoneCount = labels.labels.size();
+    labels.phoneCount = list.size();
     if (withEmails) {
         for (const auto &email : contact.emailAddresses()) {
             if (!email.value.isEmpty())
-                labels.labels.append(shared(texts, email.label));
+                list.append(keptLabel(texts, email.label));
         }
     }
+    labels.labels = keptList(lists, list);
     return labels;
 }
 
@@ -116,9 +122,11 @@ QList<AllLabels::LabelMap> AllLabels::readAllLabels(qint64 mode, ContactServices
     if (memo)
         seen.reserve(known.size());
     QSet<QString> labelTexts;
+    QSet<QStringList> labelLists;
     const auto fetchAndTally = [&](const ContactPredicate &predicate) {
         for (const StoreContact &contact : store->unifiedContactsMatchingPredicate(predicate, keys)) {
-            const LabelCensusMemo::ContactLabels labels = labelsOf(contact, withPhones, withEmails, labelTexts);
+            const LabelCensusMemo::ContactLabels labels =
+                labelsOf(contact, withPhones, withEmails, labelTexts, labelLists);
             tally(labels);
             if (memo)
                 seen.insert(contact.identifier(), labels);

@@ -34,6 +34,7 @@ void ContactHashMemo::endListing(ContactKeys keys, const Entries &unifiedMade, c
     join(m_cards, cardsMade);
     m_storeRevision = 0;
     m_listing = QList<Listed>();
+    m_listingContainers = QStringList();
 }
 
 void ContactHashMemo::replace(ContactKeys keys, Entries unified, Entries cards)
@@ -43,6 +44,14 @@ void ContactHashMemo::replace(ContactKeys keys, Entries unified, Entries cards)
     m_cards = std::move(cards);
     m_storeRevision = 0;
     m_listing = QList<Listed>();
+    m_listingContainers = QStringList();
+}
+
+const ContactHashMemo::Entry *ContactHashMemo::entryOf(const QString &contactId, qint64 contactType) const
+{
+    const Entries &entries = contactType == 2 ? m_cards : m_unified;
+    const auto it = entries.constFind(contactId);
+    return it == entries.cend() ? nullptr : &*it;
 }
 
 std::optional<QList<RefreshObj>> ContactHashMemo::listing(ContactKeys keys, bool withLinkedCards,
@@ -53,10 +62,13 @@ std::optional<QList<RefreshObj>> ContactHashMemo::listing(ContactKeys keys, bool
     QList<RefreshObj> entries;
     entries.reserve(m_listing.size());
     for (const Listed &listed : m_listing) {
+        const Entry *known = entryOf(listed.contactId, listed.contactType);
+        if (!known)
+            return std::nullopt;
         RefreshObj entry;
-        entry.setContainerId(listed.containerId);
+        entry.setContainerId(m_listingContainers.at(listed.container));
         entry.setContactId(listed.contactId);
-        entry.setHash(listed.hash.text());
+        entry.setHash(known->hash.text());
         entry.setContainerType(listed.containerType);
         entry.setContactType(listed.contactType);
         entries.append(std::move(entry));
@@ -69,21 +81,30 @@ void ContactHashMemo::setListing(bool withLinkedCards, quint64 storeRevision, co
     m_withLinkedCards = withLinkedCards;
     m_storeRevision = 0;
     m_listing = QList<Listed>();
+    m_listingContainers = QStringList();
     if (storeRevision == 0)
         return;
     QList<Listed> kept;
     kept.reserve(entries.size());
+    QStringList containers;
     for (const RefreshObj &entry : entries) {
-        Listed listed{entry.containerId(), entry.contactId(), ContentHash::Digest::fromText(entry.hash()),
-                      qint8(entry.containerType()), qint8(entry.contactType())};
+        qsizetype container = containers.indexOf(entry.containerId());
+        if (container < 0) {
+            container = containers.size();
+            containers.append(entry.containerId());
+        }
+        const Listed listed{entry.contactId(), quint16(container), qint8(entry.containerType()),
+                            qint8(entry.contactType())};
         // Only what comes back exactly as it was listed is kept.
-        if (!listed.hash.valid || listed.containerType != entry.containerType()
-            || listed.contactType != entry.contactType())
+        const Entry *known = entryOf(entry.contactId(), entry.contactType());
+        if (!known || !(known->hash == ContentHash::Digest::fromText(entry.hash())) || container > 0xffff
+            || listed.containerType != entry.containerType() || listed.contactType != entry.contactType())
             return;
-        kept.append(std::move(listed));
+        kept.append(listed);
     }
     m_storeRevision = storeRevision;
     m_listing = std::move(kept);
+    m_listingContainers = std::move(containers);
 }
 
 void ContactHashMemo::adoptUnified(ContactKeys keys, const Entries &unified)
@@ -95,4 +116,5 @@ void ContactHashMemo::adoptUnified(ContactKeys keys, const Entries &unified)
     m_unified.insert(unified);
     m_storeRevision = 0;
     m_listing = QList<Listed>();
+    m_listingContainers = QStringList();
 }

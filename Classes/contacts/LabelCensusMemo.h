@@ -32,8 +32,8 @@ public:
 
     // The labels of a contact's non-empty values, as the store has them (a
     // missing label stays empty), at one revision of the contact.
-    // Kept for every contact for the whole run: one list, whose texts the
-    // contacts share, rather than two lists and texts of their own.
+    // Kept for every contact for the whole run: one list, which contacts
+    // with the same labels share, as they share its texts.
     struct ContactLabels
     {
         quint64 revision = 0;
