@@ -1,5 +1,7 @@
 #pragma once
 
+#include "contacts/CopiedPart.h"
+
 #include <QString>
 
 class Archive;
@@ -16,14 +18,14 @@ public:
     void setNickname(const QString &nickname) { m_nickname = nickname; }
     QString company() const { return m_company; }
     void setCompany(const QString &company) { m_company = company; }
-    QString prefix() const { return m_prefix; }
-    void setPrefix(const QString &prefix) { m_prefix = prefix; }
-    QString middle() const { return m_middle; }
-    void setMiddle(const QString &middle) { m_middle = middle; }
-    QString suffix() const { return m_suffix; }
-    void setSuffix(const QString &suffix) { m_suffix = suffix; }
-    QString jobTitle() const { return m_jobTitle; }
-    void setJobTitle(const QString &jobTitle) { m_jobTitle = jobTitle; }
+    QString prefix() const { return m_card.get().prefix; }
+    void setPrefix(const QString &prefix) { m_card.edit().prefix = prefix; }
+    QString middle() const { return m_card.get().middle; }
+    void setMiddle(const QString &middle) { m_card.edit().middle = middle; }
+    QString suffix() const { return m_card.get().suffix; }
+    void setSuffix(const QString &suffix) { m_card.edit().suffix = suffix; }
+    QString jobTitle() const { return m_card.get().jobTitle; }
+    void setJobTitle(const QString &jobTitle) { m_card.edit().jobTitle = jobTitle; }
     QString department() const { return m_department; }
     void setDepartment(const QString &department) { m_department = department; }
 
@@ -31,16 +33,29 @@ public:
     // never filled and one that was emptied fingerprint alike.
     void encodeWithCoder(Archive &coder) const;
 
-    bool operator==(const NameObj &) const = default;
+    bool operator==(const NameObj &other) const
+    {
+        return m_firstName == other.m_firstName && m_lastName == other.m_lastName && m_nickname == other.m_nickname
+               && m_company == other.m_company && m_department == other.m_department
+               && m_card.get() == other.m_card.get();
+    }
 
 private:
+    // The parts only the person card shows: the list's records, one per
+    // contact, never fill them.
+    struct CardPart
+    {
+        QString prefix;
+        QString middle;
+        QString suffix;
+        QString jobTitle;
+        bool operator==(const CardPart &) const = default;
+    };
+
     QString m_firstName;
     QString m_lastName;
     QString m_nickname;
     QString m_company;
-    QString m_prefix;
-    QString m_middle;
-    QString m_suffix;
-    QString m_jobTitle;
     QString m_department;
+    CopiedPart<CardPart> m_card;
 };

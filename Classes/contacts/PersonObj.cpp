@@ -34,7 +34,7 @@ PersonObj PersonObj::copy() const
     copied.m_labelMail = fresh.m_labelMail;
     if (copied.m_card.isMade())
         copied.m_card.edit().nsImageData = fresh.nsImageData();
-    copied.m_mailing = fresh.m_mailing;
+    copied.setMailing(fresh.mailing());
     return copied;
 }
 
@@ -60,8 +60,8 @@ void PersonObj::encodeWithCoder(Archive &coder) const
     coder.add(QStringLiteral("isPerson"), m_isPerson);
     coder.add(QStringLiteral("ageDead"), m_ageDead);
     coder.add(QStringLiteral("profilePhoto"), m_profilePhoto);
-    if (m_connectId)
-        addWhenSet(coder, QStringLiteral("connectId"), *m_connectId);
+    if (const std::optional<QString> &connectId = m_shown.get().connectId)
+        addWhenSet(coder, QStringLiteral("connectId"), *connectId);
     coder.add(QStringLiteral("arrayPhone"), archiveOfList(card.arrayPhone));
     coder.add(QStringLiteral("arrayEmail"), archiveOfList(card.arrayEmail));
     coder.add(QStringLiteral("arrayUrl"), archiveOfList(card.arrayUrl));

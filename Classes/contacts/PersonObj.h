@@ -1,6 +1,7 @@
 #pragma once
 
 #include "contacts/AssignedObj.h"
+#include "contacts/CopiedPart.h"
 #include "contacts/DateObj.h"
 #include "contacts/LVObj.h"
 #include "contacts/NameDisplaySettings.h"
@@ -18,44 +19,6 @@
 class Archive;
 class MailingObj;
 class ToolBox;
-
-// A part of a value made on its first write; until then it reads as a
-// default-constructed one. Copies are deep, so the value stays a value.
-template <typename Part>
-class CopiedPart
-{
-public:
-    CopiedPart() = default;
-    CopiedPart(const CopiedPart &other)
-        : m_part(other.m_part ? std::make_unique<Part>(*other.m_part) : nullptr)
-    {
-    }
-    CopiedPart &operator=(const CopiedPart &other)
-    {
-        if (this != &other)
-            m_part = other.m_part ? std::make_unique<Part>(*other.m_part) : nullptr;
-        return *this;
-    }
-    CopiedPart(CopiedPart &&) noexcept = default;
-    CopiedPart &operator=(CopiedPart &&) noexcept = default;
-    ~CopiedPart() = default;
-
-    bool isMade() const { return m_part != nullptr; }
-    const Part &get() const
-    {
-        static const Part unmade;
-        return m_part ? *m_part : unmade;
-    }
-    Part &edit()
-    {
-        if (!m_part)
-            m_part = std::make_unique<Part>();
-        return *m_part;
-    }
-
-private:
-    std::unique_ptr<Part> m_part;
-};
 
 // One person as every window sees it: a row of the contact list, the
 // person card, a mailing recipient, an export or print line. A value that
@@ -117,8 +80,12 @@ public:
     void setAgeDead(qint64 ageDead) { m_ageDead = ageDead; }
     qint64 profilePhoto() const { return m_profilePhoto; }
     void setProfilePhoto(qint64 profilePhoto) { m_profilePhoto = profilePhoto; }
-    QImage photo() const { return m_photo; }
-    void setPhoto(const QImage &photo) { m_photo = photo; }
+    QImage photo() const { return m_shown.get().photo; }
+    void setPhoto(const QImage &photo)
+    {
+        if (m_shown.isMade() || !photo.isNull())
+            m_shown.edit().photo = photo;
+    }
     QString valueMail() const { return m_valueMail; }
     void setValueMail(QString valueMail) { m_valueMail = std::move(valueMail); }
     QString valuePhone() const { return m_valuePhone; }
@@ -148,11 +115,19 @@ public:
     void setNsImageData(const QByteArray &nsImageData) { m_card.edit().nsImageData = nsImageData; }
     // Absent until the person card links the record; present but empty
     // counts as linked (see PersonFields::addContainer).
-    const std::optional<QString> &connectId() const { return m_connectId; }
-    void setConnectId(const std::optional<QString> &connectId) { m_connectId = connectId; }
+    const std::optional<QString> &connectId() const { return m_shown.get().connectId; }
+    void setConnectId(const std::optional<QString> &connectId)
+    {
+        if (m_shown.isMade() || connectId)
+            m_shown.edit().connectId = connectId;
+    }
     // Attached while a mailing is reviewed.
-    std::shared_ptr<MailingObj> mailing() const { return m_mailing; }
-    void setMailing(const std::shared_ptr<MailingObj> &mailing) { m_mailing = mailing; }
+    std::shared_ptr<MailingObj> mailing() const { return m_shown.get().mailing; }
+    void setMailing(const std::shared_ptr<MailingObj> &mailing)
+    {
+        if (m_shown.isMade() || mailing)
+            m_shown.edit().mailing = mailing;
+    }
     const QList<LVObj> &arrayPhone() const { return m_card.get().arrayPhone; }
     QList<LVObj> &arrayPhone() { return m_card.edit().arrayPhone; }
     void setArrayPhone(const QList<LVObj> &arrayPhone) { m_card.edit().arrayPhone = arrayPhone; }
@@ -212,6 +187,14 @@ private:
         QList<LVObj> arraySocial;
         QList<LVObj> arrayIM;
     };
+    // What a few records get while they are shown on the card, in a mailing
+    // or with their photo; made on the first value that is set.
+    struct ShownPart
+    {
+        QImage photo;
+        std::optional<QString> connectId;
+        std::shared_ptr<MailingObj> mailing;
+    };
 
     ToolBox *m_toolBox = nullptr;
     qint64 m_nrType = -1;
@@ -227,19 +210,17 @@ private:
     QString m_labelPhone;
     QString m_labelMail;
     bool m_isPerson = true;
+    bool m_ssGrouping = true;
     qint64 m_ageDead = 0;
     qint64 m_profilePhoto = 0;
-    QImage m_photo;
     QString m_valueMail;
     QString m_valuePhone;
     QString m_searchPhone;
     QString m_address;
     QString m_notes;
-    bool m_ssGrouping = true;
     qint64 m_contactType = 0;
     qint64 m_indPerson = -1;
     QList<AssignedObj> m_arrayGroups;
-    std::optional<QString> m_connectId;
-    std::shared_ptr<MailingObj> m_mailing;
+    CopiedPart<ShownPart> m_shown;
     CopiedPart<CardPart> m_card;
 };
