@@ -11,9 +11,11 @@
 #include "core/SqlStatement.h"
 #include "core/StoredFormats.h"
 #include "list/ListRows.h"
+#include "list/PackedTexts.h"
 
 #include <sqlite3.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <future>
@@ -86,34 +88,58 @@ private:
     std::unordered_map<std::string_view, QString> m_texts;
 };
 
+// The texts each contact has of its own, made into one block per record.
+enum PackedText {
+    packedPersonId,
+    packedSortFirstName,
+    packedSortLastName,
+    packedDisplayName,
+    packedFirstName,
+    packedLastName,
+    packedNickname,
+    packedDepartment,
+    packedCompany,
+    packedValuePhone,
+    packedSearchPhone,
+    packedValueMail,
+    packedAddress,
+    packedNotes,
+};
+constexpr std::array<int, packedNotes + 1> packedColumns = {
+    personIdColumn,  sortFirstNameColumn, sortLastNameColumn, displayNameColumn, firstNameColumn,
+    lastNameColumn,  nicknameColumn,      departmentColumn,   companyColumn,     valuePhoneColumn,
+    searchPhoneColumn, valueMailColumn,   addressColumn,      notesColumn,
+};
+
 // Fills a record constructed in place in the list: a record is large, and
 // building it elsewhere to move it there would touch it twice.
 void fillRecordOfRow(PersonObj &person, const ListRows &rows, SharedTexts &shared, qsizetype row,
                      ToolBox *toolBox)
 {
+    const PackedTexts texts(rows, row, packedColumns);
     person.setToolBox(toolBox);
     person.setNrType(1);
-    person.setPersonId(rows.text(row, personIdColumn));
-    person.setSortFirstName(rows.text(row, sortFirstNameColumn));
-    person.setSortLastName(rows.text(row, sortLastNameColumn));
-    QString displayName = rows.text(row, displayNameColumn);
+    person.setPersonId(texts.text(packedPersonId));
+    person.setSortFirstName(texts.text(packedSortFirstName));
+    person.setSortLastName(texts.text(packedSortLastName));
+    QString displayName = texts.text(packedDisplayName);
     person.setDisplayFirstName(displayName);
     person.setDisplayLastName(std::move(displayName));
     NameObj &names = person.names();
-    names.setFirstName(rows.text(row, firstNameColumn));
-    names.setLastName(rows.text(row, lastNameColumn));
-    names.setNickname(rows.text(row, nicknameColumn));
-    names.setDepartment(rows.text(row, departmentColumn));
-    names.setCompany(rows.text(row, companyColumn));
+    names.setFirstName(texts.text(packedFirstName));
+    names.setLastName(texts.text(packedLastName));
+    names.setNickname(texts.text(packedNickname));
+    names.setDepartment(texts.text(packedDepartment));
+    names.setCompany(texts.text(packedCompany));
     person.setIsPerson(rows.integer(row, kindColumn) == 0);
     person.setProfilePhoto(rows.integer(row, profilePhotoColumn));
     person.setLabelPhone(shared.text(row, labelPhoneColumn));
-    person.setValuePhone(rows.text(row, valuePhoneColumn));
-    person.setSearchPhone(rows.text(row, searchPhoneColumn));
+    person.setValuePhone(texts.text(packedValuePhone));
+    person.setSearchPhone(texts.text(packedSearchPhone));
     person.setLabelMail(shared.text(row, labelMailColumn));
-    person.setValueMail(rows.text(row, valueMailColumn));
-    person.setAddress(rows.text(row, addressColumn));
-    person.setNotes(rows.text(row, notesColumn));
+    person.setValueMail(texts.text(packedValueMail));
+    person.setAddress(texts.text(packedAddress));
+    person.setNotes(texts.text(packedNotes));
     person.setContactType(rows.integer(row, contactTypeColumn));
 }
 
@@ -125,6 +151,9 @@ struct RecordMaking
     ToolBox *toolBox;
     std::shared_ptr<const ContainersModel> model;
     QStringList modelContainerIds;
+    // For each container of the model, a list of it alone: what most
+    // records hold as their containers.
+    QHash<QString, QStringList> containerAlone;
 };
 
 // Makes the records of one run of rows in their places. The rows of a
