@@ -2,7 +2,9 @@
 
 #include "contacts/PersonObj.h"
 
-void PersonFields::addContainer(const QString &containerId, PersonObj &person, const QStringList &modelContainerIds)
+namespace {
+
+void recordContainer(const QString &containerId, PersonObj &person, const QStringList &modelContainerIds)
 {
     // A record the person card linked to another contact keeps the
     // container it was shown for.
@@ -11,7 +13,24 @@ void PersonFields::addContainer(const QString &containerId, PersonObj &person, c
     const qsizetype index = modelContainerIds.indexOf(containerId);
     if (index >= 0)
         person.setContainerInd(index);
+}
+
+} // namespace
+
+void PersonFields::addContainer(const QString &containerId, PersonObj &person, const QStringList &modelContainerIds)
+{
+    recordContainer(containerId, person, modelContainerIds);
     person.arrayContainer().append(containerId);
+}
+
+void PersonFields::addContainer(const QString &containerId, PersonObj &person, const QStringList &modelContainerIds,
+                                const QStringList &alone)
+{
+    recordContainer(containerId, person, modelContainerIds);
+    if (person.arrayContainer().isEmpty())
+        person.arrayContainer() = alone;
+    else
+        person.arrayContainer().append(containerId);
 }
 
 QString PersonFields::buildDepart(const QString &department, const QString &company)

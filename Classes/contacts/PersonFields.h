@@ -14,6 +14,11 @@ public:
     // entries, in the model's order; the person's containerInd becomes the
     // index of the first equal one, and stays when there is none.
     static void addContainer(const QString &containerId, PersonObj &person, const QStringList &modelContainerIds);
+    // The same, where `alone` is a list of `containerId` only: a record in
+    // no container yet shares it instead of a list of its own, so that the
+    // many records of one container hold one list between them.
+    static void addContainer(const QString &containerId, PersonObj &person, const QStringList &modelContainerIds,
+                             const QStringList &alone);
 
     // Department and company as one line: "department, company", or the one
     // that is set.

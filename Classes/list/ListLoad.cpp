@@ -185,7 +185,11 @@ void makeRecords(const RecordMaking &making, const ListRows &rows, PersonObj *pe
         }
         fillRecordOfRow(person, rows, shared, row, making.toolBox);
         person.setIndPerson(position);
-        PersonFields::addContainer(containerId, person, making.modelContainerIds);
+        const auto alone = making.containerAlone.constFind(containerId);
+        if (alone != making.containerAlone.cend())
+            PersonFields::addContainer(containerId, person, making.modelContainerIds, alone.value());
+        else
+            PersonFields::addContainer(containerId, person, making.modelContainerIds);
         memberships.addGroupsToPersonObj(person, vdGroups, perRow);
         emptySources.countEmptySources(person, QString(), 1, model);
         QString sortName = making.settings.sortByLastName ? person.sortLastName() : person.sortFirstName();
@@ -229,8 +233,12 @@ public:
         , m_result(result)
         , m_follower(follower)
     {
+        // Reserved first: a list that grows by resizing alone takes the
+        // next power of two in bytes.
         const auto makePlaces = [&result, expected] {
+            result.persons.reserve(expected);
             result.persons.resize(expected);
+            result.entries.reserve(expected);
             result.entries.resize(expected);
         };
         if (m_follower)
@@ -395,7 +403,9 @@ ListLoad::Result ListLoad::read(sqlite3 *db, const Settings &settings, ContactSe
         statement.bind(int(i + 1), settings.hiddenSources.at(i));
 
     const std::shared_ptr<const ContainersModel> model = services.containers().model();
-    const RecordMaking making{settings, services, toolBox, model, model->containerIds()};
+    RecordMaking making{settings, services, toolBox, model, model->containerIds(), {}};
+    for (const QString &containerId : std::as_const(making.modelContainerIds))
+        making.containerAlone.insert(containerId, QStringList{containerId});
     // A place for every row at once: the records are made in their places,
     // by several threads, and never move while the read goes on.
     RowRuns runs(making, result, follower, rowCount(db));
