@@ -24,7 +24,7 @@ void appendCodePoint(QString &out, char32_t codePoint)
 // Calls sink(foldedCodePoint, start, end) for every folded character and
 // sink(0, start, end) for a dropped mark, in text order.
 template <typename Sink>
-void FoldedText::foldInto(const QString &text, Sink &&sink)
+void FoldedText::foldInto(QStringView text, Sink &&sink)
 {
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size;) {
@@ -77,11 +77,16 @@ QString FoldedText::fold(const QString &text)
 {
     QString folded;
     folded.reserve(text.size());
-    foldInto(text, [&folded](char32_t codePoint, qsizetype, qsizetype) {
-        if (codePoint != 0)
-            appendCodePoint(folded, codePoint);
-    });
+    appendFolded(text, folded);
     return folded;
+}
+
+void FoldedText::appendFolded(QStringView text, QString &out)
+{
+    foldInto(text, [&out](char32_t codePoint, qsizetype, qsizetype) {
+        if (codePoint != 0)
+            appendCodePoint(out, codePoint);
+    });
 }
 
 FoldedText::Range FoldedText::find(const QString &foldedNeedle, qsizetype from) const

@@ -22,6 +22,8 @@ public:
 
     // The folded form alone, for needles and plain containment tests.
     static QString fold(const QString &text);
+    // The folded form appended to `out`, for texts kept side by side.
+    static void appendFolded(QStringView text, QString &out);
 
     const QString &folded() const { return m_folded; }
 
@@ -31,7 +33,7 @@ public:
 
 private:
     template <typename Sink>
-    static void foldInto(const QString &text, Sink &&sink);
+    static void foldInto(QStringView text, Sink &&sink);
 
     QString m_folded;
     // For every unit of m_folded: where its source character begins and

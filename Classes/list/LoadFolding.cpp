@@ -91,6 +91,8 @@ void LoadFolding::work()
 
 void LoadFolding::makeRoom(qsizetype room)
 {
+    // Reserved first: resizing alone rounds up to a power of two in bytes.
+    m_made.fields.reserve(room);
     m_made.fields.resize(room);
     m_made.keys.resize(std::size_t(room));
     m_made.letters.resize(std::size_t(room));

@@ -5,28 +5,24 @@
 #include "contacts/PersonObj.h"
 #include "contacts/SearchTerms.h"
 
-namespace {
-
-// Most texts are folded already (lower-case ASCII digits, addresses); they
-// then share the record's text instead of holding a second copy.
-QString folded(const QString &text)
-{
-    QString result = FoldedText::fold(text);
-    return result == text ? text : result;
-}
-
-} // namespace
-
 SearchFields SearchFields::of(const PersonObj &person, const NameDisplaySettings &settings)
 {
+    const NameObj &names = person.names();
+    const std::array<QString, fieldCount> texts = {
+        person.displayName(settings), person.searchPhone(), person.valueMail(), names.department(),
+        names.company(),              person.address(),     person.notes(),
+    };
+    qsizetype room = 0;
+    for (const QString &text : texts)
+        room += text.size();
     SearchFields fields;
-    fields.name = folded(person.displayName(settings));
-    fields.phone = folded(person.searchPhone());
-    fields.mail = folded(person.valueMail());
-    fields.department = folded(person.names().department());
-    fields.company = folded(person.names().company());
-    fields.address = folded(person.address());
-    fields.notes = folded(person.notes());
+    // Folding seldom makes a text longer; when it does the block grows.
+    fields.m_texts.reserve(room);
+    for (std::size_t f = 0; f < texts.size(); ++f) {
+        FoldedText::appendFolded(texts[f], fields.m_texts);
+        fields.m_ends[f + 1] = qint32(fields.m_texts.size());
+    }
+    fields.m_texts.squeeze();
     return fields;
 }
 
@@ -48,10 +44,10 @@ QList<SearchFields> SearchFields::ofAll(const QList<PersonObj> &persons, const N
 
 bool SearchFields::occurs(const QString &foldedWord, const Options &options) const
 {
-    return (options.names && name.contains(foldedWord))
-           || (options.phones && (mail.contains(foldedWord) || phone.contains(foldedWord)))
-           || (options.departments && (department.contains(foldedWord) || company.contains(foldedWord)))
-           || (options.postal && address.contains(foldedWord)) || (options.notes && notes.contains(foldedWord));
+    const auto in = [this, &foldedWord](Field field) { return text(field).contains(foldedWord); };
+    return (options.names && in(name)) || (options.phones && (in(mail) || in(phone)))
+           || (options.departments && (in(department) || in(company))) || (options.postal && in(address))
+           || (options.notes && in(notes));
 }
 
 bool SearchFields::matches(const SearchTerms &terms, const Options &options) const

@@ -2,7 +2,9 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 
+#include <array>
 #include <atomic>
 
 class PersonObj;
@@ -26,6 +28,8 @@ public:
         bool notes = false;
     };
 
+    enum Field { name, phone, mail, department, company, address, notes, fieldCount };
+
     static SearchFields of(const PersonObj &person, const NameDisplaySettings &settings);
     // The fields of every record, in record order; a set cancel flag ends
     // the work early with an incomplete answer.
@@ -38,14 +42,18 @@ public:
     // matches, a single text that folds to nothing does not.
     bool matches(const SearchTerms &terms, const Options &options) const;
 
-    QString name;
-    QString phone;
-    QString mail;
-    QString department;
-    QString company;
-    QString address;
-    QString notes;
+    // One field's folded text.
+    QStringView text(Field field) const
+    {
+        return QStringView(m_texts).sliced(m_ends[field], m_ends[field + 1] - m_ends[field]);
+    }
 
 private:
     bool occurs(const QString &foldedWord, const Options &options) const;
+
+    // The folded fields one after the other, in one block per contact: the
+    // list keeps tens of thousands of them as long as it is shown.
+    QString m_texts;
+    // Field f is [m_ends[f], m_ends[f + 1]) of m_texts.
+    std::array<qint32, fieldCount + 1> m_ends{};
 };

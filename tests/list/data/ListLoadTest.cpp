@@ -312,9 +312,10 @@ TEST_F(ListLoadTest, FieldsAndKeysMadeBesideTheReadEqualThoseMadeAfterIt)
     for (qsizetype i = 0; i < fields.size(); ++i) {
         const SearchFields &a = fields.at(i);
         const SearchFields &b = after.at(i);
-        EXPECT_EQ(QStringList({a.name, a.phone, a.mail, a.department, a.company, a.address, a.notes}),
-                  QStringList({b.name, b.phone, b.mail, b.department, b.company, b.address, b.notes}))
-            << i;
+        for (int f = 0; f < SearchFields::fieldCount; ++f) {
+            const auto field = SearchFields::Field(f);
+            EXPECT_EQ(a.text(field), b.text(field)) << i << " field " << f;
+        }
     }
     EXPECT_EQ(SectionKeys::sortedPositions(result.entries, made.keys),
               SectionKeys::sortedPositions(result.entries, collator));
