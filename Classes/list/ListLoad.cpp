@@ -88,7 +88,7 @@ private:
     std::unordered_map<std::string_view, QString> m_texts;
 };
 
-// The texts each contact has of its own, made into one block per record.
+// The texts each contact has of its own, made into one block per run.
 enum PackedText {
     packedPersonId,
     packedSortFirstName,
@@ -113,33 +113,33 @@ constexpr std::array<int, packedNotes + 1> packedColumns = {
 
 // Fills a record constructed in place in the list: a record is large, and
 // building it elsewhere to move it there would touch it twice.
-void fillRecordOfRow(PersonObj &person, const ListRows &rows, SharedTexts &shared, qsizetype row,
-                     ToolBox *toolBox)
+void fillRecordOfRow(PersonObj &person, const ListRows &rows, const PackedTexts &packed, SharedTexts &shared,
+                     qsizetype row, ToolBox *toolBox)
 {
-    const PackedTexts texts(rows, row, packedColumns);
+    const auto text = [&packed, row](PackedText which) { return packed.text(row, which); };
     person.setToolBox(toolBox);
     person.setNrType(1);
-    person.setPersonId(texts.text(packedPersonId));
-    person.setSortFirstName(texts.text(packedSortFirstName));
-    person.setSortLastName(texts.text(packedSortLastName));
-    QString displayName = texts.text(packedDisplayName);
+    person.setPersonId(text(packedPersonId));
+    person.setSortFirstName(text(packedSortFirstName));
+    person.setSortLastName(text(packedSortLastName));
+    QString displayName = text(packedDisplayName);
     person.setDisplayFirstName(displayName);
     person.setDisplayLastName(std::move(displayName));
     NameObj &names = person.names();
-    names.setFirstName(texts.text(packedFirstName));
-    names.setLastName(texts.text(packedLastName));
-    names.setNickname(texts.text(packedNickname));
-    names.setDepartment(texts.text(packedDepartment));
-    names.setCompany(texts.text(packedCompany));
+    names.setFirstName(text(packedFirstName));
+    names.setLastName(text(packedLastName));
+    names.setNickname(text(packedNickname));
+    names.setDepartment(text(packedDepartment));
+    names.setCompany(text(packedCompany));
     person.setIsPerson(rows.integer(row, kindColumn) == 0);
     person.setProfilePhoto(rows.integer(row, profilePhotoColumn));
     person.setLabelPhone(shared.text(row, labelPhoneColumn));
-    person.setValuePhone(texts.text(packedValuePhone));
-    person.setSearchPhone(texts.text(packedSearchPhone));
+    person.setValuePhone(text(packedValuePhone));
+    person.setSearchPhone(text(packedSearchPhone));
     person.setLabelMail(shared.text(row, labelMailColumn));
-    person.setValueMail(texts.text(packedValueMail));
-    person.setAddress(texts.text(packedAddress));
-    person.setNotes(texts.text(packedNotes));
+    person.setValueMail(text(packedValueMail));
+    person.setAddress(text(packedAddress));
+    person.setNotes(text(packedNotes));
     person.setContactType(rows.integer(row, contactTypeColumn));
 }
 
@@ -168,6 +168,7 @@ void makeRecords(const RecordMaking &making, const ListRows &rows, PersonObj *pe
     // Memberships count members per row; the load counts per contact later.
     VdMemberCounts perRow = making.settings.vdGroups;
     SharedTexts shared(rows);
+    const PackedTexts packed(rows, packedColumns);
     for (qsizetype row = 0; row < rows.size(); ++row) {
         const qint32 position = rows.position(row);
         PersonObj &person = persons[position];
@@ -183,7 +184,7 @@ void makeRecords(const RecordMaking &making, const ListRows &rows, PersonObj *pe
             emptySources.countEmptySources(person, QString(), 1, model);
             continue;
         }
-        fillRecordOfRow(person, rows, shared, row, making.toolBox);
+        fillRecordOfRow(person, rows, packed, shared, row, making.toolBox);
         person.setIndPerson(position);
         const auto alone = making.containerAlone.constFind(containerId);
         if (alone != making.containerAlone.cend())

@@ -2,39 +2,38 @@
 
 #include <QString>
 
-#include <array>
 #include <span>
+#include <vector>
 
 class ListRows;
 
-// The texts of one contact's row made into strings that all share one
-// block of memory, each a part of it ending in a 0 of its own. A record
-// holds a dozen texts that are only ever read; one block instead of one
-// each is fewer and larger blocks that live as long as the list, among the
-// temporaries of the load. A string that is changed later detaches from the
-// block as any shared string does.
+// The texts of a run of rows made into strings that all share one block of
+// memory, each a part of it ending in a 0 of its own. Only the row that
+// begins each contact is packed: the others merge into its record. The
+// records hold a dozen texts each that are only ever read; one block for
+// the run instead of one for each text is a few large blocks, among the
+// temporaries of the load, that live as long as the list. A string that is
+// changed later detaches from the block as any shared string does.
 class PackedTexts
 {
 public:
-    static constexpr std::size_t maxTexts = 16;
+    PackedTexts(const ListRows &rows, std::span<const int> columns);
 
-    // The texts of `columns` (at most maxTexts) of `row`.
-    PackedTexts(const ListRows &rows, qsizetype row, std::span<const int> columns);
+    // The text of columns[index] in `row`, equal to rows.text(row, column).
+    QString text(qsizetype row, std::size_t index) const;
 
-    // The text of columns[index], equal to rows.text(row, columns[index]).
-    QString text(std::size_t index) const;
+    // A string of the `length` units at `at` of `block`, sharing the block;
+    // the unit after them must be a 0 for the string to end as any does.
+    static QString partOf(const QString &block, qsizetype at, qsizetype length);
 
 private:
-    struct Part
-    {
-        qsizetype at = 0;
-        // -1 for a text read from the rows instead (NULL or empty).
-        qsizetype length = -1;
-    };
+    bool beginsContact(qsizetype row) const;
 
     const ListRows &m_rows;
-    qsizetype m_row;
     std::span<const int> m_columns;
     QString m_block;
-    std::array<Part, maxTexts> m_parts{};
+    // Per row and column: where its text starts in the block; -1 for a
+    // text read from the rows instead (NULL, empty or of a merged row).
+    std::vector<qint32> m_at;
+    std::vector<qint32> m_length;
 };
