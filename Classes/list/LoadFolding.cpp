@@ -104,11 +104,11 @@ bool LoadFolding::fold(const Run &run, const QCollator &collator)
     if (cancelled())
         return false;
     run.fill();
+    SearchFields::ofRange(run.records + run.from, run.to - run.from, m_names, m_fields + run.from);
     for (qsizetype i = run.from; i < run.to; ++i) {
         if (cancelled())
             return false;
         const PersonObj &person = run.records[i];
-        m_fields[i] = SearchFields::of(person, m_names);
         const QString &sortName = m_sortByLastName ? person.sortLastName() : person.sortFirstName();
         m_made.keys[std::size_t(i)].emplace(collator.sortKey(sortName));
         m_made.letters[std::size_t(i)] = SectionKeys::keyOfSortName(sortName);

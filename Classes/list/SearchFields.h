@@ -31,6 +31,9 @@ public:
     enum Field { name, phone, mail, department, company, address, notes, fieldCount };
 
     static SearchFields of(const PersonObj &person, const NameDisplaySettings &settings);
+    // The fields of `count` records into `out`, all of them in one block.
+    static void ofRange(const PersonObj *persons, qsizetype count, const NameDisplaySettings &settings,
+                        SearchFields *out);
     // The fields of every record, in record order; a set cancel flag ends
     // the work early with an incomplete answer.
     static QList<SearchFields> ofAll(const QList<PersonObj> &persons, const NameDisplaySettings &settings,
@@ -51,8 +54,9 @@ public:
 private:
     bool occurs(const QString &foldedWord, const Options &options) const;
 
-    // The folded fields one after the other, in one block per contact: the
-    // list keeps tens of thousands of them as long as it is shown.
+    // The folded fields one after the other. The list keeps tens of
+    // thousands of them as long as it is shown: those made together share
+    // one block, each holding its part of it.
     QString m_texts;
     // Field f is [m_ends[f], m_ends[f + 1]) of m_texts.
     std::array<qint32, fieldCount + 1> m_ends{};
