@@ -12,6 +12,7 @@
 #include "core/StoredFormats.h"
 #include "list/ListRows.h"
 #include "list/PackedTexts.h"
+#include "list/SharedGroupLists.h"
 
 #include <sqlite3.h>
 
@@ -169,9 +170,12 @@ void makeRecords(const RecordMaking &making, const ListRows &rows, PersonObj *pe
     VdMemberCounts perRow = making.settings.vdGroups;
     SharedTexts shared(rows);
     const PackedTexts packed(rows, packedColumns);
+    SharedGroupLists groupLists;
     for (qsizetype row = 0; row < rows.size(); ++row) {
         const qint32 position = rows.position(row);
         PersonObj &person = persons[position];
+        // Its memberships are complete with its last row.
+        const bool lastOfContact = row + 1 == rows.size() || rows.position(row + 1) != position;
         const QString containerId = shared.text(row, containerIdColumn);
         const QString vdGroups = rows.text(row, vdGroupsColumn);
         if (row > 0 && rows.position(row - 1) == position) {
@@ -182,6 +186,8 @@ void makeRecords(const RecordMaking &making, const ListRows &rows, PersonObj *pe
             memberships.addGroupsToPersonObj(person, vdGroups, perRow);
             person.removeDuplicateGroups();
             emptySources.countEmptySources(person, QString(), 1, model);
+            if (lastOfContact)
+                groupLists.share(person.arrayGroups());
             continue;
         }
         fillRecordOfRow(person, rows, packed, shared, row, making.toolBox);
@@ -193,6 +199,8 @@ void makeRecords(const RecordMaking &making, const ListRows &rows, PersonObj *pe
             PersonFields::addContainer(containerId, person, making.modelContainerIds);
         memberships.addGroupsToPersonObj(person, vdGroups, perRow);
         emptySources.countEmptySources(person, QString(), 1, model);
+        if (lastOfContact)
+            groupLists.share(person.arrayGroups());
         QString sortName = making.settings.sortByLastName ? person.sortLastName() : person.sortFirstName();
         entries[position] = SectionKeys::Entry{std::move(sortName), person.personId(), position};
     }
