@@ -44,8 +44,8 @@ void Memberships::addStoreGroups(PersonObj &person)
 {
     const std::shared_ptr<const ContainersModel> model = m_services.containers().model();
     const std::shared_ptr<const MemberIndex> index = groupsByMember(model);
-    const QList<GroupPlace> *places = index->find(person.personId());
-    if (!places)
+    const std::span<const GroupPlace> places = index->find(person.personId());
+    if (places.empty())
         return;
     const QList<ContainerObj> &containers = model->arrayContainersAndGroups();
     const bool linked = person.contactType() == linkedContactType;
@@ -59,7 +59,7 @@ void Memberships::addStoreGroups(PersonObj &person)
     // Read the hidden sources once, for a linked contact only.
     const QString hidden =
         linked ? StoredFormats::getUserDefaultsString(QStringLiteral("settingsHiddenSources")) : QString();
-    for (const GroupPlace &place : *places) {
+    for (const GroupPlace &place : places) {
         const ContainerObj &container = containers.at(place.container);
         const bool taken = linked ? container.containerId() == person.containerId()
                                         || (!container.isVdContainer()
@@ -93,16 +93,37 @@ Memberships::groupsByMember(const std::shared_ptr<const ContainersModel> &model)
 
 void Memberships::MemberIndex::add(const QString &member, GroupPlace place)
 {
-    QList<GroupPlace> &places = m_places[member];
-    // One membership per group, however often a list names it.
-    if (places.isEmpty() || places.last().container != place.container || places.last().group != place.group)
-        places.append(place);
+    m_added.emplace_back(member, place);
+}
+
+void Memberships::MemberIndex::layOut()
+{
+    // Counted first, then each identifier's places written at its own.
+    for (const auto &[member, place] : m_added)
+        ++m_places[member].second;
+    qint32 from = 0;
+    for (auto it = m_places.begin(); it != m_places.end(); ++it) {
+        const qint32 count = it.value().second;
+        it.value() = {from, 0};
+        from += count;
+    }
+    m_all.resize(std::size_t(from));
+    for (const auto &[member, place] : m_added) {
+        std::pair<qint32, qint32> &own = m_places[member];
+        // One membership per group, however often a list names it.
+        if (own.second > 0 && m_all[std::size_t(own.first + own.second - 1)] == place)
+            continue;
+        m_all[std::size_t(own.first + own.second)] = place;
+        ++own.second;
+    }
+    std::vector<std::pair<QString, GroupPlace>>().swap(m_added);
 }
 
 // Sixteen bits per member and two bits each: about one person in seventy
 // of those in no group still searches the table.
 void Memberships::MemberIndex::seal()
 {
+    layOut();
     std::size_t bits = 64;
     while (bits < std::size_t(m_places.size()) * 16)
         bits *= 2;
@@ -115,17 +136,19 @@ void Memberships::MemberIndex::seal()
     }
 }
 
-const QList<Memberships::GroupPlace> *Memberships::MemberIndex::find(const QString &id) const
+std::span<const Memberships::GroupPlace> Memberships::MemberIndex::find(const QString &id) const
 {
     if (m_places.isEmpty())
-        return nullptr;
+        return {};
     const std::size_t hash = hashOf(id);
     for (const std::size_t bit : {hash & m_mask, (hash >> 32) & m_mask}) {
         if (!(m_listed[bit / 64] & (quint64(1) << (bit % 64))))
-            return nullptr;
+            return {};
     }
     const auto places = m_places.constFind(id);
-    return places == m_places.cend() ? nullptr : &places.value();
+    if (places == m_places.cend())
+        return {};
+    return std::span<const GroupPlace>(m_all.data() + places.value().first, std::size_t(places.value().second));
 }
 
 std::size_t Memberships::MemberIndex::hashOf(const QString &id)

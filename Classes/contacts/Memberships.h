@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <memory>
+#include <span>
+#include <utility>
 #include <vector>
 
 class ContactServices;
@@ -34,6 +36,7 @@ private:
     {
         qint32 container = 0;
         qint32 group = 0;
+        bool operator==(const GroupPlace &) const = default;
     };
 
     void addStoreGroups(PersonObj &person);
@@ -47,17 +50,24 @@ private:
     {
     public:
         void add(const QString &member, GroupPlace place);
-        // Ends the building: sets a bit or two per listed identifier.
+        // Ends the building: lays the groups of each identifier out side by
+        // side and sets a bit or two per listed identifier.
         void seal();
-        // The groups listing `id`, or null. Most persons are in no group:
-        // their bits, a few kilobytes for thousands of members, tell them
-        // apart without a search of the table, whose slots lie scattered
-        // over megabytes.
-        const QList<GroupPlace> *find(const QString &id) const;
+        // The groups listing `id`, empty for none. Most persons are in no
+        // group: their bits, a few kilobytes for thousands of members, tell
+        // them apart without a search of the table, whose slots lie
+        // scattered over megabytes.
+        std::span<const GroupPlace> find(const QString &id) const;
 
     private:
         static std::size_t hashOf(const QString &id);
-        QHash<QString, QList<GroupPlace>> m_places;
+        void layOut();
+        // Until sealed: every listing, in the model's order.
+        std::vector<std::pair<QString, GroupPlace>> m_added;
+        // The index lives as long as its model: one array of all places and
+        // per identifier where its own are, instead of a list each.
+        QHash<QString, std::pair<qint32, qint32>> m_places;
+        std::vector<GroupPlace> m_all;
         std::vector<quint64> m_listed;
         std::size_t m_mask = 0;
     };
