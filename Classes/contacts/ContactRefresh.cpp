@@ -615,20 +615,27 @@ void ContactRefresh::finish(Run &run)
         m_refreshThreadExecuting.store(false);
         return;
     }
-    const qint64 forced = StoredFormats::getUserDefaultsInt(forceLoadLaunchInRefreshKey);
-    if (forced > 0) {
-        StoredFormats::writeUserDefaultsIntValue(forceLoadLaunchInRefreshKey, 0);
-        Defaults::synchronize();
-    }
-    const bool signatureChanged = run.previousSignature && run.previousSignature != run.newSignature;
-    const bool forceLoad = forced > 0 || signatureChanged;
     if (!run.sameOrder())
         StoredFormats::writeUserDefaultsIntValue(cacheDisplayOrderingKey, run.currentOrder);
 
     // Only a refresh that could list the whole store counts as the first
     // refresh of the run: until one does, list loads ask for another.
     const QString done = run.outcome.merged ? QStringLiteral("1") : QStringLiteral("0");
-    onMain([this, done] { progressRefreshStop(done); });
+    // The mark of a load left to this refresh is taken in the same main-thread
+    // step that ends the refresh's running: a load asked for before it set the
+    // mark, one asked for after it runs on its own. Taken earlier on this
+    // thread, a load asked for in between was lost.
+    qint64 forced = 0;
+    onMain([this, done, &forced] {
+        forced = StoredFormats::getUserDefaultsInt(forceLoadLaunchInRefreshKey);
+        if (forced > 0)
+            StoredFormats::writeUserDefaultsIntValue(forceLoadLaunchInRefreshKey, 0);
+        progressRefreshStop(done);
+    });
+    if (forced > 0)
+        Defaults::synchronize();
+    const bool signatureChanged = run.previousSignature && run.previousSignature != run.newSignature;
+    const bool forceLoad = forced > 0 || signatureChanged;
     const Outcome &counts = run.outcome;
     run.outcome.listReloaded = counts.inserted > 0 || counts.deleted > 0 || counts.changed > 0 || forceLoad;
     if (run.outcome.listReloaded)
