@@ -7,6 +7,7 @@
 #include "foundation/Defaults.h"
 #include "core/GlobalLoc.h"
 #include "kit/KitActivityIndicator.h"
+#include "kit/KitFont.h"
 #include "kit/KitHostView.h"
 #include "foundation/MainThread.h"
 #include "ui/NamedImage.h"
@@ -17,8 +18,11 @@
 #include "core/ToolBox.h"
 #include "contacts/WorkerDrain.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QLoggingCategory>
 #include <QLabel>
 #include <QProgressBar>
@@ -165,7 +169,7 @@ void InstallationRun::updateOrInstallationThread()
         runOnMainAndWait(step);
         return !stopping();
     };
-    if (!onMain([this] { showProgressRoot(); }))
+    if (!preparePanelFonts(onMain) || !onMain([this] { showProgressRoot(); }))
         return;
     if (!isFirstInstallation()) {
         if (m_oldVersion <= 211) {
@@ -193,6 +197,30 @@ void InstallationRun::updateOrInstallationThread()
         }
     }
     onMain([this] { caching(); });
+}
+
+// The panel is often the first text in its sizes: reading the list of fonts
+// at the first text and loading a font for each size took the main thread
+// 5-15 ms in the step that built the panel. The list is read on this thread
+// (the font list may be read on any), and each font is loaded in a step of
+// its own.
+bool InstallationRun::preparePanelFonts(const std::function<bool(const std::function<void()> &)> &onMain)
+{
+    QFontDatabase::families();
+    // The label's own font, then the title's and the status's sizes.
+    for (const int smallSize : {0, 13, 12}) {
+        const bool goOn = onMain([this, smallSize] {
+            QFont font = KitFont::systemFont(13);
+            if (smallSize > 0)
+                font.setPixelSize(m_toolBox.sizeValueList() > 2 ? smallSize + 1 : smallSize);
+            QFontMetrics(font).horizontalAdvance(QStringLiteral("0123456789%"));
+        });
+        if (!goOn)
+            return false;
+    }
+    return onMain([] {
+        QFontMetrics(QApplication::font("QProgressBar")).horizontalAdvance(QStringLiteral("0123456789%"));
+    });
 }
 
 qint64 InstallationRun::countContacts() const

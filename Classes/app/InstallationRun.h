@@ -105,6 +105,7 @@ Q_SIGNALS:
 
 private:
     void updateOrInstallationThread();
+    bool preparePanelFonts(const std::function<bool(const std::function<void()> &)> &onMain);
     qint64 countContacts() const;
     qint64 countMailings() const;
     void describeRun();
