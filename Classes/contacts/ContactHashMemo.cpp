@@ -1,16 +1,17 @@
 #include "contacts/ContactHashMemo.h"
 
-QString ContactHashMemo::find(ContactKeys keys, bool unified, const QString &identifier, quint64 revision)
+const ContentHash::Digest *ContactHashMemo::find(ContactKeys keys, bool unified, const QString &identifier,
+                                                  quint64 revision)
 {
     // Revision 0 is a contact the store gave no revision: nothing to trust.
     if (keys != m_keys || revision == 0)
-        return QString();
+        return nullptr;
     Entries &entries = unified ? m_unified : m_cards;
     const auto it = entries.find(identifier);
     if (it == entries.end() || it->revision != revision || !it->hash.valid)
-        return QString();
+        return nullptr;
     it->listing = m_listingNumber;
-    return it->hash.text();
+    return &it->hash;
 }
 
 void ContactHashMemo::endListing(ContactKeys keys, const Entries &unifiedMade, const Entries &cardsMade)
@@ -47,13 +48,6 @@ void ContactHashMemo::replace(ContactKeys keys, Entries unified, Entries cards)
     m_listingContainers = QStringList();
 }
 
-const ContactHashMemo::Entry *ContactHashMemo::entryOf(const QString &contactId, qint64 contactType) const
-{
-    const Entries &entries = contactType == 2 ? m_cards : m_unified;
-    const auto it = entries.constFind(contactId);
-    return it == entries.cend() ? nullptr : &*it;
-}
-
 std::optional<QList<RefreshObj>> ContactHashMemo::listing(ContactKeys keys, bool withLinkedCards,
                                                            quint64 storeRevision) const
 {
@@ -62,13 +56,10 @@ std::optional<QList<RefreshObj>> ContactHashMemo::listing(ContactKeys keys, bool
     QList<RefreshObj> entries;
     entries.reserve(m_listing.size());
     for (const Listed &listed : m_listing) {
-        const Entry *known = entryOf(listed.contactId, listed.contactType);
-        if (!known)
-            return std::nullopt;
         RefreshObj entry;
         entry.setContainerId(m_listingContainers.at(listed.container));
         entry.setContactId(listed.contactId);
-        entry.setHash(known->hash.text());
+        entry.setDigest(listed.hash);
         entry.setContainerType(listed.containerType);
         entry.setContactType(listed.contactType);
         entries.append(std::move(entry));
@@ -93,12 +84,11 @@ void ContactHashMemo::setListing(bool withLinkedCards, quint64 storeRevision, co
             container = containers.size();
             containers.append(entry.containerId());
         }
-        const Listed listed{entry.contactId(), quint16(container), qint8(entry.containerType()),
+        const Listed listed{entry.contactId(), entry.digest(), quint16(container), qint8(entry.containerType()),
                             qint8(entry.contactType())};
         // Only what comes back exactly as it was listed is kept.
-        const Entry *known = entryOf(entry.contactId(), entry.contactType());
-        if (!known || !(known->hash == ContentHash::Digest::fromText(entry.hash())) || container > 0xffff
-            || listed.containerType != entry.containerType() || listed.contactType != entry.contactType())
+        if (!listed.hash.valid || container > 0xffff || listed.containerType != entry.containerType()
+            || listed.contactType != entry.contactType())
             return;
         kept.append(listed);
     }

@@ -40,7 +40,7 @@ public:
     void beginListing() { ++m_listingNumber; }
     // The hash of the contact at this revision, fetched with these keys,
     // marked as found by the listing; null when it is not known.
-    QString find(ContactKeys keys, bool unified, const QString &identifier, quint64 revision);
+    const ContentHash::Digest *find(ContactKeys keys, bool unified, const QString &identifier, quint64 revision);
     // A listing that found every contact ended: what it did not find goes,
     // and the hashes it made for the others join (every contact it found
     // is then known).
@@ -56,8 +56,8 @@ public:
     // revision; none when it is not that one.
     std::optional<QList<RefreshObj>> listing(ContactKeys keys, bool withLinkedCards, quint64 storeRevision) const;
     // storeRevision 0: the store changed during the listing, so it stands
-    // for no revision. A listing with a hash other than the one known for
-    // its contact is not kept either.
+    // for no revision. A listing with a hash that is no content hash is not
+    // kept either.
     void setListing(bool withLinkedCards, quint64 storeRevision, const QList<RefreshObj> &entries);
     qsizetype size() const { return m_unified.size() + m_cards.size(); }
 
@@ -68,17 +68,15 @@ private:
     quint64 m_listingNumber = 0;
     bool m_withLinkedCards = false;
     quint64 m_storeRevision = 0;
-    // The last listing, kept for the whole run: each entry's hash is the one
-    // this memo holds for its contact, and its container one of a few.
+    // The last listing, kept for the whole run: its container one of a few.
     struct Listed
     {
         QString contactId;
+        ContentHash::Digest hash;
         quint16 container = 0;
         qint8 containerType = 0;
         qint8 contactType = 0;
     };
     QList<Listed> m_listing;
     QStringList m_listingContainers;
-    // The entry of a listed contact: individual cards are kept apart.
-    const Entry *entryOf(const QString &contactId, qint64 contactType) const;
 };

@@ -520,7 +520,7 @@ std::optional<StoreContact> ContactRefresh::fetch(const RefreshObj &entry) const
 
 void ContactRefresh::compareRow(Run &run, const CacheObj &row, const RefreshObj &entry)
 {
-    const bool sameContent = entry.hash() == row.hash() && entry.contactType() == row.contactType();
+    const bool sameContent = entry.hashEquals(row.hash()) && entry.contactType() == row.contactType();
     if (sameContent && run.sameOrder())
         return;
     const std::optional<StoreContact> contact = fetch(entry);

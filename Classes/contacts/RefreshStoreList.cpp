@@ -53,14 +53,15 @@ public:
     bool add(const ContactRevision &revision, const StoreContainer &container, qint64 contactType)
     {
         RefreshObj entry = entryFor(revision.identifier, container, contactType);
-        const QString hash = m_memo ? m_memo->find(m_keys, m_unified, revision.identifier, revision.revision) : QString();
-        if (!hash.isNull()) {
-            entry.setHash(hash);
+        const ContentHash::Digest *hash =
+            m_memo ? m_memo->find(m_keys, m_unified, revision.identifier, revision.revision) : nullptr;
+        if (hash) {
+            entry.setDigest(*hash);
         } else {
             m_waiting[revision.identifier].append(m_entries.size());
         }
         m_entries.append(std::move(entry));
-        return !hash.isNull();
+        return hash != nullptr;
     }
 
     // Room for this many more entries, so that the list and the hashes seen
@@ -142,7 +143,7 @@ public:
             m_made.insert(contact.identifier(), {contact.revision(), ContentHash::Digest::fromText(hash)});
         }
         if (!m_waiting.isEmpty())
-            m_entries.removeIf([](const RefreshObj &entry) { return entry.hash().isEmpty(); });
+            m_entries.removeIf([](const RefreshObj &entry) { return !entry.hasHash(); });
         return std::move(m_entries);
     }
 
