@@ -69,7 +69,7 @@ CacheViewController::CacheViewController(QObject *parent)
 CacheViewController::~CacheViewController()
 {
     m_stopping.store(true);
-    WorkerDrain::finish(m_thread);
+    WorkerDrain::finish(m_thread, this);
 }
 
 void CacheViewController::processing()

@@ -80,7 +80,7 @@ InstallationRun::InstallationRun(ToolBox &toolBox, CacheWriter &cacheWriter, QOb
 InstallationRun::~InstallationRun()
 {
     m_stopping.store(true);
-    WorkerDrain::finish(m_worker);
+    WorkerDrain::finish(m_worker, this);
     delete m_cacheViewController.data();
     if (m_progressHost)
         m_progressHost->removeEventFilter(this);

@@ -108,8 +108,8 @@ ContactRefresh::~ContactRefresh()
     m_stopping.store(true);
     delete m_timerRefreshLaunch;
     m_timerRefreshLaunch = nullptr;
-    WorkerDrain::finish(m_threadRefresh);
-    WorkerDrain::finish(m_threadTableAhead);
+    WorkerDrain::finish(m_threadRefresh, this);
+    WorkerDrain::finish(m_threadTableAhead, this);
 }
 
 void ContactRefresh::onMain(const std::function<void()> &fn)

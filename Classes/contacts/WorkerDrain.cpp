@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 
-void WorkerDrain::finish(const QPointer<QThread> &thread)
+void WorkerDrain::finish(const QPointer<QThread> &thread, QObject *owner)
 {
+    if (owner && thread && thread->isRunning())
+        QCoreApplication::removePostedEvents(owner, QEvent::DeferredDelete);
     while (thread && thread->isRunning()) {
         // Serving events may also delete the finished thread object.
         if (QCoreApplication::instance())

@@ -13,7 +13,7 @@ BackgroundRun::BackgroundRun(QObject *parent)
 BackgroundRun::~BackgroundRun()
 {
     cancel();
-    WorkerDrain::finish(m_thread);
+    WorkerDrain::finish(m_thread, this);
 }
 
 void BackgroundRun::start(Work work)

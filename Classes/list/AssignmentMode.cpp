@@ -67,7 +67,7 @@ AssignmentMode::~AssignmentMode()
     m_stopping.store(true);
     if (m_cancelAssignAll)
         m_cancelAssignAll->store(true);
-    WorkerDrain::finish(m_threadAssignAll);
+    WorkerDrain::finish(m_threadAssignAll, this);
 }
 
 bool AssignmentMode::isOn() const

@@ -100,8 +100,8 @@ ContactListModel::~ContactListModel()
     const bool loaded = !m_threadLoadData.isNull();
     if (loaded)
         m_threadLoadData->quit();
-    WorkerDrain::finish(m_threadLoadData);
-    WorkerDrain::finish(m_threadSearch);
+    WorkerDrain::finish(m_threadLoadData, this);
+    WorkerDrain::finish(m_threadSearch, this);
     delete m_loadContext;
     delete m_threadLoadData.data();
     // A load the destructor cut short leaves no busy flag behind.

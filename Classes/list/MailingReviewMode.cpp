@@ -53,8 +53,8 @@ MailingReviewMode::~MailingReviewMode()
     if (m_cancelAssignAll)
         m_cancelAssignAll->store(true);
     delete m_timerMailingLaunch;
-    WorkerDrain::finish(m_thread);
-    WorkerDrain::finish(m_threadAssignAll);
+    WorkerDrain::finish(m_thread, this);
+    WorkerDrain::finish(m_threadAssignAll, this);
     if (m_thread.isNull())
         m_toolBox.setMailingThreadExecuting(false);
     // A run stopped halfway leaves no transaction open behind it.
