@@ -22,6 +22,8 @@
 
 #include <sqlite3.h>
 
+#include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <cerrno>
@@ -49,7 +51,9 @@ constexpr int synchronousNormal = 1;
 // same weight they took the cores the main thread waited for, stretching
 // its slices threefold once the machine was busy. A higher nice value of
 // the calling thread (Linux counts it per thread) is inherited by the
-// threads it creates.
+// threads it creates. So is the batch policy, under which the caching
+// thread, woken at the end of each slice, no longer takes the core from the
+// main thread that woke it.
 void yieldCoresToMainThread()
 {
     constexpr int niceIncrement = 5;
@@ -57,6 +61,8 @@ void yieldCoresToMainThread()
     const int current = getpriority(PRIO_PROCESS, 0);
     if (errno == 0)
         setpriority(PRIO_PROCESS, 0, current + niceIncrement);
+    sched_param param{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &param);
 }
 
 } // namespace
