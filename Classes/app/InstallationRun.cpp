@@ -69,6 +69,18 @@ QRect fromFoot(double panelHeight, double x, double y, double width, double heig
     return QRectF(x, panelHeight - y - height, width, height).toRect();
 }
 
+// Pixel sizes of the panel's title and status, a step larger with the
+// larger list sizes.
+int titlePixelSize(bool large)
+{
+    return large ? 14 : 13;
+}
+
+int statusPixelSize(bool large)
+{
+    return large ? 13 : 12;
+}
+
 } // namespace
 
 InstallationRun::InstallationRun(ToolBox &toolBox, CacheWriter &cacheWriter, QObject *parent)
@@ -208,11 +220,12 @@ bool InstallationRun::preparePanelFonts(const std::function<bool(const std::func
 {
     QFontDatabase::families();
     // The label's own font, then the title's and the status's sizes.
-    for (const int smallSize : {0, 13, 12}) {
-        const bool goOn = onMain([this, smallSize] {
+    const bool large = m_toolBox.sizeValueList() > 2;
+    for (const int pixelSize : {0, titlePixelSize(large), statusPixelSize(large)}) {
+        const bool goOn = onMain([pixelSize] {
             QFont font = KitFont::systemFont(13);
-            if (smallSize > 0)
-                font.setPixelSize(m_toolBox.sizeValueList() > 2 ? smallSize + 1 : smallSize);
+            if (pixelSize > 0)
+                font.setPixelSize(pixelSize);
             QFontMetrics(font).horizontalAdvance(QStringLiteral("0123456789%"));
         });
         if (!goOn)
@@ -350,14 +363,14 @@ void InstallationRun::placePanel()
     m_panel.progressImage()->setGeometry(fromFoot(height, 9, 17, 23, 20));
     SCTextField *text = m_panel.progressText();
     QFont titleFont = text->font();
-    titleFont.setPixelSize(large ? 14 : 13);
+    titleFont.setPixelSize(titlePixelSize(large));
     text->setFont(titleFont);
     text->setGeometry(fromFoot(height, 40, large ? 37 : 34, width - 40, 18));
     text->setTextColor(m_toolBox.textColorDefault());
     m_panel.progressBar()->setGeometry(fromFoot(height, 40, large ? 21 : 20, width - 75, 13));
     SCTextField *status = m_panel.progressStatus();
     QFont statusFont = status->font();
-    statusFont.setPixelSize(large ? 13 : 12);
+    statusFont.setPixelSize(statusPixelSize(large));
     status->setFont(statusFont);
     status->setGeometry(fromFoot(height, 40, 3, width - 40, 17));
     status->setTextColor(m_toolBox.darkMode() ? QColor(Qt::lightGray) : QColor(Qt::darkGray));

@@ -35,6 +35,8 @@ public:
             m_part = std::make_unique<Part>();
         return *m_part;
     }
+    // An unmade part equals a made one that holds default values.
+    bool operator==(const CopiedPart &other) const { return get() == other.get(); }
 
 private:
     std::unique_ptr<Part> m_part;

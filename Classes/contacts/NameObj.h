@@ -33,12 +33,7 @@ public:
     // never filled and one that was emptied fingerprint alike.
     void encodeWithCoder(Archive &coder) const;
 
-    bool operator==(const NameObj &other) const
-    {
-        return m_firstName == other.m_firstName && m_lastName == other.m_lastName && m_nickname == other.m_nickname
-               && m_company == other.m_company && m_department == other.m_department
-               && m_card.get() == other.m_card.get();
-    }
+    bool operator==(const NameObj &) const = default;
 
 private:
     // The parts only the person card shows: the list's records, one per

@@ -21,10 +21,15 @@
 // the same UID form one unified contact whose identifier is the UID; its
 // first card (in container and file order) has the UID as individual
 // identifier, every further card "UID@container/file". Groups are named the
-// same way. Not thread-safe: the store guards it.
+// same way. Not thread-safe: the store guards it. Not copyable: the
+// identities point at the containers' nodes.
 class StoreIndex
 {
 public:
+    StoreIndex() = default;
+    StoreIndex(const StoreIndex &) = delete;
+    StoreIndex &operator=(const StoreIndex &) = delete;
+
     struct Card
     {
         QString fileName;
