@@ -37,8 +37,10 @@ QString CKEditor::defaultEditorFolder()
 
 QString CKEditor::defaultConfig()
 {
-    return QStringLiteral("{ on : { 'instanceReady': function(evt) { evt.editor.execCommand('maximize'); "
-                          "Cocoa.instanceReady(); }}}");
+    // Letters outside ASCII stay letters in the content, not named
+    // entities ("&auml;"): the message is stored and sent as UTF-8.
+    return QStringLiteral("{ entities : false, on : { 'instanceReady': function(evt) { "
+                          "evt.editor.execCommand('maximize'); Cocoa.instanceReady(); }}}");
 }
 
 CKEditor::CKEditor(QWidget *parent)
@@ -49,6 +51,7 @@ CKEditor::CKEditor(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     WebModule *module = WebModule::shared(&m_unavailableReason);
     if (!module) {
+        m_unavailable = true;
         showUnavailable();
         return;
     }
@@ -57,7 +60,7 @@ CKEditor::CKEditor(QWidget *parent)
                                                 [this] { instanceReady(); },
                                                 [this] { openColorPanel(); },
                                                 [this] { openFontPanel(); },
-                                                [this](bool ok) { Q_EMIT loadFinished(ok); },
+                                                [this](bool ok) { pageLoaded(ok); },
                                             });
     layout->addWidget(m_view->widget());
     setFocusProxy(m_view->widget());
@@ -74,10 +77,44 @@ CKEditor::~CKEditor()
 void CKEditor::showUnavailable()
 {
     qWarning().noquote() << "HTML editor unavailable:" << m_unavailableReason;
-    auto *label = new QLabel(tr("The HTML editor cannot be shown: %1").arg(m_unavailableReason), this);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignCenter);
-    layout()->addWidget(label);
+    if (!m_unavailableLabel) {
+        m_unavailableLabel = new QLabel(this);
+        m_unavailableLabel->setObjectName(QStringLiteral("editorUnavailable"));
+        m_unavailableLabel->setWordWrap(true);
+        m_unavailableLabel->setAlignment(Qt::AlignCenter);
+        layout()->addWidget(m_unavailableLabel);
+    }
+    m_unavailableLabel->setText(tr("The HTML editor cannot be shown: %1").arg(m_unavailableReason));
+}
+
+void CKEditor::pageLoaded(bool ok)
+{
+    Q_EMIT loadFinished(ok);
+    if (!ok) {
+        setUnavailable(tr("its page did not load"));
+        return;
+    }
+    // The page's editor script comes from the editor's folder; without it
+    // the page has nothing to edit in.
+    QPointer<CKEditor> self(this);
+    runJavaScript(QStringLiteral("typeof CKEDITOR === 'object' && typeof CKEDITOR.replace === 'function'"),
+                  [self](const QVariant &present) {
+                      if (self && !present.toBool() && !self->m_instanceReady)
+                          self->setUnavailable(tr("the editor was not found in %1").arg(self->m_editorFolder));
+                  });
+}
+
+void CKEditor::setUnavailable(const QString &reason)
+{
+    if (m_unavailable)
+        return;
+    m_unavailable = true;
+    m_unavailableReason = reason;
+    if (m_view)
+        m_view->widget()->hide();
+    showUnavailable();
+    if (m_editorDelegate)
+        m_editorDelegate->editorUnavailable(this);
 }
 
 void CKEditor::replaceEditor()
@@ -91,6 +128,14 @@ void CKEditor::replaceEditorWithConfig(const QString &config)
     m_data.clear();
     if (!m_view)
         return;
+    // A new page may well have its editor.
+    if (m_unavailable) {
+        m_unavailable = false;
+        m_unavailableReason.clear();
+        if (m_unavailableLabel)
+            m_unavailableLabel->hide();
+        m_view->widget()->show();
+    }
     const QString folder = m_editorFolder.endsWith(QLatin1Char('/')) ? m_editorFolder : m_editorFolder + QLatin1Char('/');
     m_view->setHtml(pageText(config.isEmpty() ? defaultConfig() : config), QUrl::fromLocalFile(folder));
 }
@@ -119,6 +164,9 @@ QString CKEditor::pageText(const QString &config)
                        "vdSetBaseline = null; Cocoa.dataDidChange(d); }); }); "
                        "CKEDITOR.replace('editor', %1); });")
             .arg(config);
+    // The text area stays hidden: the editor puts its own view in its
+    // place, and without the editor it would be a bare box whose typing
+    // nothing reads.
     return QStringLiteral(
                "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
                "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">"
@@ -126,7 +174,7 @@ QString CKEditor::pageText(const QString &config)
                "<meta http-equiv=\"content-type\" content=\"text/html; charset=UTF-8\" />"
                "<script type=\"text/javascript\">%1</script>"
                "<script type=\"text/javascript\" src=\"ckeditor.js\"></script></head>"
-               "<body><textarea id=\"editor\" name=\"editor\">&nbsp;</textarea>"
+               "<body><textarea id=\"editor\" name=\"editor\" style=\"display:none\">&nbsp;</textarea>"
                "<script type=\"text/javascript\"> %2 </script></body></html>")
         .arg(webChannelScript(), editorScript);
 }

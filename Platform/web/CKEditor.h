@@ -11,6 +11,7 @@
 class CKEditorDelegate;
 class QColorDialog;
 class QFontDialog;
+class QLabel;
 class WebEditorView;
 
 // The HTML editor: a transparent web view that loads a small page, which
@@ -59,6 +60,10 @@ public:
 
     // Whether the web view exists; if not, unavailableReason() says why.
     bool hasWebView() const { return m_view != nullptr; }
+    // The editor cannot be used: no web view, or the page loaded without
+    // the editor (its files missing or broken). The view then says so in
+    // place of the page and the delegate hears editorUnavailable once.
+    bool isUnavailable() const { return m_unavailable; }
     QString unavailableReason() const { return m_unavailableReason; }
     // Runs script in the page (nothing without a web view); done, when
     // given, receives its result on the main thread.
@@ -79,6 +84,8 @@ Q_SIGNALS:
 
 private:
     void showUnavailable();
+    void pageLoaded(bool ok);
+    void setUnavailable(const QString &reason);
     // Calls of the page.
     void dataDidChange(const QString &data);
     void instanceReady();
@@ -93,6 +100,8 @@ private:
     // None until the first change check, so the first check reports.
     std::optional<QString> m_previousData;
     bool m_instanceReady = false;
+    bool m_unavailable = false;
+    QLabel *m_unavailableLabel = nullptr;
     QPointer<QColorDialog> m_colorPanel;
     QPointer<QFontDialog> m_fontPanel;
 };

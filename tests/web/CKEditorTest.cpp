@@ -18,8 +18,10 @@ struct RecordingDelegate : CKEditorDelegate
 {
     QStringList changes;
     int readyCount = 0;
+    int unavailableCount = 0;
     void editorDidChangeData(CKEditor *, const QString &data) override { changes << data; }
     void instanceReadyInEditor(CKEditor *) override { ++readyCount; }
+    void editorUnavailable(CKEditor *) override { ++unavailableCount; }
 };
 
 QVariant evaluate(CKEditor &editor, const QString &script)
@@ -139,6 +141,13 @@ TEST_F(CKEditorTest, AMissingEditorFolderLoadsThePageWithoutReadyReport)
     EXPECT_EQ(evaluate(editor, QStringLiteral("typeof CKEDITOR")).toString(), QStringLiteral("undefined"));
     EXPECT_EQ(delegate.readyCount, 0);
     EXPECT_FALSE(editor.isInstanceReady());
+    // The page's text area takes no typing that nothing would read, and the
+    // view says the editor is unavailable, once.
+    EXPECT_EQ(evaluate(editor, QStringLiteral("getComputedStyle(document.getElementById('editor')).display")).toString(),
+              QStringLiteral("none"));
+    ASSERT_TRUE(waitFor([&] { return editor.isUnavailable(); }));
+    EXPECT_EQ(delegate.unavailableCount, 1);
+    EXPECT_TRUE(editor.unavailableReason().contains(empty.path())) << editor.unavailableReason().toStdString();
 }
 
 TEST(CKEditorScriptTest, ContentIsPassedAsOneJsonString)
