@@ -4,10 +4,6 @@
 <context>
     <name>Localizable</name>
     <message>
-        <source>compose-message</source>
-        <translation>Compose message</translation>
-    </message>
-    <message>
         <source>HTML</source>
         <translation>HTML</translation>
     </message>
@@ -71,6 +67,10 @@
     <message>
         <source>compose-store-failed</source>
         <translation>The change could not be stored: %1</translation>
+    </message>
+    <message>
+        <source>compose-editor-unavailable</source>
+        <translation>The HTML editor is unavailable: the message is edited here as HTML source.</translation>
     </message>
 </context>
 </TS>

@@ -88,20 +88,12 @@
         <translation>Members without a usable address are listed first. Add an address on their card, or leave them out of the mailing.</translation>
     </message>
     <message>
-        <source>help-z-mailing6</source>
-        <translation>Each group receives the message as To, Cc or Bcc. With Bcc no recipient sees the others. %1 sends you a copy of every e-mail.</translation>
-    </message>
-    <message>
         <source>help-t-mailing2</source>
         <translation>Making a mailing list</translation>
     </message>
     <message>
         <source>help-video-none</source>
         <translation>The introductory video is not available in this version.</translation>
-    </message>
-    <message>
-        <source>compose-copy</source>
-        <translation>Copy to me</translation>
     </message>
 </context>
 </TS>

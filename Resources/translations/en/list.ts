@@ -72,10 +72,6 @@
         <translation>Do you really want to delete this contact? It is removed from its address book.</translation>
     </message>
     <message>
-        <source>groups-title-assign</source>
-        <translation>assign to group</translation>
-    </message>
-    <message>
         <source>person-automatic</source>
         <translation>Choose addresses automatically</translation>
     </message>

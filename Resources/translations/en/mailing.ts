@@ -76,10 +76,6 @@
         <translation>Recipients</translation>
     </message>
     <message>
-        <source>mailing-title</source>
-        <translation>Mailing</translation>
-    </message>
-    <message>
         <source>mailing-tab-next</source>
         <translation>Next</translation>
     </message>
@@ -90,10 +86,6 @@
     <message>
         <source>mailing-none</source>
         <translation>(none)</translation>
-    </message>
-    <message>
-        <source>filter-without</source>
-        <translation>Without group</translation>
     </message>
     <message>
         <source>mailing-add</source>
@@ -112,10 +104,6 @@
         <translation>Do you really want to delete it?</translation>
     </message>
     <message>
-        <source>Delete</source>
-        <translation>Delete</translation>
-    </message>
-    <message>
         <source>compose-split-recipients</source>
         <translation>Split the recipients</translation>
     </message>
@@ -125,7 +113,7 @@
     </message>
     <message>
         <source>compose-copy</source>
-        <translation>Copy</translation>
+        <translation>Copy addresses</translation>
     </message>
     <message>
         <source>compose-max-number</source>
@@ -138,18 +126,6 @@
     <message>
         <source>compose-emails</source>
         <translation>e-mails</translation>
-    </message>
-    <message>
-        <source>person-to</source>
-        <translation>To</translation>
-    </message>
-    <message>
-        <source>person-cc</source>
-        <translation>Cc</translation>
-    </message>
-    <message>
-        <source>person-bcc</source>
-        <translation>Bcc</translation>
     </message>
     <message>
         <source>mailing-duplicate</source>
@@ -169,19 +145,7 @@
     </message>
     <message>
         <source>help-z-mailing6</source>
-        <translation>The recipients in Cc and Bcc receive a copy of the e-mail. "%1" copies the addresses shown.</translation>
-    </message>
-    <message>
-        <source>help-t-mailing2</source>
-        <translation>Making a mailing list</translation>
-    </message>
-    <message>
-        <source>Edit</source>
-        <translation>Edit</translation>
-    </message>
-    <message>
-        <source>Accounts</source>
-        <translation>Accounts</translation>
+        <translation>Each group receives the e-mail as To, Cc or Bcc. Recipients in Cc and Bcc receive a copy of it; with Bcc no recipient sees the others. &quot;%1&quot; copies the addresses shown to the clipboard.</translation>
     </message>
     <message>
         <source>account-mail-server</source>
@@ -224,14 +188,6 @@
         <translation>The stored password cannot be read any more; enter it again.</translation>
     </message>
     <message>
-        <source>compose-attachments</source>
-        <translation>Attachments</translation>
-    </message>
-    <message>
-        <source>compose-photos</source>
-        <translation>Photos</translation>
-    </message>
-    <message>
         <source>compose-test</source>
         <translation>Test e-mail</translation>
     </message>
@@ -261,7 +217,7 @@
     </message>
     <message>
         <source>compose-message</source>
-        <translation>Message:</translation>
+        <translation>Message</translation>
     </message>
     <message>
         <source>mailing-all-emails</source>
@@ -294,6 +250,18 @@
     <message>
         <source>settings-all-sources</source>
         <translation>All</translation>
+    </message>
+    <message>
+        <source>account-password-not-in-store</source>
+        <translation>The secret store holds no password for this account. Enter the password again.</translation>
+    </message>
+    <message>
+        <source>account-password-store-failed</source>
+        <translation>The password could not be read from the secret store: %1</translation>
+    </message>
+    <message>
+        <source>account-password-encrypted</source>
+        <translation>No secret store answered, so the password is kept encrypted in the program&apos;s database. It moves to the secret store as soon as one answers.</translation>
     </message>
 </context>
 </TS>

@@ -83,14 +83,6 @@
         <translation>Accounts</translation>
     </message>
     <message>
-        <source>Edit</source>
-        <translation>Edit</translation>
-    </message>
-    <message>
-        <source>Done</source>
-        <translation>Done</translation>
-    </message>
-    <message>
         <source>settings-row-design</source>
         <translation>Rows of the list</translation>
     </message>
