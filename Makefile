@@ -6,6 +6,9 @@
 #   make bench builds the benchmarks as well and runs them
 BUILD ?= build
 JOBS  ?= $(shell nproc)
+# More options for the configuring of every build, e.g. -DVENDARO_UNITY=ON
+# (see CMakeLists.txt), which CI uses.
+CMAKE_OPTIONS ?=
 # Tests spend most of their time waiting for events, so twice as many run at
 # once as there are cores.
 TEST_JOBS ?= $(shell echo $$(( $$(nproc) * 2 )))
@@ -16,7 +19,7 @@ setup:
 	./scripts/setup
 
 configure:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_OPTIONS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -43,12 +46,12 @@ test-sanitized: setup
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVENDARO_BUILD_BENCH=OFF \
 	  -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
 	  "-DCMAKE_C_FLAGS=$(SANITIZE_FLAGS)" "-DCMAKE_CXX_FLAGS=$(SANITIZE_FLAGS)" \
-	  "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined"
+	  "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" $(CMAKE_OPTIONS)
 	$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 bench: setup
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVENDARO_BUILD_BENCH=ON
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVENDARO_BUILD_BENCH=ON $(CMAKE_OPTIONS)
 	cmake --build $(BUILD) -j $(JOBS)
 	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
 
