@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "ModalWatch.h"
 #include "TestEnvironment.h"
 
 // Every test binary runs headless: the offscreen platform is chosen before the
@@ -20,5 +21,6 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Vendaro"));
     QApplication::setOrganizationName(QStringLiteral("Vendaro"));
     ::testing::InitGoogleTest(&argc, argv);
+    vendaro::test::ModalWatch modalWatch;
     return RUN_ALL_TESTS();
 }
