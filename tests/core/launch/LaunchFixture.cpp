@@ -10,7 +10,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMessageBox>
 
 void LaunchFixture::SetUp()
@@ -21,6 +20,9 @@ void LaunchFixture::SetUp()
     Defaults::useFile(settingsFile);
     Translations::install(QStringLiteral("en"));
     DataPaths::setDataFolderOverride(dataFolder);
+    alertAnswerer.setInterval(5);
+    QObject::connect(&alertAnswerer, &QTimer::timeout, [this] { answerAlerts(); });
+    alertAnswerer.start();
 }
 
 void LaunchFixture::TearDown()
@@ -145,28 +147,25 @@ void LaunchFixture::spin(int milliseconds)
     vendaro::test::spin(milliseconds);
 }
 
+void LaunchFixture::answerAlerts()
+{
+    // A toolkit alert is a message box of its own; a sheet belongs to its
+    // window and is left to the test that looks at it.
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *box = qobject_cast<QMessageBox *>(widget);
+        if (!box || box->parentWidget() || !box->isVisible())
+            continue;
+        answeredAlerts.append({box->text(), box->informativeText()});
+        if (QAbstractButton *button = box->buttons().value(0))
+            button->click();
+        else
+            box->reject();
+    }
+}
+
 QStringList LaunchFixture::answerNextAlert(int waitMilliseconds)
 {
-    QStringList texts;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *box = qobject_cast<QMessageBox *>(widget);
-            if (!box || !box->isVisible() || !texts.isEmpty())
-                continue;
-            texts = {box->text(), box->informativeText()};
-            poll.stop();
-            if (QAbstractButton *button = box->buttons().value(0))
-                button->click();
-            return;
-        }
-    });
-    poll.start();
-    QElapsedTimer clock;
-    clock.start();
-    while (texts.isEmpty() && clock.elapsed() < waitMilliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    vendaro::test::waitUntil([this] { return !answeredAlerts.isEmpty(); }, waitMilliseconds);
     spin();
-    return texts;
+    return answeredAlerts.isEmpty() ? QStringList() : answeredAlerts.takeFirst();
 }

@@ -3,6 +3,10 @@
 #include "app/AppDelegate.h"
 #include "MockControllers.h"
 
+#include <QList>
+#include <QStringList>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -30,11 +34,11 @@ protected:
     // Shows a stand-in auxiliary window registered with the setter.
     QWidget *openRegisteredWindow(const std::function<void(QWidget *)> &registerWindow, const QString &title);
     static void spin(int milliseconds = 0);
-    // Answers the next toolkit alert with its first button; returns its title
-    // and message, empty when none came within the time.
-    // The bound is generous: under load an expected alert can take seconds,
-    // and one answered too late would block the run in its own loop.
-    static QStringList answerNextAlert(int waitMilliseconds = 30000);
+    // Returns the title and message of the next toolkit alert the test has
+    // not looked at yet, waiting for it; empty when none came within the
+    // time. The bound is generous: under load an expected alert can take
+    // seconds.
+    QStringList answerNextAlert(int waitMilliseconds = 30000);
 
     QString settingsFile;
     QString dataFolder;
@@ -54,4 +58,15 @@ protected:
     MockMore *more = nullptr;
     int exportersMade = 0;
     int preferencesMade = 0;
+
+private:
+    void answerAlerts();
+
+    // Every toolkit alert is answered with its first button as soon as it
+    // shows, from the start of the test: an alert runs its own event loop,
+    // and one that comes up during a launch's turns, before the test asks
+    // for it, would otherwise block the run for good. What it said is kept
+    // for answerNextAlert().
+    QTimer alertAnswerer;
+    QList<QStringList> answeredAlerts;
 };
