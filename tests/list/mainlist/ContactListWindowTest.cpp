@@ -14,6 +14,7 @@
 #include "list/ContactListModel.h"
 #include "list/ContactListSource.h"
 #include "list/ListView.h"
+#include "contacts/ContactRefresh.h"
 #include "list/RightPaneSlot.h"
 #include "list/RowSwitch.h"
 #include "ui/AlertSheet.h"
@@ -46,6 +47,23 @@ protected:
         auto *list = dynamic_cast<ContactList *>(area().listData());
         EXPECT_TRUE(list);
         return *list;
+    }
+
+    // No refresh, load or filter run is under way or waiting to start: the
+    // rows (and their switches) are made again when one publishes, so the
+    // rows on screen are looked up only after the last has ended.
+    bool listAtRest() const
+    {
+        const ContactListModel &model = list().model();
+        const ContactRefresh *refresh = model.refresh();
+        return !box().loadThreadExecuting() && !model.timerLoadLaunch() && !model.loadRunning()
+               && !model.searchPending() && (!refresh || refresh->idle());
+    }
+
+    // The list at rest with its rows laid out, switches on at least `count`.
+    bool waitForSwitches(ListView *view, qsizetype count) const
+    {
+        return vendaro::test::waitUntil([&] { return listAtRest() && visibleSwitches(view).size() >= count; });
     }
 
     QStringList shownNames() const
@@ -153,10 +171,8 @@ TEST_F(ContactListWindowTest, SelectAssignAndDeleteInTheMainWindow)
     // header bar and a switch on every row.
     area().controlBackWithParam(QStringLiteral("assignGroup"),
                                 QStringLiteral("default£§-1£§-friends£§-Friends£§-0"));
-    QDeadlineTimer deadline(10000);
-    while ((box().loadThreadExecuting() || visibleSwitches(view).size() < 4)
-           && !deadline.hasExpired())
-        settle(10);
+    // Entering runs the filter again, which makes the rows anew.
+    waitForSwitches(view, 4);
     ASSERT_TRUE(box().assignMode());
     ASSERT_TRUE(list().headerBar().isShown());
     EXPECT_TRUE(list().headerBar().viewHeader()->isVisible());
@@ -166,12 +182,13 @@ TEST_F(ContactListWindowTest, SelectAssignAndDeleteInTheMainWindow)
     // Three switches on: the group's card gets three members on disk. A
     // switch redraws its row, so each is looked up afresh.
     for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(waitForSwitches(view, 4));
         click(visibleSwitches(view).at(i));
-        settle(20);
     }
-    deadline = QDeadlineTimer(10000);
-    while (cardText(QStringLiteral("friends")).count(QStringLiteral("MEMBER:urn:uuid:")) < 3 && !deadline.hasExpired())
-        settle(10);
+    ASSERT_TRUE(vendaro::test::waitUntil([&] {
+        return cardText(QStringLiteral("friends")).count(QStringLiteral("MEMBER:urn:uuid:")) >= 3;
+    }));
+    waitForSwitches(view, 4);
     const QString group = cardText(QStringLiteral("friends"));
     for (const char *uid : {"anna", "bert", "carl"})
         EXPECT_TRUE(group.contains(QStringLiteral("MEMBER:urn:uuid:") + QString::fromLatin1(uid))) << uid;
@@ -185,10 +202,10 @@ TEST_F(ContactListWindowTest, SelectAssignAndDeleteInTheMainWindow)
     settle(50);
     EXPECT_FALSE(box().assignMode());
 
-    // The row menu's Delete, confirmed: the card file and the row go.
-    deadline = QDeadlineTimer(10000);
-    while (box().loadThreadExecuting() && !deadline.hasExpired())
-        settle(10);
+    // The row menu's Delete, confirmed: the card file and the row go. Leaving
+    // reloads the list; the row is looked up in the list that follows.
+    ASSERT_TRUE(vendaro::test::waitUntil([&] { return listAtRest(); }));
+    ASSERT_FALSE(rowOf(QStringLiteral("Dora Dietz")).isNull());
     const QList<QAction *> items = list().menuItemsForRow(rowOf(QStringLiteral("Dora Dietz")));
     ASSERT_EQ(items.size(), 1);
     items.first()->trigger();
@@ -197,9 +214,7 @@ TEST_F(ContactListWindowTest, SelectAssignAndDeleteInTheMainWindow)
     AlertSheet::pressButton(question, 0);
     qDeleteAll(items);
     EXPECT_FALSE(QFile::exists(contactsRoot + QStringLiteral("/default/dora.vcf")));
-    deadline = QDeadlineTimer(10000);
-    while (shownNames().contains(QStringLiteral("Dora Dietz")) && !deadline.hasExpired())
-        settle(10);
+    vendaro::test::waitUntil([&] { return listAtRest() && !shownNames().contains(QStringLiteral("Dora Dietz")); });
     EXPECT_EQ(shownNames(), (QStringList{QStringLiteral("Anna Aebi"), QStringLiteral("Bert Brun"),
                                          QStringLiteral("Carl Conti")}));
 }
