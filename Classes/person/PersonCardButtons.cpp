@@ -12,7 +12,8 @@ bool PersonCardButtons::saveEnabledFor(qint64 parmMode, const NameObj &names, bo
 }
 
 PersonCardButtons PersonCardButtons::handleButtonStates(qint64 parmMode, bool isEditing, bool assignAllMode,
-                                                        const NameObj &names, bool hasModifications)
+                                                        const NameObj &names, bool hasModifications,
+                                                        bool containerEditable)
 {
     PersonCardButtons b;
     b.groupsShown = !isEditing;
@@ -22,8 +23,8 @@ PersonCardButtons PersonCardButtons::handleButtonStates(qint64 parmMode, bool is
     b.saveShown = isEditing;
     b.deleteShown = isEditing && parmMode == PersonCardSections::Edit;
     b.viewShown = parmMode == PersonCardSections::Browse;
-    b.editEnabled = !assignAllMode;
-    b.deleteEnabled = !assignAllMode;
+    b.editEnabled = !assignAllMode && containerEditable;
+    b.deleteEnabled = !assignAllMode && containerEditable;
     b.groupsEnabled = !assignAllMode;
     if (parmMode != PersonCardSections::Browse)
         b.saveEnabled = saveEnabledFor(parmMode, names, hasModifications);

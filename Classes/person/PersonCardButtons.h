@@ -24,9 +24,12 @@ struct PersonCardButtons
     std::optional<bool> saveEnabled;
 
     // `isEditing` is the shared editing flag (new and edit mode);
-    // `assignAllMode` an assign-all run of the list.
+    // `assignAllMode` an assign-all run of the list; `containerEditable`
+    // whether the address book of the person takes changes (a read-only one
+    // offers neither Edit nor Delete).
     static PersonCardButtons handleButtonStates(qint64 parmMode, bool isEditing, bool assignAllMode,
-                                                const NameObj &names, bool hasModifications);
+                                                const NameObj &names, bool hasModifications,
+                                                bool containerEditable = true);
     // In new mode Save waits for a first name, last name, nickname or
     // company; otherwise it follows whether there is anything to save.
     static bool saveEnabledFor(qint64 parmMode, const NameObj &names, bool hasModifications);

@@ -13,11 +13,10 @@
 #include "kit/KitButton.h"
 #include "kit/KitFont.h"
 #include "kit/KitHostView.h"
-#include "kit/KitImageView.h"
-#include "kit/KitLabel.h"
 #include "kit/KitView.h"
 #include "kit/KitWindow.h"
 #include "list/ListView.h"
+#include "list/PersonHeaderView.h"
 #include "list/PaletteColor.h"
 #include "person/NotesWindowController.h"
 #include "person/PersonCardActions.h"
@@ -45,7 +44,6 @@ constexpr double headerHeight = 46;
 constexpr double tableTop = 44;
 constexpr int noteRefreshIntervalMs = 500;
 constexpr qint64 noteRefreshSeconds = 6;
-constexpr double photoSide = 80;
 
 QString localized(const char *key)
 {
@@ -191,6 +189,12 @@ void PersonCardController::viewDidLoad()
     changeThemeWmPerson(true);
 }
 
+bool PersonCardController::containerEditable() const
+{
+    PersonCardStore *store = cardStore();
+    return store && store->isContainerEditable(m_state.personObj);
+}
+
 bool PersonCardController::addContactData()
 {
     PersonCardStore *store = cardStore();
@@ -213,13 +217,19 @@ void PersonCardController::buildButtons()
     connect(m_buttonGroups, &QPushButton::clicked, this, &PersonCardController::buttonGroupPersonPressed);
     m_buttonSave->hide();
     m_buttonGroups->hide();
-    // A new contact has nothing to delete yet.
-    if (!isNewMode()) {
-        m_buttonDelete = PersonPaneCommands::titledButton(localized("Delete"), m_viewHeader);
-        PersonPaneCommands::showTitleInRed(m_buttonDelete);
-        m_buttonDelete->hide();
-        connect(m_buttonDelete, &QPushButton::clicked, this, &PersonCardController::buttonDeletePressed);
-    }
+    // A new contact has nothing to delete until it is saved.
+    if (!isNewMode())
+        makeButtonDelete();
+}
+
+void PersonCardController::makeButtonDelete()
+{
+    if (m_buttonDelete)
+        return;
+    m_buttonDelete = PersonPaneCommands::titledButton(localized("Delete"), m_viewHeader);
+    PersonPaneCommands::showTitleInRed(m_buttonDelete);
+    m_buttonDelete->hide();
+    connect(m_buttonDelete, &QPushButton::clicked, this, &PersonCardController::buttonDeletePressed);
 }
 
 // --- states and layout ---------------------------------------------------------------
@@ -233,8 +243,13 @@ void PersonCardController::handleButtonStates()
 {
     ToolBox *box = m_state.toolBox;
     const bool editing = box ? box->isEditing() : m_state.isEditingMode();
-    const PersonCardButtons states = PersonCardButtons::handleButtonStates(
-        m_state.parmMode, editing, box && box->assignAllMode(), m_state.personObj.names(), hasModifications());
+    const bool editable = isNewMode() || containerEditable();
+    const PersonCardButtons states =
+        PersonCardButtons::handleButtonStates(m_state.parmMode, editing, box && box->assignAllMode(),
+                                              m_state.personObj.names(), hasModifications(), editable);
+    // A disabled button tells why when it is the address book's doing.
+    const QString readOnly = editable ? QString() : localized("person-read-only");
+    m_buttonEdit->setToolTip(readOnly);
     m_buttonGroups->setVisible(states.groupsShown);
     m_buttonPrint->setVisible(states.printShown);
     m_buttonEdit->setVisible(states.editShown);
@@ -247,6 +262,7 @@ void PersonCardController::handleButtonStates()
         const bool wasShown = !m_buttonDelete->isHidden();
         m_buttonDelete->setVisible(states.deleteShown);
         m_buttonDelete->setEnabled(states.deleteEnabled);
+        m_buttonDelete->setToolTip(readOnly);
         if (states.deleteShown && !wasShown && m_tableView)
             arrangeWmPerson();
     }
@@ -355,56 +371,24 @@ void PersonCardController::buildHeaderArea()
         return;
     const double width = m_tableView->frame().width();
     const bool editing = m_state.isEditingMode();
-    auto *header = new KitView(QRectF(0, 0, width, 0));
-
-    // The photo, centred, with the same look in every mode; a click on it
-    // opens the photo window.
-    const qint64 size = m_state.toolBox ? m_state.toolBox->sizeValueList() : 4;
-    const double side = 2.0 * double(size) + 68;
-    const double x = std::floor((width - side) / 2);
-    const double y = editing ? 11 : 25;
-    auto *photo = new KitImageView(QRectF(x, y, side, side));
-    photo->setCornerRadius(side / 2);
-    photo->setClipsToBounds(true);
-    photo->setContentMode(KitContentMode::ScaleAspectFill);
-    const QImage image = m_state.personObj.photo();
-    if (!image.isNull())
-        photo->setImage(image);
-    else
-        photo->setBackgroundColor(PaletteColor::systemGray4Color());
-    header->addSubview(photo);
-    auto *photoButton = new KitButton(QRectF(x, y, side, side));
-    photoButton->addTarget(KitControl::TouchUpInside, [this](KitControl *) { buttonPhotoPressed(); });
-    header->addSubview(photoButton);
-    photo->setHidden(!editing && m_state.personObj.profilePhoto() == 0);
-    photoButton->setHidden(photo->isHidden());
-    double bottom = photo->isHidden() ? y : y + side + 15;
-
-    if (!editing) {
-        auto *name = new KitLabel(QRectF(15, bottom, width - 30, 0));
-        name->setFont(KitFont::systemFont(double(size / 3 + 24)));
-        name->setTextAlignment(Qt::AlignHCenter);
-        name->setNumberOfLines(0);
-        name->setLineBreakMode(KitLabel::WordWrap);
-        if (m_state.toolBox)
-            name->setTextColor(m_state.toolBox->textColorUiDefault());
-        name->setText(m_state.personObj.displayFirstName());
-        const QSizeF needed = name->sizeThatFits(QSizeF(width - 30, 9999));
-        name->setFrame(QRectF(15, bottom, width - 30, needed.height()));
-        header->addSubview(name);
-        bottom += needed.height() + 15;
-    } else {
+    // The person header of the panes: photo or placeholder, and in browse
+    // mode the name with nickname, job, department and company.
+    auto *header = new PersonHeaderView(width, m_state.parmMode, &m_state.personObj, m_tableView, this,
+                                        m_state.toolBox);
+    header->buildHeader();
+    double bottom = header->frame().height();
+    if (editing) {
         // The name form switch sits under the photo and scrolls with the
         // rows it changes.
         m_segControlName->setParent(header);
         m_segControlName->move(int(std::floor((width - m_segControlName->frame().width()) * 0.5)), int(bottom));
         m_segControlName->show();
         bottom += m_segControlName->frame().height() + 5;
-    }
-    if (!editing)
+    } else {
         m_segControlName->setParent(view());
-    m_segControlName->setVisible(editing);
-    header->setFrame(QRectF(0, 0, width, std::max(bottom, 80.0)));
+        m_segControlName->hide();
+    }
+    header->setFrame(QRectF(0, 0, width, bottom));
     m_tableView->setTableHeaderView(header);
 }
 
@@ -416,7 +400,7 @@ void PersonCardController::buttonEditPressed()
         // Unloaded lists must never reach a save: editing waits until the
         // contact can be read again.
         if (!addContactData()) {
-            alert(localized("person-create-original"), localized("person-not-loaded"));
+            alert(localized("person-edit-original"), localized("person-not-loaded"));
             return;
         }
         m_listsLoaded = true;
@@ -490,6 +474,8 @@ bool PersonCardController::saveData()
     if (isNewMode()) {
         if (!store->insertNew(person))
             return false;
+        // From now on the card shows a stored contact, which can be deleted.
+        makeButtonDelete();
         if (m_parmDelegate)
             m_parmDelegate->handleLoadLaunch();
         m_state.oldPersonObj = person.copy();
@@ -510,7 +496,7 @@ bool PersonCardController::saveData()
         m_state.oldPersonObj = person.copy();
         return true;
     case PersonCardStore::Outcome::ContactGone:
-        alert(localized("person-create-original"), localized("person-contact-gone"));
+        alert(localized("person-edit-original"), localized("person-contact-gone"));
         return false;
     case PersonCardStore::Outcome::Failed:
         showSaveFailure(result.error);
@@ -521,7 +507,7 @@ bool PersonCardController::saveData()
 
 void PersonCardController::showSaveFailure(const QString &error)
 {
-    alert(localized("person-create-original"),
+    alert(localized(isNewMode() ? "person-create-original" : "person-edit-original"),
           QStringLiteral("%1 %2 = %3").arg(localized("Failed"), localized("Error"), error));
 }
 
@@ -672,6 +658,11 @@ void PersonCardController::buttonPhotoPressed()
                                              if (self)
                                                  self->setImagePhotoForContact(imageData);
                                          });
+}
+
+void PersonCardController::buttonPhotoPressed(KitButton *)
+{
+    buttonPhotoPressed();
 }
 
 void PersonCardController::setImagePhotoForContact(const QByteArray &imageData)

@@ -2,6 +2,7 @@
 
 #include "kit/KitView.h"
 #include "kit/KitViewController.h"
+#include "list/PersonHeaderDelegate.h"
 #include "person/NotesWindowController.h"
 #include "person/NotesWindowDelegate.h"
 #include "person/PersonCardState.h"
@@ -36,7 +37,8 @@ class SCTextField;
 class PersonCardController : public KitViewController,
                              public WmPersonViewController,
                              public PersonCardTableHost,
-                             public NotesWindowDelegate
+                             public NotesWindowDelegate,
+                             public PersonHeaderDelegate
 {
     Q_OBJECT
 public:
@@ -63,6 +65,8 @@ public:
     bool finishEditing() override;
     void saveWhenRemovingVc() override;
     void buttonPhotoPressed() override;
+    // PersonHeaderDelegate: the header's photo was clicked.
+    void buttonPhotoPressed(KitButton *sender) override;
     void buttonCancelPressed() override;
 
     // The header buttons.
@@ -115,8 +119,11 @@ protected:
 private:
     PersonCardStore *cardStore() const;
     void buildButtons();
+    void makeButtonDelete();
     void handleButtonStates();
     bool addContactData();
+    // Whether the address book of the person takes changes.
+    bool containerEditable() const;
     // Saves what the user changed; false after a failure, which was shown.
     bool saveData();
     void switchToBrowseMode();

@@ -24,6 +24,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include <cmath>
@@ -36,6 +37,9 @@ using Control = PersonCardFocus::Control;
 // Tags inside a cell: the builders' title and text labels.
 constexpr qint64 titleTag = 1;
 constexpr qint64 textTag = 2;
+// Space above and below a block of several lines (an address, a note), so
+// that its text keeps clear of the row's borders.
+constexpr double blockMargin = 6;
 
 // Object names of the editors inside a cell.
 const char *const nameFieldName = "personNameField";
@@ -314,10 +318,17 @@ void PersonCardTable::fillBrowseCell(ListCell *cell, bool reused, const IndexPat
     const QString title = TextUtils::textLabel(entry->label());
     if (indexPath.section == s.sectionAddress) {
         builders.doubleCellView(cell, m_tableView, reused, title, entry->value(), height, 10);
+        padTallBlock(cell, height);
         return;
     }
-    const QString value =
+    QString value =
         indexPath.section == s.sectionPhone ? TextUtils::formattedPhoneNumber(entry->value()) : entry->value();
+    // An address too long for its line breaks after its "@" or a "/",
+    // never inside a name: a zero-width space there is a place to break.
+    if (indexPath.section == s.sectionEmail)
+        value.replace(QLatin1Char('@'), QStringLiteral("@\u200B"));
+    else if (indexPath.section == s.sectionUrl)
+        value.replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
     builders.doubleCellView(cell, m_tableView, reused, title, value, height, 0);
 }
 
@@ -328,10 +339,25 @@ void PersonCardTable::fillNotesCell(ListCell *cell, bool reused)
     const QString notes = m_state.personObj.notes();
     if (!m_state.isEditingMode()) {
         builders.doubleCellView(cell, m_tableView, reused, localized("person-notes"), notes, height, 11);
+        padTallBlock(cell, height);
     } else if (!notes.isEmpty()) {
         builders.doubleCellView(cell, m_tableView, reused, localized("person-notes"), notes, height, 13);
+        padTallBlock(cell, height);
     } else {
         builders.simpleCellView(cell, m_tableView, reused, localized("person-add-notes"), KitColor(), height, 3);
+    }
+}
+
+void PersonCardTable::padTallBlock(ListCell *cell, double rowHeight)
+{
+    KitView *content = cell->contentView();
+    KitLabel *text = taggedLabel(content, textTag);
+    // A text of one row's height stays centred in its row.
+    if (!text || text->frame().height() <= rowHeight - 1)
+        return;
+    for (KitLabel *label : {taggedLabel(content, titleTag), text}) {
+        if (label)
+            label->setFrame(QRectF(label->frame().x(), blockMargin, label->frame().width(), label->frame().height()));
     }
 }
 
@@ -509,8 +535,9 @@ double PersonCardTable::tableViewHeightForRowAtIndexPath(ListView *tableView, co
     // measure it.
     std::unique_ptr<ListCell> cell(tableViewCellForRowAtIndexPath(tableView, indexPath));
     KitLabel *text = cell ? taggedLabel(cell->contentView(), textTag) : nullptr;
-    const double measured = text ? text->frame().height() + 1 : 0;
-    return std::max(height, measured);
+    if (!text || text->frame().height() <= height - 1)
+        return height;
+    return text->frame().bottom() + blockMargin;
 }
 
 void PersonCardTable::tableViewDidSelectRowAtIndexPath(ListView *, const IndexPath &indexPath)
@@ -678,6 +705,33 @@ void PersonCardTable::setUpLabelField(SCTextFieldResponder *field)
     connect(field, &QLineEdit::textEdited, this, [this, field] { labelEdited(field); });
     connect(field, &QLineEdit::returnPressed, this, [this, field] { labelReturned(field); });
     m_suggestions.attach(field);
+    field->installEventFilter(this);
+}
+
+bool PersonCardTable::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    auto *field = qobject_cast<SCTextFieldResponder *>(watched);
+    if (!field || key->key() != Qt::Key_Tab || key->modifiers() != Qt::NoModifier)
+        return QObject::eventFilter(watched, event);
+    // The label fields float over the table and come later in the window's
+    // focus chain than the values of their rows: Tab would pass the value
+    // the label belongs to. It goes there, as Return does.
+    const Control current = controlOfWidget(field);
+    Control next;
+    if (current.kind == Control::LabelField)
+        next = Control::value(current.section, current.row);
+    else if (current.kind == Control::DateLabel && current.block >= 0
+             && current.block < PersonCardSections::dateBlockCount && m_state.sections.rowDateDate[current.block] >= 0)
+        next = Control::datePicker(current.block);
+    if (next.kind == Control::None)
+        return QObject::eventFilter(watched, event);
+    m_suggestions.cancel();
+    field->setIsFirstResponder(false);
+    focusControl(next);
+    return true;
 }
 
 QStringList PersonCardTable::labelsForSuggestion(SCTextFieldResponder *field) const

@@ -97,6 +97,10 @@ public:
     // 0 none, 1 delete, 2 insert.
     qint64 editingStyleForRowAtIndexPath(const IndexPath &indexPath) const;
 
+protected:
+    // Tab in a label field goes to what it labels.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QString reuseIdentifier(const IndexPath &indexPath) const;
     void setUpCell(ListCell *cell, const IndexPath &indexPath);
@@ -110,6 +114,8 @@ private:
 
     void labelEdited(SCTextFieldResponder *field);
     void setUpLabelField(SCTextFieldResponder *field);
+    // A block of several lines keeps a margin to the row's borders.
+    void padTallBlock(ListCell *cell, double rowHeight);
     QStringList labelsForSuggestion(SCTextFieldResponder *field) const;
     void labelReturned(SCTextFieldResponder *field);
     void dateProposed(PersonDateEditor *editor, const QDate &date);

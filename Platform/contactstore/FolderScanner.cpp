@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -176,7 +177,12 @@ bool FolderScanner::readFile(const QString &path, QByteArray *bytes, FileStamp *
 bool FolderScanner::isWritableFolder(const QString &folder)
 {
     struct stat st;
-    if (stat(FileNameCodec::encode(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+    const QByteArray path = FileNameCodec::encode(folder);
+    if (stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    // A folder on a read-only mount takes no change whatever its mode says.
+    struct statvfs fs;
+    if (statvfs(path.constData(), &fs) == 0 && (fs.f_flag & ST_RDONLY) != 0)
         return false;
     if (st.st_uid == geteuid())
         return (st.st_mode & S_IWUSR) != 0;

@@ -35,7 +35,8 @@ public:
 
     // Whether the folder's permission bits let this process write into it.
     // Bits are read rather than asked for access, so that a folder the user
-    // made read-only stays read-only for a process running as root too.
+    // made read-only stays read-only for a process running as root too. A
+    // folder on a read-only mount is never writable.
     static bool isWritableFolder(const QString &folder);
     static bool isReadableWritableFolder(const QString &folder);
 

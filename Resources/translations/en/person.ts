@@ -44,6 +44,14 @@
         <translation>The contact no longer exists in your address books; your changes were not saved.</translation>
     </message>
     <message>
+        <source>person-edit-original</source>
+        <translation>Edit Contact</translation>
+    </message>
+    <message>
+        <source>person-read-only</source>
+        <translation>This address book is read-only: its contacts cannot be changed or deleted.</translation>
+    </message>
+    <message>
         <source>call</source>
         <translation>Call</translation>
     </message>

@@ -113,6 +113,16 @@ TEST(PersonCardButtons, StatesByModeAndFlags)
     EXPECT_EQ(fresh.saveEnabled, false);
     EXPECT_EQ(PersonCardButtons::handleButtonStates(1, true, false, named, true).saveEnabled, true);
     EXPECT_EQ(PersonCardButtons::handleButtonStates(2, true, false, named, false).saveEnabled, false);
+
+    // A book that takes no changes: Edit and Delete show, but disabled.
+    const PersonCardButtons readOnlyBrowse = PersonCardButtons::handleButtonStates(0, false, false, named, false, false);
+    EXPECT_TRUE(readOnlyBrowse.editShown);
+    EXPECT_FALSE(readOnlyBrowse.editEnabled);
+    EXPECT_TRUE(readOnlyBrowse.groupsEnabled);
+    const PersonCardButtons readOnlyEdit = PersonCardButtons::handleButtonStates(2, true, false, named, true, false);
+    EXPECT_TRUE(readOnlyEdit.deleteShown);
+    EXPECT_FALSE(readOnlyEdit.deleteEnabled);
+    EXPECT_EQ(readOnlyEdit.saveEnabled, true);
 }
 
 } // namespace
