@@ -249,6 +249,9 @@ void AreaViewController::arrange()
 
     m_viewRegister->setFrame(frames.indexStrip);
     m_tableView->setFrame(frames.list);
+    // The strip shows as many entries as fit above the list's foot, which
+    // the new frames may have moved.
+    sectionIndexTitlesForTableView();
     m_activityIndRefresh->setFrame(frames.activityIndicator);
     m_imageRefresh->setFrame(frames.activityIndicator);
 
@@ -602,8 +605,12 @@ void AreaViewController::refreshFailed(const QString &message)
 
 void AreaViewController::sectionIndexTitlesForTableView()
 {
-    if (m_viewRegister && m_toolBox)
-        ContactCellBuilder::indexStrip(m_viewRegister, listData()->shownSectionKeys(), m_toolBox->sizeValueList());
+    if (!m_viewRegister || !m_toolBox)
+        return;
+    // Room from the strip's top down to the list's foot; the strip's own
+    // frame reaches past it.
+    const double room = m_tableView ? m_tableView->frame().bottom() - m_viewRegister->frame().y() : -1;
+    ContactCellBuilder::indexStrip(m_viewRegister, listData()->shownSectionKeys(), m_toolBox->sizeValueList(), room);
 }
 
 void AreaViewController::showSysPrefButton(bool shown, const QPointF &centre)

@@ -9,10 +9,12 @@
 #include "list/ContactRowGeometry.h"
 #include "list/ListCell.h"
 #include "list/PaletteColor.h"
+#include "list/IndexStripEntries.h"
 #include "list/RegisterView.h"
 #include "list/RowSwitch.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -281,6 +283,13 @@ void ContactCellBuilder::fillSwitch(KitView *content, const ContactRowValues &va
         refusal->setFrame(ContactRowGeometry::refusalFrame(s, W));
         refusal->setText(GlobalLoc::localized(values.ssGrouping ? QStringLiteral("area-other-ab")
                                                                 : QStringLiteral("area-grouping-ns")));
+        // The reason is wider than the switch it stands for: the group
+        // names end before it.
+        if (auto *groups = tagged<KitLabel>(content, GroupNamesTag)) {
+            const QRectF frame = groups->frame();
+            const double right = std::min(frame.right(), refusal->frame().x() - 4);
+            groups->setFrame(QRectF(frame.x(), frame.y(), std::max(0.0, right - frame.x()), frame.height()));
+        }
     }
     if (KitView *button = content->viewWithTag(SwitchButtonTag))
         button->setFrame(ContactRowGeometry::switchButtonFrame(s, W));
@@ -375,15 +384,18 @@ KitView *ContactCellBuilder::headerView(const QString &key, qint64 section, cons
     return view;
 }
 
-void ContactCellBuilder::indexStrip(RegisterView *strip, const QStringList &keys, qint64 s)
+void ContactCellBuilder::indexStrip(RegisterView *strip, const QStringList &keys, qint64 s, double height)
 {
     for (KitView *view : strip->subviews())
         if (qobject_cast<KitLabel *>(view))
             view->removeAndRelease();
-    for (qsizetype i = 0; i < keys.size(); ++i) {
+    const double entryHeight = ContactRowGeometry::indexLabelFrame(0, s).height();
+    const qint64 capacity = height < 0 ? -1 : qint64(std::floor(height / entryHeight));
+    const QList<IndexStripEntries::Entry> entries = IndexStripEntries::entries(keys, capacity);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
         auto *label = new KitLabel(ContactRowGeometry::indexLabelFrame(i, s));
-        label->setText(keys.at(i));
-        label->setTag(i);
+        label->setText(entries.at(i).text);
+        label->setTag(entries.at(i).section);
         label->setTextColor(KitColor::fromComponents(0, 0.4784, 1, 1));
         label->setBackgroundColor(PaletteColor::clearColor());
         label->setFont(KitFont::boldSystemFont(ContactRowGeometry::indexFontSize(s)));

@@ -62,7 +62,9 @@ public:
     // The header text of a section key: "nf" names the not-found recipients.
     static QString headerText(const QString &key);
     // Replaces the entries of the index strip with the section keys.
-    static void indexStrip(RegisterView *strip, const QStringList &keys, qint64 s);
+    // `height`: the room the strip has on screen; keys that do not fit are
+    // folded (IndexStripEntries). Negative: not known, every key is shown.
+    static void indexStrip(RegisterView *strip, const QStringList &keys, qint64 s, double height = -1);
 
     static QImage placeholderPhoto(bool isPerson);
 

@@ -8,6 +8,7 @@
 #include "core/ToolBox.h"
 #include "export/ExportWindowController.h"
 #include "export/PrintWindowController.h"
+#include "list/AreaViewController.h"
 #include "list/AssignmentMode.h"
 #include "list/ContactListModel.h"
 #include "list/ContactListSource.h"
@@ -20,6 +21,7 @@
 #include "mailing/TableMailingObj.h"
 #include "person/AbPersonViewController.h"
 #include "person/WmPersonViewController.h"
+#include "settings/SCSearchFieldCP.h"
 #include "ui/AlertSheet.h"
 
 #include <QAction>
@@ -64,6 +66,11 @@ ContactList::ContactList(ToolBox &toolBox, QObject *parent)
     m_source->rowSelected = [this](const IndexPath &path) { rowSelected(path); };
     m_source->menuItems = [this](const IndexPath &path) { return menuItemsForRow(path); };
     m_source->reloadEnded = [this] { reloadEnded(); };
+    connect(m_model.get(), &ContactListModel::loadEnded, this, [this](bool published) {
+        if (published)
+            revealNewPerson();
+    });
+    connect(m_model.get(), &ContactListModel::searchPublished, this, &ContactList::revealNewPerson);
 
     m_slot->stateChanged = [this] { paneChanged(); };
     m_slot->disablePrintMenu = [this] { hideButtons(); };
@@ -704,4 +711,33 @@ void ContactList::newDisplayingPerson(const QString &text)
 {
     m_slot->newDisplayingPerson(text);
     m_source->setDisplaying(m_slot->displayingPerson(), m_slot->personContentMode());
+    // The contact just created is shown in the list once a load has it.
+    m_personToReveal = m_slot->displayingPerson();
+}
+
+void ContactList::revealNewPerson()
+{
+    if (m_personToReveal.isEmpty())
+        return;
+    setDidSelectIndexPathForPerson(m_personToReveal);
+    if (!m_didSelectIndexPath.isNull()) {
+        m_personToReveal.clear();
+        if (ListView *list = listView())
+            list->selectRowAtIndexPath(m_didSelectIndexPath, false, ListView::ScrollPositionMiddle);
+        return;
+    }
+    if (!m_model->isSearching() || m_toolBox.mailingMode() || m_toolBox.assignMode()) {
+        // Left out by the chosen groups: nothing to show.
+        m_personToReveal.clear();
+        return;
+    }
+    // A search the new contact does not match would hide it: the search
+    // ends, and the whole list, with the new contact, comes back.
+    m_toolBox.setTextSearchField(QString());
+    if (SCSearchFieldCP *field = m_toolBox.searchField())
+        field->clear();
+    if (AreaViewController *area = m_toolBox.areaViewController())
+        area->searchDidEndEditing();
+    else
+        m_model->handleSearch(0);
 }

@@ -162,6 +162,9 @@ public:
     void newDisplayingPerson(const QString &text) override;
 
 private:
+    // Selects the contact just created and scrolls to it; ends a search that
+    // hides it.
+    void revealNewPerson();
     void rowSelected(const IndexPath &shownPath);
     void reloadEnded();
     void paneChanged();
@@ -179,4 +182,5 @@ private:
     std::unique_ptr<MailingReviewMode> m_review;
     IndexPath m_didSelectIndexPath;
     IndexPath m_deleteContactIndexPath;
+    QString m_personToReveal;
 };

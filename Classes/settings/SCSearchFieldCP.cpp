@@ -5,9 +5,23 @@
 
 #include <QKeyEvent>
 
+#include <algorithm>
+
 SCSearchFieldCP::SCSearchFieldCP(QWidget *parent)
     : SearchField(parent)
 {
+}
+
+QSize SCSearchFieldCP::sizeHint() const
+{
+    // The line edit counts its clear button only while it shows, that is
+    // while there is text: the hint would grow with the first letter and the
+    // toolbar would move every item beside the field under the pointer. The
+    // field asks for the widest it may be, with or without text.
+    const QSize hint = SearchField::sizeHint();
+    if (maximumWidth() >= QWIDGETSIZE_MAX)
+        return hint;
+    return QSize(std::max(maximumWidth(), minimumWidth()), hint.height());
 }
 
 bool SCSearchFieldCP::event(QEvent *event)

@@ -22,6 +22,9 @@ public:
     SCSearchFieldDelegate *delegate() const { return m_delegate; }
     void setDelegate(SCSearchFieldDelegate *delegate) { m_delegate = delegate; }
 
+    // The same whether the field holds text or not.
+    QSize sizeHint() const override;
+
 protected:
     bool event(QEvent *event) override;
 

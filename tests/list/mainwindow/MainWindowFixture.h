@@ -21,6 +21,7 @@ public:
     void handleSearch(qint64 mode) override { calls.append(QStringLiteral("search:%1").arg(mode)); }
     bool firstStartupCompleted() const override { return loaded; }
     qint64 numberOfShownSections() const override { return sections; }
+    QStringList shownSectionKeys() const override { return keys; }
     ListViewDataSource *tableDataSource() override { return nullptr; }
     ListViewDelegate *tableDelegate() override { return nullptr; }
     void done() override { calls.append(QStringLiteral("done")); }
@@ -28,6 +29,7 @@ public:
     QStringList calls;
     bool loaded = true;
     qint64 sections = 1;
+    QStringList keys;
 };
 
 // A fresh settings file, data folder and contact folder per test, and the

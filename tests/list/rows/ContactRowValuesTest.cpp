@@ -3,7 +3,10 @@
 #include "contacts/PersonObj.h"
 #include "core/TextUtils.h"
 #include "core/Translations.h"
+#include "list/ContactCellBuilder.h"
 #include "list/ContactRowValues.h"
+#include "list/ListCell.h"
+#include "kit/KitLabel.h"
 #include "mailing/MailingAonObj.h"
 #include "mailing/MailingObj.h"
 
@@ -88,6 +91,28 @@ TEST(ContactRowValues, AssignmentStateAndSwitch)
     const ContactRowValues plain = ContactRowValues::of(other, 3, 8, false, context);
     EXPECT_EQ(plain.groups, -1);
     EXPECT_TRUE(plain.groupNames.isEmpty());
+}
+
+TEST(ContactRowValues, TheRefusalOfASwitchKeepsClearOfTheGroupNames)
+{
+    ContactRowValues::Context context;
+    context.switchMode = true;
+    context.assignMode = true;
+    context.containerTakesGroups = true;
+    context.sourceOfAssign = QStringLiteral("home");
+    context.groupToAssignId = QStringLiteral("g1");
+    PersonObj other = person(QStringLiteral("Ole"), QStringLiteral("work"));
+    other.arrayGroups().append(membership(QStringLiteral("colleagues-of-the-whole-department"), QStringLiteral("work")));
+    const ContactRowValues values = ContactRowValues::of(other, 3, 8, false, context);
+    ASSERT_FALSE(values.groupNames.isEmpty());
+    ListCell cell(0, QSizeF(320, 44), QStringLiteral("row"));
+    ContactCellBuilder::areaCellView(&cell, false, QImage(), values, context, ContactCellBuilder::Look{}, {});
+    auto *groups = qobject_cast<KitLabel *>(cell.contentView()->viewWithTag(ContactCellBuilder::GroupNamesTag));
+    auto *refusal = qobject_cast<KitLabel *>(cell.contentView()->viewWithTag(ContactCellBuilder::RefusalTag));
+    ASSERT_NE(groups, nullptr);
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_GT(groups->frame().width(), 0);
+    EXPECT_LE(groups->frame().right(), refusal->frame().x());
 }
 
 TEST(ContactRowValues, SearchHitsFormTheComment)
