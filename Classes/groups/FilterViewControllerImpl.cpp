@@ -45,6 +45,7 @@
 namespace {
 
 enum CellTag : qint64 { TagLabel = 1, TagAnchor = 2, TagBadge = 3, TagIcon = 4, TagStateIcon = 9 };
+constexpr qint64 usageChevronTag = 1;
 
 const QString &listSeparator = StoredFormats::listSeparator;
 
@@ -356,10 +357,17 @@ void FilterViewControllerImpl::buildUsagePanel()
     m_viewUsage->addSubview(line);
     root->addSubview(m_viewUsage);
     m_labelUsage = new KitLabel(QRectF(0, netHeight, root->frame().width(), 18));
-    m_labelUsage->setText(QStringLiteral("  ") + loc("filter-usage"));
+    // The blanks before the word keep room for the chevron of the button.
+    m_labelUsage->setText(QStringLiteral("    ") + loc("filter-usage"));
     m_labelUsage->setTextAlignment(Qt::AlignCenter);
     root->addSubview(m_labelUsage);
     m_buttonHideUsage = new KitButton;
+    // The chevron stands before the word, in the label's leading blanks; as
+    // the button's own image it sat centred over the word.
+    auto *chevron = new KitImageView(QRectF(5, 5, 12, 8));
+    chevron->setTag(usageChevronTag);
+    chevron->setUserInteractionEnabled(false);
+    m_buttonHideUsage->addSubview(chevron);
     m_buttonHideUsage->addTarget(KitControl::TouchUpInside, [this](KitControl *) { buttonHideUsagePressed(); });
     root->addSubview(m_buttonHideUsage);
     Q_UNUSED(big);
@@ -409,8 +417,8 @@ void FilterViewControllerImpl::handleUsageHide()
 {
     if (!m_buttonHideUsage)
         return;
-    m_buttonHideUsage->setImage(KitImage::named(m_usageSmall ? QStringLiteral("usageUp") : QStringLiteral("usageDown")),
-                                KitControl::Normal);
+    if (auto *chevron = qobject_cast<KitImageView *>(m_buttonHideUsage->viewWithTag(usageChevronTag)))
+        chevron->setImage(KitImage::named(m_usageSmall ? QStringLiteral("usageUp") : QStringLiteral("usageDown")));
     if (m_buttonInfoCombined)
         m_buttonInfoCombined->setHidden(m_usageSmall || m_model.numberOfRows < 2 || m_model.isEditing);
     const bool dark = m_toolBox && m_toolBox->darkMode();
@@ -1435,7 +1443,9 @@ void FilterViewControllerImpl::tableViewCommitEditingStyleForRowAtIndexPath(List
     content.style = AlertSheet::Style::Warning;
     content.messageText = loc("filter-as-really");
     content.informativeText =
-        QStringLiteral("%1\n%2").arg(row->nameGroup(), loc("filter-as-used").arg(row->countMembers()));
+        QStringLiteral("%1\n%2").arg(row->nameGroup(), row->countMembers() == 1
+                                                           ? loc("filter-as-used-one")
+                                                           : loc("filter-as-used").arg(row->countMembers()));
     content.buttons = {loc("Delete"), GlobalLoc::text(QStringLiteral("Cancel"))};
     content.escapeButton = 1;
     QPointer<FilterViewControllerImpl> self(this);

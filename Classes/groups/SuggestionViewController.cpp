@@ -12,3 +12,8 @@ SuggestionViewController::SuggestionViewController(QWidget *parent)
     m_labelSuggestion->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_labelSuggestion->setForegroundRole(QPalette::WindowText);
 }
+
+SuggestionViewController::~SuggestionViewController()
+{
+    delete m_view.data();
+}

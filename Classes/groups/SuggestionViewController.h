@@ -1,11 +1,16 @@
 #pragma once
 
-class HighlightingView;
+#include "groups/HighlightingView.h"
+
+#include <QPointer>
+
 class QLabel;
 class QWidget;
 
 // One row of the suggestion popup: a 500 x 30 row view with its text field
-// `labelSuggestion`, placed by the popup's controller.
+// `labelSuggestion`, placed by the popup's controller. The row view goes
+// with its controller, so that rows of earlier suggestions never stay
+// behind under the new ones.
 class SuggestionViewController
 {
 public:
@@ -14,6 +19,7 @@ public:
     static constexpr double labelX = 10;
 
     explicit SuggestionViewController(QWidget *parent);
+    ~SuggestionViewController();
     SuggestionViewController(const SuggestionViewController &) = delete;
     SuggestionViewController &operator=(const SuggestionViewController &) = delete;
 
@@ -21,6 +27,6 @@ public:
     QLabel *labelSuggestion() const { return m_labelSuggestion; }
 
 private:
-    HighlightingView *m_view;
+    QPointer<HighlightingView> m_view;
     QLabel *m_labelSuggestion;
 };

@@ -11,6 +11,8 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPainterPath>
+#include <QRegion>
 #include <QWindow>
 
 #include <algorithm>
@@ -21,6 +23,16 @@ namespace {
 // The popup's top edge lies this far under the field's top edge: 30 points
 // under its origin and 2 more.
 constexpr int dropBelowField = 32;
+
+// The popup's outline: a rectangle with rounded corners. Without a
+// compositor a see-through window shows black where it draws nothing, so the
+// corners are cut off the window itself.
+QRegion roundedOutline(const QSize &size, double radius)
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), radius, radius);
+    return QRegion(path.toFillPolygon().toPolygon());
+}
 
 } // namespace
 
@@ -67,6 +79,7 @@ void SuggestionWindowController::positionOfWindow(QWidget *field)
     const QPoint topLeft = field->mapToGlobal(QPoint(0, dropBelowField));
     m_window->setGlobalFrame(topLeft, QSize(width, m_window->height()));
     m_contentView->resize(width, m_window->height());
+    m_window->setMask(roundedOutline(m_window->size(), m_contentView->rcvCornerRadius()));
 }
 
 void SuggestionWindowController::layoutSuggestions()
@@ -93,6 +106,7 @@ void SuggestionWindowController::layoutSuggestions()
     const int height = int(y + radius);
     m_window->setGlobalFrame(m_window->globalFrame().topLeft(), QSize(width, height));
     m_contentView->setGeometry(0, 0, width, height);
+    m_window->setMask(roundedOutline(m_window->size(), radius));
 }
 
 QList<QWidget *> SuggestionWindowController::rowViews() const

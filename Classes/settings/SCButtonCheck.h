@@ -14,4 +14,9 @@ public:
     int state() const { return checkState() == Qt::Checked ? 1 : 0; }
     void setState(int state) { setCheckState(state == 1 ? Qt::Checked : Qt::Unchecked); }
     void sizeToFit() { resize(sizeHint()); }
+
+protected:
+    // In a dark appearance the box is drawn lighter than the window, so that
+    // an unticked box can be seen at all.
+    void paintEvent(QPaintEvent *event) override;
 };

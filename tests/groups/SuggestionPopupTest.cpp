@@ -109,6 +109,27 @@ TEST_F(SuggestionPopupTest, HangsUnderTheFieldAtLeast140WideAndThirtyPerRow)
     EXPECT_EQ(popup->geometry().top(), fieldTop.y() + 32) << "the top edge stays";
 }
 
+TEST_F(SuggestionPopupTest, NewSuggestionsReplaceTheRowsAndTheCornersAreCutOff)
+{
+    begin({QStringLiteral("Work"), QStringLiteral("Home"), QStringLiteral("Other")});
+    controller->setSuggestions({QStringLiteral("Mobile"), QStringLiteral("Main")});
+    QApplication::processEvents();
+    SuggestionWindow *popup = controller->window();
+    // Only the rows of the last texts remain, one under the other.
+    const QList<HighlightingView *> rows = popup->findChildren<HighlightingView *>();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_FALSE(rows.at(0)->geometry().intersects(rows.at(1)->geometry()));
+
+    // The window itself has rounded corners: nothing is left there to show
+    // black on a screen without a compositor.
+    const QRegion outline = popup->mask();
+    ASSERT_FALSE(outline.isEmpty());
+    EXPECT_EQ(outline.boundingRect(), QRect(QPoint(0, 0), popup->size()));
+    EXPECT_FALSE(outline.contains(QPoint(1, 1)));
+    EXPECT_FALSE(outline.contains(QPoint(popup->width() - 2, popup->height() - 2)));
+    EXPECT_TRUE(outline.contains(QPoint(popup->width() / 2, 1)));
+}
+
 TEST_F(SuggestionPopupTest, SuggestionsSetWhileHiddenWaitForTheShow)
 {
     controller->setSuggestions({QStringLiteral("A"), QStringLiteral("B")});

@@ -112,6 +112,10 @@
         <translation>It has %1 members. The contacts themselves stay.</translation>
     </message>
     <message>
+        <source>filter-as-used-one</source>
+        <translation>It has 1 member. The contacts themselves stay.</translation>
+    </message>
+    <message>
         <source>Delete</source>
         <translation>Delete</translation>
     </message>
