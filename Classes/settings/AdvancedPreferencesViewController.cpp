@@ -186,11 +186,9 @@ void AdvancedPreferencesViewController::viewDidDisappear()
 
 QString AdvancedPreferencesViewController::titleWithCount(const QString &name, qint64 count)
 {
-    const QString slash = QStringLiteral(" / ");
-    const qsizetype at = name.lastIndexOf(slash);
-    if (at < 0)
-        return QStringLiteral("%1 (%2)").arg(name).arg(count);
-    return QStringLiteral("%1 (%2) %3").arg(name.left(at)).arg(count).arg(name.mid(at + 1));
+    // The count follows the whole name: put before the server part of a
+    // name such as "Work / Exchange Server" it read as part of the name.
+    return QStringLiteral("%1 (%2)").arg(name).arg(count);
 }
 
 QString AdvancedPreferencesViewController::nameOfContainer(const ContainerObj &container) const

@@ -49,7 +49,7 @@ public:
     void done() override;
 
     // The row title of a container: its name, with the count once known
-    // ("Work (12) / Exchange Server" for a name with " / ").
+    // ("Work / Exchange Server (12)").
     QString nameOfContainer(const ContainerObj &container) const;
     static QString titleWithCount(const QString &name, qint64 count);
     // The hidden-sources list with the identifier added or taken out, by

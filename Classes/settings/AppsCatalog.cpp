@@ -17,6 +17,10 @@ QList<AppsObj> AppsCatalog::entries(const QByteArray &table, const QString &lang
         const QString except = product.value(QLatin1String("exceptLanguage")).toString();
         if ((!only.isEmpty() && only != language) || (!except.isEmpty() && except == language))
             continue;
+        // A product without a desktop edition has only mobile store pages,
+        // which are not offered here: its row could do nothing.
+        if (product.value(QLatin1String("mac")).toInteger() == AppsObj::None)
+            continue;
         const QString code = product.value(QLatin1String("code")).toString();
         const QString key = descriptionKey(code);
         const QString description = lookup(key);

@@ -12,7 +12,8 @@
 // program's own table (":/data/products.json"). Which entries appear depends
 // on the interface language: an entry may be limited to one language or
 // left out for one, and may need the text of its description
-// ("more-desc-<code>" in the Global table) to appear at all.
+// ("more-desc-<code>" in the Global table) to appear at all. Products with
+// no desktop edition are left out.
 class AppsCatalog
 {
 public:

@@ -54,11 +54,9 @@ QString HelpTree::videoLink(const QString &webHost, const QString &language)
 
 HelpObj HelpTree::videoTopic(const Inputs &inputs)
 {
-    const Builder b(inputs);
     const QString link = videoLink(inputs.webHost, inputs.language);
     const QString video = QStringLiteral("Video");
-    HelpObj address(video, link.isEmpty() ? b.text("help-video-none")
-                                          : inputs.webHost.trimmed() + QStringLiteral("/apps/vd/video"));
+    HelpObj address(video, inputs.webHost.trimmed() + QStringLiteral("/apps/vd/video"));
     address.link = link;
     HelpObj image = picture("mp4", 200, 60);
     image.link = link;
@@ -77,7 +75,10 @@ QList<HelpObj> HelpTree::build(const Inputs &inputs)
         generalTopics.append(
             b.node("help-del-contact", {b.part("help-del-contact", b.formatted("help-del-contact-det", {"Delete", "Delete"}))}));
 
-    const QList<HelpObj> groupTopics{
+    // The video topics only say that there is no video while no web host is
+    // set: they are left out then.
+    const bool withVideo = !videoLink(inputs.webHost, inputs.language).isEmpty();
+    QList<HelpObj> groupTopics{
         b.node("help-t-groups", {b.part("help-t-groups", "help-z-groups")}),
         b.node("help-t-create",
                {b.part("help-t-create", b.formatted("help-z-create", {"Edit", "Save"})), picture("helpGroups2", 300, 120)}),
@@ -86,20 +87,22 @@ QList<HelpObj> HelpTree::build(const Inputs &inputs)
                 picture("helpAssignSingle", 300, 130),
                 b.part("help-t-assign2", b.formatted("help-z-assign2", {"filter-title-assign", "Done"})),
                 picture("helpAssignFast2", 300, 120)}),
-        videoTopic(inputs),
-        b.node("help-t-ts", {b.part("help-t-ts", "help-z-ts2")}),
     };
+    if (withVideo)
+        groupTopics.append(videoTopic(inputs));
+    groupTopics.append(b.node("help-t-ts", {b.part("help-t-ts", "help-z-ts2")}));
 
     HelpObj untitled(QString(), b.text("help-z-mailing5"));
     untitled.title = QString();
-    const QList<HelpObj> mailingTopics{
+    QList<HelpObj> mailingTopics{
         b.node("help-t-mailing",
                {b.part("help-t-mailing", "help-z-mailing1"), untitled,
                 HelpObj(b.text("person-cc") + QStringLiteral(" / %1").arg(b.text("person-bcc")),
                         b.formatted("help-z-mailing6", {"compose-copy"}))}),
         b.node("help-t-mailing2", {b.part("help-t-mailing2", inputs.mailingListText), picture("helpMailing2", 300, 120)}),
-        videoTopic(inputs),
     };
+    if (withVideo)
+        mailingTopics.append(videoTopic(inputs));
 
     const QList<HelpObj> exportTopics{b.node("help-t-mailing", {b.part("help-t-mailing", "tutorial-export")})};
 

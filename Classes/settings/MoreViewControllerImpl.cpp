@@ -12,6 +12,7 @@
 
 #include <QDesktopServices>
 #include <QFontMetricsF>
+#include <QPainter>
 #include <QTimer>
 
 #include <cmath>
@@ -34,6 +35,45 @@ QString capitalisedWords(const QString &text)
     }
     return out;
 }
+
+// A button with a caption under its title: both are drawn inside the
+// button, the title in its upper part and the caption clear of its border.
+class CaptionedButton : public KitButton
+{
+public:
+    CaptionedButton(const QRectF &frame, const QString &title, const QString &caption)
+        : KitButton(frame)
+        , m_title(title)
+        , m_caption(caption)
+    {
+        setAccessibleName(title);
+    }
+
+    QString title() const { return m_title; }
+
+protected:
+    void drawRect(QPainter &painter, const QRectF &rect) override
+    {
+        KitButton::drawRect(painter, rect);
+        KitColor color = titleColorForState(state());
+        if (color.isNull())
+            color = KitColor(QColor(Qt::white));
+        painter.save();
+        painter.setFont(titleFont());
+        painter.setPen(QPen(color.brushForPainter(painter), 1));
+        painter.drawText(QRectF(rect.x() + 6, rect.y() + 3, rect.width() - 12, 22), Qt::AlignHCenter | Qt::AlignBottom,
+                         m_title);
+        painter.setFont(KitFont::boldSystemFont(11));
+        painter.setPen(PaletteColor::darkGrayColor().toQColor());
+        painter.drawText(QRectF(rect.x() + 6, rect.y() + 25, rect.width() - 12, 14), Qt::AlignHCenter | Qt::AlignTop,
+                         m_caption);
+        painter.restore();
+    }
+
+private:
+    QString m_title;
+    QString m_caption;
+};
 
 } // namespace
 
@@ -101,7 +141,7 @@ void MoreViewControllerImpl::windowDidResize()
 KitButton *MoreViewControllerImpl::makeButton(const QRectF &frame, const QString &title, double smallestSize,
                                               const QString &caption, KitView *content)
 {
-    auto *button = new KitButton(frame);
+    KitButton *button = caption.isEmpty() ? new KitButton(frame) : new CaptionedButton(frame, title, caption);
     button->setBackgroundImage(KitImage::named(QStringLiteral("buttonsBlue7")), KitControl::Normal);
     if (m_toolBox)
         button->setTitleColor(m_toolBox->colorBlue7(), KitControl::Normal);
@@ -114,17 +154,9 @@ KitButton *MoreViewControllerImpl::makeButton(const QRectF &frame, const QString
         font = KitFont::withSize(font, size - 1);
     }
     button->setTitleFont(font);
-    button->setTitle(title, KitControl::Normal);
+    if (caption.isEmpty())
+        button->setTitle(title, KitControl::Normal);
     content->addSubview(button);
-    if (!caption.isEmpty()) {
-        auto *label = new KitLabel(QRectF(frame.x() + 6, frame.y() + 28, 134, 14));
-        label->setFont(KitFont::boldSystemFont(11));
-        label->setTextColor(PaletteColor::darkGrayColor());
-        label->setTextAlignment(Qt::AlignHCenter);
-        label->setText(caption);
-        label->setUserInteractionEnabled(false);
-        content->addSubview(label);
-    }
     m_buttons.append(button);
     return button;
 }

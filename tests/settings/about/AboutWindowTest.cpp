@@ -92,7 +92,7 @@ TEST_F(AboutWindowTest, ScrollBarOnlyWhileThePageDoesNotFitAndPageDownStopsAtThe
 
     Defaults::setInteger("showAppsDemo", 1);
     page->handleFooterView();
-    controller->window()->resize(controller->window()->width(), 300);
+    controller->window()->resize(controller->window()->width(), 250);
     settle();
     controller->windowDidResizeMore();
     ASSERT_FALSE(page->scrollerVertical()->isHidden());
@@ -102,7 +102,7 @@ TEST_F(AboutWindowTest, ScrollBarOnlyWhileThePageDoesNotFitAndPageDownStopsAtThe
     page->scrollerVertical()->triggerAction(QAbstractSlider::SliderPageStepAdd);
     EXPECT_DOUBLE_EQ(scroll->contentOffset().y(), last);
     page->scrollerVertical()->triggerAction(QAbstractSlider::SliderPageStepSub);
-    EXPECT_DOUBLE_EQ(scroll->contentOffset().y(), last - 300);
+    EXPECT_DOUBLE_EQ(scroll->contentOffset().y(), last - scroll->frame().height()) << "one page up";
 }
 
 TEST_F(AboutWindowTest, StoredHeightAppliesTheWidthStaysAndThePlaceFollowsTheMainWindow)

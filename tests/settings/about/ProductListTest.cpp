@@ -84,17 +84,18 @@ TEST(AppsCatalog, EntriesFollowTheInterfaceLanguage)
 {
     const QByteArray table = bundledTable();
     const QStringList all{"vdm", "bdr", "lbp", "grm", "dup", "cln", "vrv", "brv", "spk", "cbk"};
-    // Six everywhere; one fewer for Chinese.
+    // Five everywhere (the mobile-only product is left out); one fewer for
+    // Chinese.
     EXPECT_EQ(codes(AppsCatalog::entries(table, "fr", describing(all))),
-              (QStringList{"vdm", "bdr", "lbp", "grm", "dup", "cln"}));
-    EXPECT_EQ(AppsCatalog::entries(table, "zh", describing(all)).size(), 5);
+              (QStringList{"bdr", "lbp", "grm", "dup", "cln"}));
+    EXPECT_EQ(AppsCatalog::entries(table, "zh", describing(all)).size(), 4);
     // German adds three, two of them only with their description.
-    EXPECT_EQ(AppsCatalog::entries(table, "de", describing(all)).size(), 9);
-    EXPECT_EQ(codes(AppsCatalog::entries(table, "de", describing({"vrv"}))).mid(6), QStringList{"vrv"});
+    EXPECT_EQ(AppsCatalog::entries(table, "de", describing(all)).size(), 8);
+    EXPECT_EQ(codes(AppsCatalog::entries(table, "de", describing({"vrv"}))).mid(5), QStringList{"vrv"});
     // English adds one, only with its description.
-    EXPECT_EQ(AppsCatalog::entries(table, "en", describing({})).size(), 6);
+    EXPECT_EQ(AppsCatalog::entries(table, "en", describing({})).size(), 5);
     const QList<AppsObj> english = AppsCatalog::entries(table, "en", describing({"cbk"}));
-    ASSERT_EQ(english.size(), 7);
+    ASSERT_EQ(english.size(), 6);
     EXPECT_EQ(english.last().desc, "About cbk");
     EXPECT_EQ(english.first().desc, "");
 }
@@ -102,7 +103,7 @@ TEST(AppsCatalog, EntriesFollowTheInterfaceLanguage)
 TEST_F(ProductListTest, BundledEnglishTableDescribesItsOwnEntries)
 {
     const QList<AppsObj> entries = AppsCatalog::bundledEntries("en");
-    ASSERT_EQ(entries.size(), 7);
+    ASSERT_EQ(entries.size(), 6);
     for (const AppsObj &entry : entries)
         EXPECT_FALSE(entry.desc.isEmpty()) << entry.appShort.toStdString();
 }

@@ -48,7 +48,8 @@ TEST(HelpTree, OptionalTopicsAndPartsNeedTheirText)
 
 TEST(HelpTree, TopicsPartsAndPicturesInOrder)
 {
-    const QList<HelpObj> tree = HelpTree::build(inputsWith({{"help-z-create", "%1 then %2"}, {"Edit", "E"}, {"Save", "S"}}));
+    const QList<HelpObj> tree =
+        HelpTree::build(inputsWith({{"help-z-create", "%1 then %2"}, {"Edit", "E"}, {"Save", "S"}}, "videos.example.net"));
     const HelpObj &groups = tree[1];
     EXPECT_EQ(titles(groups.arrayContent), (QStringList{"help-t-groups", "help-t-create", "help-t-assign", "Video", "help-t-ts"}));
     EXPECT_EQ(titles(groups.arrayContent[1].arrayContent), (QStringList{"help-t-create", "[helpGroups2]"}));
@@ -81,10 +82,10 @@ TEST(HelpTree, VideoPartsLinkToTheMakersHostOverHttpsOnly)
     EXPECT_EQ(video.arrayContent[1].imageName, "mp4");
     EXPECT_EQ(video.arrayContent[0].content, "videos.example.net/apps/vd/video");
 
-    // No host: the parts are there, without a link.
+    // No host: no video topic, which could only say that there is none.
     const QList<HelpObj> noHost = HelpTree::build(inputsWith({}));
-    for (const HelpObj &part : noHost[1].arrayContent[3].arrayContent)
-        EXPECT_TRUE(part.link.isEmpty());
+    EXPECT_EQ(titles(noHost[1].arrayContent), (QStringList{"help-t-groups", "help-t-create", "help-t-assign", "help-t-ts"}));
+    EXPECT_EQ(titles(noHost[2].arrayContent), (QStringList{"help-t-mailing", "help-t-mailing2"}));
     EXPECT_EQ(HelpTree::videoLink("  ", "en"), "");
     // A host that is no host name makes no link.
     EXPECT_EQ(HelpTree::videoLink("evil.example/x?y", "en"), "");

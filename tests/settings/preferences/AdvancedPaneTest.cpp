@@ -74,11 +74,10 @@ protected:
 
 } // namespace
 
-TEST(AdvancedPaneTitles, CountGoesBeforeTheServerPartOfAName)
+TEST(AdvancedPaneTitles, CountFollowsTheWholeName)
 {
     EXPECT_EQ(AdvancedPreferencesViewController::titleWithCount("Work / Exchange Server", 12),
-              "Work (12) / Exchange Server");
-    EXPECT_EQ(AdvancedPreferencesViewController::titleWithCount("A / B / C", 3), "A / B (3) / C");
+              "Work / Exchange Server (12)");
     EXPECT_EQ(AdvancedPreferencesViewController::titleWithCount("Home", 0), "Home (0)");
 }
 
@@ -118,7 +117,7 @@ TEST_F(AdvancedPaneTest, HidingAndShowingWorkLeavesWorkOldAlone)
     EXPECT_EQ(work->switchSource->state(), 1);
     EXPECT_EQ(row("work-old")->switchSource->state(), 0);
     EXPECT_TRUE(row("work-old")->switchColor->isHidden());
-    EXPECT_EQ(work->nameExtended, "Work (12) / Exchange Server");
+    EXPECT_EQ(work->nameExtended, "Work / Exchange Server (12)");
 
     work->switchSource->click();
     EXPECT_EQ(onDisk("settingsHiddenSources").toString(), "work-old" + separator + "work");
