@@ -59,7 +59,9 @@ void DatabaseVerification::showReport(ToolBox &toolBox, const QString &report)
             return;
         const QString title = GlobalLoc::localized(QStringLiteral("settings-row-database"));
         AlertSheet::Content content;
-        content.style = AlertSheet::Style::Warning;
+        // A sound database is news, not a warning.
+        const bool sound = report.section(QLatin1Char('\n'), 0, 0).endsWith(QLatin1String(" OK"));
+        content.style = sound ? AlertSheet::Style::Informational : AlertSheet::Style::Warning;
         content.messageText = title;
         content.informativeText = report;
         content.buttons = {GlobalLoc::localized(QStringLiteral("OK")), GlobalLoc::localized(QStringLiteral("Email"))};

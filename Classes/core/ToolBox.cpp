@@ -320,8 +320,9 @@ void ToolBox::tutorial(qint64 number, QWidget *window)
     }
 
     writeUserDefaultsIntValue(TutorialHints::sessionKey(number), 0);
+    // A tip informs; it warns of nothing.
     AlertSheet::Content content;
-    content.style = AlertSheet::Style::Warning;
+    content.style = AlertSheet::Style::Informational;
     content.messageText = localized("tutorial-title");
     content.informativeText = text;
     content.buttons = {localized("OK"), localized("tutorial-know")};

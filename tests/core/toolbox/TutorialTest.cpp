@@ -51,7 +51,7 @@ TEST_F(TutorialTest, HintIsASheetOnItsWindowAndOkKeepsItForTheNextRun)
     QMessageBox *sheet = openBox(mainWindow.get());
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
-    EXPECT_EQ(sheet->icon(), QMessageBox::Warning);
+    EXPECT_EQ(sheet->icon(), QMessageBox::Information) << "a tip warns of nothing";
     EXPECT_EQ(sheet->text(), "tutorial-title");
     EXPECT_EQ(sheet->informativeText(), "tutorial-select");
     EXPECT_EQ(AlertSheet::indexOfButtonTitled(sheet, "OK"), 0);
