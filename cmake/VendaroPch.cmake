@@ -17,6 +17,18 @@ function(vd_use_pch target kind)
   if(NOT VENDARO_PCH)
     return()
   endif()
+  # In a unity build a library of a batch or two parses the headers once per
+  # batch anyway; a header of its own would cost one parse more and a file of
+  # over 100 MB written and read back. Only a target with many batches, or
+  # with files compiled on their own, gains from one there.
+  if(VENDARO_UNITY AND (kind STREQUAL "CORE" OR kind STREQUAL "WIDGETS"))
+    get_target_property(_sources ${target} SOURCES)
+    list(FILTER _sources INCLUDE REGEX "\\.cpp$")
+    list(LENGTH _sources _count)
+    if(_count LESS_EQUAL 48)
+      return()
+    endif()
+  endif()
   if(kind STREQUAL "CORE")
     target_precompile_headers(${target} PRIVATE ${VD_PCH_DIR}/CorePch.h)
   elseif(kind STREQUAL "WIDGETS")
