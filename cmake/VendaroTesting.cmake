@@ -14,6 +14,10 @@ function(vd_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE vd_testmain ${ARG_LIBS} GTest::gtest GTest::gmock)
   vd_use_pch(${name} TEST)
+  # Test sources include their own moc files, so the target's collected one
+  # stays empty; loading the precompiled header for it alone took seconds.
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+                              PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   vd_unoptimised_test_code(${name})
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
