@@ -41,6 +41,9 @@ void AssignmentHeaderBar::build(QWidget *contentView)
         auto *button = new SCButtonImage(QRectF(), m_viewHeader);
         button->setProperty("tag", int(tag));
         button->setIcon(NamedImage::icon(QString::fromLatin1(image)));
+        // The switch image fills the button and its word sits on it; at the
+        // default icon size the word stood on the grey bar instead.
+        button->setIconSize(QSize(48, 28));
         connect(button, &QPushButton::clicked, this, [this, tag] {
             if (allOnOffPressed)
                 allOnOffPressed(tag == AllOnTag);

@@ -111,14 +111,16 @@ QRectF ContactRowGeometry::nameFrame(qint64 s, double W, double textX, bool hasC
     const double font = nameFontSize(s);
     if (!hasComment)
         return QRectF(textX, 0, nameWidth(W, textX), contentHeight(s));
-    return QRectF(textX, -3, nameWidth(W, textX), qFloor(5.5 * double(s / 2)) + 8 + font);
+    // Two points higher than the name alone would sit and the comment a
+    // point lower, so that the name's descenders keep clear of the comment.
+    return QRectF(textX, -5, nameWidth(W, textX), qFloor(5.5 * double(s / 2)) + 8 + font);
 }
 
 QRectF ContactRowGeometry::commentFrame(qint64 s, double W, double textX, bool hasComment)
 {
     s = clampedStep(s);
     const double font = nameFontSize(s);
-    const double y = hasComment ? double(s / 4) - 1 + font : font;
+    const double y = hasComment ? double(s / 4) + font : font;
     return QRectF(textX, y, nameWidth(W, textX), double(s) + 13 + qFloor(4.5 * double(s / 2)));
 }
 

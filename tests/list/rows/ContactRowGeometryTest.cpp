@@ -42,8 +42,8 @@ TEST(ContactRowGeometry, PhotoAndTextColumns)
     EXPECT_EQ(ContactRowGeometry::textX(4, true, false, false), 10);
     // Name and comment in a 300-point panel at s = 4, texts from x 44.
     EXPECT_EQ(ContactRowGeometry::nameFrame(4, 300, 44, false), QRectF(44, 0, 240, 37));
-    EXPECT_EQ(ContactRowGeometry::nameFrame(4, 300, 44, true), QRectF(44, -3, 240, 11 + 8 + 16));
-    EXPECT_EQ(ContactRowGeometry::commentFrame(4, 300, 44, true), QRectF(44, 1 - 1 + 16, 240, 4 + 13 + 9));
+    EXPECT_EQ(ContactRowGeometry::nameFrame(4, 300, 44, true), QRectF(44, -5, 240, 11 + 8 + 16));
+    EXPECT_EQ(ContactRowGeometry::commentFrame(4, 300, 44, true), QRectF(44, 1 + 16, 240, 4 + 13 + 9));
 }
 
 TEST(ContactRowGeometry, SwitchColumnAndIcons)
