@@ -1564,14 +1564,40 @@ void FilterViewControllerImpl::jumpToNextTextfieldAfter(KitTextField *field, boo
     const FilterSourceObj &source = m_model.arraySourceObjects.at(at.section);
     const auto focusLater = [this](KitTextField *next) {
         QPointer<KitTextField> target(next);
-        QTimer::singleShot(0, this, [target] {
-            if (target)
-                target->becomeFirstResponder();
+        QPointer<FilterViewControllerImpl> self(this);
+        QTimer::singleShot(0, this, [self, target] {
+            if (!self || !target)
+                return;
+            // A field that Return leads to opens no new entry of its own: the
+            // empty entry it may be is the one the user is to fill.
+            const bool blocked = self->m_blockJump;
+            self->m_blockJump = true;
+            target->becomeFirstResponder();
+            self->m_blockJump = blocked;
         });
     };
     const qint64 next = GroupEditing::nextRow(source, at.row);
     if (next >= 0) {
         focusLater(source.arrayGroups().at(next)->textField());
+        return;
+    }
+    // Return on a name typed into the last entry opens the next one.
+    if (always && field && !field->text().trimmed().isEmpty() && editing.isLastEditableEntry(row.get())) {
+        const FilterSourceObj::Row added = editing.addNewEntryToCustomSection(at.section);
+        attachWidgets();
+        setPopoverContentSizeFilter();
+        arrangeFilter();
+        reloadList();
+        // The new entry's field is placed by the layout; only then can it
+        // take the keyboard.
+        m_tableView->layoutIfNeeded();
+        const qint64 section = m_model.sectionOfSource(at.section);
+        const qsizetype rows = m_model.arraySourceObjects.at(at.section).editableRows().size();
+        if (section >= 0 && rows > 0)
+            m_tableView->scrollToRowAtIndexPath(IndexPath::indexPathForRow(rows - 1, section),
+                                                ListView::ScrollPositionNone, false);
+        if (added && added->textField())
+            focusLater(added->textField());
         return;
     }
     const qint64 nextSource = editing.nextSectionAfter(at.section);

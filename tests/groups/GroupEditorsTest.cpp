@@ -184,3 +184,45 @@ TEST_F(GroupEditorsTest, MembershipEditorWithoutAChangeAnswersCanceled)
     groups->cancel();
     EXPECT_FALSE(groups->window()->isVisible());
 }
+
+TEST_F(GroupEditorsTest, ReturnOnANewNameLeavesOneEmptyEntryAndGoesToIt)
+{
+    startToolBox();
+    openGroups();
+    filter->filterToolBarController()->buttonRight()->click();
+    ASSERT_TRUE(dialog()->isEditing());
+    filter->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(filter->window()));
+    // The entries of the default book with neither a stored nor a typed name.
+    const auto empties = [this] {
+        QList<FilterSourceObj::Row> out;
+        for (const FilterSourceObj &source : dialog()->model().arraySourceObjects) {
+            if (source.containerId() != QLatin1String("default"))
+                continue;
+            for (const FilterSourceObj::Row &row : source.arrayGroups())
+                if (!row->without() && row->nameGroup().isEmpty() && row->textField()
+                    && row->textField()->text().isEmpty())
+                    out.append(row);
+        }
+        return out;
+    };
+    for (const QString &name : {QStringLiteral("Team"), QStringLiteral("Team2")}) {
+        ASSERT_FALSE(empties().isEmpty());
+        FilterSourceObj::Row added = empties().first();
+        ASSERT_TRUE(added && added->textField());
+        if (!added->textField()->isFirstResponder())
+            added->textField()->becomeFirstResponder();
+        QTest::qWait(300); // as a user's first letter comes
+        QWidget *typing = QApplication::focusWidget();
+        ASSERT_TRUE(typing);
+        QTest::keyClicks(typing, name);
+        QTest::keyClick(typing, Qt::Key_Return);
+        QTest::qWait(300);
+        const QList<FilterSourceObj::Row> left = empties();
+        ASSERT_EQ(left.size(), 1) << "after " << name.toStdString();
+        // The keyboard waits in the one empty entry for the next name.
+        EXPECT_TRUE(left.first()->textField()->isFirstResponder()) << "after " << name.toStdString();
+    }
+    filter->filterToolBarController()->buttonRight()->click();
+    EXPECT_EQ(groupNames(QStringLiteral("default")), (QStringList{"Colleagues", "Friends", "Team", "Team2"}));
+}
