@@ -323,6 +323,13 @@ void PersonCardController::arrangeWmPerson()
     }
     m_tableView->setCellInset(inset);
     m_buttonCancel->setGeometry(QRect(int(cancelX), 10, m_buttonCancel->width(), m_buttonCancel->height()));
+    if (m_state.isEditingMode()) {
+        // Cancel stands where the group names begin: while editing they
+        // move beside it, up to Save.
+        const double x = m_buttonCancel->geometry().right() + 8;
+        const double right = m_buttonSave->isHidden() ? w - 12 : m_buttonSave->x() - 8;
+        m_labelGroups->setGeometry(QRectF(x, 0, std::max(0.0, right - x), labelHeight).toRect());
+    }
     buildHeaderArea();
     m_tableView->reloadData();
 }

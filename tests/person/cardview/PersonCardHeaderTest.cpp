@@ -13,6 +13,7 @@
 #include "person/PersonCardController.h"
 #include "person/PersonCardTable.h"
 #include "settings/SCSegmentedControlTB.h"
+#include "settings/SCTextField.h"
 #include "settings/SCTextFieldResponder.h"
 #include "EventLoop.h"
 
@@ -98,6 +99,10 @@ TEST_F(PersonCardHeaderTest, BrowseShowsNameDetailsAndPlaceholderEditShowsTheAdd
     EXPECT_EQ(edit->nameLabel(), nullptr) << "the names are rows while editing";
     EXPECT_TRUE(headerTexts(c).contains(QStringLiteral("Add photo")));
     EXPECT_FALSE(edit->photoButton()->isHidden());
+    // The group names keep clear of Cancel.
+    auto *groups = c.viewHeader()->findChild<SCTextField *>();
+    ASSERT_NE(groups, nullptr);
+    EXPECT_FALSE(groups->geometry().intersects(c.buttonCancel()->geometry()));
     // The name form switch sits under the photo, inside the header.
     EXPECT_EQ(c.segControlName()->parentWidget(), edit);
     EXPECT_GE(c.segControlName()->y(), edit->photoButton()->frame().bottom());
