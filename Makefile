@@ -1,8 +1,10 @@
 # The two everyday commands:
 #   make run   installs what is missing, builds and starts Vendaro
-#   make test  installs what is missing, builds and runs every test
-#   make test-sanitized  the same under the address and undefined-behaviour
-#              sanitizers, in a build folder of its own
+#   make test  installs what is missing, builds and runs every test, under
+#              the address and undefined-behaviour sanitizers in a build
+#              folder of its own (also called make test-sanitized): a memory
+#              fault that the optimised build survives still fails the run
+#   make test-release  runs every test in the optimised build of make run
 #   make bench builds the benchmarks as well and runs them
 BUILD ?= build
 JOBS  ?= $(shell nproc)
@@ -13,7 +15,7 @@ CMAKE_OPTIONS ?=
 # once as there are cores.
 TEST_JOBS ?= $(shell echo $$(( $$(nproc) * 2 )))
 
-.PHONY: setup configure build run test test-sanitized bench clean
+.PHONY: setup configure build run test test-release test-sanitized bench clean
 
 setup:
 	./scripts/setup
@@ -27,7 +29,9 @@ build: configure
 run: setup build
 	./$(BUILD)/Classes/vendaro
 
-test: setup build
+test: test-sanitized
+
+test-release: setup build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(TEST_JOBS)
 
 # -O1 keeps the run fast enough while the reports still point at the right
@@ -48,7 +52,7 @@ test-sanitized: setup
 	  "-DCMAKE_C_FLAGS=$(SANITIZE_FLAGS)" "-DCMAKE_CXX_FLAGS=$(SANITIZE_FLAGS)" \
 	  "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" $(CMAKE_OPTIONS)
 	$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(TEST_JOBS)
 
 bench: setup
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVENDARO_BUILD_BENCH=ON $(CMAKE_OPTIONS)
