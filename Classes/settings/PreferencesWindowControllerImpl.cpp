@@ -235,15 +235,17 @@ QPushButton *PreferencesWindowControllerImpl::makeButtonRight(const QString &ide
     button->setFont(KitFont::systemFont(13));
     button->setMinimumSize(32, 32);
     button->resize(std::max(32, button->sizeHint().width()), 32);
-    // The button speaks to the pane shown when it was made.
-    PreferencesPane *pane = m_selected;
-    connect(button, &QPushButton::clicked, this, [pane, edit] {
-        if (!pane)
+    // The button speaks to the pane shown when it is pressed: a pane puts
+    // the button in while it is still being brought in (its account list
+    // selects a row before the window counts it as shown), so the pane of
+    // the moment the button was made may be none.
+    connect(button, &QPushButton::clicked, this, [this, edit] {
+        if (!m_selected)
             return;
         if (edit)
-            pane->edit();
+            m_selected->edit();
         else
-            pane->done();
+            m_selected->done();
     });
     return button;
 }
