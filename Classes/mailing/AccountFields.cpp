@@ -2,8 +2,7 @@
 
 #include "core/GlobalLoc.h"
 
-AccountFields::Outcome AccountFields::applyEdit(AccountObj &account, Field field, const QString &text,
-                                                const std::function<QString(const QString &)> &encrypt)
+AccountFields::Outcome AccountFields::applyEdit(AccountObj &account, Field field, const QString &text)
 {
     Outcome outcome;
     outcome.shownText = text;
@@ -31,22 +30,20 @@ AccountFields::Outcome AccountFields::applyEdit(AccountObj &account, Field field
         store(account.hostname(), [&](const QString &v) { account.setHostname(v); });
         break;
     case Field::Password: {
+        const std::optional<QString> &pending = account.pendingPassword();
+        if (pending && text == *pending)
+            break;
         const QString stored = account.password();
         const bool placeholderLeftAlone = stored.size() >= placeholderLength
                                           && stored.left(placeholderLength) == text.left(placeholderLength);
         if (placeholderLeftAlone || text.isEmpty()) {
-            outcome.shownText = passwordPlaceholder(account);
+            outcome.shownText = pending ? *pending : passwordPlaceholder(account);
             break;
         }
-        const QString encrypted = encrypt(text);
-        if (encrypted.isEmpty()) {
-            outcome.refusal = GlobalLoc::localized(QStringLiteral("account-password-failed"));
-            outcome.shownText = passwordPlaceholder(account);
-            break;
-        }
-        account.setPassword(encrypted);
+        // Stored when the account is saved: in the secret store, or
+        // encrypted where there is none (AccountStore::storePassword).
+        account.setPendingPassword(text);
         outcome.changed = true;
-        outcome.shownText = passwordPlaceholder(account);
         break;
     }
     case Field::Port: {

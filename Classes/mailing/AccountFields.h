@@ -4,7 +4,6 @@
 
 #include <QString>
 
-#include <functional>
 
 // The rules of the account pane's fields, without the widgets: what an edit
 // of one field stores in the account and what the fields show afterwards.
@@ -16,7 +15,8 @@ public:
     struct Outcome
     {
         bool changed = false;
-        // What the edited field shows now (the placeholder for a password).
+        // What the edited field shows now (for a password left alone, the
+    // placeholder or the pending password).
         QString shownText;
         // The user name filled in from the e-mail address, when it was.
         bool usernameFilled = false;
@@ -30,9 +30,9 @@ public:
     static constexpr qint64 highestPort = 65535;
     static constexpr int placeholderLength = 10;
 
-    // `encrypt` turns a typed password into its stored text.
-    static Outcome applyEdit(AccountObj &account, Field field, const QString &text,
-                             const std::function<QString(const QString &)> &encrypt);
+    // A typed password becomes the account's pending password; the field
+    // keeps showing it until its save has stored it.
+    static Outcome applyEdit(AccountObj &account, Field field, const QString &text);
 
     // What the masked password field shows for a stored password: the start
     // of the stored text, so leaving it alone changes nothing.

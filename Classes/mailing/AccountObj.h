@@ -3,8 +3,12 @@
 #include <QString>
 #include <QtGlobal>
 
-// One SMTP account, a row of tableAccount. The password is held only in
-// its stored, encrypted form (AccountPassword).
+#include <optional>
+
+// One SMTP account, a row of tableAccount. The row holds no password in
+// the clear: the password lives in the desktop's secret store, and the row
+// only marks that (AccountStore); where no secret store answers, the row
+// holds it encrypted.
 class AccountObj
 {
 public:
@@ -14,9 +18,14 @@ public:
     void setEmailAddress(const QString &emailAddress) { m_emailAddress = emailAddress; }
     QString username() const { return m_username; }
     void setUsername(const QString &username) { m_username = username; }
-    // The stored text (Base64 of the ciphertext); empty for no password.
+    // The stored text: the secret store's mark, the Base64 of the
+    // ciphertext, or empty for no password.
     QString password() const { return m_password; }
     void setPassword(const QString &password) { m_password = password; }
+    // A password the user typed that is not stored yet; kept in memory only
+    // until its save finished.
+    const std::optional<QString> &pendingPassword() const { return m_pendingPassword; }
+    void setPendingPassword(const std::optional<QString> &password) { m_pendingPassword = password; }
     QString hostname() const { return m_hostname; }
     void setHostname(const QString &hostname) { m_hostname = hostname; }
     qint64 port() const { return m_port; }
@@ -46,4 +55,5 @@ private:
     qint64 m_port = 465;
     bool m_modified = false;
     QString m_accountId = QStringLiteral("");
+    std::optional<QString> m_pendingPassword;
 };

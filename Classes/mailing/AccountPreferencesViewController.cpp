@@ -3,6 +3,7 @@
 #include "core/GlobalLoc.h"
 #include "core/StoredFormats.h"
 #include "core/ToolBox.h"
+#include "foundation/Defaults.h"
 #include "mail/SmtpSession.h"
 #include "mailing/AccountStore.h"
 #include "mailing/MailingWindowController.h"
@@ -15,6 +16,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QWidget>
@@ -30,6 +33,10 @@ const char *const labelKeys[] = {"account-fullname", "account-email-address", "a
 // Rows of labels and fields, top-down in points.
 const int labelY[] = {47, 74, 114, 141, 168, 195};
 const int fieldY[] = {45, 72, 112, 139, 166, 193};
+
+// Set once the pane said that passwords are kept encrypted for want of a
+// secret store; cleared when a store answers.
+const QString encryptedNotedKey = QStringLiteral("accountPasswordsEncryptedNoted");
 
 QString localized(const char *key)
 {
@@ -100,15 +107,25 @@ QWidget *AccountPreferencesViewController::loadView()
     m_result = new QLabel(view);
     m_result->setObjectName(QStringLiteral("imageResult"));
     m_result->setFixedSize(20, 20);
-    m_error = new QLabel(view);
+    // A certificate failure or a server's reply can be far longer than the
+    // three lines beside Verify: the label wraps inside a scroll area, and
+    // its text can be selected and copied.
+    m_errorArea = new QScrollArea(view);
+    m_errorArea->setObjectName(QStringLiteral("scrollError"));
+    m_errorArea->setFrameShape(QFrame::NoFrame);
+    m_errorArea->setWidgetResizable(true);
+    m_errorArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_errorArea->viewport()->setAutoFillBackground(false);
+    m_error = new QLabel;
     m_error->setObjectName(QStringLiteral("labelError"));
     m_error->setWordWrap(true);
+    m_error->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QFont font = m_error->font();
-    // Small enough for a server's reply to fit beside Verify in three lines.
     font.setPointSizeF(10);
     m_error->setFont(font);
     m_error->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_error->hide();
+    m_errorArea->setWidget(m_error);
+    m_errorArea->hide();
     m_progress = new QProgressBar(view);
     m_progress->setRange(0, 20);
     m_progress->setTextVisible(false);
@@ -136,7 +153,7 @@ void AccountPreferencesViewController::layoutFields()
     m_verify->move(332 - m_verify->width(), 222);
     m_progress->setGeometry(196, 230, 120, 8);
     m_result->move(336, 223);
-    m_error->setGeometry(360, 220, 186, 43);
+    m_errorArea->setGeometry(360, 220, 186, 43);
 }
 
 QLineEdit *AccountPreferencesViewController::field(AccountFields::Field which) const
@@ -149,6 +166,33 @@ void AccountPreferencesViewController::viewWillAppear()
     view();
     m_table->loadFirst();
     layoutFields();
+    // Passwords kept encrypted while no secret store answered move into
+    // one that answers now.
+    m_store->moveToSecretStore(this, [this](bool storeAnswered, int moved) {
+        if (!storeAnswered) {
+            noteEncryptedPasswordsOnce();
+            return;
+        }
+        Defaults::remove(encryptedNotedKey);
+        if (moved > 0)
+            refreshStoredPasswords();
+    });
+}
+
+void AccountPreferencesViewController::noteEncryptedPasswordsOnce()
+{
+    if (Defaults::flag(encryptedNotedKey))
+        return;
+    Defaults::setInteger(encryptedNotedKey, 1);
+    showError(localized("account-password-encrypted"));
+}
+
+void AccountPreferencesViewController::refreshStoredPasswords()
+{
+    for (const std::shared_ptr<AccountObj> &account : m_table->accounts()) {
+        if (const std::optional<AccountObj> row = m_store->accountWithId(account->accountId()))
+            account->setPassword(row->password());
+    }
 }
 
 void AccountPreferencesViewController::viewDidAppear()
@@ -218,7 +262,7 @@ void AccountPreferencesViewController::didChangeSelectionAccount(const std::shar
     else
         showEditButton();
     showResult(QString());
-    m_error->hide();
+    hideError();
 }
 
 void AccountPreferencesViewController::setFieldsEditable(bool editable)
@@ -242,19 +286,16 @@ void AccountPreferencesViewController::applyEditedField(QLineEdit *edit)
     if (!m_account || edit->isReadOnly())
         return;
     const Field which = fieldOrder[m_fields.indexOf(edit)];
-    const AccountFields::Outcome outcome =
-        AccountFields::applyEdit(*m_account, which, edit->text(),
-                                 [this](const QString &plain) { return m_store->encryptPassword(plain); });
+    const AccountFields::Outcome outcome = AccountFields::applyEdit(*m_account, which, edit->text());
     if (edit->text() != outcome.shownText)
         edit->setText(outcome.shownText);
     if (outcome.usernameFilled)
         field(Field::Username)->setText(m_account->username());
     if (!outcome.refusal.isEmpty()) {
-        m_error->setText(outcome.refusal);
-        m_error->show();
+        showError(outcome.refusal);
     } else if (outcome.clearsVerification) {
         showResult(QString());
-        m_error->hide();
+        hideError();
     }
     if (!outcome.changed)
         return;
@@ -269,17 +310,59 @@ void AccountPreferencesViewController::updateAccount()
         return;
     const bool wasNew = m_account->accountId().isEmpty();
     if (!m_store->saveAccount(*m_account)) {
-        m_error->setText(localized("account-save-failed"));
-        m_error->show();
+        showError(localized("account-save-failed"));
         return;
     }
     // A first save gives the account its identifier: the pane opens on it
     // next time.
     if (wasNew && m_account == m_table->selectedAccount())
         StoredFormats::writeUserDefaultsStringValue(QStringLiteral("selectedAccountId"), m_account->accountId());
+    if (m_account->pendingPassword()) {
+        const std::weak_ptr<AccountObj> saved = m_account;
+        m_store->storePassword(m_account, this, [this, saved](const AccountStore::PasswordStored &stored) {
+            passwordStored(saved.lock(), stored);
+        });
+    }
     m_table->reloadTableView();
     if (MailingWindowController *mailing = toolBox()->mailingViewController())
         mailing->refreshTab5();
+}
+
+void AccountPreferencesViewController::showError(const QString &text)
+{
+    m_error->setText(text);
+    // Words longer than the area (a host name, a certificate's digest) are
+    // cut at the edge; the tool tip holds them whole.
+    m_error->setToolTip(text);
+    m_errorArea->verticalScrollBar()->setValue(0);
+    m_error->show();
+    m_errorArea->show();
+}
+
+void AccountPreferencesViewController::hideError()
+{
+    m_error->clear();
+    m_error->setToolTip(QString());
+    m_error->hide();
+    m_errorArea->hide();
+}
+
+void AccountPreferencesViewController::passwordStored(const std::shared_ptr<AccountObj> &account,
+                                                      const AccountStore::PasswordStored &stored)
+{
+    if (!stored.ok) {
+        showError(stored.error);
+        return;
+    }
+    if (stored.encrypted)
+        noteEncryptedPasswordsOnce();
+    else
+        Defaults::remove(encryptedNotedKey);
+    // The field shows the stored password's placeholder again, unless the
+    // user is typing in it.
+    QLineEdit *password = field(Field::Password);
+    if (account && account == m_account && !account->pendingPassword() && !password->hasFocus())
+        password->setText(AccountFields::passwordPlaceholder(*account));
 }
 
 void AccountPreferencesViewController::updateVerifyVisibility()
@@ -302,25 +385,29 @@ void AccountPreferencesViewController::buttonVerifyPressed()
         return;
     showResult(QString());
     m_verify->hide();
-    m_error->clear();
-    m_error->hide();
+    hideError();
     m_progress->setValue(1);
     m_progress->show();
     m_progressTimer->start();
 
-    const std::optional<QString> password = m_store->decryptPassword(m_account->password());
-    if (!password) {
-        verifyFinished(false, localized("account-password-unreadable"));
-        return;
-    }
-    SmtpAccount account;
-    account.hostname = m_account->hostname();
-    account.port = int(m_account->port());
-    account.username = m_account->username();
-    account.password = *password;
-    account.timeoutMilliseconds = m_verifyTimeout;
-    m_session = std::make_unique<SmtpSession>(account);
-    m_session->checkAccount(this, [this](const SmtpResult &result) { verifyFinished(result.ok(), result.errorText); });
+    const std::weak_ptr<AccountObj> verified = m_account;
+    m_store->readPassword(*m_account, this, [this, verified](const AccountStore::PasswordRead &read) {
+        const std::shared_ptr<AccountObj> account = verified.lock();
+        if (!account)
+            return;
+        if (!read.password) {
+            verifyFinished(false, read.error);
+            return;
+        }
+        SmtpAccount smtp;
+        smtp.hostname = account->hostname();
+        smtp.port = int(account->port());
+        smtp.username = account->username();
+        smtp.password = *read.password;
+        smtp.timeoutMilliseconds = m_verifyTimeout;
+        m_session = std::make_unique<SmtpSession>(smtp);
+        m_session->checkAccount(this, [this](const SmtpResult &result) { verifyFinished(result.ok(), result.errorText); });
+    });
 }
 
 void AccountPreferencesViewController::verifyFinished(bool ok, const QString &error)
@@ -335,7 +422,6 @@ void AccountPreferencesViewController::verifyFinished(bool ok, const QString &er
         return;
     }
     showResult(QStringLiteral("failed7"));
-    m_error->setText(error);
-    m_error->show();
+    showError(error);
     updateVerifyVisibility();
 }

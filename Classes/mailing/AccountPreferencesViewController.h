@@ -1,17 +1,18 @@
 #pragma once
 
 #include "mailing/AccountFields.h"
+#include "mailing/AccountStore.h"
 #include "settings/PreferencesViewController.h"
 
 #include <QPointer>
 
 #include <memory>
 
-class AccountStore;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QTimer;
 class SmtpSession;
 class TableControllerAccount;
@@ -68,8 +69,16 @@ private:
     void setFieldsEditable(bool editable);
     void setFieldsVisible(bool visible);
     void showResult(const QString &imageName);
+    void showError(const QString &text);
+    void hideError();
     void updateVerifyVisibility();
     void verifyFinished(bool ok, const QString &error);
+    void passwordStored(const std::shared_ptr<AccountObj> &account, const AccountStore::PasswordStored &stored);
+    // Says once (until a secret store answers) that passwords are kept
+    // encrypted in the database.
+    void noteEncryptedPasswordsOnce();
+    // The records take the row's password text after passwords moved.
+    void refreshStoredPasswords();
 
     std::unique_ptr<AccountStore> m_store;
     std::unique_ptr<TableControllerAccount> m_table;
@@ -81,6 +90,7 @@ private:
     QPushButton *m_verify = nullptr;
     QLabel *m_result = nullptr;
     QString m_resultName;
+    QScrollArea *m_errorArea = nullptr;
     QLabel *m_error = nullptr;
     QProgressBar *m_progress = nullptr;
     QTimer *m_progressTimer = nullptr;

@@ -3,8 +3,11 @@
 #include "core/Database.h"
 #include "core/SqlStatement.h"
 #include "core/ToolBox.h"
+#include "core/GlobalLoc.h"
+#include "crypto/SecretStore.h"
 #include "crypto/TextCipher.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 #include <sqlite3.h>
@@ -22,7 +25,44 @@ bool runDone(SqlStatement &statement)
     return statement.isPrepared() && statement.step() == SQLITE_DONE;
 }
 
+// Moves the first of the accounts' encrypted passwords into the secret
+// store, then the next; ends at the first failure of the store.
+void moveNext(ToolBox *toolBox, QList<AccountObj> accounts, int moved, QObject *context,
+              std::function<void(bool, int)> done)
+{
+    std::optional<QString> password;
+    AccountObj account;
+    while (!accounts.isEmpty() && !password) {
+        account = accounts.takeFirst();
+        password = AccountStore(*toolBox).decryptPassword(account.password());
+    }
+    if (!password) {
+        if (done)
+            done(true, moved);
+        return;
+    }
+    SecretStore::write(AccountStore::secretService, account.accountId(), *password, context,
+                       [toolBox, account, accounts, moved, context, done](const SecretStore::Result &result) {
+                           if (!result.ok()) {
+                               if (done)
+                                   done(false, moved);
+                               return;
+                           }
+                           // A row changed meanwhile keeps its new text.
+                           AccountStore(*toolBox).replaceStoredPassword(account.accountId(), account.password(),
+                                                                        AccountStore::secretStoreMark);
+                           moveNext(toolBox, accounts, moved + 1, context, done);
+                       });
+}
+
 } // namespace
+
+AccountStore::PasswordPlace AccountStore::placeOf(const QString &stored)
+{
+    if (stored.isEmpty())
+        return PasswordPlace::None;
+    return stored == secretStoreMark ? PasswordPlace::SecretStore : PasswordPlace::Encrypted;
+}
 
 AccountStore::AccountStore(ToolBox &toolBox)
     : m_toolBox(toolBox)
@@ -68,10 +108,13 @@ bool AccountStore::saveAccount(AccountObj &account)
 {
     sqlite3 *db = m_toolBox.database();
     if (!account.accountId().isEmpty()) {
+        // The password column is written only where the password is stored
+        // (storePassword): a record read before its password moved to the
+        // secret store must not write the old encrypted text back.
         SqlStatement update(db, QStringLiteral("update tableAccount set fullname=?, emailAddress=?, username=?, "
-                                               "password=?, hostname=?, txtimestamp=?, port=? where accountId=?"));
-        update.bindAll({account.fullname(), account.emailAddress(), account.username(), account.password(),
-                        account.hostname(), updateTimestamp(), account.port(), account.accountId()});
+                                               "hostname=?, txtimestamp=?, port=? where accountId=?"));
+        update.bindAll({account.fullname(), account.emailAddress(), account.username(), account.hostname(),
+                        updateTimestamp(), account.port(), account.accountId()});
         if (runDone(update))
             return true;
         Database::reportFailure(QStringLiteral("update table account failed: %s"), db);
@@ -96,8 +139,13 @@ bool AccountStore::deleteAccount(const AccountObj &account)
 {
     SqlStatement statement(m_toolBox.database(), QStringLiteral("delete from tableAccount where accountId=?"));
     statement.bind(1, account.accountId());
-    if (runDone(statement))
+    if (runDone(statement)) {
+        // The identifier may be given again some day: its secret goes too.
+        // The application object outlives the call.
+        if (placeOf(account.password()) == PasswordPlace::SecretStore)
+            SecretStore::remove(secretService, account.accountId(), QCoreApplication::instance(), {});
         return true;
+    }
     Database::reportFailure(QStringLiteral("delete table account failed: %s"), m_toolBox.database());
     return false;
 }
@@ -112,4 +160,106 @@ std::optional<QString> AccountStore::decryptPassword(const QString &stored) cons
     if (stored.isEmpty())
         return QString();
     return TextCipher::decryptText(stored, m_toolBox.zipPass());
+}
+
+bool AccountStore::setStoredPassword(const QString &accountId, const QString &stored)
+{
+    SqlStatement update(m_toolBox.database(), QStringLiteral("update tableAccount set password=? where accountId=?"));
+    update.bindAll({stored, accountId});
+    if (runDone(update))
+        return true;
+    Database::reportFailure(QStringLiteral("update table account failed: %s"), m_toolBox.database());
+    return false;
+}
+
+bool AccountStore::replaceStoredPassword(const QString &accountId, const QString &expected, const QString &stored)
+{
+    SqlStatement update(m_toolBox.database(),
+                        QStringLiteral("update tableAccount set password=? where accountId=? and password=?"));
+    update.bindAll({stored, accountId, expected});
+    if (runDone(update))
+        return true;
+    Database::reportFailure(QStringLiteral("update table account failed: %s"), m_toolBox.database());
+    return false;
+}
+
+void AccountStore::storePassword(const std::shared_ptr<AccountObj> &account, QObject *context,
+                                 std::function<void(const PasswordStored &)> done)
+{
+    if (!account || !account->pendingPassword() || account->accountId().isEmpty())
+        return;
+    const QString secret = *account->pendingPassword();
+    const QString accountId = account->accountId();
+    ToolBox *toolBox = &m_toolBox;
+    const std::weak_ptr<AccountObj> weak = account;
+    SecretStore::write(
+        secretService, accountId, secret, context,
+        [toolBox, weak, accountId, secret, done](const SecretStore::Result &result) {
+            AccountStore store(*toolBox);
+            PasswordStored outcome;
+            QString stored = secretStoreMark;
+            if (!result.ok()) {
+                outcome.encrypted = true;
+                outcome.error = result.error;
+                stored = store.encryptPassword(secret);
+            }
+            if (stored.isEmpty() || !store.setStoredPassword(accountId, stored)) {
+                outcome.error = GlobalLoc::localized(QStringLiteral("account-password-failed"));
+                if (done)
+                    done(outcome);
+                return;
+            }
+            if (const std::shared_ptr<AccountObj> shown = weak.lock()) {
+                shown->setPassword(stored);
+                if (shown->pendingPassword() == secret)
+                    shown->setPendingPassword(std::nullopt);
+            }
+            outcome.ok = true;
+            if (done)
+                done(outcome);
+        });
+}
+
+void AccountStore::readPassword(const AccountObj &account, QObject *context,
+                                std::function<void(const PasswordRead &)> done)
+{
+    if (account.pendingPassword()) {
+        done({account.pendingPassword(), QString()});
+        return;
+    }
+    switch (placeOf(account.password())) {
+    case PasswordPlace::None:
+        done({QString(), QString()});
+        return;
+    case PasswordPlace::Encrypted: {
+        const std::optional<QString> password = decryptPassword(account.password());
+        done({password, password ? QString() : GlobalLoc::localized(QStringLiteral("account-password-unreadable"))});
+        // A secret store that answers now takes it over.
+        if (password)
+            moveNext(&m_toolBox, {account}, 0, context, {});
+        return;
+    }
+    case PasswordPlace::SecretStore:
+        SecretStore::read(secretService, account.accountId(), context, [done](const SecretStore::Result &result) {
+            if (result.ok()) {
+                done({result.secret, QString()});
+                return;
+            }
+            const QString why = result.status == SecretStore::Status::NotFound
+                                    ? GlobalLoc::localized(QStringLiteral("account-password-not-in-store"))
+                                    : GlobalLoc::localized(QStringLiteral("account-password-store-failed")).arg(result.error);
+            done({std::nullopt, why});
+        });
+        return;
+    }
+}
+
+void AccountStore::moveToSecretStore(QObject *context, std::function<void(bool storeAnswered, int moved)> done)
+{
+    QList<AccountObj> encrypted;
+    for (const AccountObj &account : loadAccounts()) {
+        if (placeOf(account.password()) == PasswordPlace::Encrypted)
+            encrypted.append(account);
+    }
+    moveNext(&m_toolBox, encrypted, 0, context, std::move(done));
 }

@@ -72,24 +72,33 @@ void DispatchController::continue5(const TableMailingObj &mailing, const Recipie
     const std::optional<AccountObj> account = tab.currentAccount();
     if (!account)
         return;
-    AccountStore store(m_toolBox);
-    const std::optional<QString> password = store.decryptPassword(account->password());
-    if (!password) {
-        alert(localized("Error"), QStringLiteral("%1\n\n%2").arg(account->description(), localized("account-password-unreadable")));
-        return;
-    }
-    SmtpAccount smtp;
-    smtp.hostname = account->hostname();
-    smtp.port = int(account->port());
-    smtp.username = account->username();
-    smtp.password = *password;
     m_setup.sender = MailAddress{account->fullname(), account->senderMailbox()};
     m_setup.accountDescription = account->description();
-    m_session = std::make_shared<SmtpSession>(smtp);
     m_checking = true;
     if (sendingChanged)
         sendingChanged(true);
-    const QString description = account->description();
+    // The password comes from the desktop's secret store, which answers
+    // later.
+    AccountStore(m_toolBox).readPassword(*account, this, [this, account = *account](const AccountStore::PasswordRead &read) {
+        if (!read.password) {
+            m_checking = false;
+            if (sendingChanged)
+                sendingChanged(false);
+            alert(localized("Error"), QStringLiteral("%1\n\n%2").arg(account.description(), read.error));
+            return;
+        }
+        SmtpAccount smtp;
+        smtp.hostname = account.hostname();
+        smtp.port = int(account.port());
+        smtp.username = account.username();
+        smtp.password = *read.password;
+        login(smtp, account.description());
+    });
+}
+
+void DispatchController::login(const SmtpAccount &smtp, const QString &description)
+{
+    m_session = std::make_shared<SmtpSession>(smtp);
     m_session->checkAccount(this, [this, description](const SmtpResult &result) {
         m_checking = false;
         if (sendingChanged)

@@ -13,6 +13,7 @@ class QPushButton;
 class QWidget;
 class SendLog;
 class SmtpSession;
+struct SmtpAccount;
 class TableMailingObj;
 class ToolBox;
 
@@ -42,6 +43,8 @@ public:
     DispatchRun *run() const { return m_run; }
 
 private:
+    // Logs in with the account; a success asks to confirm the sending.
+    void login(const SmtpAccount &smtp, const QString &description);
     void confirm();
     void launch(bool test);
     void showPause(qint64 first, qint64 last);

@@ -69,6 +69,9 @@ TEST_F(AccountPaneTest, AnEmptyTableShowsOneBlankEditableAccountAndTheAddressFil
     pane->viewWillDisappear();
     EXPECT_EQ(rows(QStringLiteral("select username, port from tableAccount")),
               QStringList({QStringLiteral("ann@example.org|465")}));
+    // The password is stored once the secret store answered (here: none
+    // does, so it is kept encrypted).
+    ASSERT_TRUE(waitFor([&] { return !rows(QStringLiteral("select password from tableAccount")).value(0).isEmpty(); }));
     const QString stored = rows(QStringLiteral("select password from tableAccount")).value(0);
     pane->viewWillAppear();
     ASSERT_TRUE(waitFor([&] { return pane->currentAccount() && !pane->currentAccount()->accountId().isEmpty(); }));
@@ -101,5 +104,7 @@ TEST_F(AccountPaneTest, VerifyLogsInWithTheStoredPasswordAndShowsTheResult)
     EXPECT_EQ(pane->resultImageName(), QStringLiteral("okBlue"));
     EXPECT_FALSE(pane->verifyButton()->isVisible());
     const AccountStore store(*box);
-    EXPECT_EQ(store.decryptPassword(store.loadAccounts().value(0).password()), server.options().password);
+    EXPECT_TRUE(waitFor([&] {
+        return store.decryptPassword(store.loadAccounts().value(0).password()) == server.options().password;
+    }));
 }

@@ -8,12 +8,18 @@
 #include "foundation/Defaults.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <sqlite3.h>
 
 void MailingFixture::SetUp()
 {
     folder = vendaro::test::freshFolder(QStringLiteral("mailing"));
+    // No secret store answers here, whatever the desktop the tests run on
+    // offers: passwords take the encrypted fallback, and a developer's own
+    // keyring is never written. The secret store's tests bring their own.
+    if (!keepSessionBus)
+        qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray("unix:path=") + QFile::encodeName(folder) + "/no-bus");
     QDir().mkpath(folder + QStringLiteral("/data"));
     DataPaths::setDataFolderOverride(folder + QStringLiteral("/data"));
     Defaults::useFile(folder + QStringLiteral("/Vendaro.ini"));

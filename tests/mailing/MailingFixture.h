@@ -26,4 +26,6 @@ protected:
 
     QString folder;
     std::unique_ptr<ToolBox> box;
+    // Set by fixtures that give the test a session bus of its own.
+    bool keepSessionBus = false;
 };
