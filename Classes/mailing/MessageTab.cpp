@@ -9,6 +9,7 @@
 #include "mailing/AttachWindowController.h"
 #include "mailing/MailingFormats.h"
 #include "mailing/MailingStore.h"
+#include "mailing/MessageText.h"
 #include "mailing/MessageWindowController.h"
 #include "mailing/PhotoPool.h"
 #include "mailing/PhotoWindowController.h"
@@ -87,7 +88,7 @@ void MessageTab::build(QWidget *page)
     m_preview->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_messageEdit = new QPushButton(GlobalLoc::text(QStringLiteral("Edit")), page);
     m_messageEdit->setObjectName(QStringLiteral("buttonMessageEdit"));
-    grid->addWidget(new QLabel(localized("compose-message"), page), row, 0);
+    grid->addWidget(new QLabel(localized("compose-message") + QLatin1Char(':'), page), row, 0);
     grid->addWidget(m_preview, row, 1, 1, 2);
     grid->addWidget(m_messageEdit, row++, 3);
     m_isHtml = new QCheckBox(QStringLiteral("HTML"), page);
@@ -177,7 +178,7 @@ QString MessageTab::shortenTextMessage(QString text)
 void MessageTab::showTab5()
 {
     m_subject->setText(m_mailing.subject());
-    m_preview->setText(shortenTextMessage(m_mailing.message()));
+    showPreview(false);
     m_isHtml->setChecked(m_mailing.isHtml());
     determineTextAttach();
     determineTextPhotos();
@@ -191,9 +192,7 @@ void MessageTab::showTab5()
 
 void MessageTab::messageSaved()
 {
-    QString text = m_mailing.message();
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    m_preview->setText(shortenTextMessage(text));
+    showPreview(true);
     m_isHtml->setChecked(m_mailing.isHtml());
 }
 
@@ -349,6 +348,17 @@ void MessageTab::switchIsHtmlChanged(bool on)
 {
     m_mailing.setIsHtml(on);
     store(int(MailingStore::Column::IsHtml), on ? 1 : 0);
+    showPreview(false);
+}
+
+void MessageTab::showPreview(bool lineFeedsAsBlanks)
+{
+    // An HTML message is previewed as the text its readers see, never as
+    // its source with tags and entities.
+    QString text = MessageText::previewText(m_mailing.message(), m_mailing.isHtml());
+    if (lineFeedsAsBlanks)
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    m_preview->setText(shortenTextMessage(text));
 }
 
 void MessageTab::fillPopUpAccount()

@@ -105,6 +105,10 @@ public:
 
 private:
     void build(QWidget *page);
+    // The preview line: the message's text; with line feeds as blanks after
+    // the composer saved it.
+    void showPreview(bool lineFeedsAsBlanks);
+
     void updateMailingAccount();
     void store(int column, const QVariant &value);
     // An import stores the choice also after its window has gone: the tab's

@@ -1,5 +1,7 @@
 #include "mailing/MessageText.h"
 
+#include <QTextDocumentFragment>
+
 MessageText::EditorInput MessageText::htmlForEditor(const QString &text)
 {
     if (text.contains(QLatin1String("<br>")))
@@ -20,6 +22,19 @@ QString MessageText::storedFromEditor(const QString &editorData)
 QString MessageText::plainFromEditor(const QString &editorData)
 {
     return storedFromEditor(editorData).replace(QLatin1String("\n\n"), QLatin1String("\n"));
+}
+
+QString MessageText::previewText(const QString &message, bool isHtml)
+{
+    if (!isHtml)
+        return message;
+    // Line breaks of the page become line feeds; the non-breaking blanks
+    // the editor writes for empty paragraphs read as blanks.
+    QString text = QTextDocumentFragment::fromHtml(message).toPlainText();
+    text.replace(QChar::Nbsp, QLatin1Char(' '));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text.trimmed();
 }
 
 QString MessageText::escapeHtml(const QString &text)

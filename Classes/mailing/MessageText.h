@@ -30,6 +30,10 @@ public:
     // stored form, then double line feeds reduced to single ones.
     static QString plainFromEditor(const QString &editorData);
 
+    // What a reader of the message sees as text: an HTML message without its
+    // tags and with its entities decoded; plain text as it is.
+    static QString previewText(const QString &message, bool isHtml);
+
     // Plain text escaped for HTML ("&", "<", ">").
     static QString escapeHtml(const QString &text);
 };

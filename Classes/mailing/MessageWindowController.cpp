@@ -14,6 +14,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScrollBar>
@@ -133,6 +134,10 @@ void MessageWindowController::loadWindow()
 
     m_editor = new CKEditor(content);
     m_editor->setEditorDelegate(this);
+    m_editorNotice = new QLabel(GlobalLoc::localized(QStringLiteral("compose-editor-unavailable")), content);
+    m_editorNotice->setObjectName(QStringLiteral("editorUnavailableNotice"));
+    m_editorNotice->setWordWrap(true);
+    m_editorNotice->hide();
     content->installEventFilter(this);
 
     m_htmlMode = m_tableMailingObj && m_tableMailingObj->isHtml();
@@ -147,6 +152,8 @@ void MessageWindowController::loadWindow()
     m_messageToolBarController->setButtonHtmlOn(m_htmlMode);
     showMode();
     m_editor->replaceEditor();
+    if (m_editor->isUnavailable())
+        editorUnavailable(m_editor);
 }
 
 void MessageWindowController::showWindow()
@@ -154,7 +161,7 @@ void MessageWindowController::showWindow()
     window()->show();
     m_window->raise();
     m_window->activateWindow();
-    if (m_htmlMode)
+    if (editorShown())
         m_editor->setFocus();
     else
         m_textViewMessage->setFocus();
@@ -194,9 +201,16 @@ void MessageWindowController::close()
         m_toolBox->setMessageWindow(nullptr);
 }
 
+bool MessageWindowController::editorShown() const
+{
+    return m_htmlMode && !m_editor->isUnavailable();
+}
+
 QString MessageWindowController::currentMessage() const
 {
-    if (!m_htmlMode)
+    // Without the editor an HTML message is edited as its source, in the
+    // text view.
+    if (!editorShown())
         return m_textViewMessage->toPlainText();
     // Until the editor is ready it holds nothing it could report: what it
     // was given stands for its content, so a save never stores an empty
@@ -225,8 +239,13 @@ void MessageWindowController::textDidChange()
 {
     if (m_settingText)
         return;
-    // A switch of mode alone is a change too: it is stored with the text.
-    setToSave(m_textViewMessage->toPlainText() != storedMessage() || m_htmlMode != storedIsHtml());
+    // HTML source typed in place of the missing editor is the editor's
+    // change.
+    if (m_htmlMode) {
+        m_hasLastNonHtmlString = false;
+        m_lastNonHtmlString.clear();
+    }
+    setToSave(m_textViewMessage->toPlainText() != storedMessage());
     updateScrollerRight();
 }
 
@@ -236,7 +255,7 @@ void MessageWindowController::editorDidChangeData(CKEditor *, const QString &dat
     m_lastNonHtmlString.clear();
     if (!m_htmlMode)
         return;
-    setToSave(data != storedMessage() || m_htmlMode != storedIsHtml());
+    setToSave(MessageText::storedFromEditor(data) != storedMessage());
 }
 
 void MessageWindowController::instanceReadyInEditor(CKEditor *)
@@ -245,10 +264,22 @@ void MessageWindowController::instanceReadyInEditor(CKEditor *)
         m_editor->setData(m_editorPending);
 }
 
+void MessageWindowController::editorUnavailable(CKEditor *)
+{
+    // What the editor was to show goes to the text view, as HTML source, so
+    // nothing typed or stored is out of sight; a notice says why.
+    if (m_htmlMode)
+        setPlainText(m_editorPending);
+    showMode();
+}
+
 void MessageWindowController::handEditor(const QString &html)
 {
     m_editorPending = html;
-    m_editor->setData(html);
+    if (m_editor->isUnavailable())
+        setPlainText(html);
+    else
+        m_editor->setData(html);
 }
 
 void MessageWindowController::setPlainText(const QString &text)
@@ -275,6 +306,8 @@ void MessageWindowController::buttonHtmlPressed(bool on)
         QString text;
         if (m_hasLastNonHtmlString)
             text = m_lastNonHtmlString;
+        else if (m_editor->isUnavailable())
+            text = m_textViewMessage->toPlainText();
         else if (m_toSave)
             text = MessageText::plainFromEditor(m_editor->isInstanceReady() ? m_editor->data() : m_editorPending);
         else
@@ -283,14 +316,19 @@ void MessageWindowController::buttonHtmlPressed(bool on)
     }
     showMode();
     m_messageToolBarController->setButtonHtmlOn(m_htmlMode);
-    setToSave(currentMessage() != storedMessage() || m_htmlMode != storedIsHtml());
+    // A switch alone changes no text: with the text as stored there is
+    // nothing to save, in either mode.
+    setToSave(currentMessage() != storedMessage());
 }
 
 void MessageWindowController::showMode()
 {
-    m_editor->setVisible(m_htmlMode);
-    m_textViewMessage->setVisible(!m_htmlMode);
-    if (m_htmlMode)
+    const bool editor = editorShown();
+    m_editor->setVisible(editor);
+    m_textViewMessage->setVisible(!editor);
+    m_editorNotice->setVisible(m_htmlMode && m_editor->isUnavailable());
+    arrangeMessage();
+    if (editor)
         m_scrollerVerticalRight->setVisible(false);
     else
         updateScrollerRight();
@@ -300,8 +338,10 @@ bool MessageWindowController::updateMessage()
 {
     if (!m_tableMailingObj)
         return true;
+    // The text decides: a mode switched without a change of text writes
+    // nothing (the stored mode stays with the stored text).
     const QString message = currentMessage();
-    if (message == m_tableMailingObj->message() && m_htmlMode == m_tableMailingObj->isHtml())
+    if (message == m_tableMailingObj->message())
         return true;
     const std::optional<QString> failure =
         writeMessage(m_toolBox ? m_toolBox->database() : nullptr, m_tableMailingObj->runNr(), message, m_htmlMode);
@@ -356,18 +396,23 @@ void MessageWindowController::arrangeMessage()
     if (!m_textViewMessage)
         return;
     const QSize size = m_textViewMessage->parentWidget()->size();
-    const QRect scroll(7, 7, size.width() - 18, size.height() - 18);
+    QRect scroll(7, 7, size.width() - 18, size.height() - 18);
+    if (m_editorNotice && !m_editorNotice->isHidden()) {
+        const int noticeHeight = m_editorNotice->heightForWidth(scroll.width());
+        m_editorNotice->setGeometry(scroll.x(), scroll.y(), scroll.width(), noticeHeight);
+        scroll.adjust(0, noticeHeight + 6, 0, 0);
+    }
     m_textViewMessage->setGeometry(scroll);
     m_editor->setGeometry(QRect(7, 7, size.width() - 14, size.height() - 14));
     m_scrollerVerticalRight->setFrame(
         QRectF(scroll.x() + scroll.width() - 4, scroll.y(), scrollerWidth, scroll.height()));
-    if (!m_htmlMode)
+    if (!editorShown())
         updateScrollerRight();
 }
 
 void MessageWindowController::updateScrollerRight()
 {
-    if (!m_textViewMessage || !m_scrollerVerticalRight || m_htmlMode)
+    if (!m_textViewMessage || !m_scrollerVerticalRight || editorShown())
         return;
     m_scrollerVerticalRight->followArea(m_textViewMessage);
 }

@@ -10,6 +10,7 @@
 
 class CKEditor;
 class MessageToolBarController;
+class QLabel;
 class QMainWindow;
 class SCScroller;
 class SCTextViewCP;
@@ -79,6 +80,9 @@ public:
     // CKEditorDelegate
     void editorDidChangeData(CKEditor *editor, const QString &data) override;
     void instanceReadyInEditor(CKEditor *editor) override;
+    void editorUnavailable(CKEditor *editor) override;
+    // The notice shown in HTML mode while the editor is unavailable.
+    QLabel *editorNotice() const { return m_editorNotice; }
 
 Q_SIGNALS:
     // The window has closed (pending changes were saved); the controller is
@@ -93,6 +97,9 @@ private:
     void textDidChange();
     void setToSave(bool toSave);
     void showMode();
+    // The editor is what the user edits in: HTML mode with an editor that
+    // can be shown. Otherwise the text view is.
+    bool editorShown() const;
     // The text as a save would store it, in the current mode.
     QString currentMessage() const;
     QString storedMessage() const;
@@ -127,4 +134,5 @@ private:
     SCTextViewCP *m_textViewMessage = nullptr;
     SCScroller *m_scrollerVerticalRight = nullptr;
     CKEditor *m_editor = nullptr;
+    QLabel *m_editorNotice = nullptr;
 };

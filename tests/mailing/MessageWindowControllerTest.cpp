@@ -5,6 +5,7 @@
 #include "core/Translations.h"
 #include "foundation/Defaults.h"
 #include "kit/KitHostView.h"
+#include "mailing/MessageText.h"
 #include "mailing/MessageToolBarController.h"
 #include "mailing/MessageWindowController.h"
 #include "mailing/TableMailingObj.h"
@@ -14,7 +15,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMainWindow>
+#include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using vendaro::test::waitFor;
@@ -168,16 +171,74 @@ TEST_F(MessageWindowTest, SaveStoresTextAndModeOnceAndReportsIt)
     EXPECT_EQ(words.size(), 1);
 }
 
-TEST_F(MessageWindowTest, AModeSwitchAloneIsStored)
+TEST_F(MessageWindowTest, AModeSwitchWithoutAChangeOfTextWritesNothing)
 {
-    open(QStringLiteral("<p>x<br>y</p>"), false);
-    composer->toolBarController()->buttonHtml()->click();
-    EXPECT_TRUE(composer->toSave());
-    EXPECT_TRUE(composer->toolBarController()->buttonSave()->isEnabled());
+    // Each way: the stored text keeps its stored mode, so an HTML message
+    // is never sent as its source by a switch alone.
+    for (const bool storedHtml : {false, true}) {
+        SCOPED_TRACE(storedHtml);
+        exec(QStringLiteral("delete from tableMailing"));
+        words.clear();
+        open(QStringLiteral("<p>x<br>y</p>"), storedHtml);
+        composer->toolBarController()->buttonHtml()->click();
+        EXPECT_NE(composer->htmlMode(), storedHtml);
+        EXPECT_FALSE(composer->toSave());
+        EXPECT_FALSE(composer->toolBarController()->buttonSave()->isEnabled());
+        composer->buttonSavePressed();
+        EXPECT_TRUE(words.isEmpty());
+        EXPECT_EQ(storedRow(), QStringLiteral("<p>x<br>y</p>|%1").arg(storedHtml ? 1 : 0));
+        EXPECT_EQ(mailing.isHtml(), storedHtml);
+    }
+}
+
+TEST_F(MessageWindowTest, TextEditedInTheEditorIsStoredAsUtf8NotAsEntities)
+{
+    open(QStringLiteral("<p>Start</p>"), true);
+    const QString letters = QStringLiteral("ä ñ Привет & <b>");
+    const QByteArray json = QJsonDocument(QJsonArray{MessageText::escapeHtml(letters)}).toJson(QJsonDocument::Compact);
+    // The stored text has reached the editor once its baseline is set.
+    ASSERT_TRUE(waitFor([&] {
+        QString type;
+        composer->editor()->runJavaScript(QStringLiteral("typeof vdSetBaseline"), [&](const QVariant &v) { type = v.toString(); });
+        return waitFor([&] { return !type.isEmpty(); }) && type == QLatin1String("string");
+    }));
+    composer->editor()->runJavaScript(QStringLiteral("CKEDITOR.instances.editor.insertHtml(%1[0]); "
+                                                     "CKEDITOR.instances.editor.fire('change');")
+                                          .arg(QString::fromUtf8(json)));
+    ASSERT_TRUE(waitFor([&] { return composer->toSave(); }));
     composer->toolBarController()->buttonSave()->click();
+    ASSERT_EQ(words, QStringList{QStringLiteral("messageSaved")});
+    const QString stored = rows(QStringLiteral("select message from tableMailing where nrrun=7")).value(0);
+    EXPECT_TRUE(stored.contains(QStringLiteral("ä ñ Привет &amp; &lt;b&gt;")))
+        << stored.toStdString();
+    for (const char *entity : {"&auml;", "&ntilde;", "&#"})
+        EXPECT_FALSE(stored.contains(QLatin1String(entity))) << entity << " in " << stored.toStdString();
+    // The text form that previews and plain-text readers get.
+    const QString text = MessageText::previewText(stored, true);
+    EXPECT_TRUE(text.contains(QStringLiteral("Start"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(letters)) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1Char(';'))) << text.toStdString();
+}
+
+TEST_F(MessageWindowTest, WithoutItsEditorAnHtmlMessageIsEditedAsSourceAndKept)
+{
+    open(QStringLiteral("<p>Grüße</p>"), true);
+    // The page loads again from a folder without the editor.
+    QTemporaryDir empty;
+    composer->editor()->setEditorFolder(empty.path());
+    composer->editor()->replaceEditor();
+    ASSERT_TRUE(waitFor([&] { return composer->editor()->isUnavailable(); }));
+    EXPECT_TRUE(composer->editorNotice()->isVisible());
+    EXPECT_FALSE(composer->editor()->isVisible());
+    ASSERT_TRUE(composer->textView()->isVisible());
+    EXPECT_EQ(composer->textView()->toPlainText(), QStringLiteral("<p>Grüße</p>"));
+    EXPECT_FALSE(composer->toSave());
+
+    type(QStringLiteral("<p>more</p>"));
+    EXPECT_TRUE(composer->toSave());
+    composer->window()->close();
     EXPECT_EQ(words, QStringList{QStringLiteral("messageSaved")});
-    EXPECT_EQ(storedRow(), QStringLiteral("<p>x<br>y</p>|1"));
-    EXPECT_TRUE(mailing.isHtml());
+    EXPECT_EQ(storedRow(), QStringLiteral("<p>Grüße</p><p>more</p>|1"));
 }
 
 TEST_F(MessageWindowTest, CancelDropsEditsAndTheCloseBoxSavesThem)
