@@ -225,13 +225,19 @@ void ContactCellBuilder::placeAndFill(KitView *content, const QImage &photo, con
         ring->setCornerRadius(frame.height() / 2);
         ring->setHidden(!context.roundedPhotos || photo.isNull());
     }
+    // Texts end before the row's switch instead of running under it.
+    const auto besideSwitch = [&](QRectF frame) {
+        if (rowSwitchIn(content))
+            frame.setRight(std::min(frame.right(), ContactRowGeometry::switchFrame(s, W).left() - 4));
+        return frame;
+    };
     if (auto *name = tagged<KitLabel>(content, NameTag)) {
         name->setTextColor(look.colorLabel);
-        name->setFrame(ContactRowGeometry::nameFrame(s, W, textX, hasComment));
+        name->setFrame(besideSwitch(ContactRowGeometry::nameFrame(s, W, textX, hasComment)));
         name->setText(values.text);
     }
     if (auto *comment = tagged<KitLabel>(content, CommentTag)) {
-        comment->setFrame(ContactRowGeometry::commentFrame(s, W, textX, hasComment));
+        comment->setFrame(besideSwitch(ContactRowGeometry::commentFrame(s, W, textX, hasComment)));
         comment->setText(values.commentText);
     }
     if (auto *state = tagged<KitImageView>(content, MailingStateTag)) {

@@ -10,6 +10,29 @@
 
 namespace {
 
+// "To", "Cc" or the Bcc word for a stored send type (1, 2, 3); nothing for
+// any other value.
+QString sendTypeWord(const QString &stored)
+{
+    bool ok = false;
+    const qint64 type = stored.toLongLong(&ok);
+    if (!ok)
+        return QString();
+    switch (type) {
+    case 1:
+        return GlobalLoc::localized(QStringLiteral("person-to"));
+    case 2:
+        return GlobalLoc::localized(QStringLiteral("person-cc"));
+    case 3: {
+        const QString shortWord = GlobalLoc::localized(QStringLiteral("person-bcc-short"));
+        return shortWord == QLatin1String("person-bcc-short") ? GlobalLoc::localized(QStringLiteral("person-bcc"))
+                                                             : shortWord;
+    }
+    default:
+        return QString();
+    }
+}
+
 const QString nonePrefix = QStringLiteral("none");
 
 } // namespace
@@ -73,11 +96,19 @@ MailingChoices::groupsText(const QString &groups, const QList<ContainerObj> &con
 {
     GroupsText text;
     QStringList kept;
+    // Groups of one name in several address books, each sent as To, Cc or
+    // Bcc: a line says which book and how, so that two lines never read
+    // the same.
+    const auto line = [](const QString &name, const QString &source, const QString &sendType) {
+        const QString shown = source.isEmpty() ? name : QStringLiteral("%1 (%2)").arg(name, source);
+        return sendType.isEmpty() ? shown : QStringLiteral("%1 \u2013 %2").arg(shown, sendType);
+    };
     for (const QString &entry : StoredFormats::splitEntries(groups, StoredFormats::listSeparator)) {
         const QStringList parts = entry.split(StoredFormats::fieldSeparator);
         if (parts.size() != 2)
             continue;
         const QString id = parts.first();
+        const QString sendType = sendTypeWord(parts.at(1));
         if (id.size() > 4 && id.startsWith(nonePrefix)) {
             const QString sourceId = id.mid(nonePrefix.size());
             const QString without = GlobalLoc::localized(QStringLiteral("filter-without"));
@@ -87,15 +118,23 @@ MailingChoices::groupsText(const QString &groups, const QList<ContainerObj> &con
                     name = containers.size() < 3 ? container.name()
                                                  : QStringLiteral("%1 (%2)").arg(without, container.name());
             }
-            text.names.append(name);
+            text.names.append(line(name, QString(), sendType));
             kept.append(entry);
             continue;
         }
         const std::optional<QString> name = groupName(id);
         if (!name)
             continue;
-        if (!name->isEmpty())
-            text.names.append(*name);
+        if (!name->isEmpty()) {
+            QString source;
+            for (const ContainerObj &container : containers) {
+                if (container.groupWithId(id)) {
+                    source = container.name();
+                    break;
+                }
+            }
+            text.names.append(line(*name, source, sendType));
+        }
         kept.append(entry);
     }
     text.cleanedGroups = kept.join(StoredFormats::listSeparator);

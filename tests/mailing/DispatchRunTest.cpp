@@ -212,7 +212,7 @@ TEST_F(DispatchRunTest, SmtpFailureOnTheSecondEmailStopsTheRun)
         EXPECT_EQ(server.messages().size(), 1);
         EXPECT_EQ(run.numberOfSent(), 1);
         EXPECT_TRUE(run.hasError());
-        EXPECT_EQ(run.statusText(), QStringLiteral("✔︎ 1/3 e-mails, Error!"));
+        EXPECT_EQ(run.statusText(), QStringLiteral("1/3 e-mails, Error!"));
         const QString first = logText().section(QLatin1Char('\n'), 0, 0);
         EXPECT_TRUE(first.contains(QStringLiteral("| Error Email 2: "))) << first.toStdString();
         EXPECT_TRUE(first.contains(QLatin1String(c.inLog))) << first.toStdString();

@@ -1,7 +1,9 @@
 #include "QtPrinters.h"
 
 #include "contacts/PersonObj.h"
+#include "core/Translations.h"
 #include "mailing/MailingCat.h"
+#include "mailing/MailingChoices.h"
 #include "mailing/MailingFormats.h"
 #include "mailing/MailingObj.h"
 
@@ -109,3 +111,44 @@ TEST(MailingFormatsTest, PoolNumbersAndLabelsKeepTheirOrder)
     EXPECT_EQ(MailingFormats::labelsFromString(QStringLiteral(">>vd:work<<£§->>Privat<<£§-<<£§->>vd:home<<")),
               QStringList({QStringLiteral("vd:work"), QStringLiteral("Privat"), QStringLiteral("vd:home")}));
 }
+
+namespace {
+
+ContainerObj bookWithGroups(const QString &id, const QString &name, const QList<std::pair<QString, QString>> &groups)
+{
+    ContainerObj book;
+    book.setContainerId(id);
+    book.setName(name);
+    for (const auto &[groupId, groupName] : groups) {
+        GroupObj group;
+        group.setGroupId(groupId);
+        group.setGroupName(groupName);
+        book.arrayGroups().append(group);
+    }
+    return book;
+}
+
+TEST(MailingChoicesTest, GroupsOfOneNameShowTheirBookAndSendType)
+{
+    Translations::install(QStringLiteral("en"));
+    const QList<ContainerObj> books{bookWithGroups(QStringLiteral("a"), QStringLiteral("Work"), {{"a0", "Group 0"}, {"a1", "Group 1"}}),
+                                    bookWithGroups(QStringLiteral("b"), QStringLiteral("Home"), {{"b0", "Group 0"}})};
+    const auto name = [&](const QString &id) -> std::optional<QString> {
+        for (const ContainerObj &book : books) {
+            if (const GroupObj *group = book.groupWithId(id))
+                return group->groupName();
+        }
+        if (id == QLatin1String("own"))
+            return QStringLiteral("Friends");
+        return std::nullopt;
+    };
+    const MailingChoices::GroupsText text = MailingChoices::groupsText(
+        QStringLiteral("a0£§:1£§-b0£§:2£§-a1£§:3£§-gone£§:1£§-own£§:1£§-nonea£§:2"), books, name);
+    EXPECT_EQ(text.names, (QStringList{QStringLiteral("Group 0 (Work) \u2013 To"), QStringLiteral("Group 0 (Home) \u2013 Cc"),
+                                       QStringLiteral("Group 1 (Work) \u2013 Bcc"), QStringLiteral("Friends \u2013 To"),
+                                       QStringLiteral("Work \u2013 Cc")}));
+    // A group that no longer exists leaves the stored choice.
+    EXPECT_EQ(text.cleanedGroups, QStringLiteral("a0£§:1£§-b0£§:2£§-a1£§:3£§-own£§:1£§-nonea£§:2"));
+}
+
+} // namespace
