@@ -12,7 +12,32 @@ namespace {
 
 constexpr int formattedLines = 5;
 
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// What may follow a leading sign in a plain number or phone number.
+bool isNumberCharacter(QChar c)
+{
+    return isAsciiDigit(c) || c == QLatin1Char(' ') || c == QLatin1Char('(') || c == QLatin1Char(')')
+           || c == QLatin1Char('-') || c == QLatin1Char('.') || c == QLatin1Char('/');
+}
+
 } // namespace
+
+bool CsvWriter::readAsFormula(QStringView cell)
+{
+    if (cell.isEmpty())
+        return false;
+    const QChar first = cell.front();
+    if (first == QLatin1Char('=') || first == QLatin1Char('@'))
+        return true;
+    if (first != QLatin1Char('+') && first != QLatin1Char('-'))
+        return false;
+    const QStringView rest = cell.mid(1);
+    return !std::all_of(rest.cbegin(), rest.cend(), isNumberCharacter);
+}
 
 CsvWriter::CsvWriter(const ExportPlan &plan)
     : m_plan(plan),
@@ -30,9 +55,9 @@ QString CsvWriter::cellText(const QString &value, const QString &separator)
         return (c == chosen && !chosen.isNull()) || c == QLatin1Char('\n') || c == QLatin1Char('\r');
     };
     if (std::none_of(value.cbegin(), value.cend(), needsChange))
-        return value;
+        return readAsFormula(value) ? QLatin1Char('\'') + value : value;
     QString out;
-    out.reserve(value.size());
+    out.reserve(value.size() + 1);
     for (qsizetype i = 0; i < value.size(); ++i) {
         const QChar c = value.at(i);
         if (c == chosen && !chosen.isNull()) {
@@ -48,6 +73,8 @@ QString CsvWriter::cellText(const QString &value, const QString &separator)
             out.append(c);
         }
     }
+    if (readAsFormula(out))
+        out.prepend(QLatin1Char('\''));
     return out;
 }
 
@@ -80,7 +107,10 @@ void CsvWriter::addCell(const QString &value)
     const auto needsChange = [this](QChar c) {
         return (c == m_chosen && !m_chosen.isNull()) || c == QLatin1Char('\n') || c == QLatin1Char('\r');
     };
+    const qsizetype start = m_stringOut.size();
     if (std::none_of(value.cbegin(), value.cend(), needsChange)) {
+        if (readAsFormula(value))
+            m_stringOut += QLatin1Char('\'');
         m_stringOut += value;
     } else {
         for (qsizetype i = 0; i < value.size(); ++i) {
@@ -97,6 +127,8 @@ void CsvWriter::addCell(const QString &value)
                 m_stringOut += c;
             }
         }
+        if (readAsFormula(QStringView(m_stringOut).mid(start)))
+            m_stringOut.insert(start, QLatin1Char('\''));
     }
     m_stringOut += m_plan.separator;
 }

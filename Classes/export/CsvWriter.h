@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 class ExportRecord;
 class SeparatedLayout;
@@ -16,7 +17,9 @@ struct ExportRunCounters;
 // one ("," and ";" swap), and line breaks inside a value become blanks, so
 // no value can split its row or its line. The header line joins its cells
 // with the separator; every data cell is followed by one, so each data line
-// ends in a separator the header line does not have.
+// ends in a separator the header line does not have. A cell that a
+// spreadsheet would run as a formula gets a leading "'", so contact data
+// stays data.
 class CsvWriter
 {
 public:
@@ -31,6 +34,10 @@ public:
 
     // A value made safe for a cell under the separator.
     static QString cellText(const QString &value, const QString &separator);
+    // Whether a spreadsheet would read the cell as a formula: it begins with
+    // "=" or "@", or with "+" or "-" unless the rest is a plain number or
+    // phone number (digits, blanks and "()-./").
+    static bool readAsFormula(QStringView cell);
 
 private:
     using Item = ExportPlan::Item;

@@ -9,6 +9,7 @@
 #include "core/DateUtils.h"
 #include "core/GlobalLoc.h"
 #include "core/SharedBox.h"
+#include "core/StoredFormats.h"
 #include "export/ExportDateTexts.h"
 #include "export/ExportFieldCatalogue.h"
 #include "export/ExportLabels.h"
@@ -83,7 +84,9 @@ ExportAddress addressOf(const LabeledValue<PostalAddress> &entry)
 
 // Files the values of one kind: a value under a label with a key goes to
 // that key (in an export record only the first), everything else becomes an
-// overflow entry "<label>£§-<value>".
+// overflow entry "<label>£§-<value>". The label loses every "£§" first, and
+// callers hand over values without them (or joined from such parts), so a
+// label of the user's own cannot split the entry and lose its value.
 class ExportRecordBuilder::Filer
 {
 public:
@@ -103,7 +106,7 @@ public:
             m_record.texts.insert(key, value);
             return;
         }
-        m_overflow.append(label + ExportRecord::entrySeparator + value);
+        m_overflow.append(StoredFormats::withoutSeparators(label) + ExportRecord::entrySeparator + value);
     }
 
     // Stores the overflow under its key and answers how many entries it has.
@@ -323,7 +326,7 @@ void ExportRecordBuilder::addPhones(ExportRecord &record, const StoreContact &co
             record.texts.insert(QStringLiteral("compname"), name);
         }
         if (phoneTaken(label, flags))
-            filer.file(ExportLabels::phoneKey(label), label, phone.value);
+            filer.file(ExportLabels::phoneKey(label), label, StoredFormats::withoutSeparators(phone.value));
     }
     ExportRunCounters::raise(counters.maxPhoneExtended, filer.finish(QStringLiteral("extended-phone")));
 }
@@ -343,7 +346,8 @@ void ExportRecordBuilder::addEmails(ExportRecord &record, const StoreContact &co
             record.texts.insert(QStringLiteral("compname"), name);
         }
         if (takenByKindFlags(label, QStringLiteral("mail"), flags))
-            filer.file(ExportLabels::kindKey(QStringLiteral("mail"), label), label, mail.value);
+            filer.file(ExportLabels::kindKey(QStringLiteral("mail"), label), label,
+                       StoredFormats::withoutSeparators(mail.value));
     }
     ExportRunCounters::raise(counters.maxMailExtended, filer.finish(QStringLiteral("extended-mail")));
 }
@@ -359,7 +363,8 @@ void ExportRecordBuilder::addUrls(ExportRecord &record, const StoreContact &cont
             continue;
         const QString label = url.label.isEmpty() ? loc("URL") : url.label;
         if (takenByKindFlags(label, QStringLiteral("url"), flags))
-            filer.file(ExportLabels::kindKey(QStringLiteral("url"), label), label, url.value);
+            filer.file(ExportLabels::kindKey(QStringLiteral("url"), label), label,
+                       StoredFormats::withoutSeparators(url.value));
     }
     ExportRunCounters::raise(counters.maxUrlExtended, filer.finish(QStringLiteral("extended-url")));
 }
@@ -371,9 +376,10 @@ void ExportRecordBuilder::addInstantMessages(ExportRecord &record, const StoreCo
         return;
     Filer filer(record, isPrint());
     for (const LabeledValue<InstantMessageAddress> &im : contact.instantMessageAddresses()) {
-        const QString service = serviceName(im.value.service);
-        const QString value = isPrint() ? service + ExportRecord::imSeparator + im.value.username
-                                        : service + QLatin1Char(' ') + im.value.username;
+        const QString service = StoredFormats::withoutSeparators(serviceName(im.value.service));
+        const QString username = StoredFormats::withoutSeparators(im.value.username);
+        const QString value = isPrint() ? service + ExportRecord::imSeparator + username
+                                        : service + QLatin1Char(' ') + username;
         if (takenByKindFlags(im.label, QStringLiteral("im"), flags))
             filer.file(ExportLabels::kindKey(QStringLiteral("im"), im.label), im.label, value);
     }

@@ -1,4 +1,5 @@
 #include "export/ExportEngine.h"
+#include "export/CsvWriter.h"
 
 #include "ExportTestSupport.h"
 #include "XlsReadBack.h"
@@ -279,6 +280,99 @@ TEST_F(ExportEngineTest, OverLimitExportsAreRefusedBeforeWriting)
     const ExportEngine::Result csv =
         run(profileOf(ExportObj::fileTypeCsvComma, 0, "compname£§-phone-other"), {listedPerson("MANY", "home")});
     EXPECT_EQ(csv.status, ExportEngine::Status::Completed);
+}
+
+// Cells a spreadsheet would run as a formula get a leading "'"; numbers and
+// phone numbers with a sign stay as they are.
+TEST(CsvFormulaCellTest, FormulaCellsAreQuotedNumbersStay)
+{
+    struct Case
+    {
+        const char *value;
+        const char *cell;
+    };
+    const Case cases[] = {
+        {"=HYPERLINK(\"http://evil.example\";\"x\")", "'=HYPERLINK(\"http://evil.example\";\"x\")"},
+        {"@SUM(A1:A9)", "'@SUM(A1:A9)"},
+        {"=cmd|' /C calc'!A0", "'=cmd|' /C calc'!A0"},
+        {"+SUM(1)", "'+SUM(1)"},
+        {"-2+3", "'-2+3"},
+        {"+49 30 123", "+49 30 123"},
+        {"+1 (555) 010-99/12.3", "+1 (555) 010-99/12.3"},
+        {"-42", "-42"},
+        {"a=b", "a=b"},
+        {"", ""},
+        // Only the cell as written counts: a leading line break becomes a
+        // blank, which a spreadsheet reads as text.
+        {"\n=1+1", " =1+1"},
+        // The separator swap happens first: "+1,5" becomes "+1;5", no number.
+        {"+1,5", "'+1;5"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(CsvWriter::cellText(QString::fromUtf8(c.value), ","), QString::fromUtf8(c.cell)) << c.value;
+}
+
+// A contact whose values look like formulas, and a phone under a label of
+// the user's own that holds the program's separators.
+class HostileContactTest : public ExportEngineTest
+{
+protected:
+    void SetUp() override
+    {
+        ExportEngineTest::SetUp();
+        const QString root = store->rootPath();
+        store.reset();
+        QFile card(root + "/home/eve.vcf");
+        ASSERT_TRUE(card.open(QIODevice::WriteOnly));
+        card.write("BEGIN:VCARD\nVERSION:3.0\nN:Evil;Eve;;;\nFN:Eve Evil\n"
+                   "ORG:=cmd|' /C calc'!A0\n"
+                   "NOTE:@SUM(1+1)\n"
+                   "TEL;type=WORK;type=VOICE:+49 30 123\n"
+                   "TEL;type=HOME;type=VOICE:-2+3\n"
+                   "item1.TEL:+49 (30) 555-12/3\n"
+                   "item1.X-ABLabel:Lab\xc2\xa3\xc2\xa7-el\n"
+                   "EMAIL;type=INTERNET;type=WORK:=HYPERLINK(\"http://evil.example\")\n"
+                   "UID:EVE\nEND:VCARD\n");
+        card.close();
+        store = std::make_unique<ContactStore>(root);
+    }
+
+    const QString fields = "compname£§-company£§-phone-work£§-phone-home£§-phone-other£§-mail-work£§-notes";
+    const QList<PersonObj> eve = {listedPerson("EVE", "home")};
+};
+
+TEST_F(HostileContactTest, CsvNeutralisesFormulasAndKeepsTheLabelledPhone)
+{
+    const ExportEngine::Result result = run(profileOf(ExportObj::fileTypeCsvSemicolon, 0, fields), eve);
+    ASSERT_EQ(result.status, ExportEngine::Status::Completed);
+    const QStringList lines = QString::fromUtf8(result.bytes).split('\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines.at(0).endsWith(";Phone;Phone type")) << lines.at(0).toStdString();
+    EXPECT_EQ(lines.at(1).split(';'),
+              (QStringList{"Eve Evil", "'=cmd|' /C calc'!A0", "+49 30 123", "'-2+3", "",
+                           "'=HYPERLINK(\"http://evil.example\")", "'@SUM(1+1)", "+49 (30) 555-12/3", "Lab-el", ""}));
+}
+
+TEST_F(HostileContactTest, WorkbooksHoldTheValuesAsTextCells)
+{
+    const XlsReadBack separated = readBack(run(profileOf(ExportObj::fileTypeExcel, 0, fields), eve), "hostile-sep");
+    const QStringList expected = {"Eve Evil", "=cmd|' /C calc'!A0", "+49 30 123", "-2+3", "",
+                                  "=HYPERLINK(\"http://evil.example\")", "@SUM(1+1)", "+49 (30) 555-12/3", "Lab-el"};
+    for (int column = 0; column < expected.size(); ++column) {
+        if (expected.at(column).isEmpty())
+            continue;
+        EXPECT_EQ(separated.cell(1, column).value("type").toString(), "text") << column;
+        EXPECT_EQ(separated.text(1, column), expected.at(column)) << column;
+    }
+
+    for (qint64 format : {1, 2}) {
+        const XlsReadBack compact =
+            readBack(run(profileOf(ExportObj::fileTypeExcel, format, fields), eve), QString("hostile-%1").arg(format));
+        bool found = false;
+        for (int column = 0; column < compact.columnCount(); ++column)
+            found |= compact.text(1, column).contains("Lab-el: +49 (30) 555-12/3");
+        EXPECT_TRUE(found) << "compact layout " << format;
+    }
 }
 
 TEST_F(ExportEngineTest, ProgressMissingContactsAndCancel)

@@ -252,4 +252,22 @@ TEST_F(PrintStoreTest, LongListsBreakBetweenLinesOnSeveralPages)
         EXPECT_TRUE(text.contains(QStringLiteral("Entry %1 with").arg(i))) << i;
 }
 
+// A phone under a label of the user's own that holds the program's
+// separators is printed with its label, the separators left out.
+TEST_F(PrintStoreTest, LabelWithSeparatorsKeepsItsPhone)
+{
+    const QString root = store->rootPath();
+    store.reset();
+    QFile card(root + "/home/eve.vcf");
+    ASSERT_TRUE(card.open(QIODevice::WriteOnly));
+    card.write("BEGIN:VCARD\nVERSION:3.0\nN:Evil;Eve;;;\nFN:Eve Evil\nitem1.TEL:+49 (30) 555-12/3\n"
+               "item1.X-ABLabel:Lab\xc2\xa3\xc2\xa7-el\nUID:EVE\nEND:VCARD\n");
+    card.close();
+    store = std::make_unique<ContactStore>(root);
+
+    const PrintComposition::Result result = compose({listedPerson("EVE", "home")});
+    const QString text = pdfText(printToPdf(PrintPaginator(settings.font, 1, result.left, result.right), "label"));
+    EXPECT_TRUE(text.contains("Lab-el: +49 (30) 555-12/3")) << text.toStdString();
+}
+
 } // namespace
