@@ -38,21 +38,25 @@ bool ExportFiles::writeTemporary(const QByteArray &bytes, QString *error)
     return writeAtomically(temporaryPath(), bytes, error);
 }
 
-bool ExportFiles::copyToTarget(const QString &target, QString *error)
+bool ExportFiles::copyToTarget(const QString &target, QString *error, QString *failedPath)
 {
     QFile source(temporaryPath());
-    if (!source.open(QIODevice::ReadOnly)) {
+    const auto failed = [&](const QString &path, const QString &reason) {
         if (error)
-            *error = source.errorString();
+            *error = reason;
+        if (failedPath)
+            *failedPath = path;
         return false;
-    }
+    };
+    if (!source.open(QIODevice::ReadOnly))
+        return failed(source.fileName(), source.errorString());
     const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError) {
-        if (error)
-            *error = source.errorString();
-        return false;
-    }
-    return writeAtomically(target, bytes, error);
+    if (source.error() != QFileDevice::NoError)
+        return failed(source.fileName(), source.errorString());
+    QString reason;
+    if (!writeAtomically(target, bytes, &reason))
+        return failed(target, reason);
+    return true;
 }
 
 QString ExportFiles::lastSaveFolder()

@@ -25,7 +25,9 @@ public:
     static QString temporaryPath();
 
     // Copies the temporary file to the chosen file, replacing it atomically.
-    static bool copyToTarget(const QString &target, QString *error);
+    // On failure the system's description and the file it concerns (the
+    // temporary file when it could not be read, else the target).
+    static bool copyToTarget(const QString &target, QString *error, QString *failedPath = nullptr);
 
     // The folder of the last saved export when it still exists, else empty.
     static QString lastSaveFolder();

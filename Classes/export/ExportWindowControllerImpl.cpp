@@ -22,7 +22,9 @@
 #include "ui/UiCoordinates.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
@@ -31,6 +33,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -61,10 +64,30 @@ constexpr double fieldsTop = 265;
 const QColor greyText(128, 128, 128);
 const QColor redText(220, 0, 0);
 
-QString defaultChooser(QWidget *parent, const QString &folder, const QString &proposedName)
+QString defaultChooser(QWidget *parent, const ExportWindowControllerImpl::SaveRequest &request)
 {
-    const QString start = folder.isEmpty() ? proposedName : folder + QLatin1Char('/') + proposedName;
-    return QFileDialog::getSaveFileName(parent, QString(), start);
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(request.filter);
+    // A name typed without extension gets the file type's.
+    dialog.setDefaultSuffix(request.suffix);
+    if (!request.folder.isEmpty())
+        dialog.setDirectory(request.folder);
+    dialog.selectFile(request.proposedName);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
+QString quoted(const QString &text)
+{
+    return QChar(0x201C) + text + QChar(0x201D);
+}
+
+QString shownPath(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
 }
 
 } // namespace
@@ -600,7 +623,7 @@ void ExportWindowControllerImpl::buttonContinuePressed()
     const qsizetype contacts = m_arrayPersonObjects ? m_arrayPersonObjects->size() : 0;
     const QString refusal = ExportEngine::refusalBeforeRun(contacts, m_exportObj, m_toolBox->modeOpenWindow());
     if (!refusal.isEmpty()) {
-        showError(refusal);
+        showAlert(int(AlertSheet::Style::Warning), GlobalLoc::text(QStringLiteral("Error")), refusal);
         return;
     }
     m_isExecutingThread = true;
@@ -656,12 +679,13 @@ void ExportWindowControllerImpl::progressExportStop(const ExportEngine::Result &
     case ExportEngine::Status::Cancelled:
         break;
     case ExportEngine::Status::Refused:
-        showError(result.refusal);
+        showAlert(int(AlertSheet::Style::Warning), GlobalLoc::text(QStringLiteral("Error")), result.refusal);
         break;
     case ExportEngine::Status::Completed:
+        m_savingExcel = m_exportObj.isExcel();
         if (writeTemporary(result)) {
-            exportDocument();
-            showRunNotes(result);
+            m_pendingNotes = runNotes(result);
+            exportDocument(ExportFiles::lastSaveFolder(), m_exportObj.fileNameWithExtension());
         }
         break;
     }
@@ -675,15 +699,16 @@ bool ExportWindowControllerImpl::writeTemporary(const ExportEngine::Result &resu
     Defaults::setString(ExportFiles::lastExportFileKey, written ? ExportFiles::temporaryName : QString());
     Defaults::synchronize();
     if (!written) {
-        if (m_exportObj.isExcel())
-            showError(QStringLiteral("write to Excel file failed"));
+        const QString where = QStringLiteral("%1: %2").arg(quoted(shownPath(ExportFiles::temporaryPath())), error);
+        if (m_savingExcel)
+            showError(QStringLiteral("write to Excel file failed\n") + where);
         else
-            showError(QStringLiteral("write failed:\n%1").arg(error));
+            showError(QStringLiteral("write failed:\n") + where);
     }
     return written;
 }
 
-void ExportWindowControllerImpl::showRunNotes(const ExportEngine::Result &result)
+QStringList ExportWindowControllerImpl::runNotes(const ExportEngine::Result &result) const
 {
     QStringList notes;
     if (result.missingContacts > 0)
@@ -692,26 +717,92 @@ void ExportWindowControllerImpl::showRunNotes(const ExportEngine::Result &result
         notes.append(L("export-cut").arg(QLocale().toString(result.truncatedTexts)));
     if (result.refusedCells > 0)
         notes.append(L("export-beyond").arg(QLocale().toString(result.refusedCells)));
-    if (!notes.isEmpty())
-        m_toolBox->alertTitleMessageWindow(L("export-finished"), notes.join(QLatin1Char('\n')), m_window.get());
+    return notes;
 }
 
-void ExportWindowControllerImpl::exportDocument()
+void ExportWindowControllerImpl::exportDocument(const QString &folder, const QString &proposedName)
 {
-    const QString target =
-        m_saveLocationChooser(m_window.get(), ExportFiles::lastSaveFolder(), m_exportObj.fileNameWithExtension());
-    if (target.isEmpty())
+    SaveRequest request;
+    request.folder = folder;
+    request.proposedName = proposedName;
+    request.suffix = m_savingExcel ? QStringLiteral("xls") : QStringLiteral("csv");
+    request.filter = m_savingExcel ? QStringLiteral("Excel (*.xls)") : QStringLiteral("CSV (*.csv)");
+    QString target = m_saveLocationChooser(m_window.get(), request);
+    if (target.isEmpty()) {
+        // Nothing was saved, so there is nothing to say about the file.
+        m_pendingNotes.clear();
         return;
+    }
+    if (QFileInfo(target).suffix().isEmpty())
+        target += (target.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".")) + request.suffix;
+    const QString otherSuffix = m_savingExcel ? QStringLiteral("csv") : QStringLiteral("xls");
+    if (QFileInfo(target).suffix().compare(otherSuffix, Qt::CaseInsensitive) == 0) {
+        questionExtension(target);
+        return;
+    }
+    saveTo(target);
+}
+
+// A name ending in the other type's extension would make a spreadsheet
+// program misread the file (and may replace a workbook with CSV text).
+void ExportWindowControllerImpl::questionExtension(const QString &target)
+{
+    const QFileInfo info(target);
+    const QString suffix = m_savingExcel ? QStringLiteral("xls") : QStringLiteral("csv");
+    const QString corrected = info.completeBaseName() + QLatin1Char('.') + suffix;
+    AlertSheet::Content content;
+    content.style = AlertSheet::Style::Warning;
+    content.messageText = L(m_savingExcel ? "export-xls-as-csv" : "export-csv-as-xls").arg(quoted(info.fileName()));
+    content.informativeText = L("export-name-mismatch").arg(quoted(corrected));
+    content.buttons = {L("export-change-name"), L("export-save-anyway"), GlobalLoc::text(QStringLiteral("Cancel"))};
+    content.escapeButton = 2;
+    QPointer<ExportWindowControllerImpl> self(this);
+    const QString folder = info.absolutePath();
+    AlertSheet::beginSheetModalForWindow(m_window.get(), content, [self, target, folder, corrected](int button) {
+        if (!self)
+            return;
+        if (button == 0)
+            self->exportDocument(folder, corrected);
+        else if (button == 1)
+            self->saveTo(target);
+        else
+            self->m_pendingNotes.clear();
+    });
+}
+
+void ExportWindowControllerImpl::saveTo(const QString &target)
+{
     QString error;
-    if (!ExportFiles::copyToTarget(target, &error)) {
-        showError(error);
+    QString failedPath;
+    if (!ExportFiles::copyToTarget(target, &error, &failedPath)) {
+        m_pendingNotes.clear();
+        const QFileInfo failed(failedPath);
+        if (failedPath == target)
+            showError(L("export-save-failed")
+                          .arg(quoted(failed.fileName()), quoted(shownPath(failed.absolutePath())), error));
+        else
+            showError(L("export-read-failed").arg(quoted(shownPath(failedPath)), error));
         return;
     }
     ExportFiles::rememberSavedFile(target);
+    const QStringList notes = std::exchange(m_pendingNotes, {});
+    if (!notes.isEmpty())
+        showAlert(int(AlertSheet::Style::Warning), L("export-finished"), notes.join(QLatin1Char('\n')));
+}
+
+void ExportWindowControllerImpl::showAlert(int style, const QString &title, const QString &message)
+{
+    AlertSheet::Content content;
+    content.style = AlertSheet::Style(style);
+    content.messageText = title;
+    content.informativeText = message;
+    content.buttons = {L("OK")};
+    // A closed window leaves the message to the main window.
+    QWidget *window = MacBox::windowIsOpen(m_window.get()) ? m_window.get() : (m_toolBox ? m_toolBox->nsWindow() : nullptr);
+    AlertSheet::beginSheetModalForWindow(window, content);
 }
 
 void ExportWindowControllerImpl::showError(const QString &message)
 {
-    if (m_toolBox)
-        m_toolBox->alertTitleMessageWindow(GlobalLoc::text(QStringLiteral("Error")), message, m_window.get());
+    showAlert(int(AlertSheet::Style::Critical), GlobalLoc::text(QStringLiteral("Error")), message);
 }

@@ -43,10 +43,18 @@ class ExportWindowControllerImpl : public QObject,
 {
     Q_OBJECT
 public:
-    // The save dialog: parent, folder to open in (may be empty), proposed
-    // name; answers the chosen path or empty when cancelled.
-    using SaveLocationChooser =
-        std::function<QString(QWidget *parent, const QString &folder, const QString &proposedName)>;
+    // What the save dialog offers: the folder to open in (may be empty), the
+    // proposed name, the filter of the file type ("CSV (*.csv)") and its
+    // extension without the dot.
+    struct SaveRequest
+    {
+        QString folder;
+        QString proposedName;
+        QString filter;
+        QString suffix;
+    };
+    // The save dialog: answers the chosen path, empty when cancelled.
+    using SaveLocationChooser = std::function<QString(QWidget *parent, const SaveRequest &request)>;
 
     ExportWindowControllerImpl();
     ~ExportWindowControllerImpl() override;
@@ -138,8 +146,13 @@ private:
     void showProgressExport(qint64 current, qint64 total);
     void progressExportStop(const ExportEngine::Result &result);
     bool writeTemporary(const ExportEngine::Result &result);
-    void exportDocument();
-    void showRunNotes(const ExportEngine::Result &result);
+    // The save dialog, then the copy; a name whose extension says the other
+    // file type is questioned first.
+    void exportDocument(const QString &folder, const QString &proposedName);
+    void questionExtension(const QString &target);
+    void saveTo(const QString &target);
+    QStringList runNotes(const ExportEngine::Result &result) const;
+    void showAlert(int style, const QString &title, const QString &message);
     void showError(const QString &message);
 
     ToolBox *m_toolBox = nullptr;
@@ -171,5 +184,9 @@ private:
     std::optional<QList<PersonObj>> m_arrayPersonObjects;
     qint64 m_lastExcelOutputFormat = -1;
     bool m_isExecutingThread = false;
+    // The file type of the written temporary file and the notes of its run,
+    // shown once the user saved it.
+    bool m_savingExcel = true;
+    QStringList m_pendingNotes;
     SaveLocationChooser m_saveLocationChooser;
 };

@@ -238,9 +238,10 @@ protected:
     QString runExport(const QString &answer)
     {
         QString openedIn = "<not asked>";
-        controller->setSaveLocationChooser([&](QWidget *, const QString &folder, const QString &name) {
-            openedIn = folder;
-            proposed = name;
+        controller->setSaveLocationChooser([&](QWidget *, const ExportWindowControllerImpl::SaveRequest &request) {
+            openedIn = request.folder;
+            proposed = request.proposedName;
+            filter = request.filter;
             return answer;
         });
         QSignalSpy ended(controller.get(), &ExportWindowControllerImpl::exportEnded);
@@ -254,6 +255,7 @@ protected:
 
     QString saveFolder;
     QString proposed;
+    QString filter;
 };
 
 TEST_F(ExportRunWindowTest, ContinueWritesTheFileWhereChosenAndRemembersTheFolder)
@@ -263,6 +265,7 @@ TEST_F(ExportRunWindowTest, ContinueWritesTheFileWhereChosenAndRemembersTheFolde
     const QString target = saveFolder + "/contacts.xls";
     EXPECT_EQ(runExport(target), "");
     EXPECT_EQ(proposed, L("export-contacts") + ".xls");
+    EXPECT_EQ(filter, "Excel (*.xls)");
     EXPECT_FALSE(controller->isExecutingThread());
     EXPECT_EQ(Defaults::string("lastExportFile"), "export/temp.data");
     const XlsReadBack read = XlsReadBack::read(target);
@@ -312,7 +315,10 @@ TEST_F(ExportRunWindowTest, FailuresAreShownAndNothingIsOffered)
     EXPECT_EQ(runExport(saveFolder + "/x.xls"), "<not asked>");
     QMessageBox *error = sheet();
     ASSERT_NE(error, nullptr);
-    EXPECT_EQ(error->informativeText(), "write to Excel file failed");
+    EXPECT_EQ(error->icon(), QMessageBox::Critical);
+    EXPECT_TRUE(error->informativeText().startsWith("write to Excel file failed\n"));
+    EXPECT_TRUE(error->informativeText().contains(ExportFiles::temporaryPath())) << "names the file";
+    EXPECT_TRUE(error->informativeText().contains("directory")) << error->informativeText().toStdString();
     EXPECT_EQ(Defaults::string("lastExportFile"), "");
     AlertSheet::pressButton(error, 0);
     QDir(ExportFiles::temporaryPath()).removeRecursively();
@@ -326,7 +332,12 @@ TEST_F(ExportRunWindowTest, FailuresAreShownAndNothingIsOffered)
     runExport(saveFolder + "/missing-folder/x.csv");
     QMessageBox *saveError = sheet();
     ASSERT_NE(saveError, nullptr);
-    EXPECT_FALSE(saveError->informativeText().isEmpty());
+    EXPECT_EQ(saveError->icon(), QMessageBox::Critical);
+    // The file, its folder and the system's reason.
+    EXPECT_TRUE(saveError->informativeText().contains("x.csv"));
+    EXPECT_TRUE(saveError->informativeText().contains(saveFolder + "/missing-folder"));
+    EXPECT_TRUE(saveError->informativeText().contains("No such file or directory"))
+        << saveError->informativeText().toStdString();
     AlertSheet::pressButton(saveError, 0);
     EXPECT_EQ(Defaults::string("lastExportFilePath"), good);
     EXPECT_FALSE(QFileInfo::exists(saveFolder + "/missing-folder"));
@@ -342,16 +353,85 @@ TEST_F(ExportRunWindowTest, FailuresAreShownAndNothingIsOffered)
     EXPECT_TRUE(sheet()->informativeText().contains("65,535")) << sheet()->informativeText().toStdString();
 }
 
-TEST_F(ExportRunWindowTest, ContactsGoneFromTheStoreAreCountedAtTheEnd)
+TEST_F(ExportRunWindowTest, ContactsGoneFromTheStoreAreCountedOnceTheFileIsSaved)
 {
     open();
     area.persons.append(listedPerson("GONE", "home"));
     feedContacts();
+    // Cancelling the save dialog saved nothing: no note about the file.
+    runExport("");
+    vendaro::test::spin(20);
+    EXPECT_EQ(sheet(), nullptr);
+
     runExport(saveFolder + "/with-gone.xls");
     QMessageBox *note = sheet();
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(note->text(), L("export-finished"));
     EXPECT_EQ(note->informativeText(), L("export-missing").arg(1));
+    EXPECT_EQ(note->icon(), QMessageBox::Warning);
+}
+
+// A name that says the other file type is questioned before anything is
+// written; a name without extension gets the file type's.
+TEST_F(ExportRunWindowTest, ExtensionsFollowTheFileType)
+{
+    open();
+    feedContacts();
+    controller->popUpFileTypeChanged(ExportObj::fileTypeCsvComma);
+    const QString workbook = saveFolder + "/sep.xls";
+    QFile old(workbook);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("a workbook");
+    old.close();
+
+    runExport(workbook);
+    EXPECT_EQ(filter, "CSV (*.csv)");
+    EXPECT_EQ(proposed, L("export-contacts") + ".csv");
+    QMessageBox *warning = sheet();
+    ASSERT_NE(warning, nullptr);
+    EXPECT_EQ(warning->icon(), QMessageBox::Warning);
+    EXPECT_EQ(warning->text(), L("export-csv-as-xls").arg(QString::fromUtf8("\u201Csep.xls\u201D")));
+    // Cancel writes nothing.
+    AlertSheet::pressButton(warning, 2);
+    vendaro::test::spin(20);
+    QFile kept(workbook);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "a workbook");
+
+    // Change Name opens the dialog again in that folder with the CSV name.
+    runExport(workbook);
+    QString reopenedIn;
+    controller->setSaveLocationChooser([&](QWidget *, const ExportWindowControllerImpl::SaveRequest &request) {
+        reopenedIn = request.folder;
+        proposed = request.proposedName;
+        return request.folder + "/" + request.proposedName;
+    });
+    AlertSheet::pressButton(sheet(), 0);
+    vendaro::test::spin(20);
+    EXPECT_EQ(reopenedIn, saveFolder);
+    EXPECT_EQ(proposed, "sep.csv");
+    EXPECT_TRUE(QFile::exists(saveFolder + "/sep.csv"));
+
+    // Save Anyway does what the user said; a bare name gets ".csv".
+    runExport(workbook);
+    AlertSheet::pressButton(sheet(), 1);
+    vendaro::test::spin(20);
+    QFile replaced(workbook);
+    ASSERT_TRUE(replaced.open(QIODevice::ReadOnly));
+    const QByteArray csv = replaced.readAll();
+    EXPECT_NE(csv, "a workbook");
+    EXPECT_TRUE(csv.contains("Anna Berger,")) << csv.toStdString();
+    runExport(saveFolder + "/bare");
+    EXPECT_EQ(sheet(), nullptr);
+    EXPECT_TRUE(QFile::exists(saveFolder + "/bare.csv"));
+
+    // And the other way round: a workbook under a ".csv" name.
+    controller->popUpFileTypeChanged(ExportObj::fileTypeExcel);
+    runExport(saveFolder + "/book.csv");
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_EQ(sheet()->text(), L("export-xls-as-csv").arg(QString::fromUtf8("\u201Cbook.csv\u201D")));
+    AlertSheet::pressButton(sheet(), 2);
+    EXPECT_FALSE(QFile::exists(saveFolder + "/book.csv"));
 }
 
 } // namespace

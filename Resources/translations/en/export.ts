@@ -160,6 +160,34 @@
         <translation>Export finished</translation>
     </message>
     <message>
+        <source>export-csv-as-xls</source>
+        <translation>The name %1 ends in .xls, but this export is CSV text.</translation>
+    </message>
+    <message>
+        <source>export-xls-as-csv</source>
+        <translation>The name %1 ends in .csv, but this export is an Excel workbook.</translation>
+    </message>
+    <message>
+        <source>export-name-mismatch</source>
+        <translation>A spreadsheet program would not read the file as its name says, and a workbook of that name would be replaced. Choose another name (%1 is proposed) or save it anyway.</translation>
+    </message>
+    <message>
+        <source>export-change-name</source>
+        <translation>Change Name…</translation>
+    </message>
+    <message>
+        <source>export-save-anyway</source>
+        <translation>Save Anyway</translation>
+    </message>
+    <message>
+        <source>export-save-failed</source>
+        <translation>The file %1 could not be saved in the folder %2: %3</translation>
+    </message>
+    <message>
+        <source>export-read-failed</source>
+        <translation>The export's working file %1 could not be read: %2</translation>
+    </message>
+    <message>
         <source>print-columns</source>
         <translation>Columns</translation>
     </message>
