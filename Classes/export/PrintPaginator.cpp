@@ -63,6 +63,30 @@ void PrintPaginator::drawPage(QPainter &painter, double top, double bottom, doub
     }
 }
 
+QString PrintPaginator::firstTextOfPage(double top, double bottom) const
+{
+    const PrintTextLayout::Line *first = nullptr;
+    for (const Laid &column : m_columns) {
+        for (const PrintTextLayout::Line &line : column.lines) {
+            if (line.top >= top && line.top < bottom && !line.text.trimmed().isEmpty()) {
+                if (!first || line.top < first->top)
+                    first = &line;
+                break;
+            }
+        }
+    }
+    return first ? first->text : QString();
+}
+
+QPageLayout PrintPaginator::withPrintMargins(QPageLayout paper)
+{
+    // As on the device: margins below the paper's minimum are refused there
+    // too, and the paper keeps the margins it had.
+    paper.setUnits(QPageLayout::Point);
+    paper.setMargins(QMarginsF(margin, margin, margin, margin));
+    return paper;
+}
+
 bool PrintPaginator::print(QPagedPaintDevice *device) const
 {
     device->setPageMargins(QMarginsF(margin, margin, margin, margin), QPageLayout::Point);

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QList>
+#include <QPageLayout>
 #include <QString>
 
 class QPagedPaintDevice;
@@ -30,6 +31,15 @@ public:
     // to 20 points here. Returns false when nothing could be drawn.
     bool print(QPagedPaintDevice *device) const;
 
+    // The paper's layout with the print margins, as print() uses it.
+    static QPageLayout withPrintMargins(QPageLayout paper);
+    // The text of one page from its top to its bottom (both in points, from
+    // pageTops()), drawn with its corner at the painter's origin and scale
+    // device units per point. The painter's pen draws the text.
+    void drawPage(QPainter &painter, double top, double bottom, double scale) const;
+    // The topmost non-empty line a page shows (the left column's at a tie).
+    QString firstTextOfPage(double top, double bottom) const;
+
 private:
     struct Laid
     {
@@ -37,7 +47,6 @@ private:
         double width = 0;
         QList<PrintTextLayout::Line> lines;
     };
-    void drawPage(QPainter &painter, double top, double bottom, double scale) const;
 
     QFont m_font;
     double m_lineSpacing = 0;

@@ -8,6 +8,7 @@
 #include "export/ExportFieldCatalogue.h"
 #include "export/PreviewEditCommand.h"
 #include "export/PrintFontSetting.h"
+#include "export/PrintPagesView.h"
 #include "export/PrintPaginator.h"
 #include "export/PrintToolBarController.h"
 #include "foundation/Defaults.h"
@@ -20,7 +21,9 @@
 #include "ui/NamedImage.h"
 #include "ui/Toolbar.h"
 #include "ui/TouchBarModel.h"
+#include "ui/GeometryText.h"
 #include "ui/UiCoordinates.h"
+#include "ui/WindowPlacement.h"
 
 #include <QComboBox>
 #include <QFontDialog>
@@ -32,6 +35,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 
@@ -160,7 +164,9 @@ void PrintWindowControllerImpl::buildWindow()
     toolbar->setAllowsUserCustomization(true);
     m_window->addToolBar(toolbar);
     m_printToolBarController = new PrintToolBarController(
-        toolbar, {[this] { buttonDonePressed(); }, [this] { buttonPreferencesPressed(); }, [this] { buttonFontPressed(); }},
+        toolbar,
+        {[this] { buttonDonePressed(); }, [this] { buttonPreferencesPressed(); }, [this] { buttonFontPressed(); },
+         [this] { setEditingText(!m_editingText); }},
         this);
     m_printToolBarController->setToolBox(m_toolBox);
 
@@ -231,6 +237,18 @@ void PrintWindowControllerImpl::buildNormalView()
     connect(m_textMessage1->document(), &QTextDocument::contentsChange, this,
             &PrintWindowControllerImpl::leftContentsChange);
     m_scrollMessage->setWidget(m_previewDocument);
+    m_scrollMessage->hide();
+
+    m_scrollPages = new QScrollArea(m_viewNormal);
+    m_scrollPages->setFrameShape(QFrame::NoFrame);
+    m_scrollPages->setWidgetResizable(false);
+    m_scrollPages->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_scrollPages->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scrollPages->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_scrollPages->viewport()->setBackgroundRole(QPalette::Window);
+    m_scrollPages->viewport()->setAutoFillBackground(true);
+    m_pagesView = new PrintPagesView;
+    m_scrollPages->setWidget(m_pagesView);
     m_viewNormal->setAutoFillBackground(true);
     QPalette palette = m_viewNormal->palette();
     palette.setColor(QPalette::Window, m_toolBox && m_toolBox->darkMode() ? m_toolBox->backgroundDarkLight()
@@ -317,10 +335,37 @@ void PrintWindowControllerImpl::placeWindow()
     if (!m_toolBox)
         return;
     if (!m_toolBox->restoreWindowPlace(m_window.get(), pointKey(), sizeKey())) {
+        // The designed place, stored as such; where it does not fit the
+        // window is shown moved onto the screen, which is not the user's own
+        // place and so not stored.
         const QPointF origin = m_toolBox->positionForSize(UiCoordinates::frameSize(m_window.get()), QPointF(60, 85));
         UiCoordinates::setFrameOrigin(m_window.get(), origin);
-        m_toolBox->storeWindowPlace(m_window.get(), pointKey());
+        Defaults::setString(pointKey(), GeometryText::stringFromPoint(QPointF(60, 85)));
     }
+    keepOnScreen();
+}
+
+void PrintWindowControllerImpl::keepOnScreen()
+{
+    // Also smaller screens than the designed 810-point window: it may not
+    // be higher than the screen's free room.
+    if (const QScreen *screen = m_window->screen()) {
+        const QRect area = screen->availableGeometry();
+        const int chrome = m_window->frameGeometry().height() - m_window->height();
+        const int room = area.height() - std::max(chrome, 0);
+        if (!m_isSettingsMode && m_window->height() > room && room >= m_window->minimumHeight())
+            m_window->resize(m_window->width(), room);
+    }
+    const QRect frame = m_window->frameGeometry();
+    const QRect placed = WindowPlacement::onScreen(frame);
+    if (placed.topLeft() != frame.topLeft())
+        m_window->move(m_window->pos() + (placed.topLeft() - frame.topLeft()));
+    m_fittedGeometry = m_window->geometry();
+}
+
+bool PrintWindowControllerImpl::isFittedPlace() const
+{
+    return m_window && !m_fittedGeometry.isNull() && m_window->geometry() == m_fittedGeometry;
 }
 
 void PrintWindowControllerImpl::showWindow()
@@ -328,6 +373,12 @@ void PrintWindowControllerImpl::showWindow()
     window()->show();
     window()->raise();
     window()->activateWindow();
+    // The window manager adds its frame only now; the whole frame must fit.
+    QPointer<PrintWindowControllerImpl> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self && self->m_window && self->m_window->isVisible())
+            self->keepOnScreen();
+    });
 }
 
 void PrintWindowControllerImpl::close()
@@ -347,7 +398,7 @@ bool PrintWindowControllerImpl::resetWindowPos()
 
 void PrintWindowControllerImpl::windowDidMove()
 {
-    if (m_toolBox && m_window && m_window->isVisible() && !m_isSettingsMode) {
+    if (m_toolBox && m_window && m_window->isVisible() && !m_isSettingsMode && !isFittedPlace()) {
         m_toolBox->storeWindowPlace(m_window.get(), pointKey());
         Defaults::synchronize();
     }
@@ -361,7 +412,7 @@ void PrintWindowControllerImpl::windowDidResize()
         arrangeSettings();
         return;
     }
-    if (m_toolBox && m_window->isVisible()) {
+    if (m_toolBox && m_window->isVisible() && !isFittedPlace()) {
         m_toolBox->storeWindowPlace(m_window.get(), pointKey(), sizeKey());
         Defaults::synchronize();
     }
@@ -400,6 +451,12 @@ void PrintWindowControllerImpl::arrangePrint()
     m_viewSettings->setGeometry(0, 0, width, height);
     const int previewHeight = std::max(0, height - bottomRowHeight);
     m_scrollMessage->setGeometry(0, 0, width - scrollerWidth - 2, previewHeight);
+    m_scrollPages->setGeometry(0, 0, width, previewHeight);
+    // The sheets as large as the magnified preview, or as the room allows.
+    const double paperWidth = std::max(1.0, m_pagesView->paperRect().width());
+    const int room =
+        width - m_scrollPages->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 2 * PrintPagesView::gap - 4;
+    m_pagesView->setScale(std::clamp(room / paperWidth, 0.5, magnification));
     m_scrollerVerticalRight->setFrame(QRectF(width - 2 - scrollerWidth, 0, scrollerWidth, previewHeight));
 
     const int buttonY = height - 8 - SCButtonAction::fixedHeight;
@@ -671,7 +728,7 @@ void PrintWindowControllerImpl::settingsMode(bool settings)
         m_window->setWindowTitle(L("Print"));
         arrangePrint();
         if (m_settingsChanged) {
-            m_scrollMessage->hide();
+            showPreview(false);
             handlePrint();
         }
         m_printToolBarController->switchToPreferences(false);
@@ -795,6 +852,38 @@ void PrintWindowControllerImpl::handleContinueEnabled()
                          && !m_arrayPersonObjects->isEmpty() && !m_isExecutingThread;
     m_buttonContinue->setEnabled(enabled);
     m_touchBar.reset();
+}
+
+// Preview faces ---------------------------------------------------------------------------
+
+void PrintWindowControllerImpl::showPreview(bool shown)
+{
+    m_previewShown = shown;
+    m_scrollMessage->setVisible(shown && m_editingText);
+    m_scrollPages->setVisible(shown && !m_editingText);
+    refreshScroller();
+}
+
+void PrintWindowControllerImpl::refreshPages()
+{
+    m_pagesView->setContent(m_printFont, m_printColumns, m_printText1, m_printText2, sharedPrinter().pageLayout());
+    arrangePrint();
+}
+
+void PrintWindowControllerImpl::setEditingText(bool editing)
+{
+    if (editing == m_editingText)
+        return;
+    m_editingText = editing;
+    // The pages show what the hand edits made of the text.
+    if (!editing)
+        refreshPages();
+    showPreview(m_previewShown);
+    m_printToolBarController->setEditingText(editing);
+    if (editing && m_previewShown)
+        m_textMessage1->setFocus();
+    else
+        focusOnPrint();
 }
 
 // Preview scroll bar -----------------------------------------------------------------------
@@ -960,7 +1049,7 @@ PrintComposition::Settings PrintWindowControllerImpl::compositionSettings() cons
 void PrintWindowControllerImpl::progressPrintStart()
 {
     m_textBeforeRun = m_textMessage1->toPlainText();
-    m_scrollMessage->hide();
+    showPreview(false);
     m_manualChanges = false;
     setPreviewText(m_textMessage1, QString());
     setPreviewText(m_textMessage2, QString());
@@ -984,7 +1073,9 @@ void PrintWindowControllerImpl::progressPrintStop(const PrintComposition::Result
     setPreviewText(m_textMessage1, m_printText1);
     setPreviewText(m_textMessage2, m_printText2);
     m_scrollMessage->verticalScrollBar()->setValue(0);
-    m_scrollMessage->show();
+    m_scrollPages->verticalScrollBar()->setValue(0);
+    refreshPages();
+    showPreview(true);
     m_printToolBarController->buttonsEnabled(true);
     m_progressBar->hide();
     m_isExecutingThread = false;
@@ -1000,18 +1091,10 @@ void PrintWindowControllerImpl::progressPrintStop(const PrintComposition::Result
     m_undoStack.push(new PreviewEditCommand(m_textBeforeRun, m_printText1, [this](const QString &text) { doUndo(text); }));
     Q_EMIT compositionEnded(completed);
 
-    if (m_firstPrint) {
-        m_firstPrint = false;
-        // Only a whole list goes to the printer unasked; a cancelled run
-        // leaves its part in the preview.
-        if (completed && m_arrayPersonObjects && !m_arrayPersonObjects->isEmpty()) {
-            QPointer<PrintWindowControllerImpl> self(this);
-            QTimer::singleShot(0, this, [self] {
-                if (self)
-                    self->buttonPrintPressed();
-            });
-        }
-    }
+    // The first run only composes: the print dialog waits until the user
+    // has seen the preview and pressed Print, and nothing of a cancelled run
+    // goes to a printer unasked.
+    m_firstPrint = false;
 }
 
 // Print job ---------------------------------------------------------------------------------
@@ -1025,11 +1108,20 @@ void PrintWindowControllerImpl::buttonPrintPressed()
     const bool accepted = m_printDialog(printer, m_window.get());
     bool printed = false;
     if (accepted) {
+        // The dialog may have changed the paper; the pages show it.
+        refreshPages();
         const PrintPaginator paginator(m_printFont, m_printColumns, m_printText1, m_printText2);
         printed = paginator.print(&printer);
-        if (!printed && m_toolBox)
-            m_toolBox->alertTitleMessageWindow(GlobalLoc::text(QStringLiteral("Error")), L("print-failed"),
-                                               m_window.get());
+        if (!printed) {
+            AlertSheet::Content content;
+            content.style = AlertSheet::Style::Critical;
+            content.messageText = GlobalLoc::text(QStringLiteral("Error"));
+            content.informativeText = L("print-failed");
+            if (!printer.outputFileName().isEmpty())
+                content.informativeText += QLatin1Char('\n') + printer.outputFileName();
+            content.buttons = {L("OK")};
+            AlertSheet::beginSheetModalForWindow(m_window.get(), content);
+        }
     }
     Q_EMIT printJobEnded(printed);
 }

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QTimer>
 #include <QUndoStack>
@@ -20,6 +21,7 @@
 #include <optional>
 
 class BackgroundRun;
+class PrintPagesView;
 class PrintToolBarController;
 class QComboBox;
 class QFrame;
@@ -105,6 +107,10 @@ public:
     // under way.
     void handlePrint();
     void settingsMode(bool settings);
+    // The preview shows the pages as they will print, or (editing) the
+    // columns' text to change by hand.
+    void setEditingText(bool editing);
+    bool isEditingText() const { return m_editingText; }
 
     const TouchBarModel &touchBar();
     void setPrintDialog(PrintDialog dialog) { m_printDialog = std::move(dialog); }
@@ -125,6 +131,8 @@ public:
     SCTextViewCP *textMessage2() const { return m_textMessage2; }
     QFrame *lineVertical() const { return m_lineVertical; }
     QScrollArea *scrollMessage() const { return m_scrollMessage; }
+    QScrollArea *scrollPages() const { return m_scrollPages; }
+    PrintPagesView *pagesView() const { return m_pagesView; }
     QTextEdit *textViewFieldsPers() const;
     QTextEdit *textViewFieldsComp() const;
     QLabel *labelContacts() const { return m_labelContacts; }
@@ -154,6 +162,11 @@ private:
     void buildSettingsView();
     void loadSettings();
     void placeWindow();
+    // Moves the window (its frame included) onto the screen's free area.
+    void keepOnScreen();
+    // Whether the window stands where keepOnScreen() put it: not a place
+    // the user chose, so not stored.
+    bool isFittedPlace() const;
     void arrangePrint();
     void arrangeSettings();
     void arrangePreviewDocument();
@@ -163,6 +176,10 @@ private:
     void handleContinueEnabled();
     void focusOnPrint();
     void refreshScroller();
+    // Shows or hides the preview (hidden while a run composes) in its
+    // current face.
+    void showPreview(bool shown);
+    void refreshPages();
     void scrollerAction();
     void showCount();
     void openFieldList(bool company);
@@ -202,12 +219,17 @@ private:
     bool m_printWaitsForContacts = false;
     bool m_isExecutingThread = false;
     QSize m_oldWindowSize;
+    QRect m_fittedGeometry;
 
     std::unique_ptr<SSWindow> m_window;
     PrintToolBarController *m_printToolBarController = nullptr;
     QWidget *m_viewNormal = nullptr;
     QWidget *m_viewSettings = nullptr;
     QScrollArea *m_scrollMessage = nullptr;
+    QScrollArea *m_scrollPages = nullptr;
+    PrintPagesView *m_pagesView = nullptr;
+    bool m_editingText = false;
+    bool m_previewShown = true;
     QWidget *m_previewDocument = nullptr;
     SCTextViewCP *m_textMessage1 = nullptr;
     SCTextViewCP *m_textMessage2 = nullptr;

@@ -4,10 +4,12 @@
 #include "EventLoop.h"
 #include "TestEnvironment.h"
 #include "core/GlobalLoc.h"
+#include "core/MacBox.h"
 #include "core/ToolBox.h"
 #include "export/BackgroundRun.h"
 #include "export/ExportFieldCatalogue.h"
 #include "export/PrintFontSetting.h"
+#include "export/PrintPagesView.h"
 #include "export/PrintToolBarController.h"
 #include "foundation/Defaults.h"
 #include "settings/SCTextViewCP.h"
@@ -15,9 +17,12 @@
 #include "ui/ToolbarItem.h"
 #include "ui/TouchBarModel.h"
 
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QPageLayout>
 #include <QPrinter>
+#include <QScreen>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
@@ -97,7 +102,7 @@ protected:
     QString pdfPath;
 };
 
-TEST_F(PrintWindowTest, FirstCompositionShowsThePreviewAndPrintsWhenComplete)
+TEST_F(PrintWindowTest, FirstCompositionShowsThePreviewAndPrintsWhenAsked)
 {
     pdfPath = vendaro::test::freshFolder("first") + "/first.pdf";
     open();
@@ -106,11 +111,22 @@ TEST_F(PrintWindowTest, FirstCompositionShowsThePreviewAndPrintsWhenComplete)
     EXPECT_EQ(controller->labelContacts()->text(), "6 " + box->textContact(6));
     EXPECT_TRUE(controller->textMessage1()->toPlainText().startsWith("Anna Berger\n"));
     EXPECT_EQ(controller->printText1(), controller->textMessage1()->toPlainText());
-    EXPECT_TRUE(controller->scrollMessage()->isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(dialogs, 1, 5000);
-    const QString printed = printedText();
-    EXPECT_TRUE(printed.contains("Anna Berger"));
-    EXPECT_TRUE(printed.contains("Acme Corp"));
+    // The preview shows the pages; the text to edit waits behind its button.
+    EXPECT_TRUE(controller->scrollPages()->isVisible());
+    EXPECT_FALSE(controller->scrollMessage()->isVisible());
+    EXPECT_EQ(controller->pagesView()->firstLines().value(0), "Anna Berger");
+    // No print dialog until the user presses Print.
+    vendaro::test::spin(300);
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_FALSE(QFile::exists(pdfPath));
+    QSignalSpy printed(controller.get(), &PrintWindowControllerImpl::printJobEnded);
+    controller->buttonContinue()->click();
+    EXPECT_EQ(dialogs, 1);
+    ASSERT_EQ(printed.count(), 1);
+    EXPECT_TRUE(printed.first().first().toBool());
+    const QString text = printedText();
+    EXPECT_TRUE(text.contains("Anna Berger"));
+    EXPECT_TRUE(text.contains("Acme Corp"));
     // The defaults were shown, not stored.
     EXPECT_EQ(controller->printFieldsPers(), box->exportFieldCatalogue().allPrintFieldsPers(false));
     EXPECT_FALSE(Defaults::contains("printFieldsPers-0"));
@@ -119,7 +135,7 @@ TEST_F(PrintWindowTest, FirstCompositionShowsThePreviewAndPrintsWhenComplete)
 TEST_F(PrintWindowTest, CancelledOrBlockedRunsPrintNothingAndComposeWhenTheContactsCome)
 {
     // The list is being rebuilt when the window opens: nothing composes
-    // until the contacts arrive, then the first run prints.
+    // until the contacts arrive.
     area.blocked = true;
     open();
     vendaro::test::spin(400);
@@ -128,7 +144,6 @@ TEST_F(PrintWindowTest, CancelledOrBlockedRunsPrintNothingAndComposeWhenTheConta
     controller->handleBlockedPrint("0");
     ASSERT_TRUE(waitForComposition());
     EXPECT_TRUE(composed->first().first().toBool());
-    QTRY_COMPARE_WITH_TIMEOUT(dialogs, 1, 5000);
 
     // A first run that the list cancels shows what it had and prints nothing.
     controller.reset();
@@ -143,7 +158,7 @@ TEST_F(PrintWindowTest, CancelledOrBlockedRunsPrintNothingAndComposeWhenTheConta
     EXPECT_FALSE(composed->first().first().toBool());
     vendaro::test::spin(200);
     EXPECT_EQ(dialogs, 0);
-    EXPECT_TRUE(controller->scrollMessage()->isVisible());
+    EXPECT_TRUE(controller->scrollPages()->isVisible());
 }
 
 TEST_F(PrintWindowTest, SingleContactPrintsThatContactAndItsOwnFieldLists)
@@ -226,7 +241,9 @@ TEST_F(PrintWindowTest, UndoStepsFollowWordsAndPrintingFollowsTheEdits)
     pdfPath = vendaro::test::freshFolder("undo") + "/undo.pdf";
     open();
     ASSERT_TRUE(waitForComposition());
-    QTRY_COMPARE_WITH_TIMEOUT(dialogs, 1, 5000);
+    controller->printToolBarController()->buttonEditText()->click();
+    ASSERT_TRUE(controller->isEditingText());
+    EXPECT_TRUE(controller->scrollMessage()->isVisible());
     SCTextViewCP *left = controller->textMessage1();
     const QString composedText = left->toPlainText();
     const int stepsBefore = controller->undoStack().count();
@@ -252,6 +269,11 @@ TEST_F(PrintWindowTest, UndoStepsFollowWordsAndPrintingFollowsTheEdits)
     controller->buttonPrintPressed();
     EXPECT_TRUE(printedText().contains("Dora Dahl"));
     EXPECT_TRUE(printedText().trimmed().endsWith("ab"));
+    // Back on the pages, they show the edited text too.
+    controller->printToolBarController()->buttonEditText()->click();
+    EXPECT_FALSE(controller->isEditingText());
+    EXPECT_TRUE(controller->scrollPages()->isVisible());
+    EXPECT_EQ(controller->pagesView()->firstLines().value(0), "Anna Berger");
 }
 
 TEST_F(PrintWindowTest, EditsOfTheRightColumnPrintButCannotBeUndone)
@@ -260,8 +282,8 @@ TEST_F(PrintWindowTest, EditsOfTheRightColumnPrintButCannotBeUndone)
     pdfPath = vendaro::test::freshFolder("right") + "/right.pdf";
     open();
     ASSERT_TRUE(waitForComposition());
-    QTRY_COMPARE_WITH_TIMEOUT(dialogs, 1, 5000);
     const int steps = controller->undoStack().count();
+    controller->setEditingText(true);
     SCTextViewCP *right = controller->textMessage2();
     right->setFocus();
     right->moveCursor(QTextCursor::Start);
@@ -300,6 +322,61 @@ TEST_F(PrintWindowTest, PrintFontFromTheSettingsAndTheToolbar)
     Defaults::setObject("printFont", QVariantMap{{"familyName", "No Such Family 123"}, {"size", 12.0}});
     EXPECT_EQ(PrintFontSetting::load().pointSizeF(), 10.0);
     EXPECT_FALSE(PrintFontSetting::isStored());
+}
+
+// The preview's pages are the printed pages: as many, breaking before the
+// same lines, on paper of the printer's size.
+TEST_F(PrintWindowTest, PreviewPagesBreakWhereThePrintBreaks)
+{
+    Defaults::setInteger("printColumns", 2);
+    QList<PersonObj> many;
+    for (int i = 0; i < 40; ++i)
+        many.append(fixturePersons());
+    area.persons = many;
+    pdfPath = vendaro::test::freshFolder("pages") + "/pages.pdf";
+    open();
+    ASSERT_TRUE(waitForComposition());
+    controller->buttonPrintPressed();
+    const QStringList printedPages = printedText().split('\f');
+    const PrintPagesView *pages = controller->pagesView();
+    ASSERT_GT(pages->pageCount(), 2);
+    ASSERT_EQ(printedPages.size() - 1, pages->pageCount());
+    const QStringList firstLines = pages->firstLines();
+    for (qsizetype page = 0; page < pages->pageCount(); ++page) {
+        QString printedFirst;
+        for (const QString &line : printedPages.at(page).split('\n')) {
+            if (!line.trimmed().isEmpty()) {
+                // The PDF's text shows the font's ligatures.
+                printedFirst = line.trimmed().replace(QChar(0xFB01), "fi").replace(QChar(0xFB02), "fl");
+                break;
+            }
+        }
+        EXPECT_TRUE(printedFirst.startsWith(firstLines.at(page).trimmed()))
+            << page << ": " << printedFirst.toStdString() << " / " << firstLines.at(page).toStdString();
+    }
+    EXPECT_EQ(pages->paperRect().size().toSize(),
+              QPrinter().pageLayout().fullRect(QPageLayout::Point).size().toSize());
+    // Sheets one below the other, each as wide as the scaled paper.
+    EXPECT_EQ(pages->sheetRect(1).width(), qRound(pages->paperRect().width() * pages->scale()));
+    EXPECT_GT(pages->sheetRect(1).top(), pages->sheetRect(0).bottom());
+}
+
+// The window opens inside the screen, at the designed place where that
+// fits, and no place moved onto the screen is stored as the user's.
+TEST_F(PrintWindowTest, WindowOpensOnScreen)
+{
+    open();
+    ASSERT_TRUE(waitForComposition());
+    vendaro::test::spin(50);
+    const QRect area = controller->window()->screen()->availableGeometry();
+    const QRect frame = controller->window()->frameGeometry();
+    EXPECT_GE(frame.left(), area.left());
+    EXPECT_GE(frame.top(), area.top());
+    if (frame.width() <= area.width()) {
+        EXPECT_LE(frame.right(), area.right());
+    }
+    EXPECT_LE(frame.bottom(), area.bottom());
+    EXPECT_EQ(Defaults::string(MacBox::placeKey("print-window-point")), "{60, 85}");
 }
 
 } // namespace

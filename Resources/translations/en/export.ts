@@ -196,6 +196,14 @@
         <translation>Delimiter</translation>
     </message>
     <message>
+        <source>print-edit-text</source>
+        <translation>Edit Text</translation>
+    </message>
+    <message>
+        <source>print-edit-text-tip</source>
+        <translation>Shows the text to change it by hand; press again to see the pages as they will print</translation>
+    </message>
+    <message>
         <source>print-font</source>
         <translation>Print font</translation>
     </message>
