@@ -12,7 +12,7 @@ namespace {
 
 constexpr int formattedLines = 5;
 
-bool isAsciiDigit(QChar c)
+bool isPlainDigit(QChar c)
 {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
@@ -20,7 +20,7 @@ bool isAsciiDigit(QChar c)
 // What may follow a leading sign in a plain number or phone number.
 bool isNumberCharacter(QChar c)
 {
-    return isAsciiDigit(c) || c == QLatin1Char(' ') || c == QLatin1Char('(') || c == QLatin1Char(')')
+    return isPlainDigit(c) || c == QLatin1Char(' ') || c == QLatin1Char('(') || c == QLatin1Char(')')
            || c == QLatin1Char('-') || c == QLatin1Char('.') || c == QLatin1Char('/');
 }
 
