@@ -59,6 +59,18 @@ GroupsViewControllerImpl::~GroupsViewControllerImpl()
     }
 }
 
+void GroupsViewControllerImpl::detachFromWindow()
+{
+    if (isViewLoaded())
+        view()->removeFromSuperview();
+    // The scroll bar lies in the shared host view, beside the tree.
+    if (m_scrollerVertical) {
+        m_scrollerVertical->hide();
+        if (QWidget *back = m_scrollerVertical->viewBackAlways())
+            back->hide();
+    }
+}
+
 void GroupsViewControllerImpl::viewDidLoad()
 {
     KitView *root = view();
@@ -198,10 +210,24 @@ void GroupsViewControllerImpl::save()
 
 void GroupsViewControllerImpl::updateShownPerson()
 {
+    // The panes hold copies of the person: the new memberships go into the
+    // copy of the pane that shows this person before its label is redrawn.
+    const PersonObj &edited = m_model.personObj;
     if (m_toolBox->mailingMode()) {
-        if (DetailViewController *detail = m_toolBox->detailViewController())
+        if (DetailViewController *detail = m_toolBox->detailViewController()) {
+            PersonObj shown = detail->personObj();
+            if (shown.personId() == edited.personId()) {
+                shown.setArrayGroups(edited.arrayGroups());
+                detail->setPersonObj(shown);
+            }
             detail->updateLabelGroups();
+        }
     } else if (AbPersonViewController *sheet = m_toolBox->abPersonViewController()) {
+        if (sheet->personObj().personId() == edited.personId()) {
+            PersonObj shown = sheet->personObj();
+            shown.setArrayGroups(edited.arrayGroups());
+            sheet->setPersonObj(shown);
+        }
         sheet->updateLabelGroups();
     } else if (WmPersonViewController *card = m_toolBox->wmPersonViewController()) {
         card->setArrayGroups(m_model.personObj.arrayGroups());

@@ -2,7 +2,9 @@
 
 #include "groups/GroupsModel.h"
 #include "groups/GroupsViewController.h"
+#include "kit/KitLabel.h"
 #include "kit/KitViewController.h"
+#include "list/ListView.h"
 #include "list/ListViewDataSource.h"
 #include "list/ListViewDelegate.h"
 #include "settings/SCScroller.h"
@@ -12,8 +14,6 @@
 #include <functional>
 
 class KitHostView;
-class KitLabel;
-class ListView;
 class QMainWindow;
 class ToolBox;
 class GroupsToolBarController;
@@ -52,14 +52,18 @@ public:
     void cancel();
     void save();
     void handleTextButtonRight();
+    // Takes the editor's views out of the shared window. The view tree stays
+    // with the editor and goes with it, so an editor released while one of
+    // its own handlers still runs keeps everything that handler uses.
+    void detachFromWindow();
 
     // GroupsViewController.
     void arrangeAfterZoom() override;
     void changeThemeGroups() override;
     void windowDidResize();
 
-    ListView *tableView() const { return m_tableView; }
-    KitLabel *labelNoGroups() const { return m_labelNoGroups; }
+    ListView *tableView() const { return m_tableView.data(); }
+    KitLabel *labelNoGroups() const { return m_labelNoGroups.data(); }
 
     // ListViewDataSource.
     qint64 numberOfSectionsInTableView(ListView *tableView) override;
@@ -92,7 +96,8 @@ private:
     QPointer<ToolBox> m_toolBox;
     QPointer<QMainWindow> m_nsWindow;
     QPointer<KitHostView> m_kitView;
-    ListView *m_tableView = nullptr;
-    KitLabel *m_labelNoGroups = nullptr;
+    // Parts of the editor's view tree, which the editor owns once detached.
+    QPointer<ListView> m_tableView;
+    QPointer<KitLabel> m_labelNoGroups;
     QPointer<SCScroller> m_scrollerVertical;
 };

@@ -122,9 +122,10 @@ void GroupsWindowControllerImpl::releaseEditor()
         return;
     if (m_toolBox && m_toolBox->groupsViewController() == m_groupsViewController.data())
         m_toolBox->setGroupsViewController(nullptr);
-    if (m_groupsViewController->isViewLoaded())
-        m_groupsViewController->view()->removeAndRelease();
     // Deferred: Save closes the window from inside the editor's own save.
+    // The editor keeps its views until it goes, so nothing frees them under
+    // it in between.
+    m_groupsViewController->detachFromWindow();
     m_groupsViewController->deleteLater();
     m_groupsViewController = nullptr;
 }

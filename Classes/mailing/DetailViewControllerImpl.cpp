@@ -74,6 +74,13 @@ DetailViewControllerImpl::~DetailViewControllerImpl()
         delete m_view.data();
 }
 
+void DetailViewControllerImpl::setPersonObj(const PersonObj &personObj)
+{
+    m_person = personObj;
+    if (m_detail)
+        m_detail->person() = personObj;
+}
+
 PersonObj DetailViewControllerImpl::personObj() const
 {
     return m_detail ? m_detail->person() : m_person;

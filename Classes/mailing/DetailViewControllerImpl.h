@@ -32,7 +32,8 @@ public:
     void setToolBox(ToolBox *toolBox) override { m_toolBox = toolBox; }
     void setParmMode(qint64 parmMode) override { m_parmMode = parmMode; }
     void setTableMailingObj(const TableMailingObj &tableMailingObj) override { m_mailing = tableMailingObj; }
-    void setPersonObj(const PersonObj &personObj) override { m_person = personObj; }
+    // Also the person of a pane already built (new memberships, say).
+    void setPersonObj(const PersonObj &personObj) override;
     PersonObj personObj() const override;
     void setRecipientReview(RecipientReview *review) override { m_review = review; }
     // Builds the pane on first use.
@@ -51,6 +52,7 @@ public:
     QPushButton *createButton() const { return m_create; }
     QPushButton *addToButton() const { return m_addTo; }
     QPushButton *deleteButton() const { return m_delete; }
+    QLabel *groupsLabel() const { return m_groups; }
     // The To/Cc/Bcc choice of a found row; none when the row shows none.
     QComboBox *popupOfFoundRow(int row) const;
 

@@ -15,9 +15,13 @@
 #include "groups/GroupsWindowControllerImpl.h"
 #include "kit/KitTextField.h"
 #include "list/ListView.h"
+#include "person/ContactSheetController.h"
+#include "settings/SCTextField.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -54,6 +58,32 @@ protected:
         a.setGroupId(id);
         a.setGroupName(name);
         return a;
+    }
+
+    // The place of a group's row in the membership editor.
+    static IndexPath rowNamed(GroupsViewControllerImpl &editor, const QString &name)
+    {
+        GroupsModel &model = editor.model();
+        for (qint64 s = 0; s < model.numberOfSections(); ++s)
+            for (qint64 r = 0; r < model.numberOfRowsInSection(s); ++r)
+                if (const GroupsModel::Row *row = model.rowAt(s, r); row && row->group.groupName() == name)
+                    return IndexPath::indexPathForRow(r, s);
+        return IndexPath();
+    }
+
+    // What the event loop does after a handler returned: the posted work
+    // first (views freed later, among others), then the deferred deletes.
+    static void settle()
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
+    bool annaIsColleague() const
+    {
+        QFile card(root + QStringLiteral("/default/g-colleagues.vcf"));
+        return card.open(QIODevice::ReadOnly) && card.readAll().contains("urn:uuid:anna");
     }
 
     PersonObj anna() const
@@ -225,4 +255,60 @@ TEST_F(GroupEditorsTest, ReturnOnANewNameLeavesOneEmptyEntryAndGoesToIt)
     }
     filter->filterToolBarController()->buttonRight()->click();
     EXPECT_EQ(groupNames(QStringLiteral("default")), (QStringList{"Colleagues", "Friends", "Team", "Team2"}));
+}
+
+TEST_F(GroupEditorsTest, MembershipEditorOpenedFromTheSheetSurvivesSaveCancelAndTheCloseBox)
+{
+    startToolBox();
+    ContactSheetController sheet;
+    sheet.setToolBox(box.get());
+    sheet.setPersonObj(anna());
+    box->setAbPersonViewController(&sheet);
+    auto *label = sheet.view()->findChild<SCTextField *>();
+    ASSERT_TRUE(label);
+    ASSERT_EQ(label->stringValue(), QStringLiteral("Friends"));
+
+    enum class End { Save, Cancel, CloseBox };
+    // Five saves (each toggles Colleagues) and five cancels, the close box
+    // in between.
+    const End ends[] = {End::Save, End::Cancel, End::CloseBox, End::Save, End::Cancel, End::Save,
+                        End::CloseBox, End::Cancel, End::Save, End::Cancel, End::Save, End::Cancel};
+    bool colleague = false;
+    for (const End end : ends) {
+        SCOPED_TRACE(int(end));
+        sheet.buttonGroups()->click();
+        auto *groups = static_cast<GroupsWindowControllerImpl *>(box->groupsWindowController());
+        ASSERT_TRUE(groups);
+        QPointer<GroupsViewControllerImpl> editor = groups->groupsViewController();
+        ASSERT_TRUE(editor);
+        ASSERT_TRUE(groups->window()->isVisible());
+        groups->groupsToolBarController()->buttonRight()->click();
+        ASSERT_TRUE(editor->editMode());
+        switch (end) {
+        case End::Save: {
+            const IndexPath row = rowNamed(*editor, QStringLiteral("Colleagues"));
+            ASSERT_FALSE(row.isNull());
+            editor->tableView()->layoutIfNeeded();
+            editor->tableView()->userSelectedRowAtIndexPath(row);
+            groups->groupsToolBarController()->buttonRight()->click();
+            colleague = !colleague;
+            break;
+        }
+        case End::Cancel:
+            groups->groupsToolBarController()->buttonCancel()->click();
+            break;
+        case End::CloseBox:
+            groups->window()->close();
+            break;
+        }
+        EXPECT_FALSE(groups->window()->isVisible());
+        settle();
+        EXPECT_FALSE(editor) << "released once the loop ran";
+        EXPECT_EQ(annaIsColleague(), colleague);
+        // The sheet shows, and opens the next editor with, the new groups.
+        EXPECT_EQ(label->stringValue().contains(QStringLiteral("Colleagues")), colleague) << label->stringValue().toStdString();
+        EXPECT_TRUE(label->stringValue().contains(QStringLiteral("Friends")));
+    }
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('\n')).toStdString();
+    box->setAbPersonViewController(nullptr);
 }

@@ -22,6 +22,11 @@
 #include "list/RightPaneSlot.h"
 #include "list/RowSwitch.h"
 #include "mailing/DetailViewControllerImpl.h"
+#include "groups/GroupsModel.h"
+#include "groups/GroupsToolBarController.h"
+#include "groups/GroupsViewControllerImpl.h"
+#include "groups/GroupsWindowControllerImpl.h"
+#include "list/ListView.h"
 #include "mailing/MailingFormats.h"
 #include "mailing/MailingObj.h"
 #include "settings/SCTextField.h"
@@ -30,6 +35,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QPointer>
 #include <QDirIterator>
 #include <QFile>
 #include <QMessageBox>
@@ -521,4 +528,38 @@ TEST_F(ReviewModeTest, AllOffThatCannotBeStoredIsReportedAndWrittenByTheNextRun)
         EXPECT_EQ(rows(QStringLiteral("select nrok, nrerror from tableMailing where nrrun=7")), QStringList{"0|0"});
         EXPECT_TRUE(alerts.isEmpty());
     }
+}
+
+TEST_F(ReviewModeTest, MembershipsSavedFromTheDetailPaneShowInIt)
+{
+    startReview();
+    QPointer<DetailViewControllerImpl> pane = paneFor(QStringLiteral("bert"));
+    ASSERT_TRUE(pane);
+    ASSERT_TRUE(pane->groupsLabel());
+    EXPECT_FALSE(pane->groupsLabel()->text().contains(QStringLiteral("Club")));
+
+    pane->buttonGroupDetailPressed();
+    auto *groups = static_cast<GroupsWindowControllerImpl *>(box().groupsWindowController());
+    ASSERT_TRUE(groups && groups->groupsViewController());
+    groups->groupsToolBarController()->buttonRight()->click();
+    GroupsViewControllerImpl *editor = groups->groupsViewController();
+    ASSERT_TRUE(editor->editMode());
+    IndexPath club;
+    for (qint64 s = 0; s < editor->model().numberOfSections(); ++s)
+        for (qint64 r = 0; r < editor->model().numberOfRowsInSection(s); ++r)
+            if (const GroupsModel::Row *row = editor->model().rowAt(s, r); row && row->group.groupName() == "Club")
+                club = IndexPath::indexPathForRow(r, s);
+    ASSERT_FALSE(club.isNull());
+    editor->tableView()->layoutIfNeeded();
+    editor->tableView()->userSelectedRowAtIndexPath(club);
+    groups->groupsToolBarController()->buttonRight()->click();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_TRUE(cardHolding(QStringLiteral("urn:uuid:bert")).endsWith(QStringLiteral("/club.vcf")));
+    // The pane that shows Bert now (the same one, unless the list made it
+    // anew) names the group.
+    auto *shown = dynamic_cast<DetailViewControllerImpl *>(list().rightPane().detailViewController());
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->groupsLabel()->text().contains(QStringLiteral("Club"))) << shown->groupsLabel()->text().toStdString();
 }
