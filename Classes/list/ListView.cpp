@@ -130,8 +130,19 @@ void ListView::reloadData()
     rebuildSectionCache();
     updateContentSize();
     m_needsReload = false;
+    keepOffsetInContent();
     m_didEndOpen = true;
     setNeedsLayout();
+}
+
+void ListView::keepOffsetInContent()
+{
+    const QPointF min = minimumContentOffset();
+    const QPointF max = maximumContentOffset();
+    const QPointF target = targetContentOffset();
+    const QPointF kept(std::clamp(target.x(), min.x(), max.x()), std::clamp(target.y(), min.y(), max.y()));
+    if (kept != target)
+        setContentOffset(kept, false);
 }
 
 void ListView::insertSections(const QList<qint64> &, qint64)
@@ -433,6 +444,8 @@ void ListView::setFrame(const QRectF &newFrame)
     if (newFrame.width() != old.width())
         rebuildSectionCache();
     updateContentSize();
+    if (!m_needsReload)
+        keepOffsetInContent();
 }
 
 void ListView::layoutSubviews()

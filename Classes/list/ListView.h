@@ -157,6 +157,9 @@ private:
     void rebuildSectionCache();
     void ensureSectionCache();
     void updateContentSize();
+    // A list that got shorter (or taller in frame) would otherwise show an
+    // offset past its end: nothing but empty rows.
+    void keepOffsetInContent();
     double tableHeaderHeight() const;
     double sectionOffset(qint64 section) const;
     QRectF rowRectangle(double y, double height) const;

@@ -128,6 +128,43 @@ TEST(ListViewReload, ReloadClearsTheSelectionAndReplacesAllCells)
     EXPECT_EQ(list.contentSize().height(), 3 * 43);
 }
 
+TEST(ListViewReload, AListThatGotShorterOrLowerKeepsItsOffsetWithinTheContent)
+{
+    ListView list(QRectF(0, 0, 320, 400));
+    Recorder r;
+    r.rows = {500};
+    attach(list, r);
+    // At the end of the list; then a search leaves one row.
+    list.setContentOffset(list.maximumContentOffset());
+    ASSERT_GT(list.contentOffset().y(), 10000);
+    r.rows = {1};
+    list.reloadData();
+    list.layoutIfNeeded();
+    EXPECT_EQ(list.contentOffset(), list.minimumContentOffset());
+    EXPECT_EQ(list.indexPathsForVisibleRows(), QList<IndexPath>{path(0, 0)});
+
+    // Smaller rows (zooming out at the end): the offset ends at the new end.
+    r.rows = {500};
+    list.reloadData();
+    list.setContentOffset(list.maximumContentOffset());
+    r.rowHeight = [](const IndexPath &) { return 20.0; };
+    list.reloadData();
+    list.layoutIfNeeded();
+    EXPECT_EQ(list.contentOffset(), list.maximumContentOffset());
+    EXPECT_TRUE(list.indexPathsForVisibleRows().contains(path(499, 0)));
+
+    // A taller frame shows more of the end, not space below it; a scroll on
+    // its way past the new end stops there too.
+    list.setContentOffset(QPointF(0, list.maximumContentOffset().y() - 10), true);
+    list.setFrame(QRectF(0, 0, 320, 800));
+    EXPECT_FALSE(list.isScrollAnimating());
+    EXPECT_EQ(list.contentOffset(), list.maximumContentOffset());
+    // An offset inside the new content is left alone.
+    list.setContentOffset(QPointF(0, 300));
+    list.reloadData();
+    EXPECT_EQ(list.contentOffset(), QPointF(0, 300));
+}
+
 TEST(ListViewSelection, EveryClickAsksTwiceAndTellsOnce)
 {
     ListView list(QRectF(0, 0, 320, 400));
