@@ -177,9 +177,26 @@ void ContactListModel::loadLaunch()
         return;
     }
     m_toolBox.setLoadThreadExecuting(true);
+    reportBlocking();
     startActivityInd(false);
     dropTimer();
     startLoadThread();
+}
+
+bool ContactListModel::isBlocked() const
+{
+    return m_buildingArrays || m_buildingTableArrays || !m_firstStartupCompleted || m_toolBox.loadThreadExecuting()
+           || m_searchThreadExecuting.load();
+}
+
+void ContactListModel::reportBlocking()
+{
+    const bool blocked = isBlocked();
+    if (blocked == m_reportedBlocked)
+        return;
+    m_reportedBlocked = blocked;
+    if (m_panel)
+        m_panel->handleBlocking();
 }
 
 // Every load runs on the same thread, kept for the model's life: a load
@@ -380,11 +397,10 @@ void ContactListModel::progressStopArea(bool completed)
         if (!m_persons.isEmpty() && m_panel)
             m_panel->searchFieldEnable(QStringLiteral("1"));
         m_firstStartupCompleted = true;
-        if (m_panel) {
+        if (m_panel)
             m_panel->handleToolBarButtonStatus();
-            m_panel->handleBlocking();
-        }
     }
+    reportBlocking();
     stopActivityInd();
     Q_EMIT loadEnded(completed);
 }
@@ -496,6 +512,7 @@ bool ContactListModel::sameNames(const NameDisplaySettings &a, const NameDisplay
 void ContactListModel::startSearchThread(ListFilter::Input input)
 {
     m_searchThreadExecuting.store(true);
+    reportBlocking();
     m_searchCancel = std::make_shared<std::atomic<bool>>(false);
     const std::shared_ptr<std::atomic<bool>> cancel = m_searchCancel;
     const quint64 generation = m_listGeneration;
@@ -516,10 +533,11 @@ void ContactListModel::startSearchThread(ListFilter::Input input)
             return;
         onMain([this, &result, &refolded, &names, cancel, generation] {
             const bool dropFilter = result.outcome == ListFilter::Outcome::DropReviewGroupFilter;
-            if (!cancelled(cancel) && publishFilter(result, generation, refolded, names) && m_panel
-                && m_toolBox.exportWindow())
-                m_panel->handleBlocking();
+            if (!cancelled(cancel))
+                publishFilter(result, generation, refolded, names);
             m_searchThreadExecuting.store(false);
+            // After the flag: the windows ask for the list as it is now.
+            reportBlocking();
             if (dropFilter && !cancelled(cancel))
                 dropReviewGroupFilter();
         });

@@ -97,6 +97,11 @@ public:
 
     // The lists -------------------------------------------------------------
 
+    // The export and print windows take no contacts from the list while it
+    // is blocked: arrays being built, the first start not done, a load or a
+    // filter run busy.
+    bool isBlocked() const;
+
     bool buildingArrays() const { return m_buildingArrays; }
     bool buildingTableArrays() const { return m_buildingTableArrays; }
     const QList<PersonObj> &areaPersonArray() const { return m_persons; }
@@ -184,6 +189,10 @@ private:
     void dropReviewGroupFilter();
     void showFilterState();
 
+    // Tells the panel when the blocking state differs from the one last
+    // told, after the flags behind it changed.
+    void reportBlocking();
+
     void onMain(const std::function<void()> &fn);
     void later(std::function<void()> fn);
     bool stopping() const { return m_stopping.load(); }
@@ -218,6 +227,8 @@ private:
     bool m_buildingArrays = false;
     bool m_buildingTableArrays = false;
     bool m_firstStartupCompleted = false;
+    // Blocked until the first load ended.
+    bool m_reportedBlocked = true;
     bool m_firstSearchMailing = false;
     QString m_sourceOfAssign;
     QString m_searchString;
