@@ -365,6 +365,10 @@ void AppDelegate::updateOrInstallation()
 
 void AppDelegate::applicationDidBecomeActive()
 {
+    // Quitting closes the windows, which can hand the activation around once
+    // more; coming to the front then would start a refresh and its alerts.
+    if (m_terminating)
+        return;
     reopenAllControllerWindows();
     if (m_mainViewController)
         m_mainViewController->appWillEnterForeground();

@@ -182,6 +182,12 @@ void AreaViewController::buildListRegion()
     m_buttonSysPref->setGeometry(0, 0, 32, 24);
     m_buttonSysPref->adjustSize();
     m_buttonSysPref->hide();
+    // Connected once, here: the button changes parents when the list view
+    // is made again, and a lambda cannot be connected uniquely.
+    connect(m_buttonSysPref, &QPushButton::clicked, this, [this] {
+        if (AreaListData *data = listData())
+            data->buttonSysPrefPressed();
+    });
 }
 
 void AreaViewController::buildBottomBar()
@@ -621,11 +627,8 @@ void AreaViewController::showSysPrefButton(bool shown, const QPointF &centre)
         m_buttonSysPref->hide();
         return;
     }
-    if (m_buttonSysPref->parentWidget() != m_tableView) {
+    if (m_buttonSysPref->parentWidget() != m_tableView)
         m_buttonSysPref->setParent(m_tableView);
-        connect(m_buttonSysPref, &QPushButton::clicked, this, [this] { listData()->buttonSysPrefPressed(); },
-                Qt::UniqueConnection);
-    }
     QRect frame = m_buttonSysPref->geometry();
     frame.moveCenter(centre.toPoint());
     m_buttonSysPref->setGeometry(frame);
@@ -647,6 +650,7 @@ void AreaViewController::setToolbarItems(const ListCommands::ToolbarStatus &stat
     toolbar->enableButtonAssign(flag(status.assign));
     toolbar->enableButtonMailing(flag(status.mailing));
     toolbar->enableButtonExport(flag(status.exportItem));
+    toolbar->enableMenuDeleteContact(status.deleteContact);
 }
 
 void AreaViewController::refreshTouchBar()

@@ -245,6 +245,7 @@ void ContactList::handleToolBarButtonStatus()
     modes.assignMode = m_toolBox.assignMode();
     modes.mailingMode = m_toolBox.mailingMode();
     modes.isPersonViewNew = m_toolBox.isPersonViewNew();
+    modes.sheetShown = m_slot->abPersonViewController() != nullptr;
     if (m_panel)
         m_panel->setToolbarItems(ListCommands::toolbarStatus(modes));
 }

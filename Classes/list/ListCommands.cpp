@@ -15,6 +15,7 @@ ListCommands::ToolbarStatus ListCommands::toolbarStatus(const Modes &modes)
     status.assign = !modes.isEditing && !modes.mailingMode && !modes.isPersonViewNew;
     status.mailing = (!modes.isEditing || modes.mailingMode) && !modes.assignMode;
     status.exportItem = !(modes.isEditing && !modes.mailingMode) && !modes.assignMode && !modes.isPersonViewNew;
+    status.deleteContact = modes.sheetShown;
     return status;
 }
 

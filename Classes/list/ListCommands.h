@@ -22,6 +22,8 @@ public:
         bool assignMode = false;
         bool mailingMode = false;
         bool isPersonViewNew = false;
+        // The contact sheet shows a selected contact.
+        bool sheetShown = false;
     };
 
     struct ToolbarStatus
@@ -34,6 +36,9 @@ public:
         bool assign = false;
         bool mailing = false;
         bool exportItem = false;
+        // File > Delete Contact deletes the sheet's contact; nothing to
+        // delete without one.
+        bool deleteContact = false;
         bool operator==(const ToolbarStatus &) const = default;
     };
 

@@ -651,6 +651,11 @@ void ToolBarController::enableButtonPrint(const QString &enable)
     setMenuItemEnabled(MainMenu::printTag, isOn(enable));
 }
 
+void ToolBarController::enableMenuDeleteContact(bool enable)
+{
+    setMenuItemEnabled(MainMenu::deleteContactTag, enable);
+}
+
 void ToolBarController::enableButtonMailing(const QString &enable)
 {
     enableItem(mailingButton, enable);

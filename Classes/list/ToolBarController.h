@@ -114,6 +114,8 @@ public:
     void enableButtonGroup(const QString &enable);
     void enableButtonExport(const QString &enable);
     void enableButtonPrint(const QString &enable);
+    // The menu's Delete Contact (it has no toolbar item).
+    void enableMenuDeleteContact(bool enable);
     void enableButtonMailing(const QString &enable);
     void enableButtonAssign(const QString &enable);
     void searchFieldEnable(const QString &enable);
