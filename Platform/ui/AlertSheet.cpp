@@ -1,7 +1,9 @@
 #include "ui/AlertSheet.h"
 
 #include <QAbstractButton>
+#include <QList>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include <memory>
@@ -22,6 +24,71 @@ QMessageBox::Icon iconOf(AlertSheet::Style style)
     }
     return QMessageBox::Information;
 }
+
+// The sheets of one window, shown one at a time in the order they came, as
+// the window's child. A sheet asked for while its window is not shown yet
+// (a window still being built) opens once the event loop runs again, after
+// the window was shown, so that it stands above it.
+class SheetQueue : public QObject
+{
+public:
+    static SheetQueue *of(QWidget *window)
+    {
+        // No meta-object of its own, so it is recognised by its type.
+        for (QObject *child : window->children()) {
+            if (auto *queue = dynamic_cast<SheetQueue *>(child))
+                return queue;
+        }
+        return new SheetQueue(window);
+    }
+
+    void add(QMessageBox *box)
+    {
+        m_waiting.append(box);
+        // Ends before it was shown (answered by code): it leaves the queue.
+        connect(box, &QDialog::finished, this, [this, box] { ended(box); });
+        connect(box, &QObject::destroyed, this, [this, box] { ended(box); });
+        if (m_window->isVisible())
+            showNext();
+        else
+            QMetaObject::invokeMethod(this, &SheetQueue::showNext, Qt::QueuedConnection);
+    }
+
+private:
+    explicit SheetQueue(QWidget *window)
+        : QObject(window)
+        , m_window(window)
+    {
+    }
+
+    // A box being destroyed is no longer in any QPointer.
+    void ended(QMessageBox *box)
+    {
+        m_waiting.removeIf([box](const QPointer<QMessageBox> &waiting) { return waiting.isNull() || waiting == box; });
+        if (!m_shown || m_shown == box) {
+            m_shown = nullptr;
+            showNext();
+        }
+    }
+
+    void showNext()
+    {
+        // A sheet hidden with its window, unanswered, holds up no other.
+        if (m_shown && m_shown->isVisible())
+            return;
+        m_shown = nullptr;
+        m_waiting.removeIf([](const QPointer<QMessageBox> &waiting) { return waiting.isNull(); });
+        if (m_waiting.isEmpty())
+            return;
+        m_shown = m_waiting.takeFirst();
+        m_shown->open();
+        m_shown->raise();
+    }
+
+    QWidget *m_window;
+    QList<QPointer<QMessageBox>> m_waiting;
+    QPointer<QMessageBox> m_shown;
+};
 
 QAbstractButton *buttonWithIndex(const QMessageBox *box, int index)
 {
@@ -74,9 +141,10 @@ QMessageBox *AlertSheet::beginSheetModalForWindow(QWidget *window, const Content
 {
     if (!window)
         return showApplicationModal(content, std::move(completion));
+    window = window->window();
     QMessageBox *box = makeBox(window, content, std::move(completion));
     box->setWindowModality(Qt::WindowModal);
-    box->open();
+    SheetQueue::of(window)->add(box);
     return box;
 }
 

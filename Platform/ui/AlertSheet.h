@@ -14,6 +14,10 @@ class QWidget;
 // index of the pressed button in the order the buttons were given. Escape
 // and closing the box count as the escape button.
 //
+// A window shows one sheet at a time, above itself: a further sheet waits
+// until the shown one is answered, and a sheet for a window that is not
+// shown yet opens once the event loop runs again (after the window came up).
+//
 // The first button is the default button and stands rightmost, where the
 // desktop puts the affirmative answer; the others follow leftwards.
 class AlertSheet

@@ -12,6 +12,11 @@ void WindowOrder::makeKeyAndOrderFront(QWidget *window)
         window->show();
     window->raise();
     window->activateWindow();
+    // Its open sheet stays in front of it.
+    for (QWidget *child : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow() && child->isVisible() && child->windowModality() == Qt::WindowModal)
+            child->raise();
+    }
 }
 
 void WindowOrder::orderFront(QWidget *window)

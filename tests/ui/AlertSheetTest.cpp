@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -93,4 +94,67 @@ TEST(AlertSheet, WithoutWindowOrButtonsItIsAnApplicationModalOkBox)
     AlertSheet::pressButton(box, 0);
     QApplication::processEvents();
     EXPECT_EQ(pressed, 0);
+}
+
+TEST(AlertSheet, AWindowShowsOneSheetAtATimeInTheOrderAsked)
+{
+    QMainWindow window;
+    window.show();
+    QStringList answered;
+    AlertSheet::Content content = threeButtons();
+    QPointer<QMessageBox> first = AlertSheet::beginSheetModalForWindow(&window, content, [&](int) {
+        answered.append(QStringLiteral("first"));
+        // A chain: the next tip is asked for from the answer of the first.
+        AlertSheet::beginSheetModalForWindow(&window, threeButtons(),
+                                             [&](int) { answered.append(QStringLiteral("chained")); });
+    });
+    content.messageText = QStringLiteral("Second");
+    QPointer<QMessageBox> second = AlertSheet::beginSheetModalForWindow(
+        &window, content, [&](int) { answered.append(QStringLiteral("second")); });
+    QApplication::processEvents();
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_FALSE(second->isVisible()) << "waits for the first";
+
+    AlertSheet::pressButton(first, 0);
+    QApplication::processEvents();
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->isVisible());
+    const auto shownBoxes = [&window] {
+        int shown = 0;
+        for (QMessageBox *box : window.findChildren<QMessageBox *>())
+            shown += box->isVisible();
+        return shown;
+    };
+    EXPECT_EQ(shownBoxes(), 1);
+    AlertSheet::pressButton(second, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(shownBoxes(), 1) << "then the chained one";
+    for (QMessageBox *box : window.findChildren<QMessageBox *>())
+        if (box->isVisible())
+            AlertSheet::pressButton(box, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(answered, (QStringList{"first", "second", "chained"}));
+    EXPECT_EQ(shownBoxes(), 0);
+}
+
+TEST(AlertSheet, ASheetForAWindowStillBeingBuiltOpensAfterTheWindowCameUp)
+{
+    QMainWindow window;
+    QPointer<QMessageBox> box = AlertSheet::beginSheetModalForWindow(&window, threeButtons());
+    ASSERT_TRUE(box);
+    EXPECT_FALSE(box->isVisible()) << "not before its window";
+    // The controller shows its window after asking for the tip.
+    window.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+    // Answered by code while it waited: it never shows.
+    QMainWindow other;
+    QPointer<QMessageBox> answered = AlertSheet::beginSheetModalForWindow(&other, threeButtons());
+    AlertSheet::pressButton(answered, 0);
+    other.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(!answered || !answered->isVisible());
+    AlertSheet::pressButton(box, 0);
 }
