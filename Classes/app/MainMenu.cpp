@@ -61,13 +61,15 @@ void buildCommandsMenu(QMenuBar *bar, AppDelegate *d)
     addItem(menu, QStringLiteral("Print…"), "print", MainMenu::printTag, QKeySequence::Print, [d] { d->print(); });
     // The contact sheet's Delete: its header shows the button only during an
     // assign-all run, so the command lives here.
+    // Off until the list shows a contact sheet (ListCommands).
     addItem(menu, QStringLiteral("Delete Contact"), "deleteContact", MainMenu::deleteContactTag,
             QKeySequence(Qt::CTRL | Qt::Key_Delete), [d] {
                 ToolBox *box = d->toolBox();
                 AbPersonViewController *sheet = box ? box->abPersonViewController() : nullptr;
                 if (sheet && !box->assignAllMode())
                     sheet->buttonDeletePressed();
-            });
+            })
+        ->setEnabled(false);
     menu->addSeparator();
     addItem(menu, QStringLiteral("Close Window"), "closeAllWindows", MainMenu::closeKeyWindowTag,
             QKeySequence::Close, [d] { d->closeAllWindows(MainMenu::closeKeyWindowTag); });
@@ -92,6 +94,12 @@ void buildEditMenu(QMenuBar *bar, AppDelegate *d)
             [] { sendToFocus("selectAll"); });
     menu->addSeparator();
     addItem(menu, QStringLiteral("Find"), "searchChosen", 0, QKeySequence::Find, [d] { d->searchChosen(); });
+    // The desktop has no application menu to hold them, and the toolbar
+    // that has them can be hidden.
+    menu->addSeparator();
+    QAction *preferences = addItem(menu, QStringLiteral("Preferences…"), "openPreferences", 0,
+                                   QKeySequence(Qt::CTRL | Qt::Key_Comma), [d] { d->openPreferences(); });
+    preferences->setMenuRole(QAction::PreferencesRole);
 }
 
 void buildViewMenu(QMenuBar *bar)
@@ -126,6 +134,9 @@ void buildHelpMenu(QMenuBar *bar, AppDelegate *d)
             [d] { d->doDatabaseVerification(); });
     addItem(menu, QStringLiteral("HTML Editor Test"), "showHtmlWindowController", 0, {},
             [d] { d->showHtmlWindowController(); });
+    menu->addSeparator();
+    QAction *about = addItem(menu, QStringLiteral("About XY"), "showMoreScreen", 0, {}, [d] { d->showMoreScreen(); });
+    about->setMenuRole(QAction::AboutRole);
 }
 
 void translateItems(QMenu *menu, int depth)

@@ -17,21 +17,87 @@
 #include "contacts/ContactRefresh.h"
 #include "list/RightPaneSlot.h"
 #include "list/RowSwitch.h"
+#include "list/ToolBarController.h"
+#include "app/MainMenu.h"
+#include "person/ContactSheetController.h"
+#include "settings/SCSearchFieldCP.h"
+#include "settings/SettingsWindowMakers.h"
 #include "ui/AlertSheet.h"
+#include "ui/MenuTags.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
+#include <QUrl>
+
+#include <functional>
 
 namespace {
+
+// Takes the links the program hands to the desktop.
+class LinkCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public Q_SLOTS:
+    void open(const QUrl &url) { urls.append(url); }
+};
 
 class ContactListWindowTest : public MainWindowFixture
 {
 protected:
+    static bool waitFor(const std::function<bool()> &condition, int timeoutMs = 15000)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!condition() && !deadline.hasExpired())
+            settle(10);
+        return condition();
+    }
+
+    void search(const QString &text)
+    {
+        SCSearchFieldCP *field = toolbar().searchField();
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+
+    bool listIdle() const
+    {
+        return !box().loadThreadExecuting() && !list().model().searchPending();
+    }
+
+    // The item of a menu of the menu bar by the command it runs.
+    QAction *menuItem(const char *command) const
+    {
+        for (QAction *top : delegate->nsMenu()->actions())
+            if (top->menu())
+                for (QAction *item : top->menu()->actions())
+                    if (item->objectName() == QLatin1String(command))
+                        return item;
+        return nullptr;
+    }
+
+    QString menuTitleOf(const QAction *item) const
+    {
+        for (QAction *top : delegate->nsMenu()->actions())
+            if (top->menu() && top->menu()->actions().contains(const_cast<QAction *>(item)))
+                return top->menu()->title();
+        return QString();
+    }
+
     // Launches the program with its own contact list (not the fixture's
     // recording one) and waits for the first caching and load.
     void launchWithList(qsizetype contacts)
@@ -218,3 +284,74 @@ TEST_F(ContactListWindowTest, SelectAssignAndDeleteInTheMainWindow)
     EXPECT_EQ(shownNames(), (QStringList{QStringLiteral("Anna Aebi"), QStringLiteral("Bert Brun"),
                                          QStringLiteral("Carl Conti")}));
 }
+
+TEST_F(ContactListWindowTest, ASearchWithOneHitFromTheEndOfALongListShowsTheHit)
+{
+    writeCard(QStringLiteral("default"), QStringLiteral("anna"),
+              {QStringLiteral("UID:anna"), QStringLiteral("FN:Anna Aebi"), QStringLiteral("N:Aebi;Anna;;;")});
+    for (int i = 0; i < 150; ++i) {
+        const QString uid = QStringLiteral("m%1").arg(i, 3, 10, QLatin1Char('0'));
+        writeCard(QStringLiteral("default"), uid,
+                  {QStringLiteral("UID:") + uid, QStringLiteral("FN:Max Muster%1").arg(uid),
+                   QStringLiteral("N:Muster%1;Max;;;").arg(uid)});
+    }
+    launchWithList(151);
+    ASSERT_EQ(shownNames().size(), 151);
+    ListView *view = area().tableView();
+    ASSERT_TRUE(view);
+    view->setContentOffset(view->maximumContentOffset());
+    ASSERT_GT(view->contentOffset().y(), 1000);
+
+    search(QStringLiteral("Aebi"));
+    ASSERT_TRUE(waitFor([this] { return listIdle() && shownNames() == QStringList{QStringLiteral("Anna Aebi")}; }));
+    settle(50);
+    EXPECT_EQ(view->contentOffset(), view->minimumContentOffset());
+    EXPECT_TRUE(view->indexPathsForVisibleRows().contains(rowOf(QStringLiteral("Anna Aebi"))));
+    keepShot(box().nsWindow(), "list-search-from-the-end.png");
+}
+
+TEST_F(ContactListWindowTest, MenusReachPreferencesAndAboutAndDeleteWaitsForAContact)
+{
+    SettingsWindowMakers::addTo(factory);
+    ContactSheetController::registerAsAbPersonViewController();
+    writeFixture();
+    launchWithList(4);
+
+    QAction *preferences = menuItem("openPreferences");
+    ASSERT_TRUE(preferences);
+    EXPECT_EQ(menuTitleOf(preferences), QStringLiteral("Edit"));
+    EXPECT_EQ(preferences->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    preferences->trigger();
+    settle(20);
+    ASSERT_TRUE(box().prefWindow());
+    EXPECT_TRUE(box().prefWindow()->isVisible());
+    QAction *about = menuItem("showMoreScreen");
+    ASSERT_TRUE(about);
+    EXPECT_EQ(menuTitleOf(about), QStringLiteral("Help"));
+    EXPECT_EQ(about->text(), QStringLiteral("About Vendaro"));
+    about->trigger();
+    settle(20);
+    ASSERT_TRUE(box().moreWindow());
+    EXPECT_TRUE(box().moreWindow()->isVisible());
+
+    // File > Delete Contact waits for a contact to delete.
+    ASSERT_TRUE(menuItem("deleteContact"));
+    EXPECT_FALSE(menuItem("deleteContact")->isEnabled());
+    AbPersonViewController::setFactory({});
+}
+
+TEST_F(ContactListWindowTest, WithoutAccessTheListsButtonOpensTheContactsFolder)
+{
+    qputenv("VENDARO_CONTACTS", (contactsRoot + QStringLiteral("/not-there")).toUtf8());
+    launch(false);
+    QPushButton *button = area().buttonSysPref();
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(waitFor([button] { return button->isVisible(); }));
+    LinkCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    click(button);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    EXPECT_EQ(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(contactsRoot)});
+}
+
+#include "ContactListWindowTest.moc"

@@ -58,7 +58,7 @@ void MainWindowFixture::settle(int milliseconds)
 
 void MainWindowFixture::launch(bool recording)
 {
-    delegate = std::make_unique<AppDelegate>();
+    delegate = std::make_unique<AppDelegate>(factory);
     delegate->setModifierQuery([] { return Qt::KeyboardModifiers(); });
     delegate->launch();
     // The first caching has tests of its own.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppDelegate.h"
+#include "app/WindowFactory.h"
 #include "list/AreaListData.h"
 
 #include <QStringList>
@@ -57,6 +58,8 @@ protected:
 
     QString contactsRoot;
     QByteArray savedContacts;
+    // The window makers the program gets; none by default.
+    WindowFactory factory;
     std::unique_ptr<AppDelegate> delegate;
     RecordingList list;
 };
