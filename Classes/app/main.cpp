@@ -8,6 +8,7 @@
 #include "mailing/HtmlWindowControllerImpl.h"
 #include "person/PersonMakers.h"
 #include "settings/SettingsWindowMakers.h"
+#include "ui/ScreenKeeper.h"
 #include "mailing/MailingWindowMakers.h"
 
 #include <QApplication>
@@ -37,6 +38,8 @@ int main(int argc, char *argv[])
         return 0;
 
     Translations::install();
+    // Every window the program opens comes up wholly on screen.
+    ScreenKeeper::install();
 
     PersonMakers::install();
     // The windows of the later subsystems register their makers here.

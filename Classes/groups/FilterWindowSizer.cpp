@@ -1,6 +1,7 @@
 #include "groups/FilterWindowSizer.h"
 
 #include "ui/UiCoordinates.h"
+#include "ui/WindowPlacement.h"
 
 #include <QWidget>
 
@@ -42,4 +43,7 @@ void FilterWindowSizer::apply(QWidget *window, const FilterGeometry::Frame &fram
     window->setMaximumSize(w, maxHeight);
     if (frame.applyHeight)
         window->resize(w, std::clamp(int(std::lround(frame.height - deco)), minHeight, maxHeight));
+    // Grown while shown (edit mode lists more rows): its foot stays on screen.
+    if (window->isVisible())
+        WindowPlacement::keepOnScreen(window);
 }

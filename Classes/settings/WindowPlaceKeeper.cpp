@@ -58,7 +58,7 @@ QPointF WindowPlaceKeeper::offsetOf(const ToolBox &box, const QWidget *window)
 
 void WindowPlaceKeeper::storeOffset(const ToolBox &box, const QWidget *window) const
 {
-    if (window && window->pos() != m_placedAt)
+    if (window && window->pos() != m_placedAt && !WindowPlacement::standsClamped(window))
         writeOffset(box, window);
 }
 

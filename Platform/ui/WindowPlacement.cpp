@@ -4,6 +4,7 @@
 #include "ui/GeometryText.h"
 #include "ui/UiCoordinates.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -51,17 +52,14 @@ int clampedStart(int start, int length, int areaStart, int areaLength)
     return std::clamp(start, areaStart, areaStart + areaLength - length);
 }
 
-} // namespace
-
-QRect WindowPlacement::onScreen(const QRect &topDownFrame)
+// The usable area of the screen a frame overlaps most, else of the nearest
+// one; empty without screens.
+QRect usableAreaFor(const QRect &topDownFrame)
 {
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    if (screens.isEmpty())
-        return topDownFrame;
-
     QRect best;
     qint64 bestOverlap = 0;
     qint64 bestDistance = std::numeric_limits<qint64>::max();
+    const QList<QScreen *> screens = QGuiApplication::screens();
     for (const QScreen *screen : screens) {
         const QRect area = screen->availableGeometry();
         const qint64 overlap = overlapArea(topDownFrame, area);
@@ -72,9 +70,91 @@ QRect WindowPlacement::onScreen(const QRect &topDownFrame)
             bestDistance = distance;
         }
     }
+    return best;
+}
+
+// Where keepOnScreen() last put a window (its frame's top left corner).
+const char *const clampedAtProperty = "vdClampedAt";
+
+bool decorated(const QWidget *window)
+{
+    return window->frameGeometry() != window->geometry();
+}
+
+// The decorations a window will get: its own once framed, else those of a
+// framed window of the same kind (all normal windows share them).
+QMargins decorationsOf(const QWidget *window)
+{
+    const auto of = [](const QWidget *w) {
+        const QRect frame = w->frameGeometry();
+        const QRect inner = w->geometry();
+        return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                        frame.bottom() - inner.bottom());
+    };
+    if (decorated(window) || window->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return of(window);
+    for (const QWidget *other : QApplication::topLevelWidgets()) {
+        if (other != window && other->isVisible() && decorated(other)
+            && !other->windowFlags().testFlag(Qt::FramelessWindowHint))
+            return of(other);
+    }
+    return {};
+}
+
+} // namespace
+
+QRect WindowPlacement::onScreen(const QRect &topDownFrame)
+{
+    if (QGuiApplication::screens().isEmpty())
+        return topDownFrame;
+    const QRect best = usableAreaFor(topDownFrame);
     return QRect(clampedStart(topDownFrame.x(), topDownFrame.width(), best.x(), best.width()),
                  clampedStart(topDownFrame.y(), topDownFrame.height(), best.y(), best.height()),
                  topDownFrame.width(), topDownFrame.height());
+}
+
+bool WindowPlacement::keepOnScreen(QWidget *window, bool mayShrink)
+{
+    if (!window || !window->isWindow() || QGuiApplication::screens().isEmpty()
+        || (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return false;
+    const QMargins margins = decorationsOf(window);
+    // Not framed yet, the window's position is where its frame will begin.
+    const QRect frame = decorated(window) ? window->frameGeometry()
+                                          : QRect(window->geometry().topLeft(), window->size().grownBy(margins));
+    const QRect area = usableAreaFor(frame);
+    if (area.isEmpty())
+        return false;
+
+    // Shrunk as far as the window lets itself be, never below its minimum.
+    QSize size = window->size();
+    const QSize room = area.size().shrunkBy(margins);
+    if (mayShrink && size.width() > room.width() && window->minimumWidth() < size.width())
+        size.setWidth(std::max(window->minimumWidth(), room.width()));
+    if (mayShrink && size.height() > room.height() && window->minimumHeight() < size.height())
+        size.setHeight(std::max(window->minimumHeight(), room.height()));
+    const bool shrunk = size != window->size();
+    if (shrunk)
+        window->resize(size);
+
+    const QSize frameSize = size.grownBy(margins);
+    const QPoint corner(clampedStart(frame.x(), frameSize.width(), area.x(), area.width()),
+                        clampedStart(frame.y(), frameSize.height(), area.y(), area.height()));
+    const bool moved = corner != frame.topLeft();
+    if (moved) {
+        // For a top-level window, move() places the outer corner of its frame.
+        window->move(corner);
+        window->setProperty(clampedAtProperty, corner);
+    }
+    return shrunk || moved;
+}
+
+bool WindowPlacement::standsClamped(const QWidget *window)
+{
+    if (!window)
+        return false;
+    const QVariant at = window->property(clampedAtProperty);
+    return at.isValid() && at.toPoint() == window->frameGeometry().topLeft();
 }
 
 void WindowPlacement::placeAtOffset(QWidget *window, const QWidget *mainWindow, double leftWidth,
@@ -85,7 +165,9 @@ void WindowPlacement::placeAtOffset(QWidget *window, const QWidget *mainWindow, 
     const QSizeF size = UiCoordinates::frameSize(window);
     const QPointF origin = positionForSize(size, addPoint, UiCoordinates::frameOfWindow(mainWindow), leftWidth);
     const QRect wanted = UiCoordinates::toTopDown(QRectF(origin, size)).toRect();
-    window->move(onScreen(wanted).topLeft());
+    window->setProperty(clampedAtProperty, QVariant());
+    window->move(wanted.topLeft());
+    keepOnScreen(window, false);
 }
 
 QPointF WindowPlacement::offsetOf(const QWidget *window, const QWidget *mainWindow, double leftWidth)
@@ -98,7 +180,8 @@ void WindowPlacement::savePlace(const QWidget *window, const QWidget *mainWindow
 {
     if (!window)
         return;
-    Defaults::setString(pointKey, GeometryText::stringFromPoint(offsetOf(window, mainWindow, leftWidth)));
+    if (!standsClamped(window))
+        Defaults::setString(pointKey, GeometryText::stringFromPoint(offsetOf(window, mainWindow, leftWidth)));
     if (!sizeKey.isEmpty())
         Defaults::setString(sizeKey, GeometryText::stringFromSize(QSizeF(window->size())));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -33,15 +34,27 @@ public:
     // without screens.
     static QRect onScreen(const QRect &topDownFrame);
 
-    // Puts the window at the offset from the main window and then on screen.
+    // Keeps a top-level window wholly inside the usable area of the screen it
+    // overlaps most (else the nearest): shrunk first (when it may be) as far
+    // as its minimum size lets it, then moved the least. Decorations not
+    // known yet (before the window manager framed it) are taken from a window
+    // that has them. Returns whether the window was changed.
+    static bool keepOnScreen(QWidget *window, bool mayShrink = true);
+    // Whether the window still stands where keepOnScreen() moved it instead
+    // of where it was put: that place is not the user's and is not stored.
+    static bool standsClamped(const QWidget *window);
+
+    // Puts the window at the offset from the main window and then on screen
+    // (moved only: the window's size is its controller's business).
     static void placeAtOffset(QWidget *window, const QWidget *mainWindow, double leftWidth,
                               const QPointF &addPoint);
     // The window's current offset from the main window.
     static QPointF offsetOf(const QWidget *window, const QWidget *mainWindow, double leftWidth);
 
     // Stores the window's offset as a point text under pointKey and, when
-    // sizeKey is not empty, its size as a size text under sizeKey. The
-    // settings are not synchronised here.
+    // sizeKey is not empty, its size as a size text under sizeKey; a place
+    // that keepOnScreen() chose is left out. The settings are not
+    // synchronised here.
     static void savePlace(const QWidget *window, const QWidget *mainWindow, double leftWidth,
                           const QString &pointKey, const QString &sizeKey = QString());
     // Restores a stored size (when sizeKey is given and a positive size is

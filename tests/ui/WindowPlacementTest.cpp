@@ -1,5 +1,6 @@
 #include "foundation/Defaults.h"
 #include "ui/GeometryText.h"
+#include "ui/ScreenKeeper.h"
 #include "ui/UiCoordinates.h"
 #include "ui/WindowPlacement.h"
 
@@ -110,4 +111,75 @@ TEST(WindowPlacement, OnScreenKeepsVisibleFramesAndPinsOversizedOnes)
     // Larger than the screen: its top left corner stays inside.
     const QRect huge(area.x() - 300, area.y() - 300, area.width() + 500, area.height() + 500);
     EXPECT_EQ(WindowPlacement::onScreen(huge).topLeft(), area.topLeft());
+}
+
+TEST(WindowPlacement, AWindowTallerThanTheScreenIsShrunkWhereItMayAndAFixedOneKeepsItsTopInside)
+{
+    const QRect area = screenArea();
+    // Resizable, with its foot below the screen.
+    QWidget tall;
+    tall.setMinimumSize(100, 100);
+    tall.setGeometry(area.x() + 20, area.y() + 145, 320, area.height() - 50);
+    EXPECT_TRUE(WindowPlacement::keepOnScreen(&tall));
+    EXPECT_TRUE(area.contains(tall.frameGeometry())) << tall.frameGeometry().y() << "+" << tall.height();
+    EXPECT_EQ(tall.height(), area.height() - 50) << "moved up, not shrunk, where that is enough";
+
+    tall.resize(320, area.height() + 300);
+    EXPECT_TRUE(WindowPlacement::keepOnScreen(&tall));
+    EXPECT_EQ(tall.height(), area.height());
+    EXPECT_TRUE(area.contains(tall.frameGeometry()));
+
+    // Its minimum is larger than the screen: as small as allowed, top left inside.
+    QWidget fixed;
+    fixed.setFixedSize(area.width() + 40, area.height() + 40);
+    fixed.move(area.x() + 30, area.y() + 30);
+    WindowPlacement::keepOnScreen(&fixed);
+    EXPECT_EQ(fixed.size(), QSize(area.width() + 40, area.height() + 40));
+    EXPECT_EQ(fixed.frameGeometry().topLeft(), area.topLeft());
+
+    // Inside already: untouched.
+    QWidget small;
+    small.setGeometry(area.x() + 10, area.y() + 10, 100, 100);
+    EXPECT_FALSE(WindowPlacement::keepOnScreen(&small));
+    EXPECT_EQ(small.geometry(), QRect(area.x() + 10, area.y() + 10, 100, 100));
+}
+
+TEST(WindowPlacement, APlaceClampedToFitIsNotStoredAsTheUsersOffset)
+{
+    const QRect area = screenArea();
+    const QString pointKey = QStringLiteral("clamped-window-point");
+    Defaults::setString(pointKey, QStringLiteral("{60, 85}"));
+    auto main = windowAt(QRect(area.x(), area.y(), 400, area.height() - 100));
+    auto child = windowAt(QRect(0, 0, 200, 150));
+    // {60, 85} would put the child's foot below the screen.
+    child->resize(200, area.height() - 60);
+    WindowPlacement::placeAtOffset(child.get(), main.get(), 0, QPointF(60, 85));
+    EXPECT_TRUE(area.contains(child->frameGeometry()));
+    EXPECT_TRUE(WindowPlacement::standsClamped(child.get()));
+    WindowPlacement::savePlace(child.get(), main.get(), 0, pointKey);
+    EXPECT_EQ(Defaults::string(pointKey), "{60, 85}");
+
+    // Moved by the user: that place is theirs.
+    child->move(child->pos() + QPoint(5, 0));
+    EXPECT_FALSE(WindowPlacement::standsClamped(child.get()));
+    WindowPlacement::savePlace(child.get(), main.get(), 0, pointKey);
+    EXPECT_EQ(Defaults::string(pointKey),
+              GeometryText::stringFromPoint(WindowPlacement::offsetOf(child.get(), main.get(), 0)));
+    EXPECT_NE(Defaults::string(pointKey), "{60, 85}");
+}
+
+TEST(ScreenKeeper, EveryShownWindowComesUpInsideTheScreen)
+{
+    ScreenKeeper::install();
+    ScreenKeeper::install();
+    const QRect area = screenArea();
+    QWidget window;
+    window.setGeometry(area.right() - 100, area.bottom() - 50, 300, 200);
+    window.show();
+    EXPECT_TRUE(area.contains(window.frameGeometry())) << window.frameGeometry().x() << "," << window.frameGeometry().y();
+    // A pop-up places itself (menus open where they fit).
+    QWidget popup(nullptr, Qt::Popup);
+    popup.setGeometry(area.right() - 10, area.y() + 10, 100, 100);
+    popup.show();
+    EXPECT_EQ(popup.geometry().x(), area.right() - 10);
 }
