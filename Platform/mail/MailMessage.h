@@ -26,6 +26,9 @@ struct MailMessage
     QString body;
     bool bodyIsHtml = false;
     QList<Attachment> attachments;
+    // The server takes addresses with letters beyond ASCII before the "@"
+    // (SMTPUTF8); without it such an address is refused.
+    bool utf8Addresses = false;
 };
 
 // The bytes to send and the envelope they travel in; error is set (and the
@@ -35,6 +38,8 @@ struct BuiltMessage
     QByteArray data;
     QString envelopeSender;
     QStringList envelopeRecipients;
+    // An address of the envelope or the headers needs SMTPUTF8.
+    bool needsSmtpUtf8 = false;
     QString error;
 
     bool ok() const { return error.isEmpty(); }

@@ -1,20 +1,9 @@
 #include "mail/MailProgram.h"
 
+#include "mail/MailboxCheck.h"
+
 #include <QProcess>
 #include <QStandardPaths>
-
-namespace {
-
-bool hasControlCharacter(const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 MailProgram::MailProgram(QObject *parent)
     : QObject(parent)
@@ -25,13 +14,19 @@ MailProgram::~MailProgram() = default;
 
 QStringList MailProgram::arguments(const Compose &compose, QString *error)
 {
-    for (const QString &address : compose.to) {
-        // xdg-email takes its recipients as trailing words: one that starts
-        // with "-" would be read as an option.
-        if (address.startsWith(QLatin1Char('-')) || hasControlCharacter(address) || !address.contains(QLatin1Char('@'))) {
-            if (error)
-                *error = QStringLiteral("Unusable address: %1").arg(address.simplified());
-            return {};
+    if (compose.to.isEmpty() && compose.cc.isEmpty() && compose.bcc.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The e-mail has no recipient.");
+        return {};
+    }
+    for (const QStringList *list : {&compose.to, &compose.cc, &compose.bcc}) {
+        for (const QString &address : *list) {
+            const QString problem = MailboxCheck::problemForLink(address);
+            if (!problem.isEmpty()) {
+                if (error)
+                    *error = problem;
+                return {};
+            }
         }
     }
     QStringList args = {QStringLiteral("--utf8")};
@@ -39,6 +34,10 @@ QStringList MailProgram::arguments(const Compose &compose, QString *error)
         args << QStringLiteral("--subject") << compose.subject;
     if (!compose.body.isEmpty())
         args << QStringLiteral("--body") << compose.body;
+    for (const QString &address : compose.cc)
+        args << QStringLiteral("--cc") << address;
+    for (const QString &address : compose.bcc)
+        args << QStringLiteral("--bcc") << address;
     for (const QString &path : compose.attachments)
         args << QStringLiteral("--attach") << path;
     args << compose.to;

@@ -18,6 +18,8 @@ public:
     struct Compose
     {
         QStringList to;
+        QStringList cc;
+        QStringList bcc;
         QString subject;
         // Plain text.
         QString body;
@@ -34,7 +36,9 @@ public:
     void setProgram(const QString &program) { m_program = program; }
 
     // The argument list for one compose window; an error text instead when
-    // an address could be taken for an option or a header of its own.
+    // there is no recipient (a window without one is never opened) or an
+    // address is not one plain mailbox (MailboxCheck::problemForLink), so
+    // that none can be taken for an option, a link or a recipient of its own.
     static QStringList arguments(const Compose &compose, QString *error = nullptr);
 
     // Starts the program; the completion runs on the main thread when it

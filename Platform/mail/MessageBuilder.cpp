@@ -1,5 +1,7 @@
 #include "mail/MessageBuilder.h"
 
+#include "mail/HeaderWriter.h"
+#include "mail/MailboxCheck.h"
 #include "mail/VmimePlatform.h"
 
 #include <QFile>
@@ -25,27 +27,16 @@ std::string utf8(const QString &text)
     return text.toStdString();
 }
 
-vmime::text headerText(const QString &text)
-{
-    return *vmime::text::newFromString(utf8(text), vmime::charset(vmime::charsets::UTF_8));
-}
-
-vmime::shared_ptr<vmime::mailbox> mailboxOf(const MailAddress &address)
-{
-    const vmime::emailAddress email(utf8(address.address.trimmed()));
-    if (address.name.trimmed().isEmpty())
-        return vmime::make_shared<vmime::mailbox>(email);
-    return vmime::make_shared<vmime::mailbox>(headerText(address.name.trimmed()), email);
-}
-
-QString checkAddresses(const MailAddressList &addresses)
+QString checkAddresses(const MailAddressList &addresses, bool utf8Addresses)
 {
     for (const MailAddress &address : addresses) {
         if (breaksHeader(address.name))
             return QStringLiteral("The name \"%1\" contains a line break.").arg(address.name.simplified());
-        const QString problem = MessageBuilder::addressProblem(address.address);
+        const QString problem = MailboxCheck::problem(address.address.trimmed());
         if (!problem.isEmpty())
             return problem;
+        if (!utf8Addresses && HeaderWriter::needsSmtpUtf8(address.address.trimmed()))
+            return MessageBuilder::utf8AddressRefusal(address.address.trimmed());
     }
     return QString();
 }
@@ -55,11 +46,50 @@ QString checkMessage(const MailMessage &message)
     if (breaksHeader(message.subject))
         return QStringLiteral("The subject contains a line break.");
     for (const MailAddressList *list : {&message.to, &message.cc, &message.bcc}) {
-        const QString problem = checkAddresses(*list);
+        const QString problem = checkAddresses(*list, message.utf8Addresses);
         if (!problem.isEmpty())
             return problem;
     }
-    return checkAddresses({message.from});
+    return checkAddresses({message.from}, message.utf8Addresses);
+}
+
+bool isFieldNamed(const QByteArray &field, const char *name)
+{
+    const qsizetype colon = field.indexOf(':');
+    return colon > 0 && field.left(colon).trimmed().compare(name, Qt::CaseInsensitive) == 0;
+}
+
+// The library writes header texts of its own making (its encoded words
+// lose blanks, its folds add them): the fields with the user's texts are
+// written here in place of its own.
+QByteArray withOwnFields(const QByteArray &generated, const MailMessage &message)
+{
+    const qsizetype end = generated.indexOf("\r\n\r\n");
+    const QByteArray head = end < 0 ? generated : generated.left(end + 2);
+    const QByteArray rest = end < 0 ? QByteArray() : generated.mid(end + 2);
+    QList<QByteArray> fields;
+    for (const QByteArray &line : head.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        if ((line.startsWith(' ') || line.startsWith('\t')) && !fields.isEmpty())
+            fields.last() += '\n' + line;
+        else
+            fields.append(line);
+    }
+    QByteArray out = HeaderWriter::addresses("From", {message.from});
+    // A message for Bcc recipients only names none of them.
+    if (!message.to.isEmpty() || message.cc.isEmpty())
+        out += HeaderWriter::addresses("To", message.to);
+    if (!message.cc.isEmpty())
+        out += HeaderWriter::addresses("Cc", message.cc);
+    out += HeaderWriter::unstructured("Subject", message.subject);
+    for (const QByteArray &field : fields) {
+        if (isFieldNamed(field, "From") || isFieldNamed(field, "To") || isFieldNamed(field, "Cc")
+            || isFieldNamed(field, "Bcc") || isFieldNamed(field, "Subject"))
+            continue;
+        out += field + '\n';
+    }
+    return out + rest;
 }
 
 void addBody(vmime::messageBuilder &builder, const MailMessage &message)
@@ -103,18 +133,14 @@ QString addAttachment(vmime::messageBuilder &builder, const MailMessage::Attachm
 
 QString MessageBuilder::addressProblem(const QString &address)
 {
-    const QString trimmed = address.trimmed();
-    if (trimmed.isEmpty())
-        return QStringLiteral("An e-mail address is empty.");
-    for (const QChar c : trimmed) {
-        if (c.isSpace() || c.category() == QChar::Other_Control)
-            return QStringLiteral("The e-mail address \"%1\" contains a blank or a control character.")
-                .arg(trimmed.simplified());
-    }
-    const qsizetype at = trimmed.lastIndexOf(QLatin1Char('@'));
-    if (at <= 0 || at == trimmed.size() - 1 || trimmed.contains(QLatin1Char('<')) || trimmed.contains(QLatin1Char('>')))
-        return QStringLiteral("\"%1\" is not an e-mail address.").arg(trimmed);
-    return QString();
+    return MailboxCheck::problem(address.trimmed());
+}
+
+QString MessageBuilder::utf8AddressRefusal(const QString &address)
+{
+    return QStringLiteral("The address \"%1\" has letters beyond ASCII before \"@\", and the server does not take such "
+                          "addresses (it offers no SMTPUTF8).")
+        .arg(address);
 }
 
 QString MessageBuilder::plainTextOf(const MailMessage &message)
@@ -138,12 +164,9 @@ BuiltMessage MessageBuilder::build(const MailMessage &message)
     VmimePlatform::ensureInstalled();
     try {
         vmime::messageBuilder builder;
-        builder.setExpeditor(*mailboxOf(message.from));
-        for (const MailAddress &address : message.to)
-            builder.getRecipients().appendAddress(mailboxOf(address));
-        for (const MailAddress &address : message.cc)
-            builder.getCopyRecipients().appendAddress(mailboxOf(address));
-        builder.setSubject(headerText(message.subject));
+        // Stand-ins: the fields with the user's texts are written afterwards.
+        builder.setExpeditor(vmime::mailbox(vmime::emailAddress("sender@invalid")));
+        builder.getRecipients().appendAddress(vmime::make_shared<vmime::mailboxGroup>(vmime::text("undisclosed-recipients")));
         addBody(builder, message);
         for (const MailMessage::Attachment &attachment : message.attachments) {
             built.error = addAttachment(builder, attachment);
@@ -162,16 +185,19 @@ BuiltMessage MessageBuilder::build(const MailMessage &message)
         std::string bytes;
         vmime::utility::outputStreamStringAdapter stream(bytes);
         constructed->generate(context, stream);
-        built.data = QByteArray(bytes.data(), qsizetype(bytes.size()));
+        built.data = withOwnFields(QByteArray(bytes.data(), qsizetype(bytes.size())), message);
     } catch (const vmime::exception &error) {
         built.error = QStringLiteral("The message could not be built: %1").arg(QString::fromStdString(error.what()));
         return built;
     }
 
-    built.envelopeSender = message.from.address.trimmed();
+    built.envelopeSender = HeaderWriter::wireAddress(message.from.address.trimmed());
+    built.needsSmtpUtf8 = HeaderWriter::needsSmtpUtf8(built.envelopeSender);
     for (const MailAddressList *list : {&message.to, &message.cc, &message.bcc}) {
-        for (const MailAddress &address : *list)
-            built.envelopeRecipients.append(address.address.trimmed());
+        for (const MailAddress &address : *list) {
+            built.envelopeRecipients.append(HeaderWriter::wireAddress(address.address.trimmed()));
+            built.needsSmtpUtf8 = built.needsSmtpUtf8 || HeaderWriter::needsSmtpUtf8(built.envelopeRecipients.last());
+        }
     }
     built.envelopeRecipients.removeDuplicates();
     return built;

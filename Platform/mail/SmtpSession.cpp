@@ -37,14 +37,37 @@ void SmtpSession::checkAccount(QObject *receiver, Completion completion)
 void SmtpSession::sendMessage(const QString &envelopeSender, const QStringList &envelopeRecipients,
                               const QByteArray &message, QObject *receiver, Completion completion)
 {
+    BuiltMessage built;
+    built.envelopeSender = envelopeSender;
+    built.envelopeRecipients = envelopeRecipients;
+    built.data = message;
+    sendMessage(built, receiver, std::move(completion));
+}
+
+void SmtpSession::sendMessage(const BuiltMessage &message, QObject *receiver, Completion completion)
+{
     std::weak_ptr<SmtpSessionWorker> worker = m_worker;
     enqueue(
-        [worker, envelopeSender, envelopeRecipients, message]() {
+        [worker, message]() {
             const auto alive = worker.lock();
-            return alive ? alive->sendMessage(envelopeSender, envelopeRecipients, message)
+            return alive ? alive->sendMessage(message.envelopeSender, message.envelopeRecipients, message.data,
+                                              message.needsSmtpUtf8)
                          : SmtpResult::failure(SmtpResult::Kind::Cancelled, QString());
         },
         receiver, std::move(completion));
+}
+
+void SmtpSession::cancelRunning()
+{
+    m_worker->abortRunning();
+}
+
+std::optional<bool> SmtpSession::offersSmtpUtf8() const
+{
+    const int offers = m_worker->offersSmtpUtf8();
+    if (offers < 0)
+        return std::nullopt;
+    return offers == 1;
 }
 
 void SmtpSession::enqueue(std::function<SmtpResult()> work, QObject *receiver, Completion completion)

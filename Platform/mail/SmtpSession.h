@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mail/MailMessage.h"
 #include "mail/SmtpAccount.h"
 #include "mail/SmtpResult.h"
 
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class SmtpSessionWorker;
 
@@ -42,8 +44,22 @@ public:
 
     // Sends the message bytes (a whole RFC 5322 message) with the envelope
     // sender and recipients. The connection is kept for the next send.
+    // Recipients the server refuses are listed in the result; the message
+    // goes to the others, and the send fails only when the server took
+    // none of them or refused the message itself.
     void sendMessage(const QString &envelopeSender, const QStringList &envelopeRecipients,
                      const QByteArray &message, QObject *receiver, Completion completion);
+    // The same for a built message; SMTPUTF8 is used when it needs it.
+    void sendMessage(const BuiltMessage &message, QObject *receiver, Completion completion);
+
+    // Ends the operation under way at once (its completion reports
+    // Cancelled) and drops the queued ones, whose completions never come.
+    // The session stays usable.
+    void cancelRunning();
+
+    // Whether the server offered SMTPUTF8 at the last connection (a login
+    // check or a send); nothing before the first one.
+    std::optional<bool> offersSmtpUtf8() const;
 
     const SmtpAccount &account() const { return m_account; }
 

@@ -8,7 +8,10 @@
 
 #include <QElapsedTimer>
 
+#include <vmime/net/smtp/SMTPCommand.hpp>
 #include <vmime/net/smtp/SMTPExceptions.hpp>
+#include <vmime/net/smtp/SMTPResponse.hpp>
+#include <vmime/net/smtp/SMTPTransport.hpp>
 #include <vmime/security/cert/certificateException.hpp>
 #include <vmime/security/cert/defaultCertificateVerifier.hpp>
 #include <vmime/security/sasl/defaultSASLAuthenticator.hpp>
@@ -109,14 +112,23 @@ int replyCodeOf(const QString &response)
 // What happened on the connection beside the exception.
 struct ConnectionFacts
 {
+    bool aborted = false;
     bool peerClosed = false;
     bool timedOut = false;
+    bool plainText = false;
     QString lastRefusal;
 };
 
 SmtpResult resultOfException(const vmime::exception &error, const ConnectionFacts &facts)
 {
     using Kind = SmtpResult::Kind;
+    if (facts.aborted)
+        return SmtpResult::failure(Kind::Cancelled, QStringLiteral("The sending was cancelled."));
+    if (facts.plainText) {
+        return SmtpResult::failure(Kind::Connection,
+                                   QStringLiteral("The server did not start TLS on this port: it answered in plain text. "
+                                                  "The account needs a port with implicit TLS, usually port 465."));
+    }
     if (facts.peerClosed)
         return SmtpResult::failure(Kind::Connection, QStringLiteral("The server closed the connection."));
     if (facts.timedOut)
@@ -159,10 +171,17 @@ SmtpResult resultOfException(const vmime::exception &error, const ConnectionFact
 
 struct SmtpSessionWorker::Connection
 {
-    std::shared_ptr<SmtpTimeoutHandler::Verdict> verdict = std::make_shared<SmtpTimeoutHandler::Verdict>();
+    explicit Connection(int timeoutMilliseconds)
+        : verdict(std::make_shared<SmtpTimeoutHandler::Verdict>(timeoutMilliseconds))
+    {
+    }
+    std::shared_ptr<SmtpTimeoutHandler::Verdict> verdict;
     std::shared_ptr<QString> lastRefusal = std::make_shared<QString>();
 
-    ConnectionFacts facts() const { return {verdict->peerClosed.load(), verdict->timedOut.load(), *lastRefusal}; }
+    ConnectionFacts facts(bool aborted) const
+    {
+        return {aborted, verdict->peerClosed.load(), verdict->timedOut.load(), verdict->plainText.load(), *lastRefusal};
+    }
     vmime::shared_ptr<vmime::net::session> session;
     vmime::shared_ptr<vmime::net::transport> transport;
     QElapsedTimer idle;
@@ -189,9 +208,16 @@ void SmtpSessionWorker::post(std::function<void()> job)
         std::lock_guard lock(m_mutex);
         if (m_closing)
             return;
-        m_jobs.push_back(std::move(job));
+        m_jobs.emplace_back(m_generation.load(), std::move(job));
     }
     m_wake.notify_one();
+}
+
+void SmtpSessionWorker::abortRunning()
+{
+    std::lock_guard lock(m_mutex);
+    ++m_generation;
+    m_jobs.clear();
 }
 
 void SmtpSessionWorker::close()
@@ -232,10 +258,12 @@ void SmtpSessionWorker::run()
             m_wake.wait(lock, [this]() { return m_closing || !m_jobs.empty(); });
             if (m_closing)
                 break;
-            job = std::move(m_jobs.front());
+            m_runningGeneration = m_jobs.front().first;
+            job = std::move(m_jobs.front().second);
             m_jobs.pop_front();
         }
-        job();
+        if (!isAborted())
+            job();
     }
     disconnect();
 }
@@ -266,7 +294,7 @@ SmtpResult SmtpSessionWorker::connectIfNeeded()
         return SmtpResult::failure(SmtpResult::Kind::Connection,
                                    QStringLiteral("The port %1 is not a valid port.").arg(m_account.port));
 
-    auto connection = std::make_unique<Connection>();
+    auto connection = std::make_unique<Connection>(m_account.timeoutMilliseconds);
     try {
         connection->session = vmime::net::session::create();
         const vmime::utility::url url("smtps", utf8(m_account.hostname.trimmed()), m_account.port);
@@ -281,16 +309,17 @@ SmtpResult SmtpSessionWorker::connectIfNeeded()
         const std::weak_ptr<SmtpSessionWorker> self = weak_from_this();
         transport.setSocketFactory(SmtpSocket::factory());
         transport.setTimeoutHandlerFactory(SmtpTimeoutHandler::factory(
-            m_account.timeoutMilliseconds,
             [self]() {
                 const auto worker = self.lock();
-                return !worker || worker->isClosing();
+                return !worker || worker->isAborted();
             },
             connection->verdict));
         transport.setTracerFactory(vmime::make_shared<FilteringTracerFactory>(self, connection->lastRefusal));
         transport.connect();
+        const auto smtp = vmime::dynamicCast<vmime::net::smtp::SMTPTransport>(connection->transport);
+        m_offersSmtpUtf8 = smtp && smtp->getConnection()->hasExtension("SMTPUTF8") ? 1 : 0;
     } catch (const vmime::exception &error) {
-        return resultOfException(error, connection->facts());
+        return resultOfException(error, connection->facts(isAborted()));
     } catch (const std::exception &error) {
         return SmtpResult::failure(SmtpResult::Kind::Connection, QString::fromStdString(error.what()));
     }
@@ -308,7 +337,7 @@ SmtpResult SmtpSessionWorker::checkAccount()
 }
 
 SmtpResult SmtpSessionWorker::sendMessage(const QString &envelopeSender, const QStringList &envelopeRecipients,
-                                          const QByteArray &message)
+                                          const QByteArray &message, bool smtpUtf8)
 {
     if (envelopeRecipients.isEmpty())
         return SmtpResult::failure(SmtpResult::Kind::Message, QStringLiteral("The message has no recipient."));
@@ -316,20 +345,109 @@ SmtpResult SmtpSessionWorker::sendMessage(const QString &envelopeSender, const Q
     if (!result.ok())
         return result;
     try {
-        vmime::mailboxList recipients;
-        for (const QString &recipient : envelopeRecipients)
-            recipients.appendMailbox(vmime::make_shared<vmime::mailbox>(vmime::emailAddress(utf8(recipient))));
-        vmime::utility::inputStreamByteBufferAdapter stream(
-            reinterpret_cast<const vmime::byte_t *>(message.constData()), size_t(message.size()));
-        m_connection->transport->send(vmime::mailbox(vmime::emailAddress(utf8(envelopeSender))), recipients,
-                                      stream, size_t(message.size()));
+        const auto smtp = vmime::dynamicCast<vmime::net::smtp::SMTPTransport>(m_connection->transport);
+        if (!smtp)
+            return SmtpResult::failure(SmtpResult::Kind::Connection, QStringLiteral("No SMTP connection."));
+        result = transfer(*smtp->getConnection(), envelopeSender, envelopeRecipients, message, smtpUtf8);
         m_connection->idle.restart();
     } catch (const vmime::exception &error) {
-        result = resultOfException(error, m_connection->facts());
+        result = resultOfException(error, m_connection->facts(isAborted()));
         disconnect();
     } catch (const std::exception &error) {
         result = SmtpResult::failure(SmtpResult::Kind::Connection, QString::fromStdString(error.what()));
         disconnect();
     }
     return result;
+}
+
+SmtpResult SmtpSessionWorker::transfer(vmime::net::smtp::SMTPConnection &connection, const QString &envelopeSender,
+                                       const QStringList &envelopeRecipients, const QByteArray &message, bool smtpUtf8)
+{
+    using Kind = SmtpResult::Kind;
+    if (smtpUtf8 && !connection.hasExtension("SMTPUTF8")) {
+        return SmtpResult::failure(Kind::Message, QStringLiteral("The server does not take addresses with letters beyond "
+                                                                 "ASCII (it offers no SMTPUTF8); nothing was sent."));
+    }
+    // The envelope goes command by command, so that a recipient the server
+    // refuses is that recipient's error and the others still get the
+    // message.
+    QString mail = QStringLiteral("MAIL FROM:<%1>").arg(envelopeSender);
+    if (smtpUtf8)
+        mail += QStringLiteral(" SMTPUTF8");
+    if (connection.hasExtension("SIZE"))
+        mail += QStringLiteral(" SIZE=%1").arg(message.size());
+    Reply reply = command(connection, mail);
+    if (reply.code / 100 != 2) {
+        command(connection, QStringLiteral("RSET"));
+        return SmtpResult::failure(Kind::Refused, QStringLiteral("MAIL FROM: %1").arg(reply.text), reply.code);
+    }
+    QList<SmtpResult::RecipientRefusal> refused;
+    for (const QString &recipient : envelopeRecipients) {
+        reply = command(connection, QStringLiteral("RCPT TO:<%1>").arg(recipient));
+        if (reply.code / 100 != 2)
+            refused.append({recipient, reply.code, reply.text});
+    }
+    if (refused.size() == envelopeRecipients.size()) {
+        command(connection, QStringLiteral("RSET"));
+        SmtpResult result = SmtpResult::failure(
+            Kind::Recipients, QStringLiteral("The server took none of the recipients: %1").arg(refused.first().text),
+            refused.first().replyCode);
+        result.refusedRecipients = refused;
+        return result;
+    }
+    reply = command(connection, QStringLiteral("DATA"));
+    if (reply.code != 354) {
+        command(connection, QStringLiteral("RSET"));
+        return SmtpResult::failure(Kind::Refused, QStringLiteral("DATA: %1").arg(reply.text), reply.code);
+    }
+    sendData(connection, message);
+    // The server may check the whole message before it answers.
+    m_connection->verdict->limitMilliseconds = m_account.dataTimeoutMilliseconds;
+    const vmime::shared_ptr<vmime::net::smtp::SMTPResponse> response = connection.readResponse();
+    m_connection->verdict->limitMilliseconds = m_account.timeoutMilliseconds;
+    reply = replyOf(*response);
+    if (reply.code / 100 != 2) {
+        SmtpResult result = SmtpResult::failure(Kind::Refused, reply.text, reply.code);
+        result.refusedRecipients = refused;
+        return result;
+    }
+    SmtpResult result = SmtpResult::success();
+    result.reply = reply.text;
+    result.refusedRecipients = refused;
+    return result;
+}
+
+SmtpSessionWorker::Reply SmtpSessionWorker::replyOf(const vmime::net::smtp::SMTPResponse &response)
+{
+    const int code = response.getCode();
+    QString text = QString::fromStdString(response.getText()).simplified();
+    if (!text.startsWith(QString::number(code)))
+        text = QStringLiteral("%1 %2").arg(code).arg(text);
+    return {code, text};
+}
+
+SmtpSessionWorker::Reply SmtpSessionWorker::command(vmime::net::smtp::SMTPConnection &connection, const QString &text)
+{
+    connection.sendRequest(vmime::net::smtp::SMTPCommand::createCommand(utf8(text)));
+    return replyOf(*connection.readResponse());
+}
+
+void SmtpSessionWorker::sendData(vmime::net::smtp::SMTPConnection &connection, const QByteArray &message)
+{
+    // Lines that begin with a dot get a second one (RFC 5321 section
+    // 4.5.2); the message ends with a line holding a dot alone.
+    QByteArray data;
+    data.reserve(message.size() + message.size() / 50 + 8);
+    bool lineStart = true;
+    for (const char c : message) {
+        if (lineStart && c == '.')
+            data.append('.');
+        data.append(c);
+        lineStart = c == '\n';
+    }
+    if (!data.endsWith("\r\n"))
+        data.append("\r\n");
+    data.append(".\r\n");
+    // Sent past the tracer: the session log never holds message data.
+    connection.getSocket()->sendRaw(reinterpret_cast<const vmime::byte_t *>(data.constData()), size_t(data.size()));
 }

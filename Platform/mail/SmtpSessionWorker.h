@@ -4,6 +4,7 @@
 #include "mail/SmtpResult.h"
 
 #include <QByteArray>
+#include <QtGlobal>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,11 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+
+namespace vmime::net::smtp {
+class SMTPConnection;
+class SMTPResponse;
+}
 
 // The thread of one SmtpSession and the connection it keeps. Jobs run in
 // the order posted. The thread holds the worker alive until it has ended, so
@@ -28,18 +34,36 @@ public:
     void post(std::function<void()> job);
     // Drops queued jobs, cuts a running one short and lets the thread end.
     void close();
+    // Drops queued jobs and cuts a running one short; later jobs run.
+    void abortRunning();
     void setLogger(Logger logger);
 
     // Run on the worker's thread by the jobs.
     SmtpResult checkAccount();
     SmtpResult sendMessage(const QString &envelopeSender, const QStringList &envelopeRecipients,
-                           const QByteArray &message);
+                           const QByteArray &message, bool smtpUtf8);
 
     bool isClosing() const { return m_closing.load(); }
+    // The running job is to end at once (cancelled or closing).
+    bool isAborted() const { return m_closing.load() || m_runningGeneration.load() != m_generation.load(); }
+    // Whether the server offered SMTPUTF8 at the last connection: 1 yes,
+    // 0 no, -1 not connected yet.
+    int offersSmtpUtf8() const { return m_offersSmtpUtf8.load(); }
     void log(const QString &line) const;
 
 private:
+    struct Reply
+    {
+        int code = 0;
+        QString text;
+    };
+
     explicit SmtpSessionWorker(const SmtpAccount &account);
+    SmtpResult transfer(vmime::net::smtp::SMTPConnection &connection, const QString &envelopeSender,
+                        const QStringList &envelopeRecipients, const QByteArray &message, bool smtpUtf8);
+    static Reply replyOf(const vmime::net::smtp::SMTPResponse &response);
+    static Reply command(vmime::net::smtp::SMTPConnection &connection, const QString &text);
+    static void sendData(vmime::net::smtp::SMTPConnection &connection, const QByteArray &message);
     void run();
     SmtpResult connectIfNeeded();
     void disconnect();
@@ -48,9 +72,13 @@ private:
 
     SmtpAccount m_account;
     std::atomic<bool> m_closing{false};
+    // Raised by abortRunning(); a job runs under the value it was posted at.
+    std::atomic<quint64> m_generation{0};
+    std::atomic<quint64> m_runningGeneration{0};
+    std::atomic<int> m_offersSmtpUtf8{-1};
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::deque<std::function<void()>> m_jobs;
+    std::deque<std::pair<quint64, std::function<void()>>> m_jobs;
     Logger m_logger;
     // Used on the worker's thread only.
     std::unique_ptr<Connection> m_connection;

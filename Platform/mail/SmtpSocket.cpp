@@ -63,6 +63,7 @@ void SmtpSocket::checkTimeout()
 void SmtpSocket::connect(const vmime::string &address, const vmime::port_t port)
 {
     disconnect();
+    m_receivedAny = false;
     m_peerName = address;
     addrinfo hints = {};
     hints.ai_family = AF_UNSPEC;
@@ -179,6 +180,8 @@ size_t SmtpSocket::receiveRaw(vmime::byte_t *buffer, const size_t count)
         throw vmime::exceptions::socket_exception("The connection is closed.");
     const ssize_t received = ::recv(m_descriptor, buffer, count, 0);
     if (received > 0) {
+        if (!m_receivedAny)
+            noteFirstBytes(buffer, size_t(received));
         if (m_timeoutHandler)
             m_timeoutHandler->resetTimeOut();
         return size_t(received);
@@ -193,6 +196,21 @@ size_t SmtpSocket::receiveRaw(vmime::byte_t *buffer, const size_t count)
         return 0;
     }
     throw vmime::exceptions::socket_exception(errorText(errno));
+}
+
+void SmtpSocket::noteFirstBytes(const vmime::byte_t *buffer, size_t count)
+{
+    m_receivedAny = true;
+    // A TLS server begins with a record (a byte below 0x20); a plain SMTP
+    // server with its greeting, a reply code such as "220". The TLS library
+    // only reports a broken record, which tells the user nothing.
+    const size_t digits = std::min<size_t>(count, 3);
+    for (size_t i = 0; i < digits; ++i) {
+        if (buffer[i] < '0' || buffer[i] > '9')
+            return;
+    }
+    if (auto handler = std::dynamic_pointer_cast<SmtpTimeoutHandler>(m_timeoutHandler))
+        handler->notePlainText();
 }
 
 void SmtpSocket::send(const vmime::string &buffer)

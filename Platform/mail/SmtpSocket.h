@@ -12,6 +12,7 @@
 // the server's TLS goodbye the library only sees "no data yet" and would
 // wait out the whole timeout before it reports anything; this socket lets
 // the timeout handler look at the connection and report the close at once.
+// It also notices a server that answers in plain text on a TLS port.
 class SmtpSocket : public vmime::net::socket, public std::enable_shared_from_this<SmtpSocket>
 {
 public:
@@ -47,11 +48,13 @@ public:
 private:
     bool waitFor(short events, int msecs) const;
     void checkTimeout();
+    void noteFirstBytes(const vmime::byte_t *buffer, size_t count);
 
     vmime::shared_ptr<vmime::net::timeoutHandler> m_timeoutHandler;
     vmime::shared_ptr<vmime::net::tracer> m_tracer;
     std::atomic<int> m_descriptor{-1};
     unsigned int m_status = 0;
+    bool m_receivedAny = false;
     vmime::string m_peerName;
     vmime::string m_peerAddress;
 };

@@ -7,39 +7,34 @@ namespace {
 class Factory : public vmime::net::timeoutHandlerFactory
 {
 public:
-    Factory(int milliseconds, std::function<bool()> isClosing, std::shared_ptr<SmtpTimeoutHandler::Verdict> verdict)
-        : m_milliseconds(milliseconds)
-        , m_isClosing(std::move(isClosing))
+    Factory(std::function<bool()> isClosing, std::shared_ptr<SmtpTimeoutHandler::Verdict> verdict)
+        : m_isClosing(std::move(isClosing))
         , m_verdict(std::move(verdict))
     {
     }
     vmime::shared_ptr<vmime::net::timeoutHandler> create() override
     {
-        return vmime::make_shared<SmtpTimeoutHandler>(m_milliseconds, m_isClosing, m_verdict);
+        return vmime::make_shared<SmtpTimeoutHandler>(m_isClosing, m_verdict);
     }
 
 private:
-    int m_milliseconds;
     std::function<bool()> m_isClosing;
     std::shared_ptr<SmtpTimeoutHandler::Verdict> m_verdict;
 };
 
 } // namespace
 
-SmtpTimeoutHandler::SmtpTimeoutHandler(int milliseconds, std::function<bool()> isClosing,
-                                       std::shared_ptr<SmtpTimeoutHandler::Verdict> verdict)
-    : m_milliseconds(milliseconds)
-    , m_isClosing(std::move(isClosing))
+SmtpTimeoutHandler::SmtpTimeoutHandler(std::function<bool()> isClosing, std::shared_ptr<SmtpTimeoutHandler::Verdict> verdict)
+    : m_isClosing(std::move(isClosing))
     , m_verdict(std::move(verdict))
 {
     m_timer.start();
 }
 
 vmime::shared_ptr<vmime::net::timeoutHandlerFactory>
-SmtpTimeoutHandler::factory(int milliseconds, std::function<bool()> isClosing,
-                            std::shared_ptr<SmtpTimeoutHandler::Verdict> verdict)
+SmtpTimeoutHandler::factory(std::function<bool()> isClosing, std::shared_ptr<SmtpTimeoutHandler::Verdict> verdict)
 {
-    return vmime::make_shared<Factory>(milliseconds, std::move(isClosing), std::move(verdict));
+    return vmime::make_shared<Factory>(std::move(isClosing), std::move(verdict));
 }
 
 bool SmtpTimeoutHandler::isTimeOut()
@@ -47,14 +42,12 @@ bool SmtpTimeoutHandler::isTimeOut()
     if (m_isClosing && m_isClosing())
         return true;
     if (const auto socket = m_socket.lock(); socket && socket->peerHasClosed()) {
-        if (m_verdict)
-            m_verdict->peerClosed = true;
+        m_verdict->peerClosed = true;
         return true;
     }
-    if (m_timer.elapsed() <= m_milliseconds)
+    if (m_timer.elapsed() <= m_verdict->limitMilliseconds)
         return false;
-    if (m_verdict)
-        m_verdict->timedOut = true;
+    m_verdict->timedOut = true;
     return true;
 }
 

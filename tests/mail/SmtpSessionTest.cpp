@@ -50,13 +50,21 @@ SmtpResult checkAccount(const SmtpAccount &account)
     return outcome.result.value_or(SmtpResult::failure(SmtpResult::Kind::Cancelled, QStringLiteral("none")));
 }
 
+QStringList rcptOf(const QJsonObject &message)
+{
+    QStringList out;
+    for (const QJsonValue &value : message.value(QStringLiteral("rcpt_tos")).toArray())
+        out << value.toString();
+    return out;
+}
+
 SmtpResult send(SmtpSession &session, const MailMessage &message)
 {
     const BuiltMessage built = MessageBuilder::build(message);
     EXPECT_TRUE(built.ok()) << built.error.toStdString();
     QObject receiver;
     Outcome outcome;
-    session.sendMessage(built.envelopeSender, built.envelopeRecipients, built.data, &receiver, outcome.completion());
+    session.sendMessage(built, &receiver, outcome.completion());
     EXPECT_TRUE(outcome.arrived());
     return outcome.result.value_or(SmtpResult::failure(SmtpResult::Kind::Cancelled, QStringLiteral("none")));
 }
@@ -154,14 +162,146 @@ TEST_F(SmtpSessionTest, UntrustedOrWrongHostCertificatesAreRefused)
     EXPECT_TRUE(checkAccount(accountFor(server)).ok());
 }
 
-TEST_F(SmtpSessionTest, WrongPasswordFailsWithTheServersText)
+TEST_F(SmtpSessionTest, WrongPasswordFailsWithTheServersTextWithoutWaitingForATimeout)
 {
     SmtpTestServer server;
     SmtpAccount account = accountFor(server);
     account.password = QStringLiteral("wrong");
+    // Longer than the test's wait: a session that waited for a timeout
+    // instead of taking the server's answer would not report in time.
+    account.timeoutMilliseconds = 120000;
     const SmtpResult result = checkAccount(account);
     EXPECT_EQ(result.kind, SmtpResult::Kind::Login);
     EXPECT_TRUE(result.errorText.contains(QStringLiteral("535"))) << result.errorText.toStdString();
+}
+
+TEST_F(SmtpSessionTest, APortWithoutTlsIsNamedAsSuchAndGetsNothing)
+{
+    for (const char *mode : {"plain", "starttls"}) {
+        SmtpTestServer::Options options;
+        options.mode = QString::fromLatin1(mode);
+        SmtpTestServer server(options);
+        ASSERT_TRUE(server.isRunning()) << mode;
+        SmtpAccount account = accountFor(server);
+        account.timeoutMilliseconds = 120000;
+        const SmtpResult checked = checkAccount(account);
+        EXPECT_EQ(checked.kind, SmtpResult::Kind::Connection) << mode;
+        EXPECT_TRUE(checked.errorText.contains(QStringLiteral("did not start TLS on this port")))
+            << mode << ": " << checked.errorText.toStdString();
+        EXPECT_TRUE(checked.errorText.contains(QStringLiteral("465"))) << checked.errorText.toStdString();
+        SmtpSession session(account);
+        EXPECT_EQ(send(session, messageTo(QStringLiteral("a@example.org"))).kind, SmtpResult::Kind::Connection);
+        EXPECT_TRUE(server.messages().isEmpty()) << mode;
+    }
+}
+
+TEST_F(SmtpSessionTest, ARefusedRecipientIsReportedAndTheOthersGetTheMessage)
+{
+    SmtpTestServer::Options options;
+    options.refusedRecipients = {QStringLiteral("busy@example.org=450 4.2.1 Mailbox busy, try later"),
+                                 QStringLiteral("gone@example.org=550 5.1.1 No such user")};
+    SmtpTestServer server(options);
+    SmtpSession session(accountFor(server));
+    MailMessage message = messageTo(QStringLiteral("a@example.org"));
+    message.cc = {{QString(), QStringLiteral("busy@example.org")}, {QString(), QStringLiteral("c@example.org")}};
+    message.bcc = {{QString(), QStringLiteral("gone@example.org")}};
+    const SmtpResult result = send(session, message);
+    ASSERT_TRUE(result.ok()) << result.errorText.toStdString();
+    ASSERT_EQ(result.refusedRecipients.size(), 2);
+    EXPECT_EQ(result.refusedRecipients.at(0).address, QStringLiteral("busy@example.org"));
+    EXPECT_EQ(result.refusedRecipients.at(0).replyCode, 450);
+    EXPECT_TRUE(result.refusedRecipients.at(0).isTemporary());
+    EXPECT_TRUE(result.refusedRecipients.at(0).text.contains(QStringLiteral("Mailbox busy")));
+    EXPECT_EQ(result.refusedRecipients.at(1).replyCode, 550);
+    EXPECT_TRUE(result.reply.startsWith(QStringLiteral("250"))) << result.reply.toStdString();
+    ASSERT_EQ(server.messages().size(), 1);
+    EXPECT_EQ(rcptOf(server.messages().first()),
+              QStringList({QStringLiteral("a@example.org"), QStringLiteral("c@example.org")}));
+
+    // Nobody taken: nothing is sent, and the session goes on.
+    const SmtpResult none = send(session, messageTo(QStringLiteral("gone@example.org")));
+    EXPECT_EQ(none.kind, SmtpResult::Kind::Recipients) << none.errorText.toStdString();
+    ASSERT_EQ(none.refusedRecipients.size(), 1);
+    EXPECT_TRUE(send(session, messageTo(QStringLiteral("b@example.org"))).ok());
+    EXPECT_EQ(server.messages().size(), 2);
+}
+
+TEST_F(SmtpSessionTest, ASlowAnswerToTheMessageIsWaitedForAndCancelEndsTheWaitAtOnce)
+{
+    SmtpTestServer::Options options;
+    options.slowReplies = {QStringLiteral("1:5000"), QStringLiteral("2:5000"), QStringLiteral("3:600000")};
+    SmtpTestServer server(options);
+    SmtpAccount account = accountFor(server);
+    // Every other reply comes at once; only the end of a message may take
+    // its time (scaled down from 5 and 10 minutes).
+    account.timeoutMilliseconds = 2000;
+    account.dataTimeoutMilliseconds = 20000;
+    {
+        SmtpSession session(account);
+        const SmtpResult slow = send(session, messageTo(QStringLiteral("a@example.org")));
+        EXPECT_TRUE(slow.ok()) << slow.errorText.toStdString();
+    }
+    {
+        SmtpAccount impatient = account;
+        impatient.dataTimeoutMilliseconds = 2000;
+        SmtpSession session(impatient);
+        const SmtpResult late = send(session, messageTo(QStringLiteral("b@example.org")));
+        EXPECT_EQ(late.kind, SmtpResult::Kind::Timeout) << late.errorText.toStdString();
+    }
+
+    SmtpSession session(account);
+    QMutex mutex;
+    bool dataSent = false;
+    session.setLogger([&](const QString &line) {
+        QMutexLocker lock(&mutex);
+        dataSent = dataSent || line.startsWith(QStringLiteral("354"));
+    });
+    const BuiltMessage built = MessageBuilder::build(messageTo(QStringLiteral("c@example.org")));
+    QObject receiver;
+    Outcome outcome;
+    session.sendMessage(built, &receiver, outcome.completion());
+    ASSERT_TRUE(waitFor([&] {
+        QMutexLocker lock(&mutex);
+        return dataSent;
+    }));
+    session.cancelRunning();
+    ASSERT_TRUE(outcome.arrived());
+    EXPECT_EQ(outcome.result->kind, SmtpResult::Kind::Cancelled) << outcome.result->errorText.toStdString();
+    // The session serves the next message on a new connection.
+    EXPECT_TRUE(send(session, messageTo(QStringLiteral("d@example.org"))).ok());
+}
+
+TEST_F(SmtpSessionTest, AddressesBeyondAsciiTravelWithSmtpUtf8Only)
+{
+    MailMessage message = messageTo(QStringLiteral("jörg@example.org"));
+    message.utf8Addresses = true;
+    const BuiltMessage built = MessageBuilder::build(message);
+    ASSERT_TRUE(built.ok()) << built.error.toStdString();
+    for (const bool offered : {true, false}) {
+        SmtpTestServer::Options options;
+        options.smtpUtf8 = offered;
+        SmtpTestServer server(options);
+        SmtpSession session(accountFor(server));
+        EXPECT_FALSE(session.offersSmtpUtf8().has_value());
+        QObject receiver;
+        Outcome checked;
+        session.checkAccount(&receiver, checked.completion());
+        ASSERT_TRUE(checked.arrived());
+        EXPECT_EQ(session.offersSmtpUtf8(), std::optional<bool>(offered));
+        Outcome sent;
+        session.sendMessage(built, &receiver, sent.completion());
+        ASSERT_TRUE(sent.arrived());
+        if (offered) {
+            EXPECT_TRUE(sent.result->ok()) << sent.result->errorText.toStdString();
+            ASSERT_EQ(server.messages().size(), 1);
+            EXPECT_EQ(rcptOf(server.messages().first()), QStringList({QStringLiteral("jörg@example.org")}));
+            EXPECT_TRUE(server.messages().first().value("to").toString().contains(QStringLiteral("jörg@example.org")));
+        } else {
+            EXPECT_EQ(sent.result->kind, SmtpResult::Kind::Message);
+            EXPECT_TRUE(sent.result->errorText.contains(QStringLiteral("SMTPUTF8")));
+            EXPECT_TRUE(server.messages().isEmpty());
+        }
+    }
 }
 
 TEST_F(SmtpSessionTest, SilentServerTimesOut)
@@ -176,6 +316,7 @@ TEST_F(SmtpSessionTest, SilentServerTimesOut)
     account.username = QStringLiteral("user");
     account.password = QStringLiteral("pass");
     account.timeoutMilliseconds = 800;
+    account.dataTimeoutMilliseconds = 800;
     const SmtpResult result = checkAccount(account);
     EXPECT_EQ(result.kind, SmtpResult::Kind::Timeout) << result.errorText.toStdString();
 }

@@ -27,6 +27,13 @@ SmtpTestServer::SmtpTestServer(const Options &options)
         arguments << QStringLiteral("--fail") << failure;
     if (options.dropAt > 0)
         arguments << QStringLiteral("--drop") << QString::number(options.dropAt);
+    for (const QString &refusal : options.refusedRecipients)
+        arguments << QStringLiteral("--refuse") << refusal;
+    for (const QString &slow : options.slowReplies)
+        arguments << QStringLiteral("--slow") << slow;
+    if (!options.smtpUtf8)
+        arguments << QStringLiteral("--no-smtputf8");
+    arguments << QStringLiteral("--mode") << options.mode;
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process->start(QStringLiteral("/usr/bin/python3"), arguments);
     if (!m_process->waitForStarted(10000))
@@ -69,6 +76,21 @@ QList<QJsonObject> SmtpTestServer::messages() const
         out.append(QJsonDocument::fromJson(file.readAll()).object());
     }
     return out;
+}
+
+QJsonObject SmtpTestServer::decoded(const QByteArray &message)
+{
+    QProcess python;
+    python.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral(VD_MAIL_TEST_DIR) + QStringLiteral("/smtp_test_server.py"), QStringLiteral("--decode")});
+    if (!python.waitForStarted(10000))
+        return {};
+    python.write(message);
+    python.closeWriteChannel();
+    if (!python.waitForFinished(30000))
+        return {};
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
 }
 
 QString SmtpTestServer::caFile()

@@ -11,7 +11,7 @@
 
 // The test SMTP server (smtp_test_server.py, aiosmtpd) in a process of its
 // own: implicit TLS with a certificate of the test CA, one login, SMTPUTF8
-// offered. Received messages come back as what the server decoded of them.
+// offered, and the faults of Options. Received messages come back as what the server decoded of them.
 class SmtpTestServer
 {
 public:
@@ -25,6 +25,14 @@ public:
         QStringList failures;
         // Message n drops the connection (0: none).
         int dropAt = 0;
+        // "address=reply" items: RCPT TO of the address gets the reply.
+        QStringList refusedRecipients;
+        // "n:milliseconds" items: the reply to message n comes that late.
+        QStringList slowReplies;
+        bool smtpUtf8 = true;
+        // "implicit" (TLS from the first byte), "plain" or "starttls"
+        // (plain SMTP on the port, with or without STARTTLS offered).
+        QString mode = QStringLiteral("implicit");
     };
 
     SmtpTestServer();
@@ -37,6 +45,10 @@ public:
 
     // Messages accepted so far, in arrival order.
     QList<QJsonObject> messages() const;
+
+    // What Python's mail library makes of message bytes: the fields of a
+    // received message without the envelope.
+    static QJsonObject decoded(const QByteArray &message);
 
     // The CA file that tests name in SSL_CERT_FILE.
     static QString caFile();

@@ -1,7 +1,9 @@
 """An SMTP server for the mail tests: implicit TLS, AUTH PLAIN/LOGIN with one
 user, SMTPUTF8 offered. Every accepted message is written to the output
 folder as message-<n>.json (envelope and the raw bytes in Base64). Scripted
-faults: a reply code for message n, or a dropped connection at message n.
+faults: a reply code for message n, a dropped connection at message n, a
+refusal of one recipient, a late reply to message n, no SMTPUTF8, or a port
+that speaks plain SMTP (optionally offering STARTTLS) instead of TLS.
 
 Prints "PORT <number>" once it listens, then serves until stdin closes."""
 
@@ -12,12 +14,26 @@ import email
 import email.policy
 import json
 import os
+import re
 import socket
 import ssl
 import sys
 
 from aiosmtpd.controller import Controller
 from aiosmtpd.smtp import AuthResult
+
+
+def strict_phrase(head):
+    """The display name of the raw From field, decoded as an unstructured
+    text: blanks between two encoded words are dropped (RFC 2047 6.2)."""
+    match = re.search(rb"^From:(.*?)\r\n(?![ \t])", head + b"\r\n", re.S | re.M | re.I)
+    if not match:
+        return ""
+    value = re.sub(rb"\r\n(?=[ \t])", b"", match.group(1)).decode("utf-8")
+    if "<" not in value:
+        return ""
+    phrase = value.rsplit("<", 1)[0].strip()
+    return str(email.policy.default.header_factory("subject", phrase))
 
 
 def decoded(data):
@@ -31,6 +47,9 @@ def decoded(data):
         "to": str(message.get("To", "")),
         "cc": str(message.get("Cc", "")),
         "has_bcc": "Bcc" in message,
+        # The display name of From read as RFC 2047 says (blanks between
+        # encoded words dropped), as strict readers show it.
+        "from_name_strict": strict_phrase(head),
         "attachments": [],
     }
     for part in message.walk():
@@ -50,15 +69,27 @@ def decoded(data):
 
 
 class Recorder:
-    def __init__(self, folder, faults, drop_at):
+    def __init__(self, folder, faults, drop_at, refused, slow):
         self.folder = folder
         self.faults = faults
         self.drop_at = drop_at
+        self.refused = refused
+        self.slow = slow
         self.count = 0
+
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if address in self.refused:
+            return self.refused[address]
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
         self.count += 1
         number = self.count
+        if number in self.slow:
+            # The server takes its time over the message, as a busy one
+            # checking for viruses does.
+            await asyncio.sleep(self.slow[number] / 1000.0)
         if number == self.drop_at:
             # Gone without a word, as when the server or the network fails.
             server.transport.abort()
@@ -85,6 +116,10 @@ def free_port():
 
 
 def main():
+    if sys.argv[1:] == ["--decode"]:
+        # What a receiving program makes of the message on stdin.
+        print(json.dumps(decoded(sys.stdin.buffer.read())))
+        return
     parser = argparse.ArgumentParser()
     parser.add_argument("--cert", required=True)
     parser.add_argument("--out", required=True)
@@ -93,12 +128,20 @@ def main():
     parser.add_argument("--fail", action="append", default=[],
                         help="n:reply, e.g. 2:550 5.7.1 Rejected")
     parser.add_argument("--drop", type=int, default=0)
+    parser.add_argument("--refuse", action="append", default=[],
+                        help="address=reply, e.g. b@example.org=450 4.2.1 Busy")
+    parser.add_argument("--slow", action="append", default=[],
+                        help="n:milliseconds before the reply to message n")
+    parser.add_argument("--no-smtputf8", action="store_true")
+    parser.add_argument("--mode", choices=["implicit", "plain", "starttls"], default="implicit")
     args = parser.parse_args()
 
     faults = {}
     for item in args.fail:
         number, reply = item.split(":", 1)
         faults[int(number)] = reply
+    refused = dict(item.split("=", 1) for item in args.refuse)
+    slow = {int(n): int(ms) for n, ms in (item.split(":", 1) for item in args.slow)}
 
     def authenticator(server, session, envelope, mechanism, auth_data):
         ok = (auth_data.login.decode() == args.user
@@ -110,10 +153,13 @@ def main():
     context.load_cert_chain(args.cert)
     # The whole connection is TLS from the first byte; aiosmtpd only counts
     # STARTTLS as TLS, so auth_require_tls must be off to offer AUTH.
-    controller = Controller(Recorder(args.out, faults, args.drop), hostname="127.0.0.1", port=free_port(),
-                            ssl_context=context, authenticator=authenticator,
-                            auth_require_tls=False, enable_SMTPUTF8=True,
-                            server_hostname="localhost")
+    tls = {"implicit": {"ssl_context": context},
+           "plain": {},
+           "starttls": {"tls_context": context, "require_starttls": False}}[args.mode]
+    controller = Controller(Recorder(args.out, faults, args.drop, refused, slow), hostname="127.0.0.1",
+                            port=free_port(), authenticator=authenticator,
+                            auth_require_tls=False, enable_SMTPUTF8=not args.no_smtputf8,
+                            server_hostname="localhost", **tls)
     controller.start()
     print("PORT %d" % controller.port, flush=True)
     sys.stdin.read()
