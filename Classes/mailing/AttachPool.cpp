@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
@@ -42,14 +43,29 @@ QStringList AttachPool::info(qint64 number)
 
 QString AttachPool::copyPath(qint64 number)
 {
-    return copyPathForName(fileName(number));
+    const QString name = fileName(number);
+    const QString numbered = copyPathFor(number, name);
+    if (name.isEmpty() || QFileInfo::exists(numbered))
+        return numbered;
+    // A copy of the earlier layout, named after the file itself.
+    const QString legacy = FileUtils::dataFilePath(folder + QLatin1Char('/') + name);
+    return QFileInfo(legacy).isFile() ? legacy : numbered;
 }
 
-QString AttachPool::copyPathForName(const QString &fileName)
+QString AttachPool::copyPathFor(qint64 number, const QString &fileName)
 {
-    if (fileName.isEmpty())
+    if (number <= 0)
         return QString();
-    return FileUtils::dataFilePath(folder + QLatin1Char('/') + fileName);
+    // Only letters and digits of the extension: it names a file of ours.
+    QString extension;
+    for (const QChar c : QFileInfo(fileName).suffix().toLower()) {
+        if (c.unicode() < 0x80 && c.isLetterOrNumber())
+            extension.append(c);
+    }
+    QString name = QStringLiteral("file%1").arg(number);
+    if (!extension.isEmpty())
+        name += QLatin1Char('.') + extension.left(16);
+    return FileUtils::dataFilePath(folder + QLatin1Char('/') + name);
 }
 
 qint64 AttachPool::nextNumber()

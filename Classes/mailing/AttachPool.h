@@ -20,10 +20,13 @@ public:
     // Size in bytes, size text, date (stored format) and date (shown); empty
     // when the entry has no description of four fields.
     static QStringList info(qint64 number);
-    // The copy of an entry in the data folder (its name reduced to a safe
-    // one); the dispatch sends this file.
+    // The copy of an entry in the data folder, named by the entry's number
+    // and the extension of its file name ("attach/file7.pdf"), so that files
+    // of the same name in different mailings never share a copy; the
+    // dispatch sends this file. Entries made when copies were named after
+    // their files keep that copy until they are imported again.
     static QString copyPath(qint64 number);
-    static QString copyPathForName(const QString &fileName);
+    static QString copyPathFor(qint64 number, const QString &fileName);
 
     // The next pool number (numbers are never used twice). Makes sure the
     // folder of the copies exists.

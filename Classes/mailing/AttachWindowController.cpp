@@ -47,7 +47,7 @@ struct AttachWindowController::ImportRun : PoolWindowController::Import
             QString copy;
             runOnMainAndWait([&] {
                 number = AttachPool::nextNumber();
-                copy = AttachPool::copyPathForName(name);
+                copy = AttachPool::copyPathFor(number, name);
             });
             const std::optional<QString> failure =
                 copy.isEmpty() ? std::optional<QString>(QStringLiteral("no file name")) : AttachPool::copyFile(path, copy);
@@ -66,23 +66,14 @@ struct AttachWindowController::ImportRun : PoolWindowController::Import
             failures.append(QStringLiteral("%1: %2").arg(name.isEmpty() ? path : name, *failure));
             return;
         }
-        // A file of an entry's name replaces that entry's copy: chosen
-        // entries are looked at first.
-        std::optional<qint64> existing;
-        for (const QList<qint64> *list : {&choice.selected(), &choice.notSelected()}) {
-            for (qint64 n : *list) {
-                if (!existing && AttachPool::fileName(n) == name)
-                    existing = n;
-            }
-        }
-        const qint64 number = existing.value_or(counter);
-        if (!existing)
-            AttachPool::addEntry(number, name);
-        choice.choose(number);
-        AttachPool::setInfo(number, FileTypes::infoForFile(path));
+        // Every import is an entry of its own, also for a name the pool
+        // knows: another mailing may send the earlier file of that name.
+        AttachPool::addEntry(counter, name);
+        choice.choose(counter);
+        AttachPool::setInfo(counter, FileTypes::infoForFile(path));
         Defaults::synchronize();
         if (window)
-            attachWindow()->processAttachment(number, !existing);
+            attachWindow()->processAttachment(counter, true);
     }
 };
 

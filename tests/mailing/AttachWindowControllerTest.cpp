@@ -9,6 +9,7 @@
 #include "mailing/AttachPool.h"
 #include "mailing/AttachViewController.h"
 #include "mailing/AttachWindowController.h"
+#include "mailing/DispatchFiles.h"
 #include "mailing/PoolChoice.h"
 #include "mailing/TableMailingObj.h"
 #include "ui/AlertSheet.h"
@@ -116,7 +117,7 @@ TEST_F(AttachWindowTest, ImportsCopyFilesIntoThePoolAndChooseThem)
     EXPECT_EQ(Defaults::integer(QStringLiteral("countImportAttach")), 2);
     EXPECT_EQ(AttachPool::numbers(), QList<qint64>({1, 2}));
     EXPECT_EQ(AttachPool::fileName(2), QStringLiteral("b\u00e4r's notes.txt"));
-    QFile copy(FileUtils::dataFilePath(QStringLiteral("attach/report.pdf")));
+    QFile copy(FileUtils::dataFilePath(QStringLiteral("attach/file1.pdf")));
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), binary);
     EXPECT_EQ(storedAttach(), QStringLiteral(">1</>2<"));
@@ -126,20 +127,33 @@ TEST_F(AttachWindowTest, ImportsCopyFilesIntoThePoolAndChooseThem)
     EXPECT_TRUE(window->row(1)->parmEditable());
     EXPECT_TRUE(window->row(1)->labelFileInfo()->text().contains(QLatin1String("KB")));
 
-    // The same name again replaces the copy, keeps the entry and still uses
-    // up a number; an entry not chosen becomes chosen, at the end.
+    // The same name again is an entry of its own: the earlier copy, which
+    // another mailing may send, stays as it was.
     window->selectionChangedForAttach(window->row(1));
     EXPECT_EQ(storedAttach(), QStringLiteral(">2<"));
     makeFile(QStringLiteral("report.pdf"), "new");
     import({first});
     EXPECT_EQ(Defaults::integer(QStringLiteral("countImportAttach")), 3);
-    EXPECT_EQ(AttachPool::numbers(), QList<qint64>({1, 2}));
-    EXPECT_EQ(window->rows().size(), 2);
-    EXPECT_EQ(storedAttach(), QStringLiteral(">2</>1<"));
-    ASSERT_TRUE(copy.seek(0));
+    EXPECT_EQ(AttachPool::numbers(), QList<qint64>({1, 2, 3}));
+    EXPECT_EQ(window->rows().size(), 3);
+    EXPECT_EQ(storedAttach(), QStringLiteral(">2</>3<"));
     copy.close();
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-    EXPECT_EQ(copy.readAll(), QByteArray("new"));
+    EXPECT_EQ(copy.readAll(), binary);
+    QFile second(AttachPool::copyPath(3));
+    ASSERT_TRUE(second.open(QIODevice::ReadOnly));
+    EXPECT_EQ(second.readAll(), QByteArray("new"));
+    EXPECT_EQ(AttachPool::copyPath(3), FileUtils::dataFilePath(QStringLiteral("attach/file3.pdf")));
+    // A mailing that chose the first file sends it, one that chose the
+    // second sends that, both under the name the user knows.
+    for (const auto &[list, bytes] : {std::pair{QStringLiteral(">1<"), binary}, std::pair{QStringLiteral(">3<"), QByteArray("new")}}) {
+        const DispatchFiles files = DispatchFiles::collect(list, QString());
+        ASSERT_EQ(files.attachments.size(), 1) << list.toStdString();
+        EXPECT_EQ(files.attachments.first().fileName, QStringLiteral("report.pdf"));
+        QFile sent(files.attachments.first().path);
+        ASSERT_TRUE(sent.open(QIODevice::ReadOnly));
+        EXPECT_EQ(sent.readAll(), bytes) << list.toStdString();
+    }
 }
 
 TEST_F(AttachWindowTest, ASecondImportIsRefusedAndUnreadableFilesAreReported)
