@@ -170,17 +170,31 @@ bool MailingStore::renameMailing(qint64 runNr, const QString &name)
 
 bool MailingStore::deleteMailing(qint64 runNr)
 {
+    // Both tables or neither: recipients left behind would belong to the
+    // next mailing that gets this run number.
     sqlite3 *db = m_toolBox.database();
-    SqlStatement mailing(db, QStringLiteral("delete from tableMailing where nrrun=?"));
-    mailing.bind(1, runNr);
-    if (!runDone(mailing)) {
+    if (sqlite3_exec(db, "SAVEPOINT deleteMailing", nullptr, nullptr, nullptr) != SQLITE_OK) {
         Database::reportFailure(QStringLiteral("delete table mailing failed: %s"), db);
         return false;
     }
-    SqlStatement details(db, QStringLiteral("delete from tableMailDet where nrrun=?"));
-    details.bind(1, runNr);
-    if (!runDone(details)) {
-        Database::reportFailure(QStringLiteral("delete table mailDet failed: %s"), db);
+    const auto undo = [db]() {
+        sqlite3_exec(db, "ROLLBACK TO deleteMailing", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "RELEASE deleteMailing", nullptr, nullptr, nullptr);
+    };
+    for (const auto &[statementText, failure] :
+         {std::pair{"delete from tableMailDet where nrrun=?", "delete table mailDet failed: %s"},
+          std::pair{"delete from tableMailing where nrrun=?", "delete table mailing failed: %s"}}) {
+        SqlStatement statement(db, QString::fromLatin1(statementText));
+        statement.bind(1, runNr);
+        if (!runDone(statement)) {
+            Database::reportFailure(QString::fromLatin1(failure), db);
+            undo();
+            return false;
+        }
+    }
+    if (sqlite3_exec(db, "RELEASE deleteMailing", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Database::reportFailure(QStringLiteral("delete table mailing failed: %s"), db);
+        undo();
         return false;
     }
     return true;

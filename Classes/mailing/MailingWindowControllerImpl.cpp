@@ -598,11 +598,16 @@ void MailingWindowControllerImpl::fillTextViewGroups()
         const MailingChoices::GroupsText text = MailingChoices::groupsText(
             m_mailing.groups(), m_toolBox->contactServices().containers().arrayContainersAndGroups(),
             [&](const QString &groupId) -> std::optional<QString> {
-                for (const ContainerObj &container :
-                     m_toolBox->contactServices().containers().arrayContainersAndGroups()) {
-                    if (const GroupObj *group = container.groupWithId(groupId))
-                        return group->groupName();
-                }
+                // Whether a group still exists is the store's to say: the
+                // model may be empty or being rebuilt, and a group dropped
+                // here is gone from the mailing for good.
+                StoreError error;
+                const QList<StoreGroup> found = store->groupsMatchingPredicate(
+                    ContactStore::predicateForGroupsWithIdentifiers({groupId}), &error);
+                if (error.isError())
+                    return QString();
+                if (!found.isEmpty())
+                    return found.first().name();
                 bool failed = false;
                 const std::optional<QString> own = m_store->ownGroupName(groupId, &failed);
                 if (failed)

@@ -84,6 +84,19 @@ bool refusesEveryWrite(sqlite3 *db)
     }
 }
 
+// A recipient the review moved onto a contact that already has a row in
+// the mailing: the key (run, contact) allows one row, so the two merge
+// into the stored one.
+bool movesOntoStoredRow(sqlite3 *db, qint64 runNr, const MailingObj &recipient)
+{
+    if (!recipient.oldPersonId() || *recipient.oldPersonId() == recipient.personId())
+        return false;
+    SqlStatement statement(db, QStringLiteral("select 1 from tableMailDet where nrrun=? and uidPerson=?"));
+    statement.bind(1, runNr);
+    statement.bind(2, recipient.personId());
+    return statement.step() == SQLITE_ROW;
+}
+
 bool deleteRecipient(sqlite3 *db, qint64 runNr, const MailingObj &recipient)
 {
     SqlStatement statement(db, QStringLiteral("delete from tableMailDet where nrrun=? and uidPerson=?"));
@@ -168,6 +181,7 @@ bool RecipientStore::writeDetails(qint64 runNr, Recipients &recipients, const QS
         return false;
     }
     QList<std::shared_ptr<MailingObj>> written;
+    QList<std::shared_ptr<MailingObj>> merged;
     bool all = true;
     for (const std::shared_ptr<MailingObj> &recipient : recipients) {
         bool ok = true;
@@ -178,7 +192,13 @@ bool RecipientStore::writeDetails(qint64 runNr, Recipients &recipients, const QS
             ok = insertRecipient(db, runNr, timestamp, *recipient);
             break;
         case MailingObj::Update:
-            ok = updateRecipient(db, runNr, timestamp, *recipient);
+            if (movesOntoStoredRow(db, runNr, *recipient)) {
+                ok = deleteRecipient(db, runNr, *recipient);
+                if (ok)
+                    merged.append(recipient);
+            } else {
+                ok = updateRecipient(db, runNr, timestamp, *recipient);
+            }
             break;
         case MailingObj::Delete:
             ok = deleteRecipient(db, runNr, *recipient);
@@ -202,7 +222,7 @@ bool RecipientStore::writeDetails(qint64 runNr, Recipients &recipients, const QS
         return false;
     }
     for (const std::shared_ptr<MailingObj> &recipient : written) {
-        if (recipient->modi() == MailingObj::Delete) {
+        if (recipient->modi() == MailingObj::Delete || merged.contains(recipient)) {
             recipients.removeOne(recipient);
         } else {
             recipient->setOldPersonId(std::nullopt);

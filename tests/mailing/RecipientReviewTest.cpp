@@ -1,6 +1,12 @@
 #include "ReviewFixture.h"
 
+#include "contacts/ContactServices.h"
+#include "contacts/ContainersAndGroups.h"
 #include "mailing/MailingFormats.h"
+#include "mailing/MailingWindowControllerImpl.h"
+
+#include <QPointer>
+#include <QTextEdit>
 
 class RecipientReviewTest : public ReviewFixture
 {
@@ -70,4 +76,19 @@ TEST_F(RecipientReviewTest, SwitchingAndDeletingKeepTheCountersAndTheTableInStep
     PersonObj *bert = host.personWithId(QStringLiteral("bert-2"));
     ASSERT_TRUE(review.assignMailingList(*bert, false));
     EXPECT_EQ(bert->mailing()->determPerson(), 0);
+}
+
+TEST_F(RecipientReviewTest, TheGroupsTabAsksTheStoreWhetherAGroupIsGone)
+{
+    // The contact list's model of groups is still empty, as while it is
+    // being built: the store's group stays, a group the store and the own
+    // groups do not know goes.
+    exec(QStringLiteral("update tableMailing set txgroup='club-group£§:1£§-no-such-group£§:2' where nrrun=5"));
+    ASSERT_TRUE(box->contactServices().containers().arrayContainersAndGroups().isEmpty());
+    QPointer<MailingWindowControllerImpl> window = MailingWindowControllerImpl::openWithTab(box.get(), 2);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(rows(QStringLiteral("select txgroup from tableMailing where nrrun=5")),
+              QStringList({QStringLiteral("club-group£§:1")}));
+    EXPECT_EQ(window->textViewGroups()->toPlainText(), QStringLiteral("Club"));
+    delete window.data();
 }

@@ -2,6 +2,7 @@
 
 #include "mailing/MailingBox.h"
 #include "mailing/MailingObj.h"
+#include "mailing/MailingStore.h"
 #include "mailing/RecipientStore.h"
 
 namespace {
@@ -92,6 +93,33 @@ TEST_F(RecipientStoreTest, AFailedWriteKeepsEveryMarkAndNothingIsLost)
     EXPECT_EQ(recipients.size(), 2);
     EXPECT_EQ(rows(QStringLiteral("select uidPerson from tableMailDet order by uidPerson")),
               QStringList({QStringLiteral("late"), QStringLiteral("stays")}));
+}
+
+TEST_F(RecipientStoreTest, ARecipientMovedOntoAStoredOneIsMergedAndAMailingGoesWithAllItsRowsOrNone)
+{
+    RecipientStore store(*box);
+    RecipientStore::Recipients recipients = {recipient(QStringLiteral("kept"), MailingObj::Insert),
+                                             recipient(QStringLiteral("old"), MailingObj::Insert)};
+    ASSERT_TRUE(store.updateMailingDetails(4, recipients));
+    // The review found that "old" is the contact "kept" already stands for.
+    recipients.at(1)->setOldPersonId(QStringLiteral("old"));
+    recipients.at(1)->setPersonId(QStringLiteral("kept"));
+    recipients.at(1)->markChanged();
+    EXPECT_TRUE(store.updateMailingDetails(4, recipients));
+    EXPECT_EQ(recipients.size(), 1);
+    EXPECT_EQ(recipients.first()->modi(), MailingObj::Stored);
+    EXPECT_EQ(rows(QStringLiteral("select uidPerson from tableMailDet where nrrun=4")), QStringList({QStringLiteral("kept")}));
+    EXPECT_TRUE(store.updateMailingDetails(4, recipients)) << "nothing left to fail on the next store";
+
+    MailingStore mailings(*box);
+    exec(QStringLiteral("create trigger refuse before delete on tableMailing begin select raise(abort, 'refused'); end"));
+    EXPECT_FALSE(mailings.deleteMailing(4));
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from tableMailDet where nrrun=4")), QStringList({QStringLiteral("1")}))
+        << "the recipients stay with the mailing that stays";
+    exec(QStringLiteral("drop trigger refuse"));
+    EXPECT_TRUE(mailings.deleteMailing(4));
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from tableMailDet")), QStringList({QStringLiteral("0")}));
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from tableMailing")), QStringList({QStringLiteral("0")}));
 }
 
 TEST_F(RecipientStoreTest, CountersFollowEveryChangeOfARecipient)
