@@ -13,6 +13,7 @@
 #include "ui/AlertSheet.h"
 
 #include <QDir>
+#include <QProgressBar>
 #include <QPushButton>
 
 namespace {
@@ -51,6 +52,7 @@ void DispatchController::continue5(const TableMailingObj &mailing, const Recipie
     if (isSending() || m_checking || refusedWhileImporting())
         return;
     m_setup = DispatchRun::Setup();
+    m_tab = &tab;
     m_setup.path = mailing.accountType() == 1 ? DispatchRun::Path::Smtp : DispatchRun::Path::MailProgram;
     m_setup.mailingName = mailing.name();
     m_setup.subject = mailing.subject();
@@ -75,6 +77,7 @@ void DispatchController::continue5(const TableMailingObj &mailing, const Recipie
     m_setup.sender = MailAddress{account->fullname(), account->senderMailbox()};
     m_setup.accountDescription = account->description();
     m_checking = true;
+    showProgress(0, 0);
     if (sendingChanged)
         sendingChanged(true);
     // The password comes from the desktop's secret store, which answers
@@ -100,7 +103,10 @@ void DispatchController::login(const SmtpAccount &smtp, const QString &descripti
 {
     m_session = std::make_shared<SmtpSession>(smtp);
     m_session->checkAccount(this, [this, description](const SmtpResult &result) {
+        if (!m_checking)
+            return;
         m_checking = false;
+        hideProgress();
         if (sendingChanged)
             sendingChanged(false);
         if (!result.ok()) {
@@ -119,9 +125,8 @@ void DispatchController::confirm()
     content.style = AlertSheet::Style::Warning;
     content.messageText = localized(smtp ? (n == 1 ? "mailing-send-email" : "mailing-send-emails")
                                          : (n == 1 ? "mailing-prepare-email" : "mailing-prepare-emails"));
+    // The compose windows get To, Cc and Bcc: there is no loss to warn of.
     QString text = QStringLiteral("%1 %2").arg(n).arg(DispatchRun::textEmail(n));
-    if (!smtp && (!m_setup.lists.cc.isEmpty() || !m_setup.lists.bcc.isEmpty()))
-        text += QStringLiteral("\n\n%1:\n%2").arg(localized("mailing-mail-app"), localized("help-z-mailing6").arg(localized("compose-copy")));
     if (n > 1)
         text += QStringLiteral("\n\n(%1 = 1 %2)").arg(localized("compose-test"), DispatchRun::textEmail(1));
     content.informativeText = text;
@@ -199,8 +204,11 @@ void DispatchController::launch(bool test)
     run->setSession(m_session);
     m_run = run;
     connect(run, &DispatchRun::progress, this, [this, run] {
-        if (m_sendLog && m_run == run)
+        if (m_run != run)
+            return;
+        if (m_sendLog)
             m_sendLog->setText(run->progressText());
+        showProgress(run->numberOfSent(), run->toSendEmails());
     });
     connect(run, &DispatchRun::pauseRequested, this, &DispatchController::showPause);
     connect(run, &DispatchRun::finished, this, &DispatchController::runFinished);
@@ -210,6 +218,7 @@ void DispatchController::launch(bool test)
         m_sendLog->setStyleSheet(QString());
         m_sendLog->setText(run->progressText());
     }
+    showProgress(0, run->toSendEmails());
     if (sendingChanged)
         sendingChanged(true);
     run->start();
@@ -247,11 +256,29 @@ void DispatchController::showPause(qint64 first, qint64 last)
     });
 }
 
+void DispatchController::showProgress(qint64 done, qint64 total)
+{
+    QProgressBar *bar = m_tab ? m_tab->sendProgress() : nullptr;
+    if (!bar)
+        return;
+    // No total yet (the login check): a busy bar.
+    bar->setRange(0, int(std::min<qint64>(total, 1 << 30)));
+    bar->setValue(int(std::min(done, total)));
+    bar->show();
+}
+
+void DispatchController::hideProgress()
+{
+    if (QProgressBar *bar = m_tab ? m_tab->sendProgress() : nullptr)
+        bar->hide();
+}
+
 void DispatchController::runFinished()
 {
     auto *run = qobject_cast<DispatchRun *>(sender());
     if (!run)
         return;
+    hideProgress();
     if (m_sendLog) {
         m_sendLog->setText(run->statusText().isEmpty() ? localized("mailing-log") : run->statusText());
         m_sendLog->setStyleSheet(run->hasError() ? QStringLiteral("color: #d0021b") : QString());
@@ -261,10 +288,30 @@ void DispatchController::runFinished()
     }
     if (sendingChanged)
         sendingChanged(false);
+    if (run->resumeFrom() > 0 && m_tab) {
+        // Sending the same range again would reach the accepted e-mails'
+        // recipients twice: the range moves on to the first one that did
+        // not go out.
+        m_tab->setSendRange(run->resumeFrom(), run->lastEmail());
+        alert(run->statusText(), GlobalLoc::localized(QStringLiteral("mailing-continue-from"))
+                                     .arg(run->numberOfSent())
+                                     .arg(run->toSendEmails())
+                                     .arg(DispatchRun::textEmail(run->toSendEmails()))
+                                     .arg(run->resumeFrom()));
+    }
 }
 
 void DispatchController::cancelSending()
 {
+    if (m_checking && m_session) {
+        // The login check may wait minutes for a silent server.
+        m_checking = false;
+        m_session->cancelRunning();
+        hideProgress();
+        if (sendingChanged)
+            sendingChanged(false);
+        return;
+    }
     if (m_run)
         m_run->cancel();
 }

@@ -49,6 +49,9 @@ private:
     void launch(bool test);
     void showPause(qint64 first, qint64 last);
     void runFinished();
+    // The message tab's bar: done of total e-mails, or busy with no total.
+    void showProgress(qint64 done, qint64 total);
+    void hideProgress();
     void alert(const QString &title, const QString &message);
     // Attachments or photos being imported: the user is told, nothing runs.
     bool refusedWhileImporting();
@@ -58,6 +61,8 @@ private:
     std::shared_ptr<SendLog> m_log;
     std::shared_ptr<SmtpSession> m_session;
     QPointer<DispatchRun> m_run;
+    // The tab whose send range a run that stopped early moves on.
+    QPointer<MessageTab> m_tab;
     // What continue5 was given, for the confirmation and the run.
     DispatchRun::Setup m_setup;
     qint64 m_numberOfEmails = 0;

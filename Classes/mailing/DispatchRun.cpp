@@ -1,7 +1,9 @@
 #include "mailing/DispatchRun.h"
 
 #include "core/GlobalLoc.h"
+#include "mail/HeaderWriter.h"
 #include "mail/MailProgram.h"
+#include "mail/MailboxCheck.h"
 #include "mail/MessageBuilder.h"
 #include "mail/SmtpSession.h"
 #include "mailing/SendLog.h"
@@ -19,6 +21,23 @@ MailAddressList mailboxes(const QStringList &addresses)
     for (const QString &address : addresses)
         out.append(MailAddress{QString(), address});
     return out;
+}
+
+QString recipientCounts(const MailingSplit::Email &email)
+{
+    QStringList parts;
+    if (!email.to.isEmpty())
+        parts << QStringLiteral("%1: %2").arg(localized("person-to")).arg(email.to.size());
+    if (!email.cc.isEmpty())
+        parts << QStringLiteral("%1: %2").arg(localized("person-cc")).arg(email.cc.size());
+    if (!email.bcc.isEmpty())
+        parts << QStringLiteral("%1: %2").arg(localized("person-bcc")).arg(email.bcc.size());
+    return parts.join(QStringLiteral(", "));
+}
+
+QString errorLine(qint64 k, const QString &error)
+{
+    return QStringLiteral("%1 %2 %3: %4").arg(localized("Error"), localized("Email")).arg(k).arg(error);
 }
 
 } // namespace
@@ -151,21 +170,57 @@ void DispatchRun::next()
         openInMailProgram(k);
 }
 
+void DispatchRun::logNow(const QString &text)
+{
+    m_log->addToLog(text);
+    // Written at once: after a crash the log still says what went out.
+    m_log->writeLog();
+}
+
+QStringList DispatchRun::usableAddresses(const QStringList &addresses, bool forLink, QStringList &refusals) const
+{
+    const bool smtpUtf8 = !forLink && m_session && m_session->offersSmtpUtf8().value_or(false);
+    QStringList usable;
+    for (const QString &raw : addresses) {
+        const QString address = raw.trimmed();
+        QString why = forLink ? MailboxCheck::problemForLink(address) : MailboxCheck::problem(address);
+        if (why.isEmpty() && !forLink && !smtpUtf8 && HeaderWriter::needsSmtpUtf8(address))
+            why = MessageBuilder::utf8AddressRefusal(address);
+        if (why.isEmpty())
+            usable.append(address);
+        else
+            refusals.append(why);
+    }
+    return usable;
+}
+
+void DispatchRun::logEmailStart(qint64 k, const QString &recipients, const QStringList &refusals)
+{
+    m_log->addToLog(QStringLiteral("#%1 %2# %3").arg(localized("Email")).arg(k).arg(recipients));
+    // Each address that cannot be used is an error of its recipient only.
+    for (const QString &why : refusals)
+        m_log->addToLog(errorLine(k, why));
+    m_refusedRecipients += refusals.size();
+}
+
 void DispatchRun::sendSmtp(qint64 k)
 {
-    const MailingSplit::Email email = emailAt(k);
-    QStringList parts;
-    if (!email.to.isEmpty())
-        parts << QStringLiteral("%1: %2").arg(localized("person-to")).arg(email.to.size());
-    if (!email.cc.isEmpty())
-        parts << QStringLiteral("%1: %2").arg(localized("person-cc")).arg(email.cc.size());
-    if (!email.bcc.isEmpty())
-        parts << QStringLiteral("%1: %2").arg(localized("person-bcc")).arg(email.bcc.size());
-    m_log->addToLog(QStringLiteral("#%1 %2# %3").arg(localized("Email")).arg(k).arg(parts.join(QStringLiteral(", "))));
-
+    MailingSplit::Email email = emailAt(k);
     if (!m_session || m_setup.sender.address.isEmpty()) {
+        m_log->addToLog(QStringLiteral("#%1 %2# %3").arg(localized("Email")).arg(k).arg(recipientCounts(email)));
         // Without an account no e-mail can go; the run says so.
         fail(k, localized("mailing-no-account"));
+        return;
+    }
+    QStringList refusals;
+    email.to = usableAddresses(email.to, false, refusals);
+    email.cc = usableAddresses(email.cc, false, refusals);
+    email.bcc = usableAddresses(email.bcc, false, refusals);
+    logEmailStart(k, recipientCounts(email), refusals);
+    if (email.to.isEmpty() && email.cc.isEmpty() && email.bcc.isEmpty()) {
+        // Nobody of this e-mail can get it; the others still do.
+        logNow(errorLine(k, localized("mailing-no-usable-recipient")));
+        emailDone(k, QString(), false);
         return;
     }
     MailMessage message;
@@ -174,6 +229,7 @@ void DispatchRun::sendSmtp(qint64 k)
     message.cc = mailboxes(email.cc);
     message.bcc = mailboxes(email.bcc);
     message.subject = m_setup.subject;
+    message.utf8Addresses = m_session->offersSmtpUtf8().value_or(false);
     if (!m_setup.message.isEmpty()) {
         message.body = m_setup.message;
         message.bodyIsHtml = m_setup.isHtml;
@@ -184,25 +240,56 @@ void DispatchRun::sendSmtp(qint64 k)
         fail(k, built.error);
         return;
     }
+    m_log->writeLog();
     m_inFlight = true;
+    Q_EMIT progress();
     QPointer<DispatchRun> self(this);
-    m_session->sendMessage(built.envelopeSender, built.envelopeRecipients, built.data, this,
-                           [self, k](const SmtpResult &result) {
-                               if (self)
-                                   self->emailDone(k, result.ok() ? QString() : result.errorText);
-                           });
+    std::shared_ptr<SendLog> log = m_log;
+    // The outcome is logged even when it arrives after the run ended (a
+    // cancel does not wait for the server), so the log stays true.
+    m_session->sendMessage(built, nullptr, [self, log, k](const SmtpResult &result) {
+        for (const SmtpResult::RecipientRefusal &refusal : result.refusedRecipients)
+            log->addToLog(errorLine(k, QStringLiteral("%1: %2").arg(refusal.address, refusal.text)));
+        if (result.ok()) {
+            log->addToLog(QStringLiteral("%1 %2: %3")
+                              .arg(localized("Email"))
+                              .arg(k)
+                              .arg(GlobalLoc::localized(QStringLiteral("mailing-email-accepted")).arg(result.reply)));
+        }
+        // A server that took none of the recipients refused them, not the
+        // e-mail: the run goes on.
+        const bool recipientsOnly = result.kind == SmtpResult::Kind::Recipients;
+        if (self && self->m_inFlight && self->m_currentMail == k) {
+            self->m_refusedRecipients += result.refusedRecipients.size();
+            self->emailDone(k, result.ok() || recipientsOnly ? QString() : result.errorText, result.ok());
+        } else if (!result.ok() && !recipientsOnly) {
+            log->addToLog(errorLine(k, result.errorText));
+        }
+        log->writeLog();
+    });
 }
 
 void DispatchRun::openInMailProgram(qint64 k)
 {
-    const MailingSplit::Email email = emailAt(k);
-    // The compose window gets the To addresses only (the confirmation said
-    // so); with every recipient as Bcc it opens without recipients.
-    m_log->addToLog(QStringLiteral("#%1 %2# %3 %4").arg(localized("Email")).arg(k).arg(email.to.size()).arg(localized("compose-recipients")));
+    MailingSplit::Email email = emailAt(k);
+    QStringList refusals;
+    email.to = usableAddresses(email.to, true, refusals);
+    email.cc = usableAddresses(email.cc, true, refusals);
+    email.bcc = usableAddresses(email.bcc, true, refusals);
+    const qint64 recipients = email.to.size() + email.cc.size() + email.bcc.size();
+    logEmailStart(k, QStringLiteral("%1 %2").arg(recipients).arg(localized("compose-recipients")), refusals);
+    if (recipients == 0) {
+        // A compose window without a recipient is never opened.
+        logNow(errorLine(k, localized("mailing-no-usable-recipient")));
+        emailDone(k, QString(), false);
+        return;
+    }
     if (!m_program)
         m_program = new MailProgram(this);
     MailProgram::Compose compose;
     compose.to = email.to;
+    compose.cc = email.cc;
+    compose.bcc = email.bcc;
     compose.subject = m_setup.subject;
     MailMessage text;
     text.body = m_setup.message;
@@ -211,30 +298,32 @@ void DispatchRun::openInMailProgram(qint64 k)
     for (const MailMessage::Attachment &file : m_setup.files)
         compose.attachments.append(file.path);
     m_inFlight = true;
-    m_program->compose(compose, this, [this, k](const QString &error) { emailDone(k, error); });
+    m_program->compose(compose, this, [this, k](const QString &error) { emailDone(k, error, error.isEmpty()); });
 }
 
-void DispatchRun::emailDone(qint64 k, const QString &error)
+void DispatchRun::emailDone(qint64 k, const QString &error, bool handedOver)
 {
     m_inFlight = false;
     if (!error.isEmpty()) {
         fail(k, error);
         return;
     }
-    ++m_numberOfSent;
+    if (handedOver)
+        ++m_numberOfSent;
+    m_log->writeLog();
     Q_EMIT progress();
-    if (m_setup.path == Path::Smtp) {
-        m_log->writeLog();
+    if (m_setup.path == Path::Smtp)
         m_pause.start(m_toSend < 100 ? 100 : (m_toSend < 250 ? 50 : 0));
-    } else {
+    else
         m_pause.start(m_setup.mailStep < 50 ? 400 : 200);
-    }
 }
 
 void DispatchRun::fail(qint64 k, const QString &error)
 {
-    m_log->addToLog(QStringLiteral("%1 %2 %3: %4").arg(localized("Error"), localized("Email")).arg(k).arg(error));
+    logNow(errorLine(k, error));
     m_hasError = true;
+    if (m_resumeFrom == 0)
+        m_resumeFrom = k;
     next();
 }
 
@@ -265,7 +354,16 @@ void DispatchRun::cancel()
     m_canceled = true;
     m_waiting = false;
     m_pause.stop();
-    // An e-mail under way still reports; the run ends with it.
+    if (m_resumeFrom == 0)
+        m_resumeFrom = m_inFlight ? m_currentMail : m_currentMail + 1;
+    if (m_inFlight && m_setup.path == Path::Smtp && m_session) {
+        // The server may take minutes to answer: the run ends now, and the
+        // e-mail under way logs its outcome when the session reports it.
+        m_inFlight = false;
+        m_session->cancelRunning();
+    }
+    // The mail program's window under way reports at once; the run ends
+    // with it.
     if (!m_inFlight)
         finishRun();
 }
@@ -275,7 +373,7 @@ QString DispatchRun::composeStatus() const
     QString status;
     if (m_numberOfSent > 0) {
         if (m_setup.test)
-            status = m_hasError ? localized("compose-test") : QStringLiteral("✔︎ %1").arg(localized("compose-test"));
+            status = hasError() ? localized("compose-test") : QStringLiteral("✔︎ %1").arg(localized("compose-test"));
         else if (m_setup.path == Path::MailProgram)
             status = GlobalLoc::localized(QStringLiteral("mailing-handed-over"))
                          .arg(m_numberOfSent)
@@ -293,7 +391,7 @@ QString DispatchRun::composeStatus() const
     };
     if (m_canceled)
         append(QStringLiteral(", %1").arg(localized("cancelled")), localized("cancelled"));
-    if (m_hasError)
+    if (hasError())
         append(QStringLiteral(", %1!").arg(localized("Error")), QStringLiteral("%1!").arg(localized("Error")));
     return status;
 }
@@ -302,6 +400,10 @@ void DispatchRun::finishRun()
 {
     if (!m_running)
         return;
+    // Only the server's acceptance says what went out; the mail program's
+    // windows may still be sent or not.
+    if (m_resumeFrom > lastEmail() || m_setup.test || m_setup.path != Path::Smtp)
+        m_resumeFrom = 0;
     m_running = false;
     m_waiting = false;
     m_pause.stop();

@@ -22,12 +22,19 @@ class SmtpSession;
 // user releases. Each e-mail's recipients come from MailingSplit, so what
 // the recipients tab shows is what is sent.
 //
-// The run waits for each e-mail's completion before the next one starts:
-// a failure stops it at once, the sent count is what the server accepted,
-// and the run ends after its last completion. Everything happens on the
-// main thread without blocking it; the network work is the session's.
-// A run keeps its session and log alive, so it outlives the window that
-// started it; closing the window cancels it.
+// The run waits for each e-mail's completion before the next one starts.
+// Every address is checked first (MailboxCheck): one that is not a single
+// mailbox, or that the server cannot take, is an error of that recipient
+// and is left out, like a recipient the server refuses; the e-mail goes to
+// the others and the run goes on. A failure of the e-mail itself (refused
+// message, lost connection, no answer in time) stops the run; the sent
+// count is what the server accepted. The send log gets a line per e-mail
+// before it goes and one with its outcome as it happens, each written to
+// disk at once, so even after a crash the log tells who got the mailing.
+// A run that stopped early says from which e-mail to continue.
+// Everything happens on the main thread without blocking it; the network
+// work is the session's. A run keeps its session and log alive, so it
+// outlives the window that started it; closing the window cancels it.
 class DispatchRun : public QObject
 {
     Q_OBJECT
@@ -81,7 +88,13 @@ public:
 
     bool isRunning() const { return m_running; }
     bool isCanceled() const { return m_canceled; }
-    bool hasError() const { return m_hasError; }
+    // An e-mail failed, or a recipient was refused.
+    bool hasError() const { return m_hasError || m_refusedRecipients > 0; }
+    qint64 refusedRecipients() const { return m_refusedRecipients; }
+    // After an SMTP run that stopped early: the first e-mail the server
+    // did not accept, else 0.
+    qint64 resumeFrom() const { return m_resumeFrom; }
+    qint64 lastEmail() const;
     bool isWaiting() const { return m_waiting; }
     qint64 numberOfSent() const { return m_numberOfSent; }
     qint64 toSendEmails() const { return m_toSend; }
@@ -112,12 +125,19 @@ private:
     void next();
     void sendSmtp(qint64 k);
     void openInMailProgram(qint64 k);
-    void emailDone(qint64 k, const QString &error);
+    // handedOver: the server accepted it, or the mail program opened it.
+    void emailDone(qint64 k, const QString &error, bool handedOver);
     void fail(qint64 k, const QString &error);
+    // The addresses that can be used; why each other one cannot goes to
+    // refusals.
+    QStringList usableAddresses(const QStringList &addresses, bool forLink, QStringList &refusals) const;
+    // The e-mail's line in the log, then the errors of its refused
+    // recipients.
+    void logEmailStart(qint64 k, const QString &recipients, const QStringList &refusals);
+    void logNow(const QString &text);
     void pauseAfter();
     void finishRun();
     QString composeStatus() const;
-    qint64 lastEmail() const;
 
     Setup m_setup;
     std::shared_ptr<SendLog> m_log;
@@ -130,6 +150,8 @@ private:
     qint64 m_currentMail = 0;
     qint64 m_mailTill = 0;
     qint64 m_numberOfSent = 0;
+    qint64 m_refusedRecipients = 0;
+    qint64 m_resumeFrom = 0;
     bool m_running = false;
     bool m_inFlight = false;
     bool m_waiting = false;

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -140,7 +141,13 @@ void MessageTab::build(QWidget *page)
 
     m_sendLog = new QPushButton(localized("mailing-log"), page);
     m_sendLog->setObjectName(QStringLiteral("buttonSendLog"));
-    grid->addWidget(m_sendLog, row++, 1, 1, 1, Qt::AlignLeft);
+    grid->addWidget(m_sendLog, row, 1, 1, 1, Qt::AlignLeft);
+    // Shown while a run logs in and sends: how far it has come.
+    m_sendProgress = new QProgressBar(page);
+    m_sendProgress->setObjectName(QStringLiteral("sendProgress"));
+    m_sendProgress->setTextVisible(false);
+    m_sendProgress->hide();
+    grid->addWidget(m_sendProgress, row++, 2, 1, 2);
     grid->setRowStretch(row, 1);
     grid->setColumnStretch(2, 1);
 
@@ -457,6 +464,18 @@ void MessageTab::rangeFieldEdited(bool from)
     }
     field->setText(QString::number(value));
     (from ? m_rangeFrom : m_rangeTo) = value;
+    if (stateChanged)
+        stateChanged();
+}
+
+void MessageTab::setSendRange(qint64 from, qint64 to)
+{
+    m_rangeTo = std::clamp<qint64>(to, 1, m_numberOfEmails);
+    m_rangeFrom = std::clamp<qint64>(from, 1, m_rangeTo);
+    m_from->setText(QString::number(m_rangeFrom));
+    m_to->setText(QString::number(m_rangeTo));
+    m_rangeActive = true;
+    m_range->setChecked(true);
     if (stateChanged)
         stateChanged();
 }

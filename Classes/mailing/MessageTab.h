@@ -16,6 +16,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QWidget;
@@ -49,6 +50,8 @@ public:
     qint64 rangeTo() const { return m_rangeTo; }
     // E-mails the next run sends: the range's size when one is active.
     qint64 toSendEmails() const;
+    // Chooses the range from..to (kept within the e-mails there are).
+    void setSendRange(qint64 from, qint64 to);
 
     // The Edit buttons: each closes the composer, attachment and photo
     // windows and opens its own on the mailing. A window lives until it
@@ -92,6 +95,7 @@ public:
     QPushButton *attachEditButton() const { return m_attachEdit; }
     QPushButton *photoEditButton() const { return m_photoEdit; }
     QPushButton *sendLogButton() const { return m_sendLog; }
+    QProgressBar *sendProgress() const { return m_sendProgress; }
 
     void updateSubject();
     void switchIsHtmlChanged(bool on);
@@ -145,6 +149,7 @@ private:
     QLineEdit *m_from = nullptr;
     QLineEdit *m_to = nullptr;
     QPushButton *m_sendLog = nullptr;
+    QProgressBar *m_sendProgress = nullptr;
     QPushButton *m_messageEdit = nullptr;
     QPushButton *m_attachEdit = nullptr;
     QPushButton *m_photoEdit = nullptr;

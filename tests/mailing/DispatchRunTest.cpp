@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -157,10 +158,12 @@ TEST_F(DispatchRunTest, SmtpRunSendsEachEmailOfTheSplitWithBodyAndFiles)
     EXPECT_FALSE(run.hasError());
     EXPECT_EQ(run.statusText(), QStringLiteral("✔︎ 3/3 e-mails"));
 
-    // Newest first: the block ends (at its bottom) with the separator.
+    // Newest first: the block ends (at its bottom) with the separator; each
+    // e-mail has its line before it goes and the server's answer after.
     const QStringList lines = logText().split(QLatin1Char('\n'));
     ASSERT_GE(lines.size(), 8);
-    EXPECT_TRUE(lines.first().contains(QStringLiteral("| #Email 3# Cc: 3, "))) << lines.first().toStdString();
+    EXPECT_TRUE(lines.first().contains(QStringLiteral("| Email 3: accepted by the server (250 "))) << lines.first().toStdString();
+    EXPECT_TRUE(lines.at(1).contains(QStringLiteral("| #Email 3# Cc: 3, "))) << lines.at(1).toStdString();
     EXPECT_TRUE(lines.last().endsWith(QStringLiteral("| ") + QString(55, QLatin1Char('*'))));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d \\| ")).match(lines.first()).hasMatch());
 
@@ -177,9 +180,9 @@ TEST_F(DispatchRunTest, SmtpRunSendsEachEmailOfTheSplitWithBodyAndFiles)
     EXPECT_EQ(sorted(rcptOf(server.messages().at(3))), sorted(two.to + two.cc + two.bcc));
     EXPECT_EQ(second.statusText(), QStringLiteral("✔︎ 1/1 e-mail"));
     const QStringList both = logText().split(QLatin1Char('\n'));
-    EXPECT_TRUE(both.first().contains(QStringLiteral("#Email 2#")));
-    EXPECT_EQ(both.size(), lines.size() + 7);
-    EXPECT_EQ(both.mid(7), lines);
+    EXPECT_TRUE(both.at(1).contains(QStringLiteral("#Email 2#")));
+    EXPECT_EQ(both.size(), lines.size() + 8);
+    EXPECT_EQ(both.mid(8), lines);
 }
 
 TEST_F(DispatchRunTest, SmtpFailureOnTheSecondEmailStopsTheRun)
@@ -227,7 +230,10 @@ TEST_F(DispatchRunTest, CancelStopsBeforeTheNextEmailAndNoAccountIsAnError)
     ASSERT_TRUE(server.isRunning());
     DispatchRun run(smtpSetup(), log);
     run.setSession(sessionFor(server));
-    QObject::connect(&run, &DispatchRun::progress, &run, [&run] { run.cancel(); });
+    QObject::connect(&run, &DispatchRun::progress, &run, [&run] {
+        if (run.numberOfSent() == 1)
+            run.cancel();
+    });
     run.start();
     ASSERT_TRUE(ended(run));
     EXPECT_EQ(server.messages().size(), 1);
@@ -243,6 +249,186 @@ TEST_F(DispatchRunTest, CancelStopsBeforeTheNextEmailAndNoAccountIsAnError)
     EXPECT_TRUE(none.hasError());
     EXPECT_EQ(none.statusText(), QStringLiteral("Error!"));
     EXPECT_EQ(server.messages().size(), 1);
+}
+
+TEST_F(DispatchRunTest, EveryRecipientGetsTheMailingOnceAlsoInBccOnlyEmails)
+{
+    SmtpTestServer::TrustTestCa trust;
+    for (const bool allAsBcc : {false, true}) {
+        SCOPED_TRACE(allAsBcc ? "all as Bcc" : "To, Cc and Bcc");
+        SmtpTestServer server;
+        ASSERT_TRUE(server.isRunning());
+        DispatchRun::Setup setup = smtpSetup();
+        setup.files.clear();
+        setup.lists.to = addresses("to", 30);
+        setup.lists.cc = addresses("cc", 18);
+        setup.lists.bcc = addresses("bcc", 15);
+        setup.lists.all = setup.lists.to + setup.lists.cc + setup.lists.bcc;
+        setup.split.allAsBcc = allAsBcc;
+        DispatchRun run(setup, log);
+        run.setSession(sessionFor(server));
+        run.start();
+        ASSERT_TRUE(ended(run));
+        EXPECT_FALSE(run.hasError()) << logText().toStdString();
+        EXPECT_EQ(run.statusText(), QStringLiteral("✔︎ 7/7 e-mails"));
+
+        const QList<QJsonObject> messages = server.messages();
+        ASSERT_EQ(messages.size(), 7);
+        QStringList everyone;
+        int bccOnly = 0;
+        for (const QJsonObject &message : messages) {
+            everyone += rcptOf(message);
+            EXPECT_LE(rcptOf(message).size(), 10);
+            EXPECT_FALSE(message.value(QStringLiteral("has_bcc")).toBool());
+            const QString raw = QString::fromLatin1(QByteArray::fromBase64(message.value("data").toString().toLatin1()));
+            EXPECT_FALSE(raw.contains(QStringLiteral("bcc0"))) << "a Bcc address in the message";
+            if (message.value(QStringLiteral("to")).toString() == QStringLiteral("undisclosed-recipients:;"))
+                ++bccOnly;
+        }
+        EXPECT_EQ(sorted(everyone), sorted(setup.lists.all));
+        EXPECT_EQ(bccOnly, allAsBcc ? 7 : 2);
+    }
+}
+
+TEST_F(DispatchRunTest, AnUnusableOrRefusedRecipientIsAnErrorOfItsOwnAndTheOthersAreServed)
+{
+    SmtpTestServer::TrustTestCa trust;
+    SmtpTestServer::Options options;
+    options.refusedRecipients = {QStringLiteral("to03@example.org=450 4.2.1 Mailbox busy")};
+    options.smtpUtf8 = false;
+    SmtpTestServer server(options);
+    ASSERT_TRUE(server.isRunning());
+    DispatchRun::Setup setup = smtpSetup();
+    setup.files.clear();
+    const QStringList unusable = {QStringLiteral("conrad@example.org,bcc-injected@evil.example"),
+                                  QStringLiteral("mailto:x@example.org?bcc=spy@evil.example"),
+                                  QStringLiteral("\"evil,x@evil.example\"@example.org")};
+    setup.lists.to = addresses("to", 6) + unusable;
+    setup.lists.cc = {QStringLiteral("jörg@example.org"), QStringLiteral("cc@example.org")};
+    setup.lists.bcc = {};
+    setup.lists.all = setup.lists.to + setup.lists.cc;
+    setup.split.maxNumber = 6;
+    const std::shared_ptr<SmtpSession> session = sessionFor(server);
+    // The login check before a run tells what the server takes.
+    QObject receiver;
+    bool checked = false;
+    session->checkAccount(&receiver, [&](const SmtpResult &) { checked = true; });
+    ASSERT_TRUE(waitFor([&] { return checked; }));
+
+    DispatchRun run(setup, log);
+    run.setSession(session);
+    run.start();
+    ASSERT_TRUE(ended(run));
+    // Both e-mails went out, to everyone who could get them.
+    ASSERT_EQ(server.messages().size(), 2);
+    EXPECT_EQ(run.numberOfSent(), 2);
+    EXPECT_EQ(run.refusedRecipients(), 5);
+    EXPECT_TRUE(run.hasError());
+    EXPECT_EQ(run.resumeFrom(), 0);
+    QStringList received;
+    for (const QJsonObject &message : server.messages()) {
+        received += rcptOf(message);
+        EXPECT_FALSE(message.value(QStringLiteral("to")).toString().contains(QStringLiteral("evil")));
+    }
+    QStringList expected = addresses("to", 6);
+    expected.removeOne(QStringLiteral("to03@example.org"));
+    expected << QStringLiteral("cc@example.org");
+    EXPECT_EQ(sorted(received), sorted(expected));
+
+    const QString text = logText();
+    for (const QString &address : unusable)
+        EXPECT_TRUE(text.contains(QStringLiteral("| Error Email 2: \"%1\" is not one e-mail address").arg(address)))
+            << address.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Error Email 1: to03@example.org: 450 "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Mailbox busy"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("jörg@example.org")) && text.contains(QStringLiteral("SMTPUTF8"))) << text.toStdString();
+}
+
+TEST_F(DispatchRunTest, AStoppedRunLogsWhatWasAcceptedAndGoesOnFromTheFirstEmailThatWasNot)
+{
+    SmtpTestServer::TrustTestCa trust;
+    SmtpTestServer::Options options;
+    options.dropAt = 3;
+    SmtpTestServer first(options);
+    ASSERT_TRUE(first.isRunning());
+    DispatchRun::Setup setup = smtpSetup();
+    setup.files.clear();
+    setup.lists.to = addresses("to", 30);
+    setup.lists.all = setup.lists.to + setup.lists.cc + setup.lists.bcc;
+    setup.split.maxNumber = 5;
+    DispatchRun run(setup, log);
+    run.setSession(sessionFor(first));
+    QStringList onDisk;
+    QObject::connect(&run, &DispatchRun::progress, &run, [&] {
+        // What a crash right now would leave behind.
+        if (run.numberOfSent() == 2 && onDisk.isEmpty())
+            onDisk = logText().split(QLatin1Char('\n'));
+    });
+    run.start();
+    ASSERT_TRUE(ended(run));
+    ASSERT_FALSE(onDisk.isEmpty());
+    EXPECT_TRUE(onDisk.first().contains(QStringLiteral("| Email 2: accepted by the server"))) << onDisk.first().toStdString();
+    EXPECT_EQ(onDisk.filter(QStringLiteral("accepted by the server")).size(), 2);
+    EXPECT_EQ(run.numberOfSent(), 2);
+    EXPECT_EQ(run.resumeFrom(), 3);
+    EXPECT_EQ(run.lastEmail(), 7);
+
+    // Sending on from there reaches everyone else, nobody twice.
+    SmtpTestServer second;
+    setup.rangeActive = true;
+    setup.rangeFrom = run.resumeFrom();
+    setup.rangeTo = run.lastEmail();
+    DispatchRun rest(setup, log);
+    rest.setSession(sessionFor(second));
+    rest.start();
+    ASSERT_TRUE(ended(rest));
+    EXPECT_FALSE(rest.hasError());
+    QStringList everyone;
+    for (const SmtpTestServer *server : {&first, &second}) {
+        for (const QJsonObject &message : server->messages())
+            everyone += rcptOf(message);
+    }
+    EXPECT_EQ(sorted(everyone), sorted(setup.lists.all));
+}
+
+TEST_F(DispatchRunTest, ASlowServerCountsAsSentAndCancelEndsTheRunAtOnce)
+{
+    SmtpTestServer::TrustTestCa trust;
+    SmtpTestServer::Options options;
+    options.slowReplies = {QStringLiteral("1:4000"), QStringLiteral("2:600000")};
+    SmtpTestServer server(options);
+    ASSERT_TRUE(server.isRunning());
+    SmtpAccount account;
+    account.hostname = QStringLiteral("localhost");
+    account.port = server.port();
+    account.username = server.options().user;
+    account.password = server.options().password;
+    account.timeoutMilliseconds = 2000;
+    auto session = std::make_shared<SmtpSession>(account);
+    QMutex mutex;
+    int dataSent = 0;
+    session->setLogger([&](const QString &line) {
+        QMutexLocker lock(&mutex);
+        dataSent += line.startsWith(QStringLiteral("354")) ? 1 : 0;
+    });
+    DispatchRun run(smtpSetup(), log);
+    run.setSession(session);
+    run.start();
+    // The second message is with the server, which takes ten minutes.
+    ASSERT_TRUE(waitFor([&] {
+        QMutexLocker lock(&mutex);
+        return dataSent == 2;
+    }));
+    EXPECT_TRUE(run.isRunning());
+    run.cancel();
+    EXPECT_FALSE(run.isRunning());
+    EXPECT_EQ(run.numberOfSent(), 1);
+    EXPECT_EQ(run.resumeFrom(), 2);
+    EXPECT_EQ(run.statusText(), QStringLiteral("✔︎ 1/3 e-mails, Cancelled"));
+    EXPECT_EQ(server.messages().size(), 1);
+    // The outcome of the e-mail under way still reaches the log.
+    ASSERT_TRUE(waitFor([&] { return logText().contains(QStringLiteral("Error Email 2: The sending was cancelled.")); }))
+        << logText().toStdString();
 }
 
 class MailProgramRunTest : public DispatchRunTest
@@ -371,11 +557,53 @@ TEST_F(MailProgramRunTest, FewEmailsOpenWithoutPauseAndAFailingProgramIsReported
     EXPECT_TRUE(logText().section(QLatin1Char('\n'), 0, 0).contains(QStringLiteral("exit code 3")));
 }
 
-TEST(MailProgramArguments, AnAddressThatLooksLikeAnOptionIsRefused)
+TEST_F(MailProgramRunTest, ComposeWindowsGetToCcAndBccAndNoneOpensWithoutARecipient)
 {
-    QString error;
-    MailProgram::Compose compose;
-    compose.to = {QStringLiteral("--attach=/etc/passwd@x")};
-    EXPECT_TRUE(MailProgram::arguments(compose, &error).isEmpty());
-    EXPECT_FALSE(error.isEmpty());
+    DispatchRun::Setup setup = programSetup(2);
+    setup.lists.cc = {QStringLiteral("cc@example.org"), QStringLiteral("x@example.org?bcc=spy@evil.example")};
+    setup.lists.bcc = {QStringLiteral("bcc@example.org")};
+    setup.lists.all = setup.lists.to + setup.lists.cc + setup.lists.bcc;
+    setup.split.splitOn = false;
+    setup.mailStep = 10;
+    DispatchRun run(setup, log);
+    run.start();
+    ASSERT_TRUE(ended(run));
+    ASSERT_EQ(recordedCalls().size(), 1);
+    const QStringList expected = {QStringLiteral("--utf8"),  QStringLiteral("--subject"),        setup.subject,
+                                  QStringLiteral("--body"),  QStringLiteral("Fish & chips"),     QStringLiteral("--cc"),
+                                  QStringLiteral("cc@example.org"), QStringLiteral("--bcc"),     QStringLiteral("bcc@example.org"),
+                                  QStringLiteral("--attach"), setup.files.first().path,          QStringLiteral("to01@example.org"),
+                                  QStringLiteral("to02@example.org")};
+    EXPECT_EQ(recordedCalls().first(), expected);
+    EXPECT_EQ(run.refusedRecipients(), 1);
+    EXPECT_TRUE(logText().contains(QStringLiteral("Error Email 1: \"x@example.org?bcc=spy@evil.example\"")))
+        << logText().toStdString();
+
+    // Everyone as Bcc, one per window: the window whose only address is
+    // unusable is not opened, and the status counts what was handed over.
+    setup.split = {true, 1, true};
+    setup.lists.all = {QStringLiteral("bad,one@example.org"), QStringLiteral("ok@example.org")};
+    DispatchRun bcc(setup, log);
+    bcc.start();
+    ASSERT_TRUE(ended(bcc));
+    ASSERT_EQ(recordedCalls().size(), 2);
+    EXPECT_TRUE(recordedCalls().last().contains(QStringLiteral("--bcc")));
+    EXPECT_EQ(recordedCalls().last().last(), QStringLiteral("ok@example.org"));
+    EXPECT_FALSE(recordedCalls().last().contains(QStringLiteral("bad,one@example.org")));
+    EXPECT_EQ(bcc.numberOfSent(), 1);
+    EXPECT_TRUE(bcc.hasError());
+    EXPECT_TRUE(bcc.statusText().contains(QStringLiteral("1/2"))) << bcc.statusText().toStdString();
+}
+
+TEST(MailProgramArguments, AnAddressThatLooksLikeAnOptionOrALinkOrNoRecipientIsRefused)
+{
+    for (const QStringList &to : {QStringList{QStringLiteral("--attach=/etc/passwd@x")},
+                                  QStringList{QStringLiteral("mailto:x@example.org?bcc=spy@evil.example")},
+                                  QStringList{}}) {
+        QString error;
+        MailProgram::Compose compose;
+        compose.to = to;
+        EXPECT_TRUE(MailProgram::arguments(compose, &error).isEmpty()) << to.join(' ').toStdString();
+        EXPECT_FALSE(error.isEmpty());
+    }
 }

@@ -36,6 +36,7 @@
 #include <QRadioButton>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QTableWidget>
@@ -303,8 +304,50 @@ TEST_F(MailingWindowTest, ContinueOnTheMessageTabSendsThroughTheAccountAndLogsTh
         << status->text().toStdString();
     EXPECT_EQ(server.messages().size(), 3);
     const QString log = SendLog::readAll(FileUtils::dataFilePath(QStringLiteral("log_mail.txt")));
-    EXPECT_TRUE(log.section(QLatin1Char('\n'), 0, 0).contains(QStringLiteral("#Email 3#")));
+    EXPECT_TRUE(log.section(QLatin1Char('\n'), 0, 0).contains(QStringLiteral("Email 3: accepted by the server")));
     EXPECT_TRUE(log.trimmed().endsWith(QString(55, QLatin1Char('*'))));
+    EXPECT_FALSE(controller->messageTab()->sendProgress()->isVisible());
+    EXPECT_FALSE(controller->messageTab()->rangeActive());
+}
+
+TEST_F(MailingWindowTest, ARunThatStopsEarlySaysSoAndMovesTheSendRangeOn)
+{
+    SmtpTestServer::TrustTestCa trust;
+    SmtpTestServer::Options options;
+    options.dropAt = 2;
+    SmtpTestServer server(options);
+    ASSERT_TRUE(server.isRunning());
+    insertClubMailing([](const QString &sql) { exec(sql); });
+    AccountStore accounts(*box);
+    AccountObj account;
+    account.setEmailAddress(QStringLiteral("sender@example.org"));
+    account.setUsername(server.options().user);
+    account.setPassword(accounts.encryptPassword(server.options().password));
+    account.setHostname(QStringLiteral("localhost"));
+    account.setPort(server.port());
+    account.setModified(true);
+    ASSERT_TRUE(accounts.saveAccount(account));
+    exec(QStringLiteral("update tableMailing set accountType=1 where nrrun=3"));
+
+    open(4);
+    ASSERT_TRUE(waitFor([&] { return controller->tabCurrent() == QLatin1String("tab4"); }));
+    controller->loadMailingAndFill();
+    controller->showTab5();
+    controller->buttonContinuePressed();
+    ASSERT_TRUE(waitFor([&] { return sheet() != nullptr; }));
+    sheet()->defaultButton()->click();
+    // The second e-mail is lost with the connection: the window says how
+    // many went out and sends on from there next time.
+    ASSERT_TRUE(waitFor([&] { return sheet() != nullptr && sheet()->informativeText().contains(QStringLiteral("1 of 3")); }));
+    EXPECT_TRUE(sheet()->informativeText().contains(QStringLiteral("e-mail 2"))) << sheet()->informativeText().toStdString();
+    MessageTab *tab = controller->messageTab();
+    EXPECT_TRUE(tab->rangeActive());
+    EXPECT_EQ(tab->rangeFrom(), 2);
+    EXPECT_EQ(tab->rangeTo(), 3);
+    EXPECT_TRUE(tab->rangeRadio()->isChecked());
+    EXPECT_EQ(tab->fromField()->text(), QStringLiteral("2"));
+    EXPECT_FALSE(tab->sendProgress()->isVisible());
+    EXPECT_EQ(server.messages().size(), 1);
 }
 
 namespace {

@@ -212,6 +212,18 @@
         <translation>No SMTP account is chosen for this mailing.</translation>
     </message>
     <message>
+        <source>mailing-email-accepted</source>
+        <translation>accepted by the server (%1)</translation>
+    </message>
+    <message>
+        <source>mailing-no-usable-recipient</source>
+        <translation>No recipient of this e-mail can be used; it was not sent.</translation>
+    </message>
+    <message>
+        <source>mailing-continue-from</source>
+        <translation>%1 of %2 %3 went out. The send range now starts with e-mail %4, the first one that did not go out; the send log names each e-mail the server accepted.</translation>
+    </message>
+    <message>
         <source>compose-subject</source>
         <translation>Subject:</translation>
     </message>
