@@ -140,9 +140,9 @@ TEST_F(AttachWindowTest, ImportsCopyFilesIntoThePoolAndChooseThem)
     copy.close();
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), binary);
-    QFile second(AttachPool::copyPath(3));
-    ASSERT_TRUE(second.open(QIODevice::ReadOnly));
-    EXPECT_EQ(second.readAll(), QByteArray("new"));
+    QFile newer(AttachPool::copyPath(3));
+    ASSERT_TRUE(newer.open(QIODevice::ReadOnly));
+    EXPECT_EQ(newer.readAll(), QByteArray("new"));
     EXPECT_EQ(AttachPool::copyPath(3), FileUtils::dataFilePath(QStringLiteral("attach/file3.pdf")));
     // A mailing that chose the first file sends it, one that chose the
     // second sends that, both under the name the user knows.
@@ -193,8 +193,8 @@ TEST_F(AttachWindowTest, DeletingRemovesWholeEntriesOnlyAndTheChoiceFollows)
     box->setDeleteAlwaysOk(true);
     window->deleteAttach(window->row(1));
     EXPECT_EQ(Defaults::string(QStringLiteral("attach-all")), QStringLiteral(">11</>2</>3<"));
-    EXPECT_FALSE(QFile::exists(FileUtils::dataFilePath(QStringLiteral("attach/1.txt"))));
-    EXPECT_TRUE(QFile::exists(FileUtils::dataFilePath(QStringLiteral("attach/11.txt"))));
+    EXPECT_FALSE(QFile::exists(FileUtils::dataFilePath(QStringLiteral("attach/file1.txt"))));
+    EXPECT_TRUE(QFile::exists(FileUtils::dataFilePath(QStringLiteral("attach/file11.txt"))));
     EXPECT_FALSE(Defaults::contains(QStringLiteral("attach-original1")));
     window->buttonRemovePressed(window->row(3));
     window->buttonRemovePressed(window->row(2));

@@ -587,8 +587,9 @@ TEST_F(MailProgramRunTest, ComposeWindowsGetToCcAndBccAndNoneOpensWithoutARecipi
     bcc.start();
     ASSERT_TRUE(ended(bcc));
     ASSERT_EQ(recordedCalls().size(), 2);
-    EXPECT_TRUE(recordedCalls().last().contains(QStringLiteral("--bcc")));
-    EXPECT_EQ(recordedCalls().last().last(), QStringLiteral("ok@example.org"));
+    const QStringList last = recordedCalls().last();
+    ASSERT_TRUE(last.contains(QStringLiteral("--bcc")));
+    EXPECT_EQ(last.at(last.indexOf(QStringLiteral("--bcc")) + 1), QStringLiteral("ok@example.org"));
     EXPECT_FALSE(recordedCalls().last().contains(QStringLiteral("bad,one@example.org")));
     EXPECT_EQ(bcc.numberOfSent(), 1);
     EXPECT_TRUE(bcc.hasError());

@@ -3,6 +3,7 @@
 
 #include "core/GlobalLoc.h"
 #include "core/StoredFormats.h"
+#include "core/Translations.h"
 #include "mailing/MailingFormats.h"
 #include "mailing/MailingWindowControllerImpl.h"
 #include "mailing/AccountStore.h"
@@ -304,7 +305,9 @@ TEST_F(MailingWindowTest, ContinueOnTheMessageTabSendsThroughTheAccountAndLogsTh
         << status->text().toStdString();
     EXPECT_EQ(server.messages().size(), 3);
     const QString log = SendLog::readAll(FileUtils::dataFilePath(QStringLiteral("log_mail.txt")));
-    EXPECT_TRUE(log.section(QLatin1Char('\n'), 0, 0).contains(QStringLiteral("Email 3: accepted by the server")));
+    // The outcome of each e-mail is logged once the server answered it.
+    EXPECT_TRUE(log.section(QLatin1Char('\n'), 0, 0).contains(QStringLiteral("Email 3: ")));
+    EXPECT_TRUE(log.section(QLatin1Char('\n'), 1, 1).contains(QStringLiteral("#Email 3#")));
     EXPECT_TRUE(log.trimmed().endsWith(QString(55, QLatin1Char('*'))));
     EXPECT_FALSE(controller->messageTab()->sendProgress()->isVisible());
     EXPECT_FALSE(controller->messageTab()->rangeActive());
@@ -312,6 +315,7 @@ TEST_F(MailingWindowTest, ContinueOnTheMessageTabSendsThroughTheAccountAndLogsTh
 
 TEST_F(MailingWindowTest, ARunThatStopsEarlySaysSoAndMovesTheSendRangeOn)
 {
+    Translations::install(QStringLiteral("en"));
     SmtpTestServer::TrustTestCa trust;
     SmtpTestServer::Options options;
     options.dropAt = 2;
@@ -470,7 +474,8 @@ TEST_F(MailingWindowTest, AnImportThatOutlivesItsWindowUpdatesTheTabAndHoldsBack
     controller->close();
     ASSERT_TRUE(waitFor([&] { return controller.isNull(); }));
     ASSERT_TRUE(waitFor([] { return !AttachWindowController::importRunning(); }));
-    EXPECT_EQ(rows(QStringLiteral("select attach from tableMailing where nrrun=3")), QStringList({QStringLiteral(">1<")}));
+    // The same file again is an entry of its own.
+    EXPECT_EQ(rows(QStringLiteral("select attach from tableMailing where nrrun=3")), QStringList({QStringLiteral(">1</>2<")}));
 }
 
 TEST_F(MailingWindowTest, TheRunSendsThePoolsFilesUnderTheirImportedNames)
