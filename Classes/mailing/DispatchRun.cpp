@@ -379,7 +379,7 @@ QString DispatchRun::composeStatus() const
                          .arg(m_numberOfSent)
                          .arg(m_toSend)
                          .arg(textEmail(m_toSend));
-        else if (m_hasError)
+        else if (hasError())
             // The tick says every e-mail went; a run with a failure shows
             // only how many did.
             status = QStringLiteral("%1/%2 %3").arg(m_numberOfSent).arg(m_toSend).arg(textEmail(m_toSend));
