@@ -19,7 +19,7 @@ ContactWrites::ContactWrites(ContactServices &services)
 {
 }
 
-bool ContactWrites::deleteFromStore(const PersonObj &person, bool refresh)
+bool ContactWrites::deleteFromStore(const PersonObj &person, bool refresh, QString *uid)
 {
     ContactStoreAccess &access = m_services.storeAccess();
     ContactStore *store = access.cnContactStore();
@@ -29,6 +29,7 @@ bool ContactWrites::deleteFromStore(const PersonObj &person, bool refresh)
         store->unifiedContactWithIdentifier(person.personId(), ContactKey::NamePrefix);
     if (!contact)
         return true;
+    *uid = contact->identifier();
     if (refresh)
         access.addressBookObserver(QStringLiteral("1"));
     SaveRequest request;
@@ -48,7 +49,7 @@ bool ContactWrites::deleteFromStore(const PersonObj &person, bool refresh)
     return deleted;
 }
 
-void ContactWrites::deleteFromCache(const PersonObj &person)
+void ContactWrites::deleteFromCache(const PersonObj &person, const QString &uid)
 {
     Database *database = m_services.database();
     sqlite3 *db = database ? database->database() : nullptr;
@@ -57,6 +58,16 @@ void ContactWrites::deleteFromCache(const PersonObj &person)
     {
         SqlStatement statement(db, QStringLiteral("delete from tableCache2 where personId=?"));
         statement.bind(1, person.personId());
+        statement.step();
+    }
+    if (!uid.isEmpty()) {
+        // Every card of the contact went: the rows of its linked cards
+        // ("UID@container/file") and of the contact go with them, with
+        // their memberships.
+        SqlStatement statement(
+            db, QStringLiteral("delete from tableCache2 where personId=?1 or substr(personId,1,length(?2))=?2"));
+        statement.bind(1, uid);
+        statement.bind(2, uid + QLatin1Char('@'));
         statement.step();
     }
     for (const AssignedObj &group : person.arrayGroups()) {
@@ -71,10 +82,11 @@ void ContactWrites::deleteFromCache(const PersonObj &person)
 
 bool ContactWrites::deleteContact(const PersonObj &person, bool refresh)
 {
-    if (!deleteFromStore(person, refresh))
+    QString uid;
+    if (!deleteFromStore(person, refresh, &uid))
         return false;
     m_services.emptySourceCounts().countEmptySources(person, QString(), 0, *m_services.containers().model());
-    deleteFromCache(person);
+    deleteFromCache(person, uid);
     ContactDataHost *host = m_services.host();
     if (host && host->refreshOriginalDone())
         host->removeAonEntry(person.personId());

@@ -13,7 +13,9 @@ class ContactWrites
 public:
     explicit ContactWrites(ContactServices &services);
 
-    // Deletes the person's contact from the store, then its cache rows and
+    // Deletes the person's contact from the store (it leaves the groups of
+    // its address books there), then its cache rows, every card's row
+    // included, with their memberships of the program's own groups, and the
     // counts. With `refresh` the change observer is held around the save.
     // False, with nothing else changed, when the store refused; a contact
     // already gone from the store is still removed from the cache.
@@ -27,8 +29,10 @@ public:
     static PersonObj deletedPersonObj(const PersonObj &person);
 
 private:
-    bool deleteFromStore(const PersonObj &person, bool refresh);
-    void deleteFromCache(const PersonObj &person);
+    // `uid` is set to the UID of the deleted contact; it stays empty when
+    // the contact was gone already.
+    bool deleteFromStore(const PersonObj &person, bool refresh, QString *uid);
+    void deleteFromCache(const PersonObj &person, const QString &uid);
 
     ContactServices &m_services;
 };

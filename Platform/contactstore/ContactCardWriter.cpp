@@ -5,6 +5,8 @@
 #include "contactstore/StoreLabels.h"
 #include "contactstore/VCardText.h"
 
+#include <optional>
+
 namespace {
 
 using Kind = StoreLabels::Kind;
@@ -149,15 +151,71 @@ void setIsoCountry(VCard &card, quint32 tag, const QString &iso)
         setCompanion(card, index, QLatin1String("X-ABADR"), iso);
 }
 
-void writeDateValue(VCardLine &line, const DateComponents &date, int version)
+// How a date value is spelled: with dashes (1975-03-12, --03-12) or without
+// (19750312, --0312). None when the text is no date.
+std::optional<bool> dateUsesDashes(const QString &value)
 {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    if (!VCardText::parseDate(value, &year, &month, &day))
+        return std::nullopt;
+    const QString date = value.trimmed().section(QLatin1Char('T'), 0, 0);
+    return date.mid(date.startsWith(QLatin1String("--")) ? 2 : 0).contains(QLatin1Char('-'));
+}
+
+bool isDateProperty(const VCardLine &line)
+{
+    static const char *const names[] = {"BDAY", "ANNIVERSARY", "X-ABDATE", "X-ANNIVERSARY", "DEATHDATE", "X-ALT-BDAY"};
+    for (const char *name : names) {
+        if (line.is(QLatin1String(name)))
+            return true;
+    }
+    return false;
+}
+
+// The form the card spells its dates in: the line's own value first, else
+// the first date of the card.
+std::optional<bool> cardDateForm(const VCard &card, const VCardLine &line)
+{
+    const int version = card.version();
+    if (const std::optional<bool> own = dateUsesDashes(line.text(version)))
+        return own;
+    for (const VCardLine &other : card.lines()) {
+        if (isDateProperty(other)) {
+            if (const std::optional<bool> form = dateUsesDashes(other.text(version)))
+                return form;
+        }
+    }
+    return std::nullopt;
+}
+
+// vCard 4.0 allows the basic form only, so a date without year is --MMDD;
+// a full date keeps the extended form where the card already uses it.
+// Older versions keep whichever form the card uses, dashes when it has no
+// date yet.
+QString dateText(const VCard &card, const VCardLine &line, const DateComponents &date)
+{
+    const std::optional<bool> form = cardDateForm(card, line);
+    const bool dashes = card.version() >= 40 ? date.hasYear() && form.value_or(false) : form.value_or(true);
+    const QString month = QStringLiteral("%1").arg(date.month, 2, 10, QLatin1Char('0'));
+    const QString day = QStringLiteral("%1").arg(date.day, 2, 10, QLatin1Char('0'));
+    const QString separator = dashes ? QStringLiteral("-") : QString();
+    if (!date.hasYear())
+        return QStringLiteral("--") + month + separator + day;
+    return QStringLiteral("%1").arg(date.year, 4, 10, QLatin1Char('0')) + separator + month + separator + day;
+}
+
+void writeDateValue(const VCard &card, VCardLine &line, const DateComponents &date)
+{
+    const QString text = dateText(card, line, date);
     QList<VCardLine::Parameter> params = line.parameters();
     params.removeIf([](const VCardLine::Parameter &p) {
         return p.name.endsWith(QLatin1String("OMIT-YEAR"), Qt::CaseInsensitive)
                || p.name.compare(QLatin1String("VALUE"), Qt::CaseInsensitive) == 0;
     });
     line.setParameters(params);
-    line.setText(VCardText::formatDate(date.year, date.month, date.day), version);
+    line.setText(text, card.version());
 }
 
 void writeSocialValue(VCardLine &line, const SocialProfile &p, int version)
@@ -286,11 +344,11 @@ const ListKind<DateComponents> kDates{
     {Kind::Date, "X-ABDATE", true},
     &ContactCardReader::dateEntries,
     [](VCard &card, quint32 tag, const DateComponents &, const DateComponents &v) {
-        writeDateValue(lineOf(card, tag), v, card.version());
+        writeDateValue(card, lineOf(card, tag), v);
     },
     [](const VCard &card, const DateComponents &v) {
         VCardLine line(QString(), QStringLiteral("X-ABDATE"));
-        writeDateValue(line, v, card.version());
+        writeDateValue(card, line, v);
         return line;
     },
     nullptr,
@@ -530,7 +588,7 @@ void writeBirthday(VCard &card, const DateComponents &date, bool nonGregorian)
     }
     if (index >= 0) {
         VCardLine &line = card.line(index);
-        writeDateValue(line, date, card.version());
+        writeDateValue(card, line, date);
         if (nonGregorian)
             line.setParameter(QLatin1String("CALSCALE"), date.calendar);
         return;
@@ -538,7 +596,7 @@ void writeBirthday(VCard &card, const DateComponents &date, bool nonGregorian)
     VCardLine line(QString(), nonGregorian ? QStringLiteral("X-ALT-BDAY") : QStringLiteral("BDAY"));
     if (nonGregorian)
         line.setParameter(QLatin1String("CALSCALE"), date.calendar.isEmpty() ? QStringLiteral("gregorian") : date.calendar);
-    writeDateValue(line, date, card.version());
+    writeDateValue(card, line, date);
     card.insertLine(-1, line);
 }
 

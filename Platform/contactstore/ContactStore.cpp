@@ -25,6 +25,9 @@ constexpr qint64 kNotificationLongestDelayMs = 1000;
 constexpr int kPollIntervalMs = 1000;
 // How soon a watch event that found the store busy is looked at again.
 constexpr int kBusyRetryMs = 20;
+// How often a save is worked out again when another program keeps
+// replacing the cards it writes.
+constexpr int kSaveAttempts = 6;
 
 void clearError(StoreError *error)
 {
@@ -290,30 +293,46 @@ bool ContactStore::executeSaveRequest(const SaveRequest &request, StoreError *er
     std::lock_guard lock(d->mutex);
     if (!d->begin(error))
         return false;
-    StoreWriter writer(d->index);
-    if (!writer.plan(request, error))
-        return false;
-    const QList<StoreWriter::Change> changes = writer.changes();
-    if (changes.isEmpty())
-        return true;
-    FileTransaction transaction;
-    for (const StoreWriter::Change &change : changes) {
-        if (change.removed)
-            transaction.remove(change.path());
-        else
-            transaction.write(change.path(), change.bytes);
-    }
-    QString message;
-    if (!transaction.commit(&message)) {
+    for (int attempt = 1;; ++attempt) {
+        StoreWriter writer(d->index);
+        if (!writer.plan(request, error))
+            return false;
+        const QList<StoreWriter::Change> changes = writer.changes();
+        if (changes.isEmpty())
+            return true;
+        FileTransaction transaction;
+        for (const StoreWriter::Change &change : changes) {
+            const FileTransaction::Expected expected = change.isNew ? FileTransaction::Expected::missing()
+                                                                    : FileTransaction::Expected::version(change.readStamp);
+            if (change.removed)
+                transaction.remove(change.path(), expected);
+            else
+                transaction.write(change.path(), change.bytes, expected);
+        }
+        QString message;
+        const FileTransaction::Result result = transaction.commitChecked(&message);
+        if (result == FileTransaction::Result::Committed) {
+            d->commitChanges(changes, transaction);
+            scheduleNotification(true);
+            return true;
+        }
+        if (result == FileTransaction::Result::Changed && attempt < kSaveAttempts) {
+            // Another program wrote a card since it was read: the request
+            // is worked out again on what is there now.
+            d->sync();
+            continue;
+        }
         if (error) {
             error->code = StoreError::Code::WriteFailed;
-            error->message = QCoreApplication::translate("ContactStore", "The contacts could not be saved: %1").arg(message);
+            error->message = result == FileTransaction::Result::Changed
+                                 ? QCoreApplication::translate("ContactStore",
+                                                               "The contacts could not be saved: another program "
+                                                               "kept changing them. Please try again.")
+                                 : QCoreApplication::translate("ContactStore", "The contacts could not be saved: %1")
+                                       .arg(message);
         }
         return false;
     }
-    d->commitChanges(changes);
-    scheduleNotification(true);
-    return true;
 }
 
 void ContactStore::rescan()

@@ -246,12 +246,18 @@ void ContactStorePrivate::runJobs(const QList<Job> &jobs)
 
 bool ContactStorePrivate::consumeExpected(const QString &containerId, const QString &fileName, quint32 mask)
 {
-    const bool movedTo = FolderWatcher::isMovedTo(mask);
-    if (!movedTo && !FolderWatcher::isMovedFrom(mask))
+    Sign sign;
+    if (FolderWatcher::isMovedTo(mask))
+        sign = Sign::MovedTo;
+    else if (FolderWatcher::isMovedFrom(mask))
+        sign = Sign::MovedFrom;
+    else if (FolderWatcher::isCreated(mask))
+        sign = Sign::Created;
+    else
         return false;
     for (qsizetype i = 0; i < m_expected.size(); ++i) {
         const Expected &e = m_expected.at(i);
-        if (e.movedTo == movedTo && e.fileName == fileName && e.containerId == containerId) {
+        if (e.sign == sign && e.fileName == fileName && e.containerId == containerId) {
             m_expected.removeAt(i);
             return true;
         }
@@ -351,18 +357,31 @@ void ContactStorePrivate::processEvents()
         q->scheduleNotification(false);
 }
 
-void ContactStorePrivate::commitChanges(const QList<StoreWriter::Change> &changes)
+void ContactStorePrivate::commitChanges(const QList<StoreWriter::Change> &changes, const FileTransaction &transaction)
 {
     const auto now = std::chrono::steady_clock::now();
     const bool expectEvents = watching();
     for (const StoreWriter::Change &change : changes) {
-        if (expectEvents)
-            m_expected.append({change.containerId, change.fileName, !change.removed, now});
+        if (expectEvents) {
+            const auto expect = [&](Sign sign) { m_expected.append({change.containerId, change.fileName, sign, now}); };
+            switch (transaction.placement(change.path())) {
+            case FileTransaction::Placement::Renamed: expect(Sign::MovedTo); break;
+            case FileTransaction::Placement::Exchanged:
+                expect(Sign::MovedTo);
+                expect(Sign::MovedFrom);
+                break;
+            case FileTransaction::Placement::Linked: expect(Sign::Created); break;
+            case FileTransaction::Placement::Removed: expect(Sign::MovedFrom); break;
+            case FileTransaction::Placement::None: break;
+            }
+        }
         if (change.removed) {
             index.removeCard(change.containerId, change.fileName);
             continue;
         }
-        const std::optional<FileStamp> stamp = FolderScanner::stampOf(change.path());
+        // The stamp of what was written, not of whatever is there by now:
+        // a version another program put in place since is read at its event.
+        const std::optional<FileStamp> stamp = transaction.writtenStamp(change.path());
         const FileStamp s = stamp.value_or(FileStamp());
         index.putCard(change.containerId, StoreIndex::parseCard(change.folder, change.fileName, &change.bytes, &s));
     }

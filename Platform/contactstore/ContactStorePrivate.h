@@ -1,5 +1,6 @@
 #pragma once
 
+#include "contactstore/FileTransaction.h"
 #include "contactstore/FolderWatcher.h"
 #include "contactstore/StoreError.h"
 #include "contactstore/StoreIndex.h"
@@ -30,7 +31,7 @@ public:
     // Drops queued watch events without acting on them (before a full scan
     // has been made, nothing they name is in the index yet).
     void discardEvents();
-    void commitChanges(const QList<StoreWriter::Change> &changes);
+    void commitChanges(const QList<StoreWriter::Change> &changes, const FileTransaction &transaction);
     bool watching() const;
 
     ContactStore *q;
@@ -54,11 +55,13 @@ private:
         QString folder;
         QString fileName;
     };
+    // A folder event the store's own write causes.
+    enum class Sign { MovedTo, MovedFrom, Created };
     struct Expected
     {
         QString containerId;
         QString fileName;
-        bool movedTo;
+        Sign sign;
         std::chrono::steady_clock::time_point at;
     };
 

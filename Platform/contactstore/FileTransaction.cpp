@@ -1,5 +1,6 @@
 #include "contactstore/FileTransaction.h"
 
+#include "contactstore/FolderScanner.h"
 #include "foundation/FileNameCodec.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QSet>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -43,36 +45,92 @@ void syncFolder(const QString &folder)
     }
 }
 
+bool exchangeUnsupported(int error)
+{
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+// Puts a file back under its name unless another one has taken the name
+// meanwhile: that one is newer, and the file being put back is dropped.
+void putBackUnlessReplaced(const QByteArray &from, const QByteArray &to)
+{
+    if (link(from.constData(), to.constData()) == 0 || errno == EEXIST) {
+        unlink(from.constData());
+        return;
+    }
+    // A file system without hard links.
+    if (renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return;
+    if (errno == EEXIST) {
+        unlink(from.constData());
+        return;
+    }
+    rename(from.constData(), to.constData());
+}
+
 } // namespace
 
-void FileTransaction::write(const QString &path, const QByteArray &bytes)
+void FileTransaction::write(const QString &path, const QByteArray &bytes, const Expected &expected)
 {
-    m_ops.append({path, bytes, false, {}, {}, false, false});
+    Op op;
+    op.path = path;
+    op.bytes = bytes;
+    op.expected = expected;
+    m_ops.append(op);
 }
 
-void FileTransaction::remove(const QString &path)
+void FileTransaction::remove(const QString &path, const Expected &expected)
 {
-    m_ops.append({path, {}, true, {}, {}, false, false});
+    Op op;
+    op.path = path;
+    op.remove = true;
+    op.expected = expected;
+    m_ops.append(op);
 }
 
-bool FileTransaction::prepare(Op &op, QString *error)
+std::optional<FileStamp> FileTransaction::writtenStamp(const QString &path) const
+{
+    for (const Op &op : m_ops) {
+        if (op.path == path && !op.remove && op.written.isValid())
+            return op.written;
+    }
+    return std::nullopt;
+}
+
+FileTransaction::Placement FileTransaction::placement(const QString &path) const
+{
+    for (const Op &op : m_ops) {
+        if (op.path == path)
+            return op.placement;
+    }
+    return Placement::None;
+}
+
+FileTransaction::Result FileTransaction::prepare(Op &op, QString *error)
 {
     struct stat st;
     op.existed = ::stat(native(op.path).constData(), &st) == 0;
     if (op.existed && !S_ISREG(st.st_mode)) {
         errno = EISDIR;
         *error = systemError(op.path);
-        return false;
+        return Result::Failed;
     }
+    // Checked once more at the moment of replacing; most changes show here
+    // already, before anything is written.
+    if (op.expected.kind == Expected::Kind::Missing && op.existed)
+        return Result::Changed;
+    if (op.expected.kind == Expected::Kind::Stamp
+        && (!op.existed || FolderScanner::stampFromStat(st) != op.expected.stamp))
+        return Result::Changed;
     if (op.remove)
-        return true;
+        return Result::Committed;
     op.temp = hiddenSibling(op.path, "vdtmp");
     const mode_t mode = op.existed ? (st.st_mode & 07777) : 0644;
     const int fd = open(native(op.temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0) {
         *error = systemError(op.path);
         op.temp.clear();
-        return false;
+        return Result::Failed;
     }
     if (op.existed)
         fchmod(fd, mode);
@@ -84,57 +142,188 @@ bool FileTransaction::prepare(Op &op, QString *error)
         if (n <= 0) {
             *error = systemError(op.path);
             close(fd);
-            return false;
+            return Result::Failed;
         }
         done += n;
     }
-    if (fsync(fd) != 0 || close(fd) != 0) {
+    struct stat written;
+    if (fsync(fd) != 0 || fstat(fd, &written) != 0) {
         *error = systemError(op.path);
-        return false;
+        close(fd);
+        return Result::Failed;
     }
-    return true;
+    if (close(fd) != 0) {
+        *error = systemError(op.path);
+        return Result::Failed;
+    }
+    op.written = FolderScanner::stampFromStat(written);
+    return Result::Committed;
 }
 
-bool FileTransaction::apply(Op &op, QString *error)
+FileTransaction::Result FileTransaction::exchangeChecked(Op &op, QString *error)
 {
     const QByteArray target = native(op.path);
-    if (op.existed) {
-        op.backup = hiddenSibling(op.path, "vdbak");
-        const QByteArray backup = native(op.backup);
-        if (op.remove) {
-            if (rename(target.constData(), backup.constData()) != 0) {
-                *error = systemError(op.path);
-                op.backup.clear();
-                return false;
-            }
-            op.done = true;
-            return true;
-        }
-        // A hard link keeps the old file in place until the new one replaces it.
-        if (link(target.constData(), backup.constData()) != 0 && rename(target.constData(), backup.constData()) != 0) {
+    const QByteArray temp = native(op.temp);
+    // One atomic step swaps the new file in and the old one out under the
+    // temporary name, where it shows which version was replaced.
+    if (renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) != 0) {
+        if (errno == ENOENT)
+            return Result::Changed;
+        if (!exchangeUnsupported(errno)) {
             *error = systemError(op.path);
-            op.backup.clear();
-            return false;
+            return Result::Failed;
         }
-    } else if (op.remove) {
+        // Without the exchange the check and the replacement are two steps.
+        const std::optional<FileStamp> now = FolderScanner::stampOf(op.path);
+        if (!now || *now != op.expected.stamp)
+            return Result::Changed;
+        return replaceKeepingBackup(op, error);
+    }
+    const std::optional<FileStamp> replaced = FolderScanner::stampOf(op.temp);
+    if (replaced && *replaced == op.expected.stamp) {
+        op.backup = op.temp;
+        op.temp.clear();
+        op.placement = Placement::Exchanged;
         op.done = true;
-        return true;
+        return Result::Committed;
+    }
+    // Another version arrived since the read: it goes back in place.
+    if (renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0) {
+        // Normally the temporary name holds the new file again; should yet
+        // another version have arrived in between, that one is the newest.
+        const std::optional<FileStamp> back = FolderScanner::stampOf(op.temp);
+        if (back && back->inode != op.written.inode) {
+            rename(temp.constData(), target.constData());
+            op.temp.clear();
+        }
+    } else if (errno == ENOENT) {
+        // Removed by the other program after the version it replaced.
+        unlink(temp.constData());
+        op.temp.clear();
+    } else {
+        // The other program's version replaces the new file again.
+        rename(temp.constData(), target.constData());
+        op.temp.clear();
+    }
+    return Result::Changed;
+}
+
+FileTransaction::Result FileTransaction::replaceKeepingBackup(Op &op, QString *error)
+{
+    const QByteArray target = native(op.path);
+    op.backup = hiddenSibling(op.path, "vdbak");
+    const QByteArray backup = native(op.backup);
+    // A hard link keeps the old file in place until the new one replaces it.
+    if (link(target.constData(), backup.constData()) != 0 && rename(target.constData(), backup.constData()) != 0) {
+        *error = systemError(op.path);
+        op.backup.clear();
+        return Result::Failed;
     }
     if (rename(native(op.temp).constData(), target.constData()) != 0) {
         *error = systemError(op.path);
-        if (!op.backup.isEmpty()) {
-            struct stat st;
-            if (::stat(target.constData(), &st) != 0)
-                rename(native(op.backup).constData(), target.constData());
-            else
-                unlink(native(op.backup).constData());
-            op.backup.clear();
+        struct stat st;
+        if (::stat(target.constData(), &st) != 0)
+            rename(backup.constData(), target.constData());
+        else
+            unlink(backup.constData());
+        op.backup.clear();
+        return Result::Failed;
+    }
+    op.temp.clear();
+    op.placement = Placement::Renamed;
+    op.done = true;
+    return Result::Committed;
+}
+
+FileTransaction::Result FileTransaction::removeChecked(Op &op, QString *error)
+{
+    const QByteArray target = native(op.path);
+    op.backup = hiddenSibling(op.path, "vdbak");
+    const QByteArray backup = native(op.backup);
+    if (rename(target.constData(), backup.constData()) != 0) {
+        const int failure = errno;
+        op.backup.clear();
+        if (failure == ENOENT)
+            return Result::Changed;
+        errno = failure;
+        *error = systemError(op.path);
+        return Result::Failed;
+    }
+    const std::optional<FileStamp> moved = FolderScanner::stampOf(op.backup);
+    if (moved && *moved == op.expected.stamp) {
+        op.placement = Placement::Removed;
+        op.done = true;
+        return Result::Committed;
+    }
+    putBackUnlessReplaced(backup, target);
+    op.backup.clear();
+    return Result::Changed;
+}
+
+FileTransaction::Result FileTransaction::createNew(Op &op, QString *error)
+{
+    const QByteArray target = native(op.path);
+    const QByteArray temp = native(op.temp);
+    // Linking fails when the name is taken, where a rename would replace.
+    bool placed = link(temp.constData(), target.constData()) == 0;
+    op.placement = placed ? Placement::Linked : Placement::Renamed;
+    if (placed) {
+        unlink(temp.constData());
+    } else if (errno == EEXIST) {
+        return Result::Changed;
+    } else {
+        placed = renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0;
+        if (!placed && errno == EEXIST)
+            return Result::Changed;
+        if (!placed && exchangeUnsupported(errno)) {
+            if (FolderScanner::exists(op.path))
+                return Result::Changed;
+            placed = rename(temp.constData(), target.constData()) == 0;
         }
-        return false;
+    }
+    if (!placed) {
+        *error = systemError(op.path);
+        return Result::Failed;
     }
     op.temp.clear();
     op.done = true;
-    return true;
+    return Result::Committed;
+}
+
+FileTransaction::Result FileTransaction::apply(Op &op, QString *error)
+{
+    const QByteArray target = native(op.path);
+    if (op.remove) {
+        if (!op.existed) {
+            op.done = true;
+            return Result::Committed;
+        }
+        if (op.expected.kind == Expected::Kind::Stamp)
+            return removeChecked(op, error);
+        op.backup = hiddenSibling(op.path, "vdbak");
+        if (rename(target.constData(), native(op.backup).constData()) != 0) {
+            *error = systemError(op.path);
+            op.backup.clear();
+            return Result::Failed;
+        }
+        op.placement = Placement::Removed;
+        op.done = true;
+        return Result::Committed;
+    }
+    if (op.expected.kind == Expected::Kind::Missing)
+        return createNew(op, error);
+    if (op.expected.kind == Expected::Kind::Stamp)
+        return exchangeChecked(op, error);
+    if (op.existed)
+        return replaceKeepingBackup(op, error);
+    if (rename(native(op.temp).constData(), target.constData()) != 0) {
+        *error = systemError(op.path);
+        return Result::Failed;
+    }
+    op.temp.clear();
+    op.placement = Placement::Renamed;
+    op.done = true;
+    return Result::Committed;
 }
 
 void FileTransaction::undo(Op &op)
@@ -160,25 +349,27 @@ void FileTransaction::discardTemps()
     }
 }
 
-bool FileTransaction::commit(QString *error)
+FileTransaction::Result FileTransaction::commitChecked(QString *error)
 {
     QString message;
     for (Op &op : m_ops) {
-        if (!prepare(op, &message)) {
+        const Result prepared = prepare(op, &message);
+        if (prepared != Result::Committed) {
             discardTemps();
             if (error)
                 *error = message;
-            return false;
+            return prepared;
         }
     }
     for (qsizetype i = 0; i < m_ops.size(); ++i) {
-        if (!apply(m_ops[i], &message)) {
+        const Result applied = apply(m_ops[i], &message);
+        if (applied != Result::Committed) {
             for (qsizetype k = i - 1; k >= 0; --k)
                 undo(m_ops[k]);
             discardTemps();
             if (error)
                 *error = message;
-            return false;
+            return applied;
         }
     }
     QSet<QString> folders;
@@ -190,5 +381,16 @@ bool FileTransaction::commit(QString *error)
     }
     for (const QString &folder : std::as_const(folders))
         syncFolder(folder);
-    return true;
+    return Result::Committed;
+}
+
+bool FileTransaction::commit(QString *error)
+{
+    QString message;
+    const Result result = commitChecked(&message);
+    if (result == Result::Changed)
+        message = QCoreApplication::translate("ContactStore", "A file was changed by another program meanwhile.");
+    if (result != Result::Committed && error)
+        *error = message;
+    return result == Result::Committed;
 }

@@ -18,15 +18,6 @@
 
 namespace {
 
-FileStamp stampFromStat(const struct stat &st)
-{
-    FileStamp s;
-    s.mtimeNs = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-    s.size = static_cast<qint64>(st.st_size);
-    s.inode = static_cast<quint64>(st.st_ino);
-    return s;
-}
-
 class Dir
 {
 public:
@@ -106,6 +97,15 @@ bool FolderScanner::listCardFiles(const QString &folder, QList<Entry> *entries)
             entries->append({FileNameCodec::decode(names[i]), *stamps[i]});
     }
     return true;
+}
+
+FileStamp FolderScanner::stampFromStat(const struct stat &st)
+{
+    FileStamp s;
+    s.mtimeNs = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    s.size = static_cast<qint64>(st.st_size);
+    s.inode = static_cast<quint64>(st.st_ino);
+    return s;
 }
 
 std::optional<FileStamp> FolderScanner::stampOf(const QString &path)

@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+struct stat;
+
 // File-system reads of the store: listing containers and card files with
 // their stamps (readdir and fstatat, no per-file objects), reading a file
 // together with the stamp of exactly what was read, and running the parsing
@@ -27,6 +29,7 @@ public:
     // Visible ".vcf" files of a folder; false when the folder cannot be read.
     static bool listCardFiles(const QString &folder, QList<Entry> *entries);
     static std::optional<FileStamp> stampOf(const QString &path);
+    static FileStamp stampFromStat(const struct stat &st);
     // Whether anything is there (a folder, a file, a dangling link).
     static bool exists(const QString &path);
     // Makes the folder and any missing folder above it.

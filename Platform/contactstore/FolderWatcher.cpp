@@ -86,6 +86,11 @@ bool FolderWatcher::isMovedFrom(quint32 mask)
     return mask & IN_MOVED_FROM;
 }
 
+bool FolderWatcher::isCreated(quint32 mask)
+{
+    return mask & IN_CREATE;
+}
+
 bool FolderWatcher::isAttributeChange(quint32 mask)
 {
     return mask & IN_ATTRIB;

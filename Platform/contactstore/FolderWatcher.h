@@ -36,6 +36,7 @@ public:
     static bool concernsFolder(quint32 mask);
     static bool isMovedTo(quint32 mask);
     static bool isMovedFrom(quint32 mask);
+    static bool isCreated(quint32 mask);
     static bool isAttributeChange(quint32 mask);
 
 private:

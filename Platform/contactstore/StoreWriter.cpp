@@ -1,5 +1,6 @@
 #include "contactstore/StoreWriter.h"
 
+#include "contactstore/ContactCardReader.h"
 #include "contactstore/ContactCardWriter.h"
 #include "contactstore/FolderScanner.h"
 #include "contactstore/VCardReader.h"
@@ -95,6 +96,7 @@ bool StoreWriter::load(const StoreIndex::CardRef &ref, QString *path, StoreError
     p.folder = ref.container->path;
     p.fileName = ref.card->fileName;
     p.card = *card;
+    p.stamp = stamp;
     p.uid = ref.card->uid;
     m_files.insert(*path, p);
     return true;
@@ -169,11 +171,10 @@ bool StoreWriter::updateContact(const SaveRequest::Operation &op, StoreError *er
     QList<Target> targets;
     if (!contactTargets(op.contact, &targets, error))
         return false;
-    const ContactKeys keys = op.contact.modifiedKeys();
     QList<VCard *> cards;
     for (const Target &t : std::as_const(targets))
         cards.append(&m_files[t.path].card);
-    if (keys)
+    if (const ContactKeys keys = op.contact.modifiedKeys())
         ContactCardWriter::applyChanges(cards, op.contact, keys);
     for (const Target &t : std::as_const(targets))
         ContactCardWriter::ensureUid(m_files[t.path].card, t.uid);
@@ -187,14 +188,46 @@ bool StoreWriter::deleteContact(const SaveRequest::Operation &op, StoreError *er
         return false;
     for (const Target &t : std::as_const(targets)) {
         Pending &p = m_files[t.path];
+        const QString containerId = p.containerId;
         if (p.isNew) {
             m_files.remove(t.path);
             m_addedContacts.remove(t.uid);
         } else {
             p.removed = true;
         }
+        leaveGroups(containerId, t.uid);
     }
     return true;
+}
+
+void StoreWriter::leaveGroups(const QString &containerId, const QString &uid)
+{
+    if (containerHoldsContact(containerId, uid))
+        return;
+    const StoreIndex::Container *c = m_index.container(containerId);
+    if (!c)
+        return;
+    const QString member = ContactCardReader::memberUid(uid);
+    for (const StoreIndex::CardPtr &card : c->cards) {
+        if (!card->isGroup || !card->error().isEmpty() || !card->memberUids().contains(member))
+            continue;
+        const QString path = c->path + QLatin1Char('/') + card->fileName;
+        if (m_files.value(path).removed)
+            continue;
+        // A group card that cannot be read now cannot be cleaned either;
+        // that is no reason to keep the contact.
+        QString loaded;
+        StoreError ignored;
+        if (!load({c, card}, &loaded, &ignored))
+            continue;
+        ContactCardWriter::removeMember(m_files[path].card, uid);
+    }
+    // Groups added by this request have their members in their pending card.
+    for (const QString &path : std::as_const(m_addedGroups)) {
+        Pending &p = m_files[path];
+        if (p.containerId == containerId)
+            ContactCardWriter::removeMember(p.card, uid);
+    }
 }
 
 bool StoreWriter::addGroup(const SaveRequest::Operation &op, StoreError *error)
@@ -306,9 +339,9 @@ QList<StoreWriter::Change> StoreWriter::changes() const
     QList<Change> out;
     for (const Pending &p : m_files) {
         if (p.removed) {
-            out.append({p.containerId, p.folder, p.fileName, {}, true});
+            out.append({p.containerId, p.folder, p.fileName, {}, true, false, p.stamp});
         } else if (p.isNew || p.card.isModified()) {
-            out.append({p.containerId, p.folder, p.fileName, p.card.toBytes(), false});
+            out.append({p.containerId, p.folder, p.fileName, p.card.toBytes(), false, p.isNew, p.stamp});
         }
     }
     return out;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "contactstore/FileStamp.h"
 #include "contactstore/SaveRequest.h"
 #include "contactstore/StoreError.h"
 #include "contactstore/StoreIndex.h"
@@ -14,7 +15,8 @@
 // before anything is written: a request that cannot be applied as a whole
 // fails with the first error and leaves no trace. Cards are read fresh from
 // their files so that nothing another program wrote since the last scan is
-// overwritten by stale values.
+// overwritten by stale values; each change names the version of the file it
+// was worked out on, so that the write can tell when the file changed since.
 class StoreWriter
 {
 public:
@@ -25,6 +27,8 @@ public:
         QString fileName;
         QByteArray bytes;   // the new content; empty for a removal
         bool removed = false;
+        bool isNew = false;  // no file of that name may exist
+        FileStamp readStamp; // the version read, for an existing file
         QString path() const { return folder + QLatin1Char('/') + fileName; }
     };
 
@@ -40,6 +44,7 @@ private:
         QString folder;
         QString fileName;
         VCard card;
+        FileStamp stamp;
         QString uid;
         bool isNew = false;
         bool removed = false;
@@ -57,6 +62,9 @@ private:
     bool updateGroup(const SaveRequest::Operation &op, StoreError *error);
     bool deleteGroup(const SaveRequest::Operation &op, StoreError *error);
     bool changeMember(const SaveRequest::Operation &op, bool add, StoreError *error);
+    // A removed card's UID leaves the groups of its container, unless
+    // another card of it stays there.
+    void leaveGroups(const QString &containerId, const QString &uid);
 
     bool contactTargets(const StoreContact &contact, QList<Target> *targets, StoreError *error);
     bool groupTarget(const StoreGroup &group, Target *target, StoreError *error);

@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,6 +41,23 @@ void setWritable(const QString &folder, bool writable)
     if (writable)
         p |= QFileDevice::WriteOwner;
     QFile::setPermissions(folder, p);
+}
+
+// The values another vCard reader (python3-vobject) finds for a property
+// of a card file, one a line.
+QStringList readBackWithVobject(const QString &path, const QString &property)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys, vobject\n"
+                                 "card = vobject.readOne(open(sys.argv[1], encoding='utf-8').read())\n"
+                                 "for line in card.contents.get(sys.argv[2], []):\n"
+                                 "    print(line.value)\n"),
+                  path, property.toLower()});
+    EXPECT_TRUE(python.waitForFinished(60000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    return QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 } // namespace
@@ -122,6 +140,93 @@ TEST(SaveRequest, DeletesAUnifiedContactWithAllItsCards)
     EXPECT_FALSE(QFile::exists(root + QStringLiteral("/default/linked-a.vcf")));
     EXPECT_FALSE(QFile::exists(root + QStringLiteral("/work/linked-b.vcf")));
     EXPECT_FALSE(store.unifiedContactWithIdentifier(QStringLiteral("LINKED-1"), allKeys));
+}
+
+// A deleted card leaves the groups of its container, line by line; a
+// linked contact's card that stays keeps its membership there.
+TEST(SaveRequest, DeletedContactLeavesTheGroupsOfItsContainer)
+{
+    const QString root = storefixture::copyTree(QStringLiteral("delete-members"));
+    ContactStore store(root);
+    const QString friendsPath = root + QStringLiteral("/default/friends-group.vcf");
+    const QString teamPath = root + QStringLiteral("/work/team-group.vcf");
+    const QByteArray friendsBefore = storefixture::readFile(friendsPath);
+    const QByteArray teamBefore = storefixture::readFile(teamPath);
+
+    // The linked contact's card in "work" only: Team loses it, Friends (in
+    // "default", where its other card stays) keeps it.
+    const QList<StoreContact> workCard = store.contactsWithFetchRequest(
+        {ContactPredicate::withIdentifiers({QStringLiteral("LINKED-1@work/linked-b.vcf")}), ContactKeys(), false});
+    ASSERT_EQ(workCard.size(), 1);
+    SaveRequest one;
+    one.deleteContact(workCard.first());
+    ASSERT_TRUE(store.executeSaveRequest(one));
+    EXPECT_EQ(storefixture::readFile(teamPath), QByteArray(teamBefore).replace("MEMBER:urn:uuid:LINKED-1\r\n", ""));
+    EXPECT_EQ(storefixture::readFile(friendsPath), friendsBefore);
+
+    SaveRequest both;
+    both.deleteContact(fetch(store, QStringLiteral("ANNA-0001")));
+    both.deleteContact(fetch(store, QStringLiteral("LINKED-1")));
+    ASSERT_TRUE(store.executeSaveRequest(both));
+    EXPECT_EQ(storefixture::readFile(friendsPath), QByteArray(friendsBefore)
+                                                       .replace("X-ADDRESSBOOKSERVER-MEMBER:urn:uuid:ANNA-0001\r\n", "")
+                                                       .replace("X-ADDRESSBOOKSERVER-MEMBER:urn:uuid:LINKED-1\r\n", ""));
+
+    // A card that comes back with the UID is no member again.
+    storefixture::writeFile(root + QStringLiteral("/default/anna.vcf"),
+                            "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Anna\r\nUID:ANNA-0001\r\nEND:VCARD\r\n");
+    store.rescan();
+    EXPECT_TRUE(store.unifiedContactsMatchingPredicate(ContactPredicate::inGroup(QStringLiteral("GROUP-FRIENDS")),
+                                                        allKeys)
+                    .isEmpty());
+}
+
+// vCard 4.0 allows dates in the basic form only (--MMDD without a year);
+// older cards keep the form they already use. Another reader reads them,
+// and so does the store.
+TEST(SaveRequest, WritesDatesInTheFormTheCardsVersionAllows)
+{
+    const QString root = storefixture::copyTree(QStringLiteral("dates"));
+    ContactStore store(root);
+    struct Case
+    {
+        const char *file;
+        const char *identifier;
+        DateComponents birthday;
+        LabeledValue<DateComponents> date;
+        const char *birthdayLine;
+        const char *dateProperty;
+        const char *dateValue;
+    };
+    const QList<Case> cases = {
+        {"work/minimal4.vcf", "urn:uuid:4fbe8971-0bc3-424c-9c26-36c3e1eff6b1", DateComponents(0, 6, 12),
+         {StoreLabels::Anniversary, DateComponents(2011, 7, 13)}, "BDAY:--0612", "ANNIVERSARY", "20110713"},
+        {"default/anna-weber.vcf", "ANNA-0001", DateComponents(0, 3, 12),
+         {StoreLabels::Anniversary, DateComponents(2005, 6, 19)}, "BDAY:--03-12", "X-ABDATE", "2005-06-19"},
+        {"default/old-phone.vcf", "old-phone", DateComponents(0, 2, 13), {StoreLabels::Other, DateComponents(0, 9, 30)},
+         "BDAY:--0213", "X-ABDATE", "--0930"},
+    };
+    for (const Case &c : cases) {
+        StoreContact contact = fetch(store, QString::fromLatin1(c.identifier));
+        contact.setBirthday(c.birthday);
+        contact.setDates({c.date});
+        SaveRequest request;
+        request.updateContact(contact);
+        ASSERT_TRUE(store.executeSaveRequest(request)) << c.file;
+        const QString path = root + QLatin1Char('/') + QLatin1String(c.file);
+        const QString written = QString::fromUtf8(storefixture::readFile(path));
+        EXPECT_TRUE(written.contains(QLatin1String(c.birthdayLine) + QLatin1String("\r\n"))) << written.toStdString();
+        EXPECT_TRUE(written.contains(QLatin1String(c.dateValue) + QLatin1String("\r\n"))) << written.toStdString();
+        const StoreContact back = fetch(store, QString::fromLatin1(c.identifier));
+        EXPECT_EQ(back.birthday(), c.birthday) << c.file;
+        EXPECT_EQ(back.dates(), QList<LabeledValue<DateComponents>>{c.date}) << c.file;
+        if (QByteArray(c.file).contains("old-phone"))
+            continue; // 2.1 is beyond that reader
+        EXPECT_EQ(readBackWithVobject(path, QStringLiteral("BDAY")),
+                  QStringList{QString::fromLatin1(c.birthdayLine).mid(5)}) << c.file;
+        EXPECT_TRUE(readBackWithVobject(path, QString::fromLatin1(c.dateProperty)).contains(QLatin1String(c.dateValue)))
+            << c.file;
+    }
 }
 
 TEST(SaveRequest, ManagesGroupsAndMembers)

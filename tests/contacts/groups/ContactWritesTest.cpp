@@ -142,6 +142,31 @@ TEST_F(ContactWritesTest, DeleteRemovesCardRowsAndOwnGroupCounts)
     EXPECT_TRUE(host.alerts.isEmpty());
 }
 
+// A linked contact goes with every card: the groups of both its address
+// books lose it, and so do the cache rows of each card.
+TEST_F(ContactWritesTest, DeletingALinkedContactClearsItsGroupsAndEveryRowOfIt)
+{
+    for (const QString &row : {QStringLiteral("linked|default"), QStringLiteral("linked|work"),
+                               QStringLiteral("linked@default/linked.vcf|default"),
+                               QStringLiteral("linked@work/linked.vcf|work"), QStringLiteral("linkedin|default")})
+        insertCacheRow(row.section(QLatin1Char('|'), 0, 0), row.section(QLatin1Char('|'), 1, 1), QString());
+    PersonObj lea;
+    lea.setPersonId(QStringLiteral("linked@work/linked.vcf"));
+    lea.setContainerId(QStringLiteral("work"));
+    lea.setContactType(2);
+
+    EXPECT_TRUE(services->contactWrites().deleteContact(lea, true));
+    EXPECT_EQ(rows(QStringLiteral("select personId from tableCache2")), QStringList{QStringLiteral("linkedin")});
+    const auto text = [this](const QString &file) {
+        QFile in(root + file);
+        return in.open(QIODevice::ReadOnly) ? QString::fromUtf8(in.readAll()) : QString();
+    };
+    EXPECT_FALSE(text(QStringLiteral("/default/g-friends.vcf")).contains(QLatin1String("urn:uuid:linked")));
+    EXPECT_TRUE(text(QStringLiteral("/default/g-friends.vcf")).contains(QLatin1String("urn:uuid:anna")));
+    EXPECT_FALSE(text(QStringLiteral("/work/g-team.vcf")).contains(QLatin1String("urn:uuid:linked")));
+    EXPECT_TRUE(host.alerts.isEmpty());
+}
+
 TEST_F(ContactWritesTest, AContactAlreadyGoneFromTheStoreStillLeavesTheCache)
 {
     insertCacheRow(QStringLiteral("ghost"), QStringLiteral("default"), QString());
