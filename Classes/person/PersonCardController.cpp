@@ -1,5 +1,6 @@
 #include "person/PersonCardController.h"
 
+#include "contactstore/ContactStore.h"
 #include "contactstore/StoreContact.h"
 #include "mailing/PhotoWindowController.h"
 
@@ -134,6 +135,7 @@ void PersonCardController::viewDidLoad()
             m_listsLoaded = addContactData();
         }
     }
+    followStore();
     if (box && m_state.isEditingMode())
         box->setIsEditing(true);
 
@@ -198,7 +200,40 @@ bool PersonCardController::containerEditable() const
 bool PersonCardController::addContactData()
 {
     PersonCardStore *store = cardStore();
-    return store && store->addContactData(m_state.personObj);
+    if (!store || !store->addContactData(m_state.personObj))
+        return false;
+    m_storedRevision = store->storedRevision(m_state.personObj.personId()).value_or(0);
+    return true;
+}
+
+void PersonCardController::followStore()
+{
+    ContactStore *store = m_state.toolBox ? m_state.toolBox->contactServices().cnContactStore() : nullptr;
+    if (store)
+        connect(store, &ContactStore::storeDidChange, this, &PersonCardController::storeDidChange);
+}
+
+void PersonCardController::storeDidChange()
+{
+    // Only a shown contact follows the store: an edit keeps the user's
+    // values and its save merges them with the stored ones.
+    PersonCardStore *store = cardStore();
+    if (m_state.parmMode != PersonCardSections::Browse || !m_listsLoaded || !store || !m_tableView)
+        return;
+    const std::optional<quint64> revision = store->storedRevision(m_state.personObj.personId());
+    if (!revision || *revision == m_storedRevision)
+        return;
+    PersonObj person = m_state.personObj.copy();
+    const std::optional<quint64> loaded =
+        store->reloadFromStore(person, m_state.toolBox ? m_state.toolBox->birthdayBox() : nullptr);
+    if (!loaded)
+        return;
+    m_storedRevision = *loaded;
+    m_state.personObj = person.copy();
+    m_state.oldPersonObj = person.copy();
+    m_state.sectionsAndRows();
+    m_tableView->reloadData();
+    buildHeaderArea();
 }
 
 void PersonCardController::buildButtons()
@@ -485,6 +520,10 @@ bool PersonCardController::saveData()
         makeButtonDelete();
         if (m_parmDelegate)
             m_parmDelegate->handleLoadLaunch();
+        // From now on the card shows and follows the stored contact.
+        if (const std::optional<quint64> revision =
+                store->reloadFromStore(person, m_state.toolBox ? m_state.toolBox->birthdayBox() : nullptr))
+            m_storedRevision = *revision;
         m_state.oldPersonObj = person.copy();
         if (m_parmDelegate)
             m_parmDelegate->newDisplayingPerson(QStringLiteral("%1£§-%2").arg(person.nrType()).arg(person.personId()));
@@ -497,6 +536,11 @@ bool PersonCardController::saveData()
     case PersonCardStore::Outcome::Saved:
         if (m_parmDelegate)
             m_parmDelegate->handleLoadLaunch();
+        // The card shows what was stored: the edits on top of whatever
+        // another program wrote meanwhile.
+        if (const std::optional<quint64> revision =
+                store->reloadFromStore(person, m_state.toolBox ? m_state.toolBox->birthdayBox() : nullptr))
+            m_storedRevision = *revision;
         m_state.oldPersonObj = person.copy();
         return true;
     case PersonCardStore::Outcome::Unchanged:
@@ -603,6 +647,8 @@ void PersonCardController::actionDiscardChanges()
     m_state.hasPhotoChanged = false;
     switchToBrowseMode();
     m_state.blockJumpOnce = false;
+    // What another program changed during the edit shows now.
+    storeDidChange();
 }
 
 bool PersonCardController::finishEditing()

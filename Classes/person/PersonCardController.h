@@ -124,6 +124,9 @@ private:
     bool addContactData();
     // Whether the address book of the person takes changes.
     bool containerEditable() const;
+    // A shown contact follows changes of its stored contact.
+    void followStore();
+    void storeDidChange();
     // Saves what the user changed; false after a failure, which was shown.
     bool saveData();
     void switchToBrowseMode();
@@ -144,6 +147,8 @@ private:
     PersonPaneDelegate *m_parmDelegate = nullptr;
     bool m_parmNoteRefresh = false;
     bool m_listsLoaded = true;
+    // The stored contact's revision the card shows.
+    quint64 m_storedRevision = 0;
     std::unique_ptr<PersonCardStore> m_store;
     PersonCardTable *m_table = nullptr;
     ListView *m_tableView = nullptr;

@@ -13,6 +13,11 @@ class StoreContact;
 // and URLs when that list differs, the photo when one was chosen or
 // removed, the note when an earlier write of it failed. Everything else of
 // the stored cards stays as it is.
+//
+// The changes are applied field by field to the contact as it is stored at
+// the moment of writing, not to the copy the card loaded: what another
+// program changed since stays, unless the user changed the same value (the
+// user's edit wins).
 class PersonCardSave
 {
 public:
@@ -31,8 +36,10 @@ public:
     };
 
     static Changes changesToWrite(const PersonObj &person, const PersonObj &baseline, bool hasPhotoChanged);
-    // Sets the changed parts on a contact fetched with every key.
-    static void applyChanges(StoreContact &contact, const PersonObj &person, const Changes &changes);
+    // Sets what the user changed (person against baseline) on `current`, the
+    // contact as stored now, fetched with every key.
+    static void applyChanges(StoreContact &current, const PersonObj &person, const PersonObj &baseline,
+                             const Changes &changes);
 
     // The stored form of a date text: a placeholder year (1604, 8888, 9999)
     // is no year.

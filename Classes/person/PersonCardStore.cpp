@@ -83,8 +83,57 @@ bool PersonCardStore::addContactData(PersonObj &person) const
     const std::optional<StoreContact> contact = fetchUnified(person.personId());
     if (!contact)
         return false;
+    addNames(person, *contact);
     addLabeledValues(person, *contact);
     return true;
+}
+
+void PersonCardStore::addNames(PersonObj &person, const StoreContact &contact)
+{
+    NameObj &names = person.names();
+    names.setFirstName(contact.givenName());
+    names.setLastName(contact.familyName());
+    names.setNickname(contact.nickname());
+    names.setCompany(contact.organizationName());
+    names.setPrefix(contact.namePrefix());
+    names.setMiddle(contact.middleName());
+    names.setSuffix(contact.nameSuffix());
+    names.setJobTitle(contact.jobTitle());
+    names.setDepartment(contact.departmentName());
+}
+
+std::optional<quint64> PersonCardStore::reloadFromStore(PersonObj &person, BirthdayBox *birthdayBox) const
+{
+    const std::optional<StoreContact> contact = fetchUnified(person.personId());
+    if (!contact)
+        return std::nullopt;
+    const NameObj namesBefore = person.names();
+    addNames(person, *contact);
+    const bool namesChanged = !(namesBefore == person.names());
+    person.setArrayPhone({});
+    person.setArrayEmail({});
+    person.setArrayUrl({});
+    person.setArrayAddress({});
+    person.setArraySocial({});
+    person.setArrayIM({});
+    addLabeledValues(person, *contact);
+    addDatesToPersonObj(person, *contact, birthdayBox);
+    person.setNotes(contact->note());
+    if (namesChanged) {
+        const QString fullName = ContactFormatter::stringFromContact(*contact);
+        person.setDisplayFirstName(fullName);
+        person.setDisplayLastName(fullName);
+    }
+    return contact->revision();
+}
+
+std::optional<quint64> PersonCardStore::storedRevision(const QString &personId) const
+{
+    const std::optional<StoreContact> contact =
+        m_services.storeAccess().allocContactWithIdentifier(personId, ContactKeys(), false);
+    if (!contact)
+        return std::nullopt;
+    return contact->revision();
 }
 
 void PersonCardStore::addDatesToPersonObj(PersonObj &person, const StoreContact &contact, BirthdayBox *birthdayBox)
@@ -120,20 +169,27 @@ PersonCardStore::Result PersonCardStore::saveInAddressBook(PersonObj &person, co
     const PersonCardSave::Changes changes = PersonCardSave::changesToWrite(person, baseline, hasPhotoChanged);
     if (!changes.any())
         return {};
+    // The contact as stored now: the user's changes go on top of whatever
+    // another program wrote since the card loaded it.
     std::optional<StoreContact> contact = fetchUnified(person.personId());
     if (!contact)
         return {Outcome::ContactGone, {}};
-    PersonCardSave::applyChanges(*contact, person, changes);
+    PersonCardSave::applyChanges(*contact, person, baseline, changes);
     SaveRequest request;
     request.updateContact(*contact);
     StoreError error;
-    if (!m_services.storeAccess().executeSaveRequest(request, &error))
+    if (!m_services.storeAccess().executeSaveRequest(request, &error)) {
+        if (error.code == StoreError::Code::ContactMissing)
+            return {Outcome::ContactGone, {}};
         return {Outcome::Failed, error.message};
-
-    const QString fullName = ContactFormatter::stringFromContact(*contact);
-    person.setDisplayFirstName(fullName);
-    person.setDisplayLastName(fullName);
-    cacheSaved(*contact, person);
+    }
+    const std::optional<StoreContact> saved = fetchUnified(person.personId());
+    if (saved) {
+        const QString fullName = ContactFormatter::stringFromContact(*saved);
+        person.setDisplayFirstName(fullName);
+        person.setDisplayLastName(fullName);
+        cacheSaved(*saved, person);
+    }
     return {Outcome::Saved, {}};
 }
 

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <QtGlobal>
+
 #include <optional>
 
 class BirthdayBox;
@@ -30,9 +32,19 @@ public:
     // allContactKeys).
     PersonCardStore(ContactServices &services, ContactKeys keys);
 
-    // Replaces the person's six labelled-value lists by the stored ones.
-    // False, with the lists left empty, when the contact cannot be fetched.
+    // Replaces the person's name parts and six labelled-value lists by the
+    // stored ones. False, with the lists left empty, when the contact
+    // cannot be fetched.
     bool addContactData(PersonObj &person) const;
+    // Every name part the card edits, as stored (the list's record holds
+    // only some of them).
+    static void addNames(PersonObj &person, const StoreContact &contact);
+    // Names, lists, dates and note of the person as stored now; the display
+    // names follow changed names. Answers the stored revision, or none when
+    // the contact cannot be fetched (the person is then unchanged).
+    std::optional<quint64> reloadFromStore(PersonObj &person, BirthdayBox *birthdayBox) const;
+    // The revision of the person's stored contact; none when it is gone.
+    std::optional<quint64> storedRevision(const QString &personId) const;
     // The birthday and the further dates of a stored contact (those with a
     // day), each completed by the calculator when there is one.
     static void addDatesToPersonObj(PersonObj &person, const StoreContact &contact, BirthdayBox *birthdayBox);
@@ -40,8 +52,9 @@ public:
     static void addLabeledValues(PersonObj &person, const StoreContact &contact);
 
     // Writes the changes of the person against the baseline into its stored
-    // contact. On success the person's display names follow the saved
-    // contact and its cache row is rewritten.
+    // contact as it is at that moment (see PersonCardSave). On success the
+    // person's display names follow the saved contact and its cache row is
+    // rewritten.
     Result saveInAddressBook(PersonObj &person, const PersonObj &baseline, bool hasPhotoChanged);
     // Writes only the note; false when the contact is gone or the write
     // failed (then `error` says why).

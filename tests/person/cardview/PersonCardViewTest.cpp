@@ -19,6 +19,7 @@
 #include "settings/SCTextFieldResponder.h"
 #include "settings/SCTextViewCP.h"
 #include "EventLoop.h"
+#include "WaitFor.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -26,6 +27,8 @@
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
+
+#include <cstdio>
 
 namespace {
 
@@ -122,6 +125,42 @@ TEST_F(PersonCardViewTest, EditingAPhoneLabelSavesOnlyThatEntry)
     EXPECT_NE(after, before);
     EXPECT_FALSE(after.contains("item1.X-ABLabel:Office"));
     EXPECT_TRUE(after.contains("BDAY:--0412"));
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
+// A sync tool changes the shown contact's phone: the browse card shows the
+// new number without the contact being selected again, and a later edit of
+// that phone's label keeps it.
+TEST_F(PersonCardViewTest, TheCardFollowsAnOutsideChangeAndItsSaveKeepsIt)
+{
+    PersonCardController &c = openCard(listPerson(QStringLiteral("anna-weber-0001"), defaultFolder), S::Browse);
+    const QString path = cardPath(defaultFolder, QStringLiteral("anna-weber.vcf"));
+    QByteArray outside = cardBytes(defaultFolder, QStringLiteral("anna-weber.vcf"));
+    outside.replace("item1.TEL;type=pref:+49 30 1234567", "item1.TEL;type=pref:+49 30 9999999");
+    QFile temp(path + QStringLiteral(".sed"));
+    ASSERT_TRUE(temp.open(QIODevice::WriteOnly));
+    temp.write(outside);
+    temp.close();
+    ASSERT_EQ(std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(path).constData()), 0);
+
+    ASSERT_TRUE(vendaro::test::waitFor(
+        [&c] { return c.state().personObj.arrayPhone().value(0).value() == QStringLiteral("+49 30 9999999"); }));
+    EXPECT_EQ(c.table().tableView()->numberOfRowsInSection(c.state().sections.sectionPhone), 3);
+
+    c.buttonEditPressed();
+    vendaro::test::spin(20);
+    const S &s = c.state().sections;
+    show(c, row(s.sectionPhone, 0));
+    SCTextFieldResponder *label = c.table().suggestionTvForIndexPath(row(s.sectionPhone, 0));
+    ASSERT_NE(label, nullptr);
+    label->clear();
+    type(label, QStringLiteral("Work"));
+    c.buttonSave()->click();
+    vendaro::test::spin(20);
+    const QByteArray after = cardBytes(defaultFolder, QStringLiteral("anna-weber.vcf"));
+    EXPECT_TRUE(after.contains("+49 30 9999999"));
+    EXPECT_FALSE(after.contains("+49 30 1234567"));
+    EXPECT_FALSE(after.contains("X-ABLabel:Office"));
     EXPECT_TRUE(alerts.isEmpty());
 }
 

@@ -12,6 +12,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -37,6 +38,18 @@ QStringList changedLines(const QByteArray &before, const QByteArray &after)
             changed.append(QStringLiteral("+ ") + line);
     }
     return changed;
+}
+
+// Writes the way sync tools and `sed -i` do: a new file renamed over the
+// old one.
+void replaceFile(const QString &path, const QByteArray &bytes)
+{
+    const QString temp = path + QStringLiteral(".new");
+    QFile out(temp);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+    ASSERT_TRUE(std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) == 0);
 }
 
 class PersonCardStoreTest : public PersonStoreFixture
@@ -137,6 +150,67 @@ TEST_F(PersonCardStoreTest, ChangedNamesAndDatesKeepUnknownLinesVersionAndDatesW
     ASSERT_EQ(contact.dates().size(), 1);
     EXPECT_EQ(contact.dates().at(0).value, DateComponents(2012, 9, 1));
     EXPECT_EQ(linesOf(before).size(), after.size());
+}
+
+// The list's record has only some name parts; the card reads every part
+// it can save from the store, and a save writes only the parts changed.
+TEST_F(PersonCardStoreTest, NamePartsComeFromTheStoreAndOnlyChangedOnesAreWritten)
+{
+    const QByteArray before = cardBytes(defaultFolder, QStringLiteral("anna-weber.vcf"));
+    PersonObj anna = personFromStore(QStringLiteral("anna-weber-0001"), defaultFolder);
+    EXPECT_TRUE(anna.names().jobTitle().isEmpty());
+    ASSERT_TRUE(cardStore().addContactData(anna));
+    const NameObj &names = anna.names();
+    EXPECT_EQ(QStringList({names.prefix(), names.firstName(), names.middle(), names.lastName(), names.suffix(),
+                           names.nickname(), names.company(), names.department(), names.jobTitle()}),
+              QStringList({QStringLiteral("Dr."), QStringLiteral("Anna"), QStringLiteral("Maria"),
+                           QStringLiteral("Weber"), QString(), QStringLiteral("Annie"),
+                           QStringLiteral("Weber & Partner"), QStringLiteral("Research"), QStringLiteral("Chemist")}));
+    const PersonObj baseline = anna.copy();
+    anna.names().setFirstName(QStringLiteral("Anne"));
+
+    ASSERT_EQ(save(anna, baseline), PersonCardStore::Outcome::Saved);
+    EXPECT_EQ(changedLines(before, cardBytes(defaultFolder, QStringLiteral("anna-weber.vcf"))),
+              QStringList({QStringLiteral("- N:Weber;Anna;Maria;Dr.;"), QStringLiteral("- FN:Dr. Anna Maria Weber"),
+                           QStringLiteral("+ N:Weber;Anne;Maria;Dr.;"), QStringLiteral("+ FN:Dr. Anne Maria Weber")}));
+}
+
+// A save writes the user's changes field by field onto the card as it is
+// when the save is written: what another program changed since the card
+// was loaded stays, unless the user changed that same value.
+TEST_F(PersonCardStoreTest, ASaveKeepsWhatAnotherProgramChangedMeanwhile)
+{
+    const QString path = cardPath(defaultFolder, QStringLiteral("anna-weber.vcf"));
+    PersonObj anna = loaded(QStringLiteral("anna-weber-0001"));
+    const PersonObj baseline = anna.copy();
+
+    QByteArray outside = cardBytes(defaultFolder, QStringLiteral("anna-weber.vcf"));
+    outside.replace("item1.TEL;type=pref:+49 30 1234567", "item1.TEL;type=pref:+49 30 9999999")
+        .replace("TEL;type=CELL;type=VOICE:+49 170 1234567", "TEL;type=CELL;type=VOICE:+49 170 5555555")
+        .replace("TITLE:Chemist", "TITLE:Head Chemist")
+        .replace("EMAIL;type=INTERNET;type=WORK;type=pref:anna.weber@example.org",
+                 "EMAIL;type=INTERNET;type=WORK;type=pref:anna@weber.example");
+    replaceFile(path, outside);
+
+    // The office phone gets a new label only, the mobile a new number (its
+    // number changed outside too), the home fax goes, a nickname and a
+    // pager come.
+    anna.arrayPhone()[0].setLabel(StoreLabels::Work);
+    anna.arrayPhone()[1].setValue(QStringLiteral("+49 170 7777777"));
+    anna.arrayPhone().removeAt(2);
+    anna.arrayPhone().append(LVObj::lvObjWithLabel(StoreLabels::Pager, QStringLiteral("pager"), QStringLiteral("+49 30 5")));
+    anna.names().setNickname(QStringLiteral("Ann"));
+
+    ASSERT_EQ(save(anna, baseline), PersonCardStore::Outcome::Saved);
+    const StoreContact now = stored(QStringLiteral("anna-weber-0001"));
+    EXPECT_EQ(now.phoneNumbers(),
+              (QList<LabeledValue<QString>>{{StoreLabels::Work, QStringLiteral("+49 30 9999999")},
+                                            {StoreLabels::Mobile, QStringLiteral("+49 170 7777777")},
+                                            {StoreLabels::Pager, QStringLiteral("+49 30 5")}}));
+    EXPECT_EQ(now.jobTitle(), QStringLiteral("Head Chemist"));
+    EXPECT_EQ(now.nickname(), QStringLiteral("Ann"));
+    EXPECT_EQ(now.emailAddresses().value(0).value, QStringLiteral("anna@weber.example"));
+    EXPECT_TRUE(cardBytes(defaultFolder, QStringLiteral("anna-weber.vcf")).contains("X-CUSTOM-FIELD;X-PARAM=1:keep me"));
 }
 
 TEST_F(PersonCardStoreTest, NothingChangedWritesNothing)

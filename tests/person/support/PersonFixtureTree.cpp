@@ -54,16 +54,13 @@ PersonObj personFromContact(const StoreContact &contact, const QString &containe
     PersonObj person;
     person.setNrType(1);
     person.setPersonId(contact.identifier());
+    // The list's rows hold these name parts only; the card reads the others.
     NameObj &names = person.names();
     names.setFirstName(contact.givenName());
     names.setLastName(contact.familyName());
-    names.setMiddle(contact.middleName());
-    names.setPrefix(contact.namePrefix());
-    names.setSuffix(contact.nameSuffix());
     names.setNickname(contact.nickname());
     names.setCompany(contact.organizationName());
     names.setDepartment(contact.departmentName());
-    names.setJobTitle(contact.jobTitle());
     person.setNotes(contact.note());
     const QString fullName = ContactFormatter::stringFromContact(contact);
     person.setDisplayFirstName(fullName);

@@ -22,9 +22,10 @@ QByteArray cardBytes(const QString &root, const QString &container, const QStrin
 // store reads the permission bits) or writable again.
 void setReadOnly(const QString &root, const QString &container, bool readOnly);
 
-// The person as the list hands it to a pane: identifiers, names, container,
-// note and the dates completed by the calculator; the labelled values come
-// from the pane's own fetch.
+// The person as the list hands it to a pane: identifiers, the names its
+// rows hold, container, note and the dates completed by the calculator;
+// the labelled values and the other name parts come from the pane's own
+// fetch.
 PersonObj personFromContact(const StoreContact &contact, const QString &containerId,
                             const QStringList &modelContainerIds, BirthdayBox *birthdayBox);
 
