@@ -164,7 +164,7 @@ std::optional<bool> dateUsesDashes(const QString &value)
     return date.mid(date.startsWith(QLatin1String("--")) ? 2 : 0).contains(QLatin1Char('-'));
 }
 
-bool isDateProperty(const VCardLine &line)
+bool isDateLineToWrite(const VCardLine &line)
 {
     static const char *const names[] = {"BDAY", "ANNIVERSARY", "X-ABDATE", "X-ANNIVERSARY", "DEATHDATE", "X-ALT-BDAY"};
     for (const char *name : names) {
@@ -182,7 +182,7 @@ std::optional<bool> cardDateForm(const VCard &card, const VCardLine &line)
     if (const std::optional<bool> own = dateUsesDashes(line.text(version)))
         return own;
     for (const VCardLine &other : card.lines()) {
-        if (isDateProperty(other)) {
+        if (isDateLineToWrite(other)) {
             if (const std::optional<bool> form = dateUsesDashes(other.text(version)))
                 return form;
         }
