@@ -1,15 +1,14 @@
 # The two everyday commands:
 #   make run   installs what is missing, builds and starts Vendaro
-#   make test  installs what is missing, builds and runs every test, under
-#              the address and undefined-behaviour sanitizers in a build
-#              folder of its own (also called make test-sanitized): a memory
-#              fault that the optimised build survives still fails the run
-#   make test-release  runs every test in the optimised build of make run
+#   make test  installs what is missing, builds and runs every test
+#   make test-release  the same (kept for those who learnt it)
+#   make test-sanitized  the suite under the address and undefined-behaviour
+#              sanitizers, in a build folder of its own
 #   make bench builds the benchmarks as well and runs them
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 # More options for the configuring of every build, e.g. -DVENDARO_UNITY=ON
-# (see CMakeLists.txt), which CI uses.
+# (see CMakeLists.txt), for a build from nothing.
 CMAKE_OPTIONS ?=
 # Tests spend most of their time waiting for events, so twice as many run at
 # once as there are cores.
@@ -29,10 +28,10 @@ build: configure
 run: setup build
 	./$(BUILD)/Classes/vendaro
 
-test: test-sanitized
-
-test-release: setup build
+test: setup build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(TEST_JOBS)
+
+test-release: test
 
 # -O1 keeps the run fast enough while the reports still point at the right
 # lines; line tables only (-g1, also in place of the build type's -g) keep

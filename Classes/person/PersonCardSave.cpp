@@ -192,13 +192,13 @@ QList<LabeledValue<T>> mergeList(const QList<LabeledValue<T>> &base, const QList
     return out;
 }
 
-struct NamePart
+struct CardNamePart
 {
     QString (NameObj::*get)() const;
     void (StoreContact::*set)(const QString &);
 };
 
-const NamePart namePartsOfCard[] = {
+const CardNamePart namePartsOfCard[] = {
     {&NameObj::lastName, &StoreContact::setFamilyName},
     {&NameObj::firstName, &StoreContact::setGivenName},
     {&NameObj::nickname, &StoreContact::setNickname},
@@ -238,7 +238,7 @@ void PersonCardSave::applyChanges(StoreContact &current, const PersonObj &person
                                   const Changes &changes)
 {
     if (changes.names) {
-        for (const NamePart &part : namePartsOfCard) {
+        for (const CardNamePart &part : namePartsOfCard) {
             const QString now = (person.names().*part.get)();
             if (now != (baseline.names().*part.get)())
                 (current.*part.set)(now);
