@@ -1,10 +1,10 @@
 #include "contacts/PersonPhotoFile.h"
 
 #include "foundation/Archive.h"
+#include "foundation/AtomicFile.h"
 #include "foundation/DataPaths.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 namespace {
@@ -125,9 +125,9 @@ bool PersonPhotoFile::writeJpegData(const QString &personId, const QByteArray &j
 {
     Archive archive;
     archive.add(photoKey, jpeg);
-    QSaveFile file(filePath(personId));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(archive.data());
-    return file.commit();
+    QString error;
+    if (AtomicFile::writeFile(filePath(personId), archive.data(), &error))
+        return true;
+    qWarning("%s", qPrintable(error));
+    return false;
 }

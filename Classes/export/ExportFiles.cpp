@@ -1,28 +1,13 @@
 #include "export/ExportFiles.h"
 
 #include "core/FileUtils.h"
+#include "foundation/AtomicFile.h"
 #include "foundation/DataPaths.h"
 #include "foundation/Defaults.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-
-namespace {
-
-bool writeAtomically(const QString &path, const QByteArray &bytes, QString *error)
-{
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    if (error)
-        *error = file.errorString();
-    file.cancelWriting();
-    return false;
-}
-
-} // namespace
 
 QString ExportFiles::temporaryPath()
 {
@@ -35,7 +20,7 @@ bool ExportFiles::writeTemporary(const QByteArray &bytes, QString *error)
     // temporary file must never make it delete something else.
     if (Defaults::string(lastExportFileKey) == temporaryName)
         FileUtils::deleteFile(temporaryName);
-    return writeAtomically(temporaryPath(), bytes, error);
+    return AtomicFile::writeFile(temporaryPath(), bytes, error);
 }
 
 bool ExportFiles::copyToTarget(const QString &target, QString *error, QString *failedPath)
@@ -54,7 +39,8 @@ bool ExportFiles::copyToTarget(const QString &target, QString *error, QString *f
     if (source.error() != QFileDevice::NoError)
         return failed(source.fileName(), source.errorString());
     QString reason;
-    if (!writeAtomically(target, bytes, &reason))
+    // The user's own file keeps the mode it had, or gets the user's usual one.
+    if (!AtomicFile::writeFile(target, bytes, &reason, AtomicFile::Access::Shared))
         return failed(target, reason);
     return true;
 }

@@ -2,13 +2,13 @@
 
 #include "core/FileUtils.h"
 #include "core/StoredFormats.h"
+#include "foundation/AtomicFile.h"
 #include "foundation/Defaults.h"
 #include "mailing/MailingFormats.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -79,22 +79,18 @@ std::optional<QString> AttachPool::copyFile(const QString &source, const QString
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return in.errorString();
-    QSaveFile out(copy);
-    if (!out.open(QIODevice::WriteOnly))
+    AtomicFile out(copy);
+    if (!out.open())
         return out.errorString();
     QByteArray buffer(1 << 16, Qt::Uninitialized);
     for (;;) {
         const qint64 n = in.read(buffer.data(), buffer.size());
-        if (n < 0) {
-            out.cancelWriting();
+        if (n < 0)
             return in.errorString();
-        }
         if (n == 0)
             break;
-        if (out.write(buffer.constData(), n) != n) {
-            out.cancelWriting();
+        if (!out.write(buffer.constData(), n))
             return out.errorString();
-        }
     }
     if (!out.commit())
         return out.errorString();

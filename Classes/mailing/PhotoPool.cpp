@@ -2,6 +2,7 @@
 
 #include "core/FileUtils.h"
 #include "core/StoredFormats.h"
+#include "foundation/AtomicFile.h"
 #include "foundation/Defaults.h"
 #include "mailing/MailingFormats.h"
 
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace {
 
@@ -137,8 +137,8 @@ QByteArray PhotoPool::pngData(const QImage &image)
 
 std::optional<QString> PhotoPool::writeFile(const QString &path, const QByteArray &data)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        return file.errorString();
+    QString error;
+    if (!AtomicFile::writeFile(path, data, &error))
+        return error;
     return std::nullopt;
 }

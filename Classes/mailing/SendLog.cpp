@@ -1,7 +1,8 @@
 #include "mailing/SendLog.h"
 
+#include "foundation/AtomicFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 SendLog::SendLog(QString filePath)
     : m_filePath(std::move(filePath))
@@ -40,12 +41,8 @@ bool SendLog::writeLog(QString *error)
     QByteArray text = logString().toUtf8();
     if (!old.isEmpty())
         text += '\n' + old;
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
+    if (!AtomicFile::writeFile(m_filePath, text, error))
         return false;
-    }
     m_pending.clear();
     return true;
 }

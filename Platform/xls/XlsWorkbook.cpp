@@ -1,10 +1,10 @@
 #include "xls/XlsWorkbook.h"
 
+#include "foundation/AtomicFile.h"
 #include "xls/BiffBuffer.h"
 #include "xls/CompoundFile.h"
 #include "xls/SharedStrings.h"
 
-#include <QSaveFile>
 
 namespace {
 
@@ -214,19 +214,16 @@ QByteArray XlsWorkbook::fileBytes() const
 
 int XlsWorkbook::writeToFile(const QString &path, QString *errorString) const
 {
-    QSaveFile file(path);
+    AtomicFile file(path, AtomicFile::Access::Shared);
     int code = 0;
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open())
         code = 1;
-    else if (file.write(fileBytes()) < 0)
+    else if (!file.write(fileBytes()))
         code = 2;
     else if (!file.commit())
         code = 3;
-    if (code != 0) {
-        file.cancelWriting();
-        if (errorString)
-            *errorString = file.errorString();
-    }
+    if (code != 0 && errorString)
+        *errorString = file.errorString();
     return code;
 }
 

@@ -15,6 +15,7 @@
 #include "foundation/DataPaths.h"
 #include "foundation/Defaults.h"
 #include "list/AreaViewController.h"
+#include "SmallDisk.h"
 #include "ui/AlertSheet.h"
 #include "ui/TouchBarModel.h"
 #include "ui/UiCoordinates.h"
@@ -352,6 +353,43 @@ TEST_F(ExportRunWindowTest, FailuresAreShownAndNothingIsOffered)
     ASSERT_NE(sheet(), nullptr);
     EXPECT_TRUE(sheet()->informativeText().contains("65,535")) << sheet()->informativeText().toStdString();
 }
+
+// A save over an earlier export on a full disk used to leave an empty file
+// and no word: the old file stays whole and the alert says what and where.
+TEST_F(ExportRunWindowTest, AFullDiskKeepsTheEarlierFileAndSaysWhy)
+{
+    vendaro::test::SmallDisk disk(saveFolder + "/disk", 256);
+    if (!disk.mounted())
+        GTEST_SKIP() << "mounting a tmpfs needs root";
+    const QString target = disk.folder() + "/contacts.csv";
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old;contents\n");
+    old.close();
+    disk.fill();
+
+    open();
+    feedContacts();
+    controller->popUpFileTypeChanged(1);
+    runExport(target);
+    QMessageBox *error = sheet();
+    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(error->informativeText().contains(target)) << error->informativeText().toStdString();
+    EXPECT_TRUE(error->informativeText().contains(QString::fromLocal8Bit(strerror(ENOSPC))));
+    AlertSheet::pressButton(error, 0);
+    QFile check(target);
+    ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+    EXPECT_EQ(check.readAll(), "old;contents\n");
+    EXPECT_EQ(Defaults::string("lastExportFilePath"), "") << "a failed save is not remembered";
+
+    disk.makeRoom();
+    runExport(target);
+    ASSERT_EQ(sheet(), nullptr);
+    check.close();
+    ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(check.readAll().contains("Berger"));
+}
+
 
 TEST_F(ExportRunWindowTest, ContactsGoneFromTheStoreAreCountedOnceTheFileIsSaved)
 {
