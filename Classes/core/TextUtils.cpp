@@ -1,6 +1,7 @@
 #include "core/TextUtils.h"
 
 #include "foundation/Archive.h"
+#include "foundation/ShownText.h"
 #include "crypto/Digest.h"
 #include "core/GlobalLoc.h"
 #include "phone/PhoneNumbers.h"
@@ -445,7 +446,7 @@ QSizeF TextUtils::myText(const QString &text, const QFont *sizeWithFont, const Q
         flags |= Qt::TextWrapAnywhere;
     const QFontMetricsF metrics(*sizeWithFont);
     const QRectF box(QPointF(0, 0), constrainedToSize);
-    const QRectF used = metrics.boundingRect(box, flags, stringWithString(text));
+    const QRectF used = metrics.boundingRect(box, flags, ShownText::cut(stringWithString(text)));
     const qreal width = std::min(used.width(), constrainedToSize.width());
     const qreal height = std::min(used.height(), constrainedToSize.height());
     return {std::ceil(std::max<qreal>(width, 0)), std::ceil(std::max<qreal>(height, 0))};

@@ -1,5 +1,7 @@
 #include "contactcard/ContactSheetView.h"
 
+#include "foundation/ShownText.h"
+
 #include <QBuffer>
 #include <QEvent>
 #include <QFrame>
@@ -56,7 +58,9 @@ QLabel *ContactSheetView::textLabel(const QString &text, bool secondary)
     auto *label = new QLabel;
     // Contact data is outside input: never rich text, never links.
     label->setTextFormat(Qt::PlainText);
-    label->setText(text);
+    // The full text is in the card file; a label laying out megabytes would
+    // hold the window.
+    label->setText(ShownText::cut(text));
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     label->setOpenExternalLinks(false);

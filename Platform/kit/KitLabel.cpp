@@ -2,6 +2,8 @@
 
 #include "kit/KitFont.h"
 
+#include "foundation/ShownText.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
@@ -34,9 +36,12 @@ KitLabel::KitLabel(const QRectF &frame)
 
 void KitLabel::setText(const QString &text)
 {
-    if (text == m_text && text.isNull() == m_text.isNull())
+    // Only what can be shown is kept: laying out a huge text (a note of
+    // megabytes) would hold the window.
+    const QString shown = ShownText::cut(text);
+    if (shown == m_text && shown.isNull() == m_text.isNull())
         return;
-    m_text = text;
+    m_text = shown;
     invalidate();
 }
 
@@ -193,7 +198,8 @@ KitLabel::Layout KitLabel::layoutText(const QString &source, const QFont &font,
 QSizeF KitLabel::textSize(const QString &text, const QFont &font, LineBreakMode mode,
                           int numberOfLines, const QSizeF &box)
 {
-    const Layout layout = layoutText(text, font, mode, numberOfLines, box);
+    // Measured as a label would show it.
+    const Layout layout = layoutText(ShownText::cut(text), font, mode, numberOfLines, box);
     double width = 0;
     for (const Line &line : layout.lines)
         width = std::max(width, line.width);

@@ -1,5 +1,7 @@
 #include "ui/AlertSheet.h"
 
+#include "foundation/ShownText.h"
+
 #include <QAbstractButton>
 #include <QList>
 #include <QMessageBox>
@@ -107,8 +109,10 @@ QMessageBox *AlertSheet::makeBox(QWidget *parent, const Content &content, Comple
     auto *box = new QMessageBox(parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setIcon(iconOf(content.style));
-    box->setText(content.messageText);
-    box->setInformativeText(content.informativeText);
+    // Alerts may quote contact data of any size; laid out whole, a huge
+    // text would hold the window.
+    box->setText(ShownText::cut(content.messageText));
+    box->setInformativeText(ShownText::cut(content.informativeText));
 
     QStringList titles = content.buttons;
     if (titles.isEmpty())

@@ -1,6 +1,7 @@
 #include "kit/KitFont.h"
 #include "kit/KitLabel.h"
 #include "KitTestSupport.h"
+#include "foundation/ShownText.h"
 
 #include <QFontMetricsF>
 #include <gtest/gtest.h>
@@ -26,6 +27,37 @@ TEST(KitLabel, MeasuresWrappedTextWithinABox)
               std::ceil(3 * line));
     // Without a width nothing wraps.
     EXPECT_EQ(KitLabel::textSize(Long, font, KitLabel::WordWrap, 0, QSizeF(0, 0)).height(), std::ceil(line));
+}
+
+// Texts from contact data may be megabytes long; a label lays out only what
+// can be read on screen, and measures what it would show.
+TEST(KitLabel, HugeTextsAreCutBeforeLayout)
+{
+    const QString pair = QString::fromUtf8("\xF0\x9F\x98\x80"); // one character, two code units
+    const struct
+    {
+        const char *what;
+        QString text;
+        QString shown;
+    } cases[] = {
+        {"short", QStringLiteral("Note"), QStringLiteral("Note")},
+        {"at the limit", QString(ShownText::maximumLength, QLatin1Char('a')),
+         QString(ShownText::maximumLength, QLatin1Char('a'))},
+        {"over the limit", QString(ShownText::maximumLength + 1, QLatin1Char('a')),
+         QString(ShownText::maximumLength - 1, QLatin1Char('a')) + QChar(0x2026)},
+        {"a pair at the cut", QString(ShownText::maximumLength - 2, QLatin1Char('a')) + pair + pair,
+         QString(ShownText::maximumLength - 2, QLatin1Char('a')) + QChar(0x2026)},
+    };
+    for (const auto &c : cases) {
+        KitLabel label(QRectF(0, 0, 300, 40));
+        label.setText(c.text);
+        EXPECT_EQ(label.text(), c.shown) << c.what;
+    }
+
+    const QFont font = KitFont::systemFont(13);
+    const QString huge(30 * 1000 * 1000, QLatin1Char('n'));
+    EXPECT_EQ(KitLabel::textSize(huge, font, KitLabel::CharWrap, 0, QSizeF(300, 0)),
+              KitLabel::textSize(ShownText::cut(huge), font, KitLabel::CharWrap, 0, QSizeF(300, 0)));
 }
 
 TEST(KitLabel, TruncatesTheLastLineByItsMode)

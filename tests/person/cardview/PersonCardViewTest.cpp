@@ -4,6 +4,9 @@
 #include "contactstore/ContactStore.h"
 #include "contactstore/StoreLabels.h"
 #include "foundation/Defaults.h"
+#include "foundation/ShownText.h"
+#include "kit/KitLabel.h"
+#include "list/ListCell.h"
 #include "kit/KitHostView.h"
 #include "kit/KitSwitch.h"
 #include "kit/KitWindow.h"
@@ -554,4 +557,36 @@ TEST_F(PersonCardViewTest, TheWheelOverADateEditorScrollsAndLeavesTheDate)
     EXPECT_EQ(editor->date(), shown);
     EXPECT_EQ(c.state().personObj.arrayDates().at(0).dateString10(), before);
     EXPECT_FALSE(c.buttonSave()->isEnabled());
+}
+
+// A note of 30 MB is a valid card; laid out whole in the card's label it
+// held the window for minutes. The card shows its beginning; the file keeps
+// all of it.
+TEST_F(PersonCardViewTest, AHugeNoteIsCutWhereTheCardShowsIt)
+{
+    const QString file = cardPath(defaultFolder, QStringLiteral("karl-berger.vcf"));
+    QByteArray bytes = cardBytes(defaultFolder, QStringLiteral("karl-berger.vcf"));
+    const QByteArray note = QByteArray(30 * 1000 * 1000, 'n');
+    bytes.replace("NOTE:Founded the mill in 1950.", "NOTE:" + note);
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+    box->cnContactStore()->rescan();
+
+    PersonCardController &c = karl();
+    ASSERT_EQ(c.state().personObj.notes().size(), note.size());
+    const IndexPath notes = IndexPath::indexPathForRow(0, c.state().sections.sectionNotes);
+    c.table().tableView()->scrollToRowAtIndexPath(notes, ListView::ScrollPositionNone, false);
+    c.table().tableView()->layoutIfNeeded();
+    ListCell *cell = c.table().tableView()->cellForRowAtIndexPath(notes);
+    ASSERT_NE(cell, nullptr);
+    QString shown;
+    for (const KitLabel *label : cell->findChildren<KitLabel *>()) {
+        if (label->text().startsWith(QStringLiteral("nnn")))
+            shown = label->text();
+    }
+    EXPECT_EQ(shown.size(), ShownText::maximumLength);
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+    EXPECT_TRUE(cardBytes(defaultFolder, QStringLiteral("karl-berger.vcf")).contains(note));
 }
