@@ -13,6 +13,9 @@
 #include "app/InstallationRun.h"
 #include "app/LaunchProblems.h"
 #include "foundation/DataPaths.h"
+#include "foundation/PrivateFiles.h"
+#include "foundation/SettingsFile.h"
+#include "core/DatabaseRecovery.h"
 #include "ui/KeyboardModifiers.h"
 #include "kit/KitHostView.h"
 #include "kit/KitWindow.h"
@@ -40,11 +43,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QMenuBar>
 #include <QVBoxLayout>
 
 #include <cmath>
+
+Q_LOGGING_CATEGORY(lcStart, "vendaro.launch")
 
 namespace {
 
@@ -53,6 +59,26 @@ constexpr int initialListWidth = 360;
 constexpr int optionKeyAlertDelayMs = 800;
 constexpr int resizeSettleMs = 120;
 const char *const supportAddress = "support@vendaro.app";
+
+// A damaged settings file or database was kept under another name and
+// replaced by a new one: the user hears of it once, at the launch that did
+// it.
+void tellRecoveredFiles(SharedBox &box, const QString &databaseCopy)
+{
+    QStringList lines;
+    const QString settingsCopy = SettingsFile::takeDamagedCopy();
+    if (!settingsCopy.isEmpty())
+        lines << GlobalLoc::localized(QStringLiteral("settings-damaged"))
+                     .arg(QDir::toNativeSeparators(Defaults::filePath()), QDir::toNativeSeparators(settingsCopy));
+    if (!databaseCopy.isEmpty())
+        lines << GlobalLoc::localized(QStringLiteral("database-damaged"))
+                     .arg(QDir::toNativeSeparators(Database::filePath()), QDir::toNativeSeparators(databaseCopy));
+    if (lines.isEmpty())
+        return;
+    for (const QString &line : std::as_const(lines))
+        qCWarning(lcStart).noquote() << line;
+    box.alertOnMain({GlobalLoc::localized(QStringLiteral("damaged-files-title")), lines.join(QStringLiteral("\n\n"))});
+}
 
 } // namespace
 
@@ -165,10 +191,22 @@ void AppDelegate::applicationDidFinishLaunching()
     if (!DataPaths::makeDataFolder(&reason))
         problems.add(GlobalLoc::localized(QStringLiteral("data-folder-cannot-create"))
                          .arg(QDir::toNativeSeparators(DataPaths::dataFolderPath()), reason));
+    // Earlier versions made these readable by every local user.
+    PrivateFiles::mendTree(DataPaths::dataFolderPath());
+    SettingsFile::mendModes(Defaults::filePath());
+    const QString damagedDatabase = DatabaseRecovery::setAsideIfDamaged(Database::filePath());
     m_toolBox->databaseOpen();
     applyDataVersion();
     m_toolBox->createTables();
     problems.add(m_toolBox->problem());
+    if (!damagedDatabase.isEmpty()) {
+        // The new database's cache is built from the address books as at a
+        // first installation; it has nothing to migrate.
+        m_oldVersion = 0;
+        m_toolBox->setDoInstall(true);
+        m_toolBox->setDoUpdate(false);
+    }
+    tellRecoveredFiles(*m_toolBox, damagedDatabase);
     if (!Defaults::synchronize())
         problems.add(GlobalLoc::localized(QStringLiteral("settings-cannot-save"))
                          .arg(QDir::toNativeSeparators(Defaults::filePath())));
@@ -186,6 +224,7 @@ void AppDelegate::applicationDidFinishLaunching()
     connect(m_applicationEvents, &ApplicationEvents::willResignActive, this,
             &AppDelegate::applicationWillResignActive);
     connect(m_applicationEvents, &ApplicationEvents::willTerminate, this, &AppDelegate::applicationWillTerminate);
+    qCInfo(lcStart) << "launch done";
 }
 
 QPointF AppDelegate::centredFrameOrigin(const QSizeF &screenSize, const QSizeF &windowSize)

@@ -5,6 +5,7 @@
 #include "core/GlobalLoc.h"
 #include "core/SqlStatement.h"
 #include "core/StoredFormats.h"
+#include "foundation/PrivateFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -117,6 +118,9 @@ void Database::createTables()
 {
     close();
     m_problem.clear();
+    // The database is the user's alone from its first byte: SQLite gives its
+    // log and index files the mode of the database file.
+    PrivateFiles::makeEmptyFile(filePath());
     sqlite3 *creator = nullptr;
     const QString where = QDir::toNativeSeparators(filePath());
     const QByteArray path = QFile::encodeName(filePath());

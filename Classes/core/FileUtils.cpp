@@ -50,7 +50,8 @@ void FileUtils::renameFile(const QString &oldName, const QString &to)
 bool FileUtils::createDirectory(const QString &name)
 {
     const QString path = dataFilePath(name);
-    if (QDir().mkdir(path) || QFileInfo(path).isDir())
+    // The data folder is the user's alone; so is every folder in it.
+    if (QDir().mkdir(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) || QFileInfo(path).isDir())
         return true;
     qWarning("ERROR:%s", qPrintable(QStringLiteral("cannot create the folder %1").arg(path)));
     return false;

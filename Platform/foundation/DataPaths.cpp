@@ -1,5 +1,7 @@
 #include "foundation/DataPaths.h"
 
+#include "foundation/PrivateFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -28,28 +30,19 @@ QString DataPaths::dataFolderPath()
 QString DataPaths::dataFolder()
 {
     const QString path = dataFolderPath();
-    QDir().mkpath(path);
+    PrivateFiles::makeFolder(path);
     return path;
 }
 
 bool DataPaths::makeDataFolder(QString *reason)
 {
-    const std::filesystem::path path(QFile::encodeName(dataFolderPath()).toStdString());
-    std::error_code error;
-    std::filesystem::create_directories(path, error);
-    if (!error && std::filesystem::is_directory(path, error) && !error)
-        return true;
-    if (!error)
-        error = std::make_error_code(std::errc::not_a_directory);
-    if (reason)
-        *reason = QString::fromLocal8Bit(error.message());
-    return false;
+    return PrivateFiles::makeFolder(dataFolderPath(), reason);
 }
 
 QString DataPaths::subfolder(const QString &name)
 {
     const QString path = dataFolder() + QLatin1Char('/') + safeFileName(name);
-    QDir().mkpath(path);
+    PrivateFiles::makeFolder(path);
     return path;
 }
 

@@ -1,6 +1,7 @@
 #include "foundation/Defaults.h"
 
 #include "foundation/BackgroundSavedSettings.h"
+#include "foundation/SettingsFile.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -63,10 +64,18 @@ std::unique_ptr<QSettings> &settingsSlot()
     return s;
 }
 
-QString defaultPath()
+std::unique_ptr<QSettings> openSettings(const QString &path)
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/Vendaro/Vendaro.ini");
+    SettingsFile::prepare(path);
+    return std::make_unique<BackgroundSavedSettings>(path, savePendingChanges);
+}
+
+bool roomToSave(const QSettings &settings)
+{
+    if (SettingsFile::hasRoomToSave(settings.fileName()))
+        return true;
+    qCWarning(lcDefaults).noquote() << "the settings cannot be saved to" << settings.fileName() << "(the disk is full)";
+    return false;
 }
 
 // Callers hold settingsMutex(). QSettings is reentrant, not thread-safe, so the
@@ -75,14 +84,16 @@ QSettings &settings()
 {
     auto &slot = settingsSlot();
     if (!slot)
-        slot = std::make_unique<BackgroundSavedSettings>(defaultPath(), savePendingChanges);
+        slot = openSettings(SettingsFile::defaultPath());
     return *slot;
 }
 
 void savePendingChanges()
 {
     std::lock_guard lock(settingsMutex());
-    settings().sync();
+    // Without room the changes stay pending for a later save.
+    if (roomToSave(settings()))
+        settings().sync();
 }
 
 // QSettings reads "/" and "\" as group separators; our keys (window place keys
@@ -192,6 +203,8 @@ bool Defaults::synchronize()
 {
     std::lock_guard lock(settingsMutex());
     QSettings &s = settings();
+    if (!roomToSave(s))
+        return false;
     s.sync();
     if (s.status() == QSettings::NoError)
         return true;
@@ -228,7 +241,10 @@ void Defaults::useFile(const QString &path)
 {
     std::lock_guard lock(settingsMutex());
     auto &slot = settingsSlot();
-    if (slot)
+    if (slot && roomToSave(*slot))
         slot->sync();
-    slot = std::make_unique<BackgroundSavedSettings>(path, savePendingChanges);
+    // Gone before the file is opened again: a settings object still open on
+    // it would keep the new one from reading the file afresh.
+    slot.reset();
+    slot = openSettings(path);
 }

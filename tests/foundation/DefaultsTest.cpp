@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "foundation/Defaults.h"
+#include "foundation/SettingsFile.h"
+#include "SmallDisk.h"
 #include "TestEnvironment.h"
 #include "WaitFor.h"
 
+#include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 
 class DefaultsTest : public ::testing::Test
@@ -126,4 +130,59 @@ TEST_F(DefaultsTest, ASaveThatFailsIsReportedAndTheDiskValueTellsTheTruth)
     EXPECT_FALSE(Defaults::synchronize());
     EXPECT_EQ(Defaults::integer(QStringLiteral("internalVersion")), 520) << "the run still remembers it";
     EXPECT_EQ(Defaults::storedInteger(QStringLiteral("internalVersion")), 0);
+}
+
+// A settings file full of garbage is damaged, not unsaveable: it is kept
+// aside under a dated name, the run starts from the defaults, and saves work
+// and say so.
+TEST_F(DefaultsTest, ADamagedFileIsKeptAsideAndTheRunStartsFromTheDefaults)
+{
+    QByteArray garbage;
+    for (int i = 0; i < 4000; ++i)
+        garbage.append(char((i * 7919 + 13) % 256));
+    garbage.append("\ninternalVersion=520\n");
+    // As at a start: no settings object has the file open yet.
+    const QString damaged = vendaro::test::freshFolder(QStringLiteral("defaults-damaged")) + QStringLiteral("/Vendaro.ini");
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(garbage);
+    }
+    Defaults::useFile(damaged);
+
+    const QString copy = SettingsFile::takeDamagedCopy();
+    EXPECT_TRUE(copy.startsWith(damaged + QStringLiteral(".damaged-") + QDate::currentDate().toString(Qt::ISODate)))
+        << copy.toStdString();
+    QFile kept(copy);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), garbage);
+    EXPECT_TRUE(SettingsFile::takeDamagedCopy().isEmpty()) << "said once";
+    EXPECT_EQ(Defaults::integer(QStringLiteral("internalVersion")), 0);
+
+    Defaults::setInteger(QStringLiteral("internalVersion"), 521);
+    EXPECT_TRUE(Defaults::synchronize());
+    EXPECT_EQ(Defaults::storedInteger(QStringLiteral("internalVersion")), 521);
+    Defaults::useFile(path);
+}
+
+// With no room on the disk the save is refused and reported; the file on
+// disk keeps what it held instead of becoming empty.
+TEST_F(DefaultsTest, AFullDiskKeepsTheSavedSettings)
+{
+    vendaro::test::SmallDisk disk(vendaro::test::freshFolder(QStringLiteral("defaults-disk")), 256);
+    if (!disk.mounted())
+        GTEST_SKIP() << "mounting a tmpfs needs root";
+    const QString onDisk = disk.folder() + QStringLiteral("/Vendaro.ini");
+    Defaults::useFile(onDisk);
+    Defaults::setInteger(QStringLiteral("internalVersion"), 520);
+    ASSERT_TRUE(Defaults::synchronize());
+    disk.fill();
+
+    Defaults::setString(QStringLiteral("lastExportFile"), QString(3000, QLatin1Char('x')));
+    EXPECT_FALSE(Defaults::synchronize());
+    EXPECT_EQ(Defaults::storedInteger(QStringLiteral("internalVersion")), 520);
+
+    disk.makeRoom();
+    EXPECT_TRUE(Defaults::synchronize());
+    Defaults::useFile(path);
 }

@@ -43,5 +43,17 @@
         <source>settings-cannot-save</source>
         <translation>The settings cannot be saved to %1.</translation>
     </message>
+    <message>
+        <source>damaged-files-title</source>
+        <translation>Damaged files replaced</translation>
+    </message>
+    <message>
+        <source>database-damaged</source>
+        <translation>The database %1 was damaged. It was kept as %2, and a new one is built from your address books. Vendaro&apos;s own groups, mailings and export settings are in the kept file only.</translation>
+    </message>
+    <message>
+        <source>settings-damaged</source>
+        <translation>The settings file %1 was damaged. It was kept as %2, and Vendaro starts with its default settings.</translation>
+    </message>
 </context>
 </TS>

@@ -2,9 +2,11 @@
 #include "WaitFor.h"
 
 #include "core/Database.h"
+#include "core/DatabaseRecovery.h"
 #include "core/DateUtils.h"
 #include "foundation/Defaults.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -12,6 +14,7 @@
 #include <QProcess>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -337,6 +340,76 @@ TEST_F(DatabaseTest, AFileThatIsNoDatabaseIsAProblemAndVerificationSaysSo)
     const QString report = database.integrityReport(QStringLiteral("f"), Database::StoreCensus());
     EXPECT_TRUE(report.startsWith(QStringLiteral("SQL integrity check result is ERROR\n"))) << report.toStdString();
     EXPECT_FALSE(report.contains(QStringLiteral("result is OK")));
+}
+
+// A file that is no database (garbage, or a header whose pages make no
+// sense) is kept beside it under a dated name with its log, and a new
+// database takes its place.
+TEST_F(DatabaseTest, AFileThatIsNoDatabaseIsKeptAsideAndANewOneIsMade)
+{
+    QByteArray damagedHeader;
+    {
+        Database sound;
+        sound.createTables();
+    }
+    QFile made(Database::filePath());
+    ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+    damagedHeader = made.readAll();
+    made.close();
+    // The schema's page overwritten.
+    damagedHeader.replace(100, 3000, QByteArray(3000, '\xff'));
+    QFile::remove(Database::filePath());
+
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+    } cases[] = {{"garbage", QByteArray(4096, 'x')}, {"damaged pages", damagedHeader}};
+    for (const auto &c : cases) {
+        QDir(QFileInfo(Database::filePath()).path()).removeRecursively();
+        QDir().mkpath(QFileInfo(Database::filePath()).path());
+        QFile file(Database::filePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        QFile log(Database::filePath() + QStringLiteral("-wal"));
+        ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+        log.write("log");
+        log.close();
+
+        const QString copy = DatabaseRecovery::setAsideIfDamaged(Database::filePath());
+        EXPECT_EQ(copy, Database::filePath() + QStringLiteral(".damaged-")
+                            + QDate::currentDate().toString(Qt::ISODate)) << c.what;
+        Database database;
+        database.createTables();
+        EXPECT_TRUE(database.problem().isEmpty()) << c.what << ": " << database.problem().toStdString();
+        QFile kept(copy);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << c.what;
+        EXPECT_EQ(kept.readAll(), c.bytes) << c.what;
+        EXPECT_TRUE(QFile::exists(copy + QStringLiteral("-wal"))) << c.what;
+        EXPECT_TRUE(database.existsTable(QStringLiteral("tableCache2"))) << c.what;
+        EXPECT_EQ(database.integrityCheck().state, Database::Integrity::Sound) << c.what;
+
+        EXPECT_TRUE(DatabaseRecovery::setAsideIfDamaged(Database::filePath()).isEmpty()) << c.what << ": a sound file stays";
+    }
+}
+
+// The database and the files SQLite keeps beside it are the user's alone,
+// whatever the umask.
+TEST_F(DatabaseTest, TheDatabaseAndItsLogAreMadePrivate)
+{
+    const mode_t before = ::umask(022);
+    Database database;
+    database.createTables();
+    ASSERT_EQ(sqlite3_exec(database.database(), "insert into tableVdGroup (groupId) values ('vd1')", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    ::umask(before);
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(Database::filePath() + suffix).constData(), &st), 0) << suffix.toStdString();
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << suffix.toStdString();
+    }
 }
 
 // The commit that grows the log past its limit no longer copies it into the

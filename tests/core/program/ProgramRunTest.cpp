@@ -71,13 +71,6 @@ TEST(ProgramRun, LaunchFailuresSayWhatIsWrongAndWhere)
              chmod(QFile::encodeName(home.dataFolder()).constData(), 0555);
          },
          [](const ProgramHome &home) { return QStringList{home.database(), QStringLiteral("cannot be opened")}; }},
-        {"a file that is no database",
-         [](const ProgramHome &home) {
-             QDir().mkpath(home.dataFolder());
-             writeFile(home.database(), QByteArray(8192, 'x'));
-             home.handOver();
-         },
-         [](const ProgramHome &home) { return QStringList{home.database(), QStringLiteral("cannot be read")}; }},
         {"a read-only database",
          [](const ProgramHome &home) {
              QDir().mkpath(home.dataFolder());
@@ -148,4 +141,88 @@ TEST(ProgramRun, StartsWithSettingsThatCannotBeSavedKeepOwnGroupMemberships)
                            QStringLiteral("select personId, vdGroups from tableCache2 order by personId")),
               (QStringList{"person-0|vd991461", "person-1|", "person-2|vd991461"}));
     EXPECT_EQ(databaseRows(home.database(), QStringLiteral("select nrMembers from tableVdGroup")), QStringList{"2"});
+}
+
+namespace {
+
+unsigned modeOf(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+} // namespace
+
+// Damaged files are kept aside and replaced, and the user hears of it once:
+// a database that is garbage is made anew and its cache built from the
+// address books; settings that are garbage are damaged, not unsaveable.
+TEST(ProgramRun, DamagedDatabaseAndSettingsAreKeptAsideAndReplaced)
+{
+    ProgramHome home;
+    writeCards(home, 3);
+    QDir().mkpath(home.dataFolder());
+    QDir().mkpath(home.configFolder());
+    writeFile(home.database(), QByteArray(8192, 'x'));
+    QByteArray garbage;
+    for (int i = 0; i < 4000; ++i)
+        garbage.append(char((i * 7919 + 13) % 256));
+    writeFile(home.configFolder() + QStringLiteral("/Vendaro.ini"), garbage);
+    home.handOver();
+    {
+        ProgramProcess first(home);
+        first.start();
+        ASSERT_TRUE(first.waitForMessage(QStringLiteral("installation run completed"))) << first.messages().toStdString();
+        const QString said = first.messages();
+        EXPECT_TRUE(said.contains(QStringLiteral("The database ") + home.database() + QStringLiteral(" was damaged")))
+            << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("The settings file ") + home.configFolder()
+                                  + QStringLiteral("/Vendaro.ini was damaged"))) << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("cannot be saved"))) << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("cannot keep your data"))) << said.toStdString();
+    }
+    EXPECT_EQ(databaseRows(home.database(), QStringLiteral("select count(*) from tableCache2")), QStringList{"3"});
+    const QStringList keptDatabases =
+        QDir(home.dataFolder()).entryList({QStringLiteral("meinedb.sqlite3.damaged-*")}, QDir::Files);
+    ASSERT_EQ(keptDatabases.size(), 1);
+    QFile kept(home.dataFolder() + QLatin1Char('/') + keptDatabases.first());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray(8192, 'x'));
+    EXPECT_EQ(QDir(home.configFolder()).entryList({QStringLiteral("Vendaro.ini.damaged-*")}, QDir::Files).size(), 1);
+
+    // Said once: the next start finds sound files.
+    ProgramProcess second(home);
+    second.start();
+    ASSERT_TRUE(second.waitForMessage(QStringLiteral("launch done"))) << second.messages().toStdString();
+    second.stop();
+    EXPECT_FALSE(second.messages().contains(QStringLiteral("was damaged"))) << second.messages().toStdString();
+}
+
+// With the usual umask of 022 other local users could read everything the
+// program keeps; its folders are the user's alone, and whatever an earlier
+// version left readable is mended at start.
+TEST(ProgramRun, DataAndSettingsAreTheUsersAloneWhateverTheUmask)
+{
+    ProgramHome home;
+    writeCards(home, 3);
+    QDir().mkpath(home.dataFolder() + QStringLiteral("/attach"));
+    writeFile(home.dataFolder() + QStringLiteral("/attach/1.pdf"), "attachment");
+    for (const QString &folder : {home.dataFolder(), home.dataFolder() + QStringLiteral("/attach")})
+        chmod(QFile::encodeName(folder).constData(), 0755);
+    chmod(QFile::encodeName(home.dataFolder() + QStringLiteral("/attach/1.pdf")).constData(), 0644);
+    home.handOver();
+
+    const mode_t before = ::umask(022);
+    ProgramProcess program(home);
+    program.start();
+    const bool completed = program.waitForMessage(QStringLiteral("installation run completed"));
+    ::umask(before);
+    ASSERT_TRUE(completed) << program.messages().toStdString();
+
+    for (const QString &folder : {home.dataFolder(), home.dataFolder() + QStringLiteral("/attach"), home.configFolder()})
+        EXPECT_EQ(modeOf(folder), 0700u) << folder.toStdString();
+    for (const QString &file : {home.database(), home.database() + QStringLiteral("-wal"),
+                                home.database() + QStringLiteral("-shm"), home.dataFolder() + QStringLiteral("/attach/1.pdf"),
+                                home.configFolder() + QStringLiteral("/Vendaro.ini")})
+        EXPECT_EQ(modeOf(file), 0600u) << file.toStdString();
+    program.stop();
 }
