@@ -341,7 +341,14 @@ void AppDelegate::createMainViewController()
     auto *controller = new MainViewController(this);
     controller->setToolBox(m_toolBox.get());
     ContactCache *cache = m_contactCache.get();
-    controller->setRefreshContacts([cache] { cache->refresh().handleRefreshContacts(); });
+    // A first caching that failed has left nothing to refresh: the refresh
+    // tries it again instead.
+    controller->setRefreshContacts([this, cache] {
+        if (m_installationRun && m_installationRun->failed())
+            m_installationRun->retry();
+        else
+            cache->refresh().handleRefreshContacts();
+    });
     createContactList();
     controller->setContactList(m_contactList.get());
     m_toolBox->setMainViewController(controller);

@@ -167,7 +167,9 @@ void InstallationRun::updateOrInstallationThread()
     setCurrentProgress(-1);
     const qint64 base = 1 + countContacts();
     qint64 total = base;
-    if (!isFirstInstallation()) {
+    // A retry after a failed caching does not migrate a second time.
+    const bool migrate = !isFirstInstallation() && !m_migrated.load();
+    if (migrate) {
         total += 1;
         if (m_oldVersion <= 211)
             total += countMailings();
@@ -183,7 +185,7 @@ void InstallationRun::updateOrInstallationThread()
     };
     if (!preparePanelFonts(onMain) || !onMain([this] { showProgressRoot(); }))
         return;
-    if (!isFirstInstallation()) {
+    if (migrate) {
         if (m_oldVersion <= 211) {
             bool more = true;
             onMain([this] { setCurrentRunNr(-1); });
@@ -207,6 +209,7 @@ void InstallationRun::updateOrInstallationThread()
             if (!goOn)
                 return;
         }
+        m_migrated.store(true);
     }
     onMain([this] { caching(); });
 }
@@ -294,6 +297,47 @@ void InstallationRun::progressFailedWithError(const QString &text)
     if (currentProgress() == -1)
         describeRun();
     m_panel.progressFailedWithError(text);
+    if (m_failed)
+        return;
+    m_failed = true;
+    qCWarning(lcInstallation).noquote() << "installation run failed:" << text;
+    offerRetry();
+}
+
+// The failure stays on the panel until the run is tried again: gone after
+// a few seconds, it left an empty list with no word of why.
+void InstallationRun::offerRetry()
+{
+    if (QTimer *closing = m_panel.timerInitProgress())
+        closing->stop();
+    SCGradiantView *view = m_panel.progressView();
+    if (!view)
+        return;
+    if (SCTextField *status = m_panel.progressStatus())
+        status->setToolTip(m_panel.progressFailureText());
+    m_panel.progressBar()->hide();
+    delete m_retryButton.data();
+    m_retryButton = new QPushButton(localized("installation-retry"), view);
+    const QSize hint = m_retryButton->sizeHint();
+    const int height = std::min(hint.height(), 24);
+    m_retryButton->setGeometry(view->width() - hint.width() - 8, 4, hint.width(), height);
+    connect(m_retryButton, &QPushButton::clicked, this, &InstallationRun::retry);
+    m_retryButton->show();
+}
+
+void InstallationRun::retry()
+{
+    if (!m_failed || stopping())
+        return;
+    m_failed = false;
+    qCInfo(lcInstallation) << "installation run tried again";
+    delete m_retryButton.data();
+    m_panel.initProgressbarAfterDelay();
+    setCurrentProgress(-1);
+    // The failed caching ends before the new run starts.
+    delete m_cacheViewController.data();
+    m_cacheViewController = nullptr;
+    doUpdateOrInstallation();
 }
 
 void InstallationRun::updateInstallationCompleted()

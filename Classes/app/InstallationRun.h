@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QObject>
+#include <QPushButton>
 #include <QProgressBar>
 #include <QPointer>
 #include <QString>
@@ -28,7 +29,9 @@ class ToolBox;
 //
 // The data version is written at launch, so whether the run has completed
 // is remembered on its own ("installationPending"): a run that failed or was
-// interrupted runs again at the next start.
+// interrupted runs again at the next start. A failed run keeps its failure
+// on the panel with a button to try again; the refresh command tries it
+// again too.
 class InstallationRun : public QObject
 {
     Q_OBJECT
@@ -70,6 +73,14 @@ public:
     void controlBack(const QString &text);
     void progressFailedWithError(const QString &text);
     void updateInstallationCompleted();
+
+    // The run failed and has not been tried again yet.
+    bool failed() const { return m_failed; }
+    // Runs a failed run again (what went before the caching is not done
+    // twice); nothing while the run has not failed.
+    void retry();
+    // The panel's button that runs a failed run again; none otherwise.
+    QPushButton *retryButton() const { return m_retryButton.data(); }
 
     // The panel and its parts; none while no panel is shown.
     SCGradiantView *progressView() const { return m_panel.progressView(); }
@@ -113,6 +124,7 @@ private:
     bool isFirstInstallation() const { return m_oldVersion == 0; }
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool stopping() const { return m_stopping.load(); }
+    void offerRetry();
 
     ToolBox &m_toolBox;
     CacheWriter &m_cacheWriter;
@@ -124,6 +136,11 @@ private:
     QPointer<QThread> m_worker;
     // Set by the destructor: the worker ends at its next check.
     std::atomic<bool> m_stopping{false};
+
+    bool m_failed = false;
+    // The migrations of an update ran: a retry only caches.
+    std::atomic<bool> m_migrated{false};
+    QPointer<QPushButton> m_retryButton;
 
     // The panel the run counts its steps on, shared with the list's runs.
     StepProgressPanel m_panel;

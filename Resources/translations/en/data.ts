@@ -44,6 +44,10 @@
         <translation>The settings cannot be saved to %1.</translation>
     </message>
     <message>
+        <source>installation-retry</source>
+        <translation>Try Again</translation>
+    </message>
+    <message>
         <source>damaged-files-title</source>
         <translation>Damaged files replaced</translation>
     </message>

@@ -1,6 +1,7 @@
 #include "CacheFixture.h"
 
 #include "AddressBookGenerator.h"
+#include "SmallDisk.h"
 #include "ui/AlertSheet.h"
 #include "contacts/AonArray.h"
 #include "contacts/CacheWriter.h"
@@ -22,6 +23,8 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -229,6 +232,45 @@ TEST_F(InstallationRunTest, AFailedWriteShowsTheFailureAndTheNextStartRunsAgain)
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(keys(), smallTreeRows);
     EXPECT_FALSE(Defaults::contains(InstallationRun::pendingKey));
+}
+
+// The data folder on a full disk: the failure stays on the panel with a way
+// to try again; once there is room, trying again caches everything.
+TEST_F(InstallationRunTest, AFullDiskShowsTheFailureAndTheRunCompletesOnceThereIsRoom)
+{
+    vendaro::test::SmallDisk disk(folder + QStringLiteral("/data"), 2048);
+    if (!disk.mounted())
+        GTEST_SKIP() << "mounting a tmpfs needs root";
+    // More rows than any log the database kept from its creation could take.
+    const QString note = QStringLiteral("note ").repeated(100);
+    for (int i = 0; i < 300; ++i)
+        writeCard(QStringLiteral("default"), QStringLiteral("p%1").arg(i, 3, 10, QLatin1Char('0')),
+                  {QStringLiteral("FN:Person %1").arg(i), QStringLiteral("NOTE:") + note});
+    launchFirstInstallation();
+    disk.fill();
+
+    runToTheEnd();
+    EXPECT_EQ(completions, 0);
+    ASSERT_TRUE(run->failed());
+    ASSERT_TRUE(run->progressStatus());
+    EXPECT_TRUE(run->progressStatus()->text().contains(QStringLiteral("full"))) << run->progressStatus()->text().toStdString();
+    ASSERT_NE(run->retryButton(), nullptr);
+    EXPECT_FALSE(run->retryButton()->isHidden());
+    EXPECT_TRUE(run->timerInitProgress() == nullptr || !run->timerInitProgress()->isActive())
+        << "the failure stays shown";
+
+    // Still full: the failure comes back, with its button.
+    run->retryButton()->click();
+    ASSERT_TRUE(vendaro::test::waitUntil([this] { return run->failed() && run->retryButton(); }, 30000));
+    EXPECT_EQ(completions, 0);
+
+    disk.makeRoom();
+    run->retryButton()->click();
+    ASSERT_TRUE(vendaro::test::waitUntil([this] { return completions == 1; }, 30000));
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from tableCache2")), QStringList{QStringLiteral("300")});
+    EXPECT_FALSE(run->failed());
+    EXPECT_FALSE(toolBox->doInstall());
+    EXPECT_EQ(loads, 1);
 }
 
 TEST_F(InstallationRunTest, AStoreThatCannotBeReadFailsTheRun)
