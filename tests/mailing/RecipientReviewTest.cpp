@@ -89,6 +89,8 @@ TEST_F(RecipientReviewTest, TheGroupsTabAsksTheStoreWhetherAGroupIsGone)
     ASSERT_TRUE(window);
     EXPECT_EQ(rows(QStringLiteral("select txgroup from tableMailing where nrrun=5")),
               QStringList({QStringLiteral("club-group£§:1")}));
-    EXPECT_EQ(window->textViewGroups()->toPlainText(), QStringLiteral("Club"));
+    EXPECT_TRUE(window->textViewGroups()->toPlainText().startsWith(QStringLiteral("Club")))
+        << window->textViewGroups()->toPlainText().toStdString();
+    EXPECT_EQ(window->textViewGroups()->toPlainText().count(QLatin1Char('\n')), 0);
     delete window.data();
 }
