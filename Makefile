@@ -5,6 +5,7 @@
 #   make test-sanitized  the suite under the address and undefined-behaviour
 #              sanitizers, in a build folder of its own
 #   make bench builds the benchmarks as well and runs them
+#   make bench-busy  the program's start on a machine kept busy (stress-ng)
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 # More options for the configuring of every build, e.g. -DVENDARO_UNITY=ON
@@ -14,7 +15,7 @@ CMAKE_OPTIONS ?=
 # once as there are cores.
 TEST_JOBS ?= $(shell echo $$(( $$(nproc) * 2 )))
 
-.PHONY: setup configure build run test test-release test-sanitized bench clean
+.PHONY: setup configure build run test test-release test-sanitized bench bench-busy clean
 
 setup:
 	./scripts/setup
@@ -53,10 +54,18 @@ test-sanitized: setup
 	$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(TEST_JOBS)
 
+# Builds only the benchmarks and what they start; each size of a benchmark
+# runs in a process of its own (bench/run-benchmarks).
 bench: setup
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVENDARO_BUILD_BENCH=ON $(CMAKE_OPTIONS)
-	cmake --build $(BUILD) -j $(JOBS)
-	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
+	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
+	./bench/run-benchmarks $(BUILD)
+
+# The program's start again, while stress-ng keeps every core busy twice over.
+bench-busy: setup
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVENDARO_BUILD_BENCH=ON $(CMAKE_OPTIONS)
+	cmake --build $(BUILD) -j $(JOBS) --target bench_program_start
+	./bench/run-benchmarks $(BUILD) --busy
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)

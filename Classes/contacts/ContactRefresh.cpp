@@ -1,6 +1,7 @@
 #include "contacts/ContactRefresh.h"
 
 #include "contacts/AllLabels.h"
+#include "core/AppLog.h"
 #include "contacts/AonArray.h"
 #include "contacts/CacheKeyOrder.h"
 #include "contacts/CacheWriter.h"
@@ -655,6 +656,7 @@ void ContactRefresh::finish(Run &run)
         });
     }
     const Outcome outcome = run.outcome;
+    AppLog::probeEvent("refreshChanges", outcome.inserted + outcome.changed + outcome.deleted);
     onMain([this, outcome] { Q_EMIT refreshEnded(outcome); });
 }
 

@@ -1,5 +1,7 @@
 #include "contacts/MemoryRelease.h"
 
+#include "core/AppLog.h"
+
 #include <QThreadPool>
 #include <QTimer>
 
@@ -19,6 +21,7 @@ MemoryRelease::MemoryRelease(QObject *parent)
         QThreadPool::globalInstance()->start([releases] {
             releaseNow();
             ++*releases;
+            AppLog::probeEvent("memoryReleased", *releases);
         });
     });
 }

@@ -14,6 +14,10 @@
 #include <chrono>
 #include <mutex>
 
+#include <fcntl.h>
+#include <time.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr qsizetype maxLogLength = 30000;
@@ -178,4 +182,27 @@ void AppLog::setTimingDisplay(std::function<void(const QString &message)> displa
     Probe &p = probe();
     std::lock_guard lock(p.mutex);
     p.display = std::move(display);
+}
+
+QByteArray AppLog::probePath()
+{
+    static const QByteArray path = qgetenv("VENDARO_PROBE");
+    return path;
+}
+
+void AppLog::probeEvent(const char *event, qint64 value)
+{
+    const QByteArray &path = probePath();
+    if (path.isEmpty())
+        return;
+    // Opened once and kept: events come from several threads, and each line
+    // goes out in one append, so lines never interleave.
+    static const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const qint64 ns = qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+    const QByteArray line = QByteArray(event) + ' ' + QByteArray::number(value) + ' ' + QByteArray::number(ns) + '\n';
+    [[maybe_unused]] const ssize_t written = ::write(fd, line.constData(), size_t(line.size()));
 }

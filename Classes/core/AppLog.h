@@ -52,6 +52,14 @@ public:
     // Where "shows" goes: the shared object points this at its alert.
     static void setTimingDisplay(std::function<void(const QString &message)> display);
 
+    // Start probe, for a benchmark that runs the program from outside: with
+    // the environment variable VENDARO_PROBE naming a file, each call
+    // appends the line "<event> <value> <monotonic clock in ns>" to it.
+    // Without the variable it does nothing; the user never sees it.
+    static void probeEvent(const char *event, qint64 value);
+    // The file of the probe, read once at the first event; empty when off.
+    static QByteArray probePath();
+
 private:
     struct ReportMail
     {

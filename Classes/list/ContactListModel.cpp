@@ -10,6 +10,7 @@
 #include "contacts/WorkerDrain.h"
 #include "contactstore/ContactStore.h"
 #include "contactstore/StoreContact.h"
+#include "core/AppLog.h"
 #include "core/StoredFormats.h"
 #include "core/TextUtils.h"
 #include "core/ToolBox.h"
@@ -590,6 +591,8 @@ void ContactListModel::showFilterState()
     m_panel->buttonGroupOn(m_counters.groupFilteringExists ? QStringLiteral("1") : QStringLiteral("0"));
     m_panel->buttonFilterOn(m_counters.mailingFilteringExists ? QStringLiteral("1") : QStringLiteral("0"));
     m_panel->setCountText(TextUtils::text(QString(), m_counters.shown(), m_counters.ofValid()));
+    // The rows the bottom bar counts are on screen from this step on.
+    AppLog::probeEvent("listShown", m_counters.shown());
 }
 
 // The lists -------------------------------------------------------------------------------------

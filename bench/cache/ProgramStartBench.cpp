@@ -1,45 +1,82 @@
-// The real program started offscreen on a generated tree of N contacts in 3
-// containers with 10 % photos, as a new user starts it: the time from its
-// start until tableCache2 holds a row for every contact card, and its peak
-// resident memory by then. The database is read as another program would,
-// through a read-only connection beside the program's write-ahead log, so
-// the reading never holds the program up.
-// Run: bench_program_start [--benchmark_filter=...]
-// (VENDARO_BENCH_PROGRAM=<path of another build> to measure that one)
+// The real program started offscreen, as a user starts it, on a generated
+// tree of full cards (two e-mails, two phones, an address, a note and a
+// birthday each; 10 % with a photo of about 12 kB) in 3 address books.
+// BM_ProgramStart/N, for N contacts, times from the launch:
+//   firstRowMs / everyRowMs        the first start (the first caching runs):
+//                                  until the list shows its first row, and
+//                                  until the bottom bar counts every contact
+//   warmFirstRowMs / warmEveryRowMs the start after that, from the cache
+// and the program's memory: peakMB (the most it held) and settledMB (once it
+// is idle and has handed back what it freed), for both starts; refreshChanges
+// counts what the refresh after the first caching rewrote (0 when the
+// caching left nothing to redo); load1 is the load average at the start.
+// The program tells its progress through its start probe (VENDARO_PROBE).
+// Run each size in a process of its own, so the memory figures are that
+// size's alone:
+//   bench_program_start --benchmark_filter='BM_ProgramStart/20000$'
+// --busy: every measured start runs while stress-ng keeps twice as many
+// CPU workers busy as there are cores (the tree is written before).
+// VENDARO_BENCH_PROGRAM=<path of another build> measures that one, so two
+// builds can be measured in turns.
 
 #include "AddressBookGenerator.h"
 
-#include <QCoreApplication>
+#include <QBuffer>
+#include <QColor>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 #include <benchmark/benchmark.h>
 
-#include <sqlite3.h>
-
 #include <algorithm>
+#include <cstring>
+#include <optional>
+#include <time.h>
 
 namespace {
 
-// Rows of tableCache2, or -1 while the table cannot be read yet.
-qint64 cachedRows(const QString &databasePath)
+bool busyMachine = false;
+
+// Photos as a camera or a phone makes them: JPEG files that decode, of about
+// 12 kB. A few are made once and picked from at random.
+QList<QByteArray> makePhotos()
 {
-    if (!QFile::exists(databasePath))
-        return -1;
-    sqlite3 *db = nullptr;
-    const QByteArray uri = QStringLiteral("file:%1?mode=ro").arg(databasePath).toUtf8();
-    qint64 rows = -1;
-    if (sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
-        sqlite3_stmt *count = nullptr;
-        if (sqlite3_prepare_v2(db, "select count(*) from tableCache2", -1, &count, nullptr) == SQLITE_OK
-            && sqlite3_step(count) == SQLITE_ROW)
-            rows = sqlite3_column_int64(count, 0);
-        sqlite3_finalize(count);
+    QList<QByteArray> photos;
+    QRandomGenerator rng(4711);
+    for (int variant = 0; variant < 16; ++variant) {
+        QImage image(200, 200, QImage::Format_RGB32);
+        const QColor ground = QColor::fromHsv(variant * 22, 80, 190);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const int grain = int(rng.bounded(48)) - 24;
+                image.setPixel(x, y, qRgb(std::clamp(ground.red() + grain, 0, 255),
+                                          std::clamp(ground.green() + grain, 0, 255),
+                                          std::clamp(ground.blue() + grain, 0, 255)));
+            }
+        }
+        // The first quality that reaches the size.
+        QByteArray bytes;
+        for (int quality = 30; quality <= 95 && bytes.size() < 12 * 1024; quality += 5) {
+            bytes.clear();
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "JPEG", quality);
+        }
+        photos.append(bytes);
     }
-    sqlite3_close(db);
-    return rows;
+    return photos;
+}
+
+qint64 monotonicNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
 // kB of a process from /proc/<pid>/status, e.g. "VmHWM".
@@ -55,18 +92,171 @@ double statusKb(qint64 pid, const char *field)
     return 0;
 }
 
+double loadAverage()
+{
+    QFile load(QStringLiteral("/proc/loadavg"));
+    return load.open(QIODevice::ReadOnly) ? load.readAll().split(' ').value(0).toDouble() : -1;
+}
+
 // The program built beside this benchmark, or another build of it named by
-// VENDARO_BENCH_PROGRAM, so that two builds can be measured in turns.
+// VENDARO_BENCH_PROGRAM.
 QString programPath()
 {
     const QString other = qEnvironmentVariable("VENDARO_BENCH_PROGRAM");
     return other.isEmpty() ? QStringLiteral(VD_PROGRAM_PATH) : other;
 }
 
-// Longer than the list keeps its spare records after a load.
-constexpr int settleMs = 30000;
+// The lines the program's start probe has appended since the last read.
+class ProbeReader
+{
+public:
+    struct Event
+    {
+        QByteArray name;
+        qint64 value = 0;
+        qint64 ns = 0;
+    };
 
-void BM_ProgramStartToEveryRowCached(benchmark::State &state)
+    explicit ProbeReader(const QString &path) : m_file(path) {}
+
+    QList<Event> readNew()
+    {
+        QList<Event> events;
+        if (!m_file.isOpen() && !m_file.open(QIODevice::ReadOnly))
+            return events;
+        m_pending += m_file.readAll();
+        qsizetype end;
+        while ((end = m_pending.indexOf('\n')) >= 0) {
+            const QList<QByteArray> parts = m_pending.left(end).split(' ');
+            m_pending.remove(0, end + 1);
+            if (parts.size() == 3)
+                events.append({parts.at(0), parts.at(1).toLongLong(), parts.at(2).toLongLong()});
+        }
+        return events;
+    }
+
+private:
+    QFile m_file;
+    QByteArray m_pending;
+};
+
+struct StartFigures
+{
+    double firstRowMs = -1;
+    double everyRowMs = -1;
+    double peakMb = 0;
+    double settledMb = 0;
+    qint64 refreshChanges = -1;
+    QString failure;
+};
+
+// Keeps every core busy twice over for as long as it lives.
+class Stress
+{
+public:
+    Stress()
+    {
+        if (!busyMachine)
+            return;
+        const int workers = 2 * QThread::idealThreadCount();
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.start(QStringLiteral("stress-ng"), {QStringLiteral("--cpu"), QString::number(workers),
+                                                      QStringLiteral("--quiet")});
+        m_process.waitForStarted(10000);
+        // Until the workers run and the load average starts to show them.
+        QThread::sleep(2);
+    }
+    ~Stress()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(10000))
+            m_process.kill();
+        m_process.waitForFinished(10000);
+    }
+    bool failed() const { return busyMachine && m_process.state() != QProcess::Running; }
+
+private:
+    QProcess m_process;
+};
+
+// Starts the program on the tree in dir, until its list shows every one of
+// the expected contacts and it has settled (the refresh that follows has
+// ended and the memory it freed went back), then ends it.
+StartFigures startOnce(const QString &dir, qint64 expected, int round)
+{
+    StartFigures figures;
+    const QString probePath = dir + QStringLiteral("/probe-%1.txt").arg(round);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("VENDARO_CONTACTS"), dir + QStringLiteral("/contacts"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dir + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir + QStringLiteral("/runtime"));
+    env.insert(QStringLiteral("VENDARO_PROBE"), probePath);
+    QDir().mkpath(dir + QStringLiteral("/runtime"));
+    QFile::setPermissions(dir + QStringLiteral("/runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                               | QFileDevice::ExeOwner);
+
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.setStandardOutputFile(QProcess::nullDevice());
+    ProbeReader probe(probePath);
+    const qint64 launchNs = monotonicNs();
+    program.start(programPath(), {});
+    if (!program.waitForStarted(30000)) {
+        figures.failure = QStringLiteral("the program did not start");
+        return figures;
+    }
+    const qint64 pid = program.processId();
+    const auto ms = [launchNs](qint64 ns) { return double(ns - launchNs) / 1e6; };
+    // Settled: every row shown, a refresh ended after that, the memory freed
+    // since handed back, and two quiet seconds without a further event.
+    qint64 lastEventNs = launchNs;
+    bool refreshedSinceShown = false;
+    bool releasedSinceRefresh = false;
+    constexpr qint64 quietNs = 2000000000LL;
+    constexpr qint64 boundNs = 600000000000LL;
+    while (program.state() == QProcess::Running && monotonicNs() - launchNs < boundNs) {
+        program.waitForFinished(5);
+        figures.peakMb = std::max(figures.peakMb, statusKb(pid, "VmHWM") / 1024);
+        for (const ProbeReader::Event &event : probe.readNew()) {
+            lastEventNs = event.ns;
+            if (event.name == "listShown") {
+                if (event.value > 0 && figures.firstRowMs < 0)
+                    figures.firstRowMs = ms(event.ns);
+                if (event.value >= expected && figures.everyRowMs < 0)
+                    figures.everyRowMs = ms(event.ns);
+            } else if (event.name == "refreshChanges" && figures.everyRowMs >= 0) {
+                if (figures.refreshChanges < 0)
+                    figures.refreshChanges = event.value;
+                refreshedSinceShown = true;
+                releasedSinceRefresh = false;
+            } else if (event.name == "memoryReleased" && refreshedSinceShown) {
+                releasedSinceRefresh = true;
+            }
+        }
+        if (releasedSinceRefresh && monotonicNs() - lastEventNs > quietNs)
+            break;
+    }
+    figures.peakMb = std::max(figures.peakMb, statusKb(pid, "VmHWM") / 1024);
+    figures.settledMb = statusKb(pid, "VmRSS") / 1024;
+    const bool settled = releasedSinceRefresh && program.state() == QProcess::Running;
+    program.terminate();
+    if (!program.waitForFinished(30000))
+        program.kill();
+    program.waitForFinished(30000);
+    if (figures.everyRowMs < 0)
+        figures.failure = QStringLiteral("the list never showed every contact");
+    else if (!settled)
+        figures.failure = QStringLiteral("the program ended or never settled");
+    return figures;
+}
+
+void BM_ProgramStart(benchmark::State &state)
 {
     const int contacts = int(state.range(0));
     for (auto _ : state) {
@@ -74,60 +264,57 @@ void BM_ProgramStartToEveryRowCached(benchmark::State &state)
         AddressBookGenerator::Spec spec;
         spec.cards = contacts;
         spec.containers = 3;
+        spec.photoShare = 0.10;
+        spec.photoBytes = 12 * 1024;
+        spec.fullCards = true;
+        static const QList<QByteArray> photos = makePhotos();
+        spec.photoMaker = [](QRandomGenerator &rng, int) {
+            return photos.at(qsizetype(rng.bounded(quint32(photos.size()))));
+        };
         const AddressBookGenerator::Summary summary =
             AddressBookGenerator::generate(dir.path() + QStringLiteral("/contacts"), spec);
-        const qint64 expected = summary.cardPaths.size();
-
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("VENDARO_CONTACTS"), dir.path() + QStringLiteral("/contacts"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), dir.path() + QStringLiteral("/data"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path() + QStringLiteral("/config"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path() + QStringLiteral("/runtime"));
-        QDir().mkpath(dir.path() + QStringLiteral("/runtime"));
-        const QString database = dir.path() + QStringLiteral("/data/Vendaro/meinedb.sqlite3");
-
-        QProcess program;
-        program.setProcessEnvironment(env);
-        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.setStandardOutputFile(QProcess::nullDevice());
-        QElapsedTimer clock;
-        clock.start();
-        program.start(programPath(), {});
-        if (!program.waitForStarted(30000)) {
-            state.SkipWithError("the program did not start");
+        if (!summary.unwritten.isEmpty()) {
+            state.SkipWithError("the tree could not be written");
             return;
         }
-        double peakMb = 0;
-        qint64 rows = -1;
-        while (rows < expected && program.state() == QProcess::Running && clock.elapsed() < 600000) {
-            // Polled, not waited for: the program tells nobody when it is done.
-            program.waitForFinished(5);
-            rows = cachedRows(database);
-            peakMb = std::max(peakMb, statusKb(program.processId(), "VmHWM") / 1024);
+        // The bottom bar counts each contact once, linked or not.
+        const qint64 expected = summary.uids.size();
+
+        StartFigures first;
+        StartFigures warm;
+        double load = 0;
+        {
+            Stress stress;
+            if (stress.failed()) {
+                state.SkipWithError("stress-ng did not run");
+                return;
+            }
+            load = loadAverage();
+            first = startOnce(dir.path(), expected, 1);
+            if (first.failure.isEmpty())
+                warm = startOnce(dir.path(), expected, 2);
         }
-        const double elapsed = double(clock.nsecsElapsed()) / 1e9;
-        peakMb = std::max(peakMb, statusKb(program.processId(), "VmHWM") / 1024);
-        // What the program keeps once it is idle: the refresh after the
-        // caching has run and the list's spare records were given back.
-        if (rows >= expected)
-            program.waitForFinished(settleMs);
-        const double settledMb = statusKb(program.processId(), "VmRSS") / 1024;
-        program.terminate();
-        if (!program.waitForFinished(30000))
-            program.kill();
-        if (rows < expected) {
-            state.SkipWithError("the program ended or stopped before every row was cached");
+        const QString failure = !first.failure.isEmpty() ? first.failure : warm.failure;
+        if (!failure.isEmpty()) {
+            state.SkipWithError(failure.toUtf8().constData());
             return;
         }
-        state.SetIterationTime(elapsed);
-        state.counters["rows"] = double(rows);
-        state.counters["peakMB"] = peakMb;
-        state.counters["settledMB"] = settledMb;
+        state.SetIterationTime(first.everyRowMs / 1e3);
+        state.counters["firstRowMs"] = first.firstRowMs;
+        state.counters["everyRowMs"] = first.everyRowMs;
+        state.counters["peakMB"] = first.peakMb;
+        state.counters["settledMB"] = first.settledMb;
+        state.counters["refreshChanges"] = double(first.refreshChanges);
+        state.counters["warmFirstRowMs"] = warm.firstRowMs;
+        state.counters["warmEveryRowMs"] = warm.everyRowMs;
+        state.counters["warmPeakMB"] = warm.peakMb;
+        state.counters["warmSettledMB"] = warm.settledMb;
+        state.counters["load1"] = load;
     }
 }
-BENCHMARK(BM_ProgramStartToEveryRowCached)
+BENCHMARK(BM_ProgramStart)
     ->Arg(20000)
+    ->Arg(80000)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1);
@@ -136,8 +323,22 @@ BENCHMARK(BM_ProgramStartToEveryRowCached)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // Our own option goes before the benchmark library sees the others.
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--busy") == 0)
+            busyMachine = true;
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    // Images are made offscreen.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    if (busyMachine)
+        benchmark::AddCustomContext("machine", "busy: stress-ng --cpu " + std::to_string(2 * QThread::idealThreadCount()));
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

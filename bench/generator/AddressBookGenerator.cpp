@@ -67,7 +67,7 @@ struct Person
 using PhotoMaker = std::function<QByteArray(QRandomGenerator &, int)>;
 
 QByteArray card(QRandomGenerator &rng, const Person &p, int style, bool withPhoto, int photoBytes,
-                const PhotoMaker &photoMaker = {})
+                const PhotoMaker &photoMaker = {}, bool full = false)
 {
     const bool v4 = style == 2;
     QByteArray c = "BEGIN:VCARD\r\n";
@@ -82,16 +82,20 @@ QByteArray card(QRandomGenerator &rng, const Person &p, int style, bool withPhot
     if (style == 0) {
         c += "item1.EMAIL;type=INTERNET;type=pref:" + mail + "@mail.example\r\n";
         c += "item1.X-ABLabel:_$!<Other>!$_\r\n";
+        if (full)
+            c += "item3.EMAIL;type=INTERNET:" + mail + "@work.example\r\nitem3.X-ABLabel:_$!<Work>!$_\r\n";
         c += "TEL;type=CELL;type=VOICE;type=pref:" + phone(rng).toUtf8() + "\r\n";
-        if (rng.bounded(2))
+        if (full || rng.bounded(2))
             c += "TEL;type=WORK;type=VOICE:" + phone(rng).toUtf8() + "\r\n";
     } else {
         c += (v4 ? "EMAIL;TYPE=home:" : "EMAIL;TYPE=HOME:") + mail + "@home.example\r\n";
-        if (rng.bounded(2))
+        if (full || rng.bounded(2))
             c += (v4 ? "EMAIL;TYPE=work:" : "EMAIL;TYPE=WORK:") + mail + "@work.example\r\n";
         c += (v4 ? "TEL;TYPE=cell:" : "TEL;TYPE=CELL:") + phone(rng).toUtf8() + "\r\n";
+        if (full)
+            c += (v4 ? "TEL;TYPE=work:" : "TEL;TYPE=WORK:") + phone(rng).toUtf8() + "\r\n";
     }
-    if (rng.bounded(2)) {
+    if (full || rng.bounded(2)) {
         const QByteArray adr = ";;" + pick(rng, kStreets).toUtf8() + ' ' + QByteArray::number(rng.bounded(1, 120)) + ';'
                                + pick(rng, kCities).toUtf8() + ";;" + QByteArray::number(rng.bounded(1000, 9999))
                                + ";Schweiz";
@@ -100,14 +104,14 @@ QByteArray card(QRandomGenerator &rng, const Person &p, int style, bool withPhot
         else
             c += (v4 ? "ADR;TYPE=home:" : "ADR;TYPE=HOME:") + adr + "\r\n";
     }
-    const quint32 dates = rng.bounded(10);
+    const quint32 dates = full ? rng.bounded(4) : rng.bounded(10);
     if (dates < 3)
         c += "BDAY:" + QByteArray::number(1940 + rng.bounded(70)) + '-' + QByteArray::number(1 + rng.bounded(9)).rightJustified(2, '0')
              + '-' + QByteArray::number(1 + rng.bounded(28)).rightJustified(2, '0') + "\r\n";
     else if (dates == 3)
         c += "BDAY:--" + QByteArray::number(1 + rng.bounded(12)).rightJustified(2, '0')
              + QByteArray::number(1 + rng.bounded(28)).rightJustified(2, '0') + "\r\n";
-    if (rng.bounded(7) == 0)
+    if (full || rng.bounded(7) == 0)
         c += folded("NOTE:Met at the trade fair\\, follow up about the offer\\; prefers e-mail over calls.");
     if (rng.bounded(10) == 0)
         c += "URL:https://www.example.com/" + mail + "\r\n";
@@ -163,7 +167,8 @@ AddressBookGenerator::Summary AddressBookGenerator::generate(const QString &root
         const int k = i % containers;
         const bool withPhoto = rng.generateDouble() < spec.photoShare;
         const QString path = root + QLatin1Char('/') + containerId(k) + QLatin1Char('/') + p.uid + QStringLiteral(".vcf");
-        write(path, card(rng, p, static_cast<int>(rng.bounded(5) % 3), withPhoto, spec.photoBytes, spec.photoMaker));
+        write(path, card(rng, p, static_cast<int>(rng.bounded(5) % 3), withPhoto, spec.photoBytes, spec.photoMaker,
+                         spec.fullCards));
         summary.cardPaths.append(path);
         summary.uids.append(p.uid);
         uidsByContainer[k].append(p.uid);
@@ -172,7 +177,7 @@ AddressBookGenerator::Summary AddressBookGenerator::generate(const QString &root
             const int other = (k + 1) % containers;
             const QString copy = root + QLatin1Char('/') + containerId(other) + QLatin1Char('/') + p.uid
                                  + QStringLiteral("-linked.vcf");
-            write(copy, card(rng, p, 1, false, 0));
+            write(copy, card(rng, p, 1, false, 0, {}, spec.fullCards));
             summary.cardPaths.append(copy);
             uidsByContainer[other].append(p.uid);
             ++summary.linked;

@@ -26,6 +26,10 @@ public:
         double membersPerGroup = 0.05;  // share of a container's contacts in each group
         int photoBytes = 20 * 1024;     // average photo size before base64
         quint32 seed = 20240601;
+        // Every card as full as a well-kept address book's: two e-mails,
+        // two phones, an address, a note and a birthday. Off, the fields
+        // vary from card to card and most cards are lighter.
+        bool fullCards = false;
         // Makes the bytes of one photo of about the given size. Unset, photos
         // are random bytes behind a JPEG mark: as large as real ones for the
         // store and the cache, but no image decodes from them.

@@ -1,5 +1,7 @@
 #include "GenerateCommand.h"
 
+#include "AddressBookGenerator.h"
+
 #include "TestEnvironment.h"
 #include "contactstore/ContactStore.h"
 
@@ -81,6 +83,36 @@ TEST(GenerateCommandTest, WritesATreeTheStoreReadsWithPhotosThatDecode)
     }
     EXPECT_GT(photos, 10);
     EXPECT_LT(photos, 50);
+}
+
+// The cards a benchmark of the program's start needs: each as full as a
+// well-kept address book's, linked copies too, in every style the
+// generator writes.
+TEST(GenerateCommandTest, FullCardsCarryEveryFieldInEveryStyle)
+{
+    AddressBookGenerator::Spec spec;
+    spec.cards = 90;
+    spec.linkedShare = 0.2;
+    spec.fullCards = true;
+    const QString root = vendaro::test::freshFolder(QStringLiteral("full")) + QStringLiteral("/tree");
+    ASSERT_TRUE(AddressBookGenerator::generate(root, spec).unwritten.isEmpty());
+
+    ContactStore store(root);
+    const QList<StoreContact> cards = store.contactsWithFetchRequest(
+        {ContactPredicate::all(),
+         ContactKey::EmailAddresses | ContactKey::PhoneNumbers | ContactKey::PostalAddresses | ContactKey::Note
+             | ContactKey::Birthday,
+         false});
+    EXPECT_GT(cards.size(), 90) << "the linked copies are cards of their own";
+    EXPECT_TRUE(store.unreadableCards().isEmpty());
+    for (const StoreContact &card : cards) {
+        SCOPED_TRACE(card.identifier().toStdString());
+        EXPECT_EQ(card.emailAddresses().size(), 2);
+        EXPECT_EQ(card.phoneNumbers().size(), 2);
+        EXPECT_EQ(card.postalAddresses().size(), 1);
+        EXPECT_FALSE(card.note().isEmpty());
+        EXPECT_TRUE(card.birthday().isValid());
+    }
 }
 
 TEST(GenerateCommandTest, NeverWritesIntoAFolderThatHoldsAnything)
