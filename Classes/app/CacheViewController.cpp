@@ -11,6 +11,7 @@
 #include "app/InstallationRun.h"
 #include "foundation/MainThread.h"
 #include "contacts/ParallelLoop.h"
+#include "contacts/RefreshStoreList.h"
 #include "core/SqlStatement.h"
 #include "core/StoredFormats.h"
 #include "core/ToolBox.h"
@@ -178,6 +179,11 @@ bool CacheViewController::cacheEveryContainer()
         const QList<StoreContainer> containers = store->containersMatchingPredicate(ContainerPredicate::all(), &error);
         if (error.isError())
             fail(error.message);
+        // Rows as the refresh lists them: a contact in several containers
+        // is linked (type 1) in each, so the refresh after the caching has
+        // nothing to rewrite. Without the list every row is plain, as the
+        // refresh then finds and mends.
+        m_linked = RefreshStoreList::linkedContacts(*store, containers);
         // The next container's rows are made while the main thread writes
         // this one's: only the writing needs the main thread.
         const auto prepare = [this, &containers](qsizetype i) {
@@ -196,10 +202,47 @@ bool CacheViewController::cacheEveryContainer()
                 return false;
             writeContainer(current);
         }
+        if (retSuccessful() && !stopping())
+            writeFurtherCards(*store, containers);
     }
     if (!retSuccessful() || stopping())
         return false;
     return deleteStaleRows();
+}
+
+void CacheViewController::writeFurtherCards(const ContactStore &store, const QList<StoreContainer> &containers)
+{
+    // The further cards of linked contacts get their own rows (type 2), as
+    // the refresh would insert them. They are not contacts of their own, so
+    // the panel counts no step for them; a listing that fails leaves them
+    // to the refresh.
+    RefreshStoreList::FurtherCards further = RefreshStoreList::furtherCards(store, containers, m_hashes.keys);
+    if (!further.listing.complete || further.listing.entries.isEmpty())
+        return;
+    QHash<QString, const StoreContact *> cards;
+    for (const StoreContact &card : std::as_const(further.cards))
+        cards.insert(card.identifier(), &card);
+    QList<CacheRecord> records;
+    records.reserve(further.listing.entries.size());
+    for (const RefreshObj &entry : std::as_const(further.listing.entries)) {
+        if (const StoreContact *card = cards.value(entry.contactId())) {
+            records.append(CacheRecord::build(*card, entry.contactId(), entry.containerId(), entry.hash(),
+                                              entry.contactType(), 1));
+            m_staleRows.remove(rowKey(entry.contactId(), entry.containerId()));
+        }
+    }
+    m_hashes.cards = std::move(further.hashes);
+    for (qsizetype start = 0; start < records.size() && !stopping();) {
+        CacheWriter::BatchResult result;
+        runOnMainAndWait([this, &records, start, &result] {
+            result = m_cacheWriter->writeRecords(records, start, QDeadlineTimer(writeSliceMs));
+        });
+        if (!result.failure.isEmpty()) {
+            fail(result.failure);
+            return;
+        }
+        start += result.written;
+    }
 }
 
 CacheViewController::PreparedContainer CacheViewController::prepareContainer(const StoreContainer &container) const
@@ -225,8 +268,9 @@ CacheViewController::PreparedContainer CacheViewController::prepareContainer(con
         for (std::size_t i = from; i < to && !stopping(); ++i) {
             const StoreContact &contact = contacts.at(qsizetype(i));
             CacheRecord &record = prepared.records[qsizetype(i)];
+            const qint64 contactType = m_linked.contains(contact.identifier()) ? 1 : 0;
             record = CacheRecord::build(contact, contact.identifier(), containerId,
-                                        ContentHash::contentHashOfContact(contact), 0, 1);
+                                        ContentHash::contentHashOfContact(contact), contactType, 1);
             prepared.indexEntries[qsizetype(i)] = CacheWriter::aonObjOfRecord(record);
             prepared.revisions[qsizetype(i)] = contact.revision();
         }

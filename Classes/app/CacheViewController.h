@@ -9,11 +9,13 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QThread>
 
 #include <atomic>
 
+class ContactStore;
 class InstallationRun;
 class StoreContainer;
 class ToolBox;
@@ -70,6 +72,7 @@ private:
     };
     PreparedContainer prepareContainer(const StoreContainer &container) const;
     bool writeContainer(PreparedContainer &prepared);
+    void writeFurtherCards(const ContactStore &store, const QList<StoreContainer> &containers);
     // Rows of contacts that are gone from the store: whatever the table held
     // that no container gave again.
     bool deleteStaleRows();
@@ -85,6 +88,9 @@ private:
     std::atomic<bool> m_retSuccessful{true};
     // Only the caching thread uses it.
     QHash<QString, CacheObj> m_staleRows;
+    // Unified contacts in more than one container; set before any container
+    // is prepared, only read after.
+    QSet<QString> m_linked;
     // The hash of every contact cached, for the next refresh.
     CacheWriter::CachedHashes m_hashes;
     QPointer<QThread> m_thread;

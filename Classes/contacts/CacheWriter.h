@@ -92,6 +92,8 @@ public:
     {
         ContactKeys keys;
         ContactHashMemo::Entries unified;
+        // The further cards of linked contacts, hashed alone.
+        ContactHashMemo::Entries cards;
     };
     void offerCachedHashes(CachedHashes hashes);
     std::optional<CachedHashes> takeCachedHashes();

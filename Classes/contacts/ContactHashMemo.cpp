@@ -97,13 +97,14 @@ void ContactHashMemo::setListing(bool withLinkedCards, quint64 storeRevision, co
     m_listingContainers = std::move(containers);
 }
 
-void ContactHashMemo::adoptUnified(ContactKeys keys, const Entries &unified)
+void ContactHashMemo::adopt(ContactKeys keys, const Entries &unified, const Entries &cards)
 {
     if (keys != m_keys) {
-        replace(keys, unified, {});
+        replace(keys, unified, cards);
         return;
     }
     m_unified.insert(unified);
+    m_cards.insert(cards);
     m_storeRevision = 0;
     m_listing = QList<Listed>();
     m_listingContainers = QStringList();

@@ -47,9 +47,9 @@ public:
     void endListing(ContactKeys keys, const Entries &unifiedMade, const Entries &cardsMade);
     // Takes these hashes alone.
     void replace(ContactKeys keys, Entries unified, Entries cards);
-    // Adds hashes of unified contacts computed elsewhere (a whole caching),
-    // keeping what is known of individual cards when the keys are the same.
-    void adoptUnified(ContactKeys keys, const Entries &unified);
+    // Adds hashes computed elsewhere (a whole caching), keeping what else is
+    // known when the keys are the same.
+    void adopt(ContactKeys keys, const Entries &unified, const Entries &cards = {});
     // No hash for these keys is known.
     bool knowsNothing(ContactKeys keys) const { return keys != m_keys || (m_unified.isEmpty() && m_cards.isEmpty()); }
     // The last whole listing, made with these keys and options at this store

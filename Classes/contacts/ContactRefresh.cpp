@@ -283,7 +283,7 @@ void ContactRefresh::refreshThread(std::shared_ptr<TableAhead> ahead)
     run.currentOrder = ContactNames::getDisplayNameOrder();
     run.buildsIndex = !m_toolBox.refreshOriginalDone() || m_rebuildIndex.exchange(false);
     if (std::optional<CacheWriter::CachedHashes> cached = m_writer.takeCachedHashes())
-        m_hashMemo.adoptUnified(cached->keys, cached->unified);
+        m_hashMemo.adopt(cached->keys, cached->unified, cached->cards);
 
     if (!run.store) {
         refreshContainers(run);

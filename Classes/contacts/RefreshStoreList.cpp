@@ -149,6 +149,8 @@ public:
 
     // The hashes made for contacts the memo did not know.
     const ContactHashMemo::Entries &made() const { return m_made; }
+    // The contacts fetched to be hashed.
+    QList<StoreContact> takeFetched() { return std::move(m_fetched); }
 
 private:
     bool m_unified;
@@ -364,6 +366,48 @@ RefreshStoreList::Result RefreshStoreList::build(const ContactStore &store, Cont
         memo->setListing(withLinkedCards, revisionAfter == revisionBefore ? revisionBefore : 0, result.entries);
     }
     return result;
+}
+
+QSet<QString> RefreshStoreList::linkedContacts(const ContactStore &store, const QList<StoreContainer> &containers,
+                                               StoreError *error)
+{
+    QSet<QString> linked;
+    if (containers.size() < 2)
+        return linked;
+    QHash<QString, int> containersOf;
+    for (const StoreContainer &container : containers) {
+        StoreError listed;
+        const QList<ContactRevision> contacts =
+            store.contactRevisions(ContactPredicate::inContainer(container.identifier()), true, &listed);
+        if (listed.isError()) {
+            if (error)
+                *error = listed;
+            return {};
+        }
+        containersOf.reserve(containersOf.size() + contacts.size());
+        for (const ContactRevision &contact : contacts) {
+            if (++containersOf[contact.identifier] == 2)
+                linked.insert(contact.identifier);
+        }
+    }
+    return linked;
+}
+
+RefreshStoreList::FurtherCards RefreshStoreList::furtherCards(const ContactStore &store,
+                                                              const QList<StoreContainer> &containers, ContactKeys keys)
+{
+    FurtherCards further;
+    Side linked(false, keys, nullptr, nullptr);
+    if (!listLinkedCards(store, containers, linked, further.listing)) {
+        further.listing.complete = false;
+        return further;
+    }
+    linked.hash();
+    further.listing.entries = linked.takeEntries();
+    sortUnique(further.listing.entries);
+    further.hashes = linked.made();
+    further.cards = linked.takeFetched();
+    return further;
 }
 
 void RefreshStoreList::markLinked(QList<RefreshObj> &sorted)

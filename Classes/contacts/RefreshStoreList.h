@@ -1,15 +1,19 @@
 #pragma once
 
 #include "contactstore/ContactKey.h"
+#include "contactstore/StoreContact.h"
+#include "contacts/ContactHashMemo.h"
 #include "contacts/RefreshObj.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <atomic>
 
-class ContactHashMemo;
 class ContactStore;
+class StoreContainer;
+class StoreError;
 
 // The store side of a contact refresh: every unified contact of every
 // container with the hash of its content, one entry per container that
@@ -37,6 +41,24 @@ public:
     // its next contact, incomplete.
     static Result build(const ContactStore &store, ContactKeys keys, bool withLinkedCards,
                         ContactHashMemo *memo = nullptr, const std::atomic<bool> *stop = nullptr);
+
+    // What a first caching needs to write the rows a refresh would list, so
+    // the refresh that follows it finds nothing to change.
+    // The unified contacts that stand in more than one of the containers:
+    // the refresh lists them with contact type 1.
+    static QSet<QString> linkedContacts(const ContactStore &store, const QList<StoreContainer> &containers,
+                                        StoreError *error = nullptr);
+    // The cards of linked contacts that no unified entry stands for, as the
+    // refresh lists them (contact type 2, the hash of the card alone, in
+    // key order), with the cards themselves, fetched with the keys.
+    struct FurtherCards
+    {
+        Result listing;
+        QList<StoreContact> cards;
+        ContactHashMemo::Entries hashes;
+    };
+    static FurtherCards furtherCards(const ContactStore &store, const QList<StoreContainer> &containers,
+                                     ContactKeys keys);
 
     // Neighbours with the same contact identifier are the entries of one
     // linked contact in several containers.

@@ -107,9 +107,12 @@ protected:
     int completions = 0;
 };
 
+// The contact in both containers is linked in each, and its card in "work"
+// has a row of its own, as the refresh lists them.
 const QStringList smallTreeRows = {QStringLiteral("anna default 0"), QStringLiteral("ben default 0"),
-                                   QStringLiteral("dora work 0"), QStringLiteral("linked default 0"),
-                                   QStringLiteral("linked work 0")};
+                                   QStringLiteral("dora work 0"), QStringLiteral("linked default 1"),
+                                   QStringLiteral("linked work 1"),
+                                   QStringLiteral("linked@work/linked.vcf work 2")};
 
 } // namespace
 
@@ -139,7 +142,7 @@ TEST_F(InstallationRunTest, AFirstInstallationCachesEveryContactAndCountsToSucce
     EXPECT_FALSE(Defaults::contains(InstallationRun::pendingKey));
     EXPECT_EQ(Defaults::integer(QStringLiteral("internalVersion")), toolBox->versionInteger());
     EXPECT_EQ(Defaults::integer(QStringLiteral("cacheDisplayOrdering")), ContactNames::getDisplayNameOrder());
-    EXPECT_EQ(cache->aonArray().size(), 5);
+    EXPECT_EQ(cache->aonArray().size(), 6) << "an entry for every row inserted, as the refresh's inserts make";
     EXPECT_EQ(loads, 1);
 
     // The hash of every contact goes to the next refresh, with the revision
@@ -155,10 +158,44 @@ TEST_F(InstallationRunTest, AFirstInstallationCachesEveryContactAndCountsToSucce
         offered.append(contact.identifier + QLatin1Char('|') + entry.hash.text());
     }
     offered.sort();
-    EXPECT_EQ(offered, rows(QStringLiteral("select distinct personId,hash from tableCache2 order by personId")));
+    EXPECT_EQ(offered, rows(QStringLiteral("select distinct personId,hash from tableCache2 where contactType<>2 "
+                                           "order by personId")));
+    EXPECT_EQ(hashes->cards.keys(), QList<QString>{QStringLiteral("linked@work/linked.vcf")});
 
     EXPECT_TRUE(vendaro::test::waitUntil([this] { return run->progressView() == nullptr; }))
         << "the panel closes a second after success";
+}
+
+// The refresh that follows a first caching, with no file changed, finds
+// every row as it would write it: a first start pays no second pass and no
+// second list load. Linked contacts (several cards with one UID) and photos
+// are where the rows of the two could differ.
+TEST_F(InstallationRunTest, TheRefreshAfterTheFirstCachingFindsNothingToChange)
+{
+    AddressBookGenerator::Spec spec;
+    spec.cards = 400;
+    spec.containers = 3;
+    spec.linkedShare = 0.10;
+    spec.photoShare = 0.10;
+    spec.fullCards = true;
+    const AddressBookGenerator::Summary summary = AddressBookGenerator::generate(root, spec);
+    ASSERT_GT(summary.linked, 20);
+    launchFirstInstallation();
+    runToTheEnd();
+    ASSERT_EQ(completions, 1);
+    const QString everyRow = QStringLiteral("select * from tableCache2 order by personId,containerId");
+    const QStringList cached = rows(everyRow);
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from tableCache2 where contactType=2")).value(0).toInt(),
+              summary.linked);
+
+    const ContactRefresh::Outcome outcome = refreshNow();
+    EXPECT_TRUE(outcome.merged);
+    EXPECT_EQ(outcome.inserted, 0);
+    EXPECT_EQ(outcome.changed, 0);
+    EXPECT_EQ(outcome.deleted, 0);
+    EXPECT_EQ(outcome.errors, 0);
+    EXPECT_FALSE(outcome.listReloaded);
+    EXPECT_EQ(rows(everyRow), cached) << "not one row rewritten, not even its time stamp";
 }
 
 TEST_F(InstallationRunTest, NoContactsStillEndInSuccess)
@@ -211,9 +248,10 @@ TEST_F(InstallationRunTest, AFailedWriteShowsTheFailureAndTheNextStartRunsAgain)
     EXPECT_EQ(run->currentProgress(), -9);
     EXPECT_NE(run->progressStatus()->text(), GlobalLoc::localized(QStringLiteral("Successful")));
     EXPECT_TRUE(run->progressStatus()->text().contains(QStringLiteral("disk says no")));
-    // The rest of the first container is skipped, the second one is cached.
+    // The rest of the first container is skipped, the second one is cached;
+    // the linked contact's further card waits for a caching that succeeds.
     EXPECT_EQ(keys(), (QStringList{QStringLiteral("anna default 0"), QStringLiteral("dora work 0"),
-                                   QStringLiteral("linked work 0")}));
+                                   QStringLiteral("linked work 1")}));
     EXPECT_TRUE(toolBox->doInstall());
     EXPECT_EQ(Defaults::integer(InstallationRun::pendingKey), 1);
     EXPECT_EQ(loads, 0);
