@@ -10,6 +10,7 @@
 #include "core/Database.h"
 #include "app/InstallationRun.h"
 #include "foundation/MainThread.h"
+#include "foundation/ThreadPriority.h"
 #include "contacts/ParallelLoop.h"
 #include "contacts/RefreshStoreList.h"
 #include "core/SqlStatement.h"
@@ -22,12 +23,6 @@
 #include <future>
 
 #include <sqlite3.h>
-
-#include <pthread.h>
-#include <sched.h>
-#include <sys/resource.h>
-
-#include <cerrno>
 
 namespace {
 
@@ -46,25 +41,6 @@ void setSynchronousLevel(sqlite3 *db, int level)
 }
 
 constexpr int synchronousNormal = 1;
-
-// The caching thread and the threads it starts make rows as fast as the
-// cores allow while the main thread writes them in short slices: at the
-// same weight they took the cores the main thread waited for, stretching
-// its slices threefold once the machine was busy. A higher nice value of
-// the calling thread (Linux counts it per thread) is inherited by the
-// threads it creates. So is the batch policy, under which the caching
-// thread, woken at the end of each slice, no longer takes the core from the
-// main thread that woke it.
-void yieldCoresToMainThread()
-{
-    constexpr int niceIncrement = 5;
-    errno = 0;
-    const int current = getpriority(PRIO_PROCESS, 0);
-    if (errno == 0)
-        setpriority(PRIO_PROCESS, 0, current + niceIncrement);
-    sched_param param{};
-    pthread_setschedparam(pthread_self(), SCHED_BATCH, &param);
-}
 
 } // namespace
 
@@ -124,7 +100,11 @@ void CacheViewController::fail(const QString &text)
 
 void CacheViewController::cacheOriginalThread()
 {
-    yieldCoresToMainThread();
+    // The rows are made as fast as the cores allow while the main thread
+    // writes them in short slices: at the same weight the workers took the
+    // cores the main thread waited for. The helpers this thread starts
+    // inherit its priority.
+    ThreadPriority::apply(ThreadPriority::Work::Bulk);
     runOnMainAndWait([this] { relaxConnection(); });
     const bool cached = cacheEveryContainer();
     // Back before the end is announced, for every later write.

@@ -14,6 +14,7 @@
 #include "contacts/ContainersAndGroups.h"
 #include "foundation/Defaults.h"
 #include "foundation/MainThread.h"
+#include "foundation/ThreadPriority.h"
 #include "contacts/RefreshListHost.h"
 #include "contacts/RefreshStoreList.h"
 #include "core/StoredFormats.h"
@@ -274,6 +275,9 @@ void ContactRefresh::startThread()
 
 void ContactRefresh::refreshThread(std::shared_ptr<TableAhead> ahead)
 {
+    // An outside change the user waits to see: at the main thread's weight,
+    // whatever thread asked for the refresh.
+    ThreadPriority::apply(ThreadPriority::Work::Normal);
     Run run;
     m_arrayCache.clear();
     m_toolBox.setReturnCache(QStringLiteral(""));

@@ -16,6 +16,7 @@
 #include "kit/KitHostView.h"
 #include "core/ToolBox.h"
 #include "core/Translations.h"
+#include "foundation/ThreadPriority.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -25,6 +26,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+
+#include <optional>
+
+#include <sched.h>
 
 namespace {
 
@@ -109,6 +114,31 @@ protected:
 
 // The contact in both containers is linked in each, and its card in "work"
 // has a row of its own, as the refresh lists them.
+// Nice value and scheduling policy of this process's thread of that name,
+// as the kernel has them; none while no such thread runs.
+struct ThreadWeight
+{
+    int nice = 0;
+    int policy = 0;
+};
+std::optional<ThreadWeight> threadNamed(const QByteArray &name)
+{
+    for (const QString &task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != name)
+            continue;
+        QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(task));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // The fields after the name in parentheses, from the third on.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 38)
+            return ThreadWeight{fields.at(19 - 3).toInt(), fields.at(41 - 3).toInt()};
+    }
+    return std::nullopt;
+}
+
 const QStringList smallTreeRows = {QStringLiteral("anna default 0"), QStringLiteral("ben default 0"),
                                    QStringLiteral("dora work 0"), QStringLiteral("linked default 1"),
                                    QStringLiteral("linked work 1"),
@@ -196,6 +226,45 @@ TEST_F(InstallationRunTest, TheRefreshAfterTheFirstCachingFindsNothingToChange)
     EXPECT_EQ(outcome.errors, 0);
     EXPECT_FALSE(outcome.listReloaded);
     EXPECT_EQ(rows(everyRow), cached) << "not one row rewritten, not even its time stamp";
+}
+
+// The first caching's work over every contact yields to the main thread;
+// the refresh that brings an outside change is at the main thread's weight.
+TEST_F(InstallationRunTest, OnlyTheFirstCachingRunsAtBulkPriority)
+{
+    AddressBookGenerator::Spec spec;
+    spec.cards = 6000;
+    spec.containers = 2;
+    spec.photoShare = 0;
+    AddressBookGenerator::generate(root, spec);
+    const ThreadWeight mainThread{ThreadPriority::niceValue(), SCHED_OTHER};
+    launchFirstInstallation();
+    run->updateOrInstallation();
+    std::optional<ThreadWeight> caching;
+    ASSERT_TRUE(vendaro::test::waitUntil(
+        [&] {
+            caching = threadNamed("first caching");
+            return caching && caching->nice != mainThread.nice;
+        },
+        120000));
+    EXPECT_EQ(caching->nice, mainThread.nice + ThreadPriority::bulkNiceIncrement);
+    EXPECT_EQ(caching->policy, SCHED_BATCH);
+    QDeadlineTimer deadline(120000);
+    while (completions == 0 && run->currentProgress() != -9 && !deadline.hasExpired())
+        vendaro::test::spin(10);
+    ASSERT_EQ(completions, 1);
+
+    // The refresh waits while a mailing runs, so its thread can be looked at.
+    toolBox->setMailingThreadExecuting(true);
+    cache->refresh().handleRefreshContacts();
+    std::optional<ThreadWeight> refresh;
+    ASSERT_TRUE(vendaro::test::waitUntil([&] { return (refresh = threadNamed("contact refresh")).has_value(); }));
+    EXPECT_EQ(refresh->nice, mainThread.nice);
+    EXPECT_EQ(refresh->policy, SCHED_OTHER);
+    toolBox->setMailingThreadExecuting(false);
+    EXPECT_TRUE(waitForRefreshEnd(60000));
+    EXPECT_EQ(ThreadPriority::niceValue(), mainThread.nice);
+    EXPECT_FALSE(ThreadPriority::batchPolicy());
 }
 
 TEST_F(InstallationRunTest, NoContactsStillEndInSuccess)
