@@ -6,7 +6,7 @@
 // until their rows are gone; with the longest delay of a main-thread timer
 // in each phase (how long the window could not paint). Run each size in a
 // process of its own, so the memory figures are that size's:
-//   bench_cache --benchmark_filter='BM_FromStart/20000$'
+//   bench_cache --benchmark_filter='BM_FromStart/20000/'
 // The others, on 20,000 contacts: a refresh that finds nothing and where a
 // refresh's time goes.
 

@@ -13,7 +13,7 @@
 // The program tells its progress through its start probe (VENDARO_PROBE).
 // Run each size in a process of its own, so the memory figures are that
 // size's alone:
-//   bench_program_start --benchmark_filter='BM_ProgramStart/20000$'
+//   bench_program_start --benchmark_filter='BM_ProgramStart/20000/'
 // --busy: every measured start runs while stress-ng keeps twice as many
 // CPU workers busy as there are cores (the tree is written before).
 // VENDARO_BENCH_PROGRAM=<path of another build> measures that one, so two
