@@ -105,12 +105,18 @@ void CacheViewController::cacheOriginalThread()
     // cores the main thread waited for. The helpers this thread starts
     // inherit its priority.
     ThreadPriority::apply(ThreadPriority::Work::Bulk);
-    runOnMainAndWait([this] { relaxConnection(); });
+    runOnMainAndWait([this] {
+        relaxConnection();
+        // Every row gets its index entry anew below; entries of an earlier
+        // try would stand twice.
+        m_cacheWriter->clearIndex();
+    });
     const bool cached = cacheEveryContainer();
     // Back before the end is announced, for every later write.
     runOnMainAndWait([this] { restoreConnection(); });
     if (!cached)
         return;
+    m_hashes.wholeIndex = true;
     m_cacheWriter->offerCachedHashes(std::move(m_hashes));
     withDelegate(&InstallationRun::showProgressRoot);
     // The end is queued on this controller, which the delegate releases
@@ -194,8 +200,9 @@ void CacheViewController::writeFurtherCards(const ContactStore &store, const QLi
 {
     // The further cards of linked contacts get their own rows (type 2), as
     // the refresh would insert them. They are not contacts of their own, so
-    // the panel counts no step for them; a listing that fails leaves them
-    // to the refresh.
+    // the panel counts no step for them and the index, as the refresh makes
+    // it from the rows, has no entry for them; a listing that fails leaves
+    // them to the refresh.
     RefreshStoreList::FurtherCards further = RefreshStoreList::furtherCards(store, containers, m_hashes.keys);
     if (!further.listing.complete || further.listing.entries.isEmpty())
         return;
@@ -215,7 +222,7 @@ void CacheViewController::writeFurtherCards(const ContactStore &store, const QLi
     for (qsizetype start = 0; start < records.size() && !stopping();) {
         CacheWriter::BatchResult result;
         runOnMainAndWait([this, &records, start, &result] {
-            result = m_cacheWriter->writeRecords(records, start, QDeadlineTimer(writeSliceMs));
+            result = m_cacheWriter->writeRecords(records, start, QDeadlineTimer(writeSliceMs), nullptr, false);
         });
         if (!result.failure.isEmpty()) {
             fail(result.failure);

@@ -178,7 +178,8 @@ QString CacheWriter::write(const CacheRecord &record)
 }
 
 CacheWriter::BatchResult CacheWriter::writeRecords(const QList<CacheRecord> &records, qsizetype from,
-                                                   QDeadlineTimer deadline, const QList<AonObj> *indexEntries)
+                                                   QDeadlineTimer deadline, const QList<AonObj> *indexEntries,
+                                                   bool indexed)
 {
     BatchResult result;
     m_database.transaction(QStringLiteral("begin"));
@@ -198,13 +199,18 @@ CacheWriter::BatchResult CacheWriter::writeRecords(const QList<CacheRecord> &rec
         setResult(result.failure);
         return result;
     }
-    for (qsizetype i = from; i < from + result.written; ++i) {
+    for (qsizetype i = from; i < from + result.written && indexed; ++i) {
         if (indexEntries && records.at(i).mode == 1)
             m_aonArray.append(indexEntries->at(i));
         else
             keepIndex(records.at(i), nullptr);
     }
     return result;
+}
+
+void CacheWriter::clearIndex()
+{
+    m_aonArray.clear();
 }
 
 void CacheWriter::reserveIndex(qsizetype count)

@@ -71,7 +71,8 @@ public:
     // not be saved is a failure of the whole batch: nothing of it was
     // written. `indexEntries`, when given, holds the entry of each record
     // (aonObjOfRecord) made beforehand on another thread, so the main thread
-    // only appends them.
+    // only appends them. `indexed` false: the records get no index entries
+    // (the further cards of linked contacts, which the index leaves out).
     struct BatchResult
     {
         qsizetype written = 0;
@@ -79,7 +80,10 @@ public:
     };
     BatchResult writeRecords(const QList<CacheRecord> &records, qsizetype from = 0,
                              QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever),
-                             const QList<AonObj> *indexEntries = nullptr);
+                             const QList<AonObj> *indexEntries = nullptr, bool indexed = true);
+    // Main thread. Empties the index, for a caching that gives every row its
+    // entry anew.
+    void clearIndex();
     // Room in the index for `count` more entries, made on the calling
     // thread: growing it moves every entry, which at tens of thousands of
     // entries takes longer than the main thread may be held.
@@ -94,6 +98,10 @@ public:
         ContactHashMemo::Entries unified;
         // The further cards of linked contacts, hashed alone.
         ContactHashMemo::Entries cards;
+        // The caching that offers these made the index anew: one entry for
+        // every row but the further cards', as a refresh makes it from the
+        // rows, so the refresh need not read every row whole to make it.
+        bool wholeIndex = false;
     };
     void offerCachedHashes(CachedHashes hashes);
     std::optional<CachedHashes> takeCachedHashes();

@@ -285,9 +285,15 @@ void ContactRefresh::refreshThread(std::shared_ptr<TableAhead> ahead)
     run.keys = m_toolBox.allCacheKeys();
     run.cachedOrder = StoredFormats::getUserDefaultsInt(cacheDisplayOrderingKey);
     run.currentOrder = ContactNames::getDisplayNameOrder();
-    run.buildsIndex = !m_toolBox.refreshOriginalDone() || m_rebuildIndex.exchange(false);
-    if (std::optional<CacheWriter::CachedHashes> cached = m_writer.takeCachedHashes())
+    // The run's first refresh makes the address index from the rows, unless
+    // a whole caching has just made it: reading every row whole for it took
+    // more memory than the rest of the refresh.
+    bool indexMade = false;
+    if (std::optional<CacheWriter::CachedHashes> cached = m_writer.takeCachedHashes()) {
         m_hashMemo.adopt(cached->keys, cached->unified, cached->cards);
+        indexMade = cached->wholeIndex;
+    }
+    run.buildsIndex = (!m_toolBox.refreshOriginalDone() && !indexMade) || m_rebuildIndex.exchange(false);
 
     if (!run.store) {
         refreshContainers(run);

@@ -4,6 +4,7 @@
 #include "SmallDisk.h"
 #include "ui/AlertSheet.h"
 #include "contacts/AonArray.h"
+#include "contacts/AonObj.h"
 #include "contacts/CacheWriter.h"
 #include "contacts/ContactServices.h"
 #include "contactstore/ContactStore.h"
@@ -172,7 +173,7 @@ TEST_F(InstallationRunTest, AFirstInstallationCachesEveryContactAndCountsToSucce
     EXPECT_FALSE(Defaults::contains(InstallationRun::pendingKey));
     EXPECT_EQ(Defaults::integer(QStringLiteral("internalVersion")), toolBox->versionInteger());
     EXPECT_EQ(Defaults::integer(QStringLiteral("cacheDisplayOrdering")), ContactNames::getDisplayNameOrder());
-    EXPECT_EQ(cache->aonArray().size(), 6) << "an entry for every row inserted, as the refresh's inserts make";
+    EXPECT_EQ(cache->aonArray().size(), 5) << "an entry for every row but the further card's";
     EXPECT_EQ(loads, 1);
 
     // The hash of every contact goes to the next refresh, with the revision
@@ -218,6 +219,23 @@ TEST_F(InstallationRunTest, TheRefreshAfterTheFirstCachingFindsNothingToChange)
     EXPECT_EQ(rows(QStringLiteral("select count(*) from tableCache2 where contactType=2")).value(0).toInt(),
               summary.linked);
 
+    // The index the caching made is the one the refresh would make from the
+    // rows, so the refresh keeps it.
+    const auto indexed = [this] {
+        QStringList entries;
+        for (const AonObj &entry : cache->aonArray().entries())
+            entries.append(entry.personId() + QLatin1Char(' ') + entry.containerId() + QLatin1Char(' ')
+                           + entry.searchMail() + QLatin1Char(' ') + entry.searchPhone());
+        entries.sort();
+        return entries;
+    };
+    const QStringList index = indexed();
+    // As the refresh makes it from the rows: every row but the further cards'.
+    QStringList fromRows = rows(QStringLiteral("select personId||' '||containerId||' £§?'||searchMail||'£§? £§?'||"
+                                               "searchPhone||'£§?' from tableCache2 where contactType<>2"));
+    fromRows.sort();
+    EXPECT_EQ(index, fromRows);
+
     const ContactRefresh::Outcome outcome = refreshNow();
     EXPECT_TRUE(outcome.merged);
     EXPECT_EQ(outcome.inserted, 0);
@@ -226,6 +244,8 @@ TEST_F(InstallationRunTest, TheRefreshAfterTheFirstCachingFindsNothingToChange)
     EXPECT_EQ(outcome.errors, 0);
     EXPECT_FALSE(outcome.listReloaded);
     EXPECT_EQ(rows(everyRow), cached) << "not one row rewritten, not even its time stamp";
+    EXPECT_EQ(indexed(), index);
+    EXPECT_TRUE(toolBox->refreshOriginalDone());
 }
 
 // The first caching's work over every contact yields to the main thread;
@@ -338,6 +358,7 @@ TEST_F(InstallationRunTest, AFailedWriteShowsTheFailureAndTheNextStartRunsAgain)
     runToTheEnd();
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(keys(), smallTreeRows);
+    EXPECT_EQ(cache->aonArray().size(), 5) << "the entries of the failed try are not there twice";
     EXPECT_FALSE(Defaults::contains(InstallationRun::pendingKey));
 }
 
