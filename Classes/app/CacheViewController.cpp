@@ -162,6 +162,7 @@ bool CacheViewController::cacheEveryContainer()
         m_staleRows.insert(rowKey(row.contactId(), row.containerId()), row);
     if (const ContactStore *store = m_toolBox->contactServices().cnContactStore()) {
         StoreError error;
+        const quint64 revisionBefore = store->storeRevision();
         const QList<StoreContainer> containers = store->containersMatchingPredicate(ContainerPredicate::all(), &error);
         if (error.isError())
             fail(error.message);
@@ -190,6 +191,7 @@ bool CacheViewController::cacheEveryContainer()
         }
         if (retSuccessful() && !stopping())
             writeFurtherCards(*store, containers);
+        m_hashes.storeRevision = store->storeRevision() == revisionBefore ? revisionBefore : 0;
     }
     if (!retSuccessful() || stopping())
         return false;

@@ -102,6 +102,11 @@ public:
         // every row but the further cards', as a refresh makes it from the
         // rows, so the refresh need not read every row whole to make it.
         bool wholeIndex = false;
+        // The store's revision, unchanged from before the caching listed the
+        // first container until it wrote the last row; 0 when the store
+        // changed meanwhile. While the store is still at it, the table holds
+        // exactly what a refresh would make of the store.
+        quint64 storeRevision = 0;
     };
     void offerCachedHashes(CachedHashes hashes);
     std::optional<CachedHashes> takeCachedHashes();

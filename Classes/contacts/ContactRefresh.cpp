@@ -289,9 +289,11 @@ void ContactRefresh::refreshThread(std::shared_ptr<TableAhead> ahead)
     // a whole caching has just made it: reading every row whole for it took
     // more memory than the rest of the refresh.
     bool indexMade = false;
+    quint64 cachedAtRevision = 0;
     if (std::optional<CacheWriter::CachedHashes> cached = m_writer.takeCachedHashes()) {
         m_hashMemo.adopt(cached->keys, cached->unified, cached->cards);
         indexMade = cached->wholeIndex;
+        cachedAtRevision = cached->keys == run.keys ? cached->storeRevision : 0;
     }
     run.buildsIndex = (!m_toolBox.refreshOriginalDone() && !indexMade) || m_rebuildIndex.exchange(false);
 
@@ -302,6 +304,17 @@ void ContactRefresh::refreshThread(std::shared_ptr<TableAhead> ahead)
                 m_toolBox.alertToSysPrefContactsWindow(m_toolBox.nsWindow());
         });
         run.outcome.merged = true;
+        finish(run);
+        return;
+    }
+
+    // Right after a whole caching, with the store as the caching read it, the
+    // table is what a merge would make of it: the listing and the table are
+    // not read again (two lists of every contact) to find nothing.
+    if (indexMade && cachedAtRevision != 0 && run.sameOrder() && !m_rebuildIndex.load()
+        && run.store->storeRevision() == cachedAtRevision) {
+        run.outcome.merged = true;
+        refreshContainers(run);
         finish(run);
         return;
     }

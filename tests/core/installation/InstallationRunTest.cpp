@@ -250,6 +250,24 @@ TEST_F(InstallationRunTest, TheRefreshAfterTheFirstCachingFindsNothingToChange)
 
 // The first caching's work over every contact yields to the main thread;
 // the refresh that brings an outside change is at the main thread's weight.
+// A card changed between the first caching and the refresh after it is
+// found by that refresh, which cannot take the table as the store's then.
+TEST_F(InstallationRunTest, ACardChangedRightAfterTheFirstCachingIsFoundByTheRefresh)
+{
+    writeSmallTree();
+    launchFirstInstallation();
+    runToTheEnd();
+    ASSERT_EQ(completions, 1);
+    writeCard(QStringLiteral("default"), QStringLiteral("ben"),
+              {QStringLiteral("FN:Ben Brun"), QStringLiteral("N:Brun;Ben;;;"), QStringLiteral("EMAIL:ben@new.example")});
+
+    const ContactRefresh::Outcome outcome = refreshNow();
+    EXPECT_EQ(outcome.changed, 1);
+    EXPECT_EQ(outcome.inserted + outcome.deleted, 0);
+    EXPECT_EQ(rows(QStringLiteral("select valueMail from tableCache2 where personId='ben'")),
+              QStringList{QStringLiteral("ben@new.example")});
+}
+
 TEST_F(InstallationRunTest, OnlyTheFirstCachingRunsAtBulkPriority)
 {
     AddressBookGenerator::Spec spec;
