@@ -9,7 +9,10 @@
 // and the program's memory: peakMB (the most it held) and settledMB (once it
 // is idle and has handed back what it freed), for both starts; refreshChanges
 // counts what the refresh after the first caching rewrote (0 when the
-// caching left nothing to redo); load1 is the load average at the start.
+// caching left nothing to redo); cpuMs / warmCpuMs the processor time the
+// program used until it settled (the work done, which a busy machine
+// stretches far less than the time taken); load1 is the load average at the
+// start.
 // The program tells its progress through its start probe (VENDARO_PROBE).
 // Run each size in a process of its own, so the memory figures are that
 // size's alone:
@@ -37,6 +40,7 @@
 #include <cstring>
 #include <optional>
 #include <time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -90,6 +94,22 @@ double statusKb(qint64 pid, const char *field)
             return line.mid(qsizetype(qstrlen(field)) + 1).trimmed().split(' ').value(0).toDouble();
     }
     return 0;
+}
+
+// Processor time the process has used so far, user and system, in ms: the
+// work done, which a busy machine stretches far less than the time taken.
+double cpuMs(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    // The fields after the name in parentheses start with the third.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return 0;
+    const double ticks = fields.at(11).toDouble() + fields.at(12).toDouble();
+    return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
 double loadAverage()
@@ -146,6 +166,7 @@ struct StartFigures
     double everyRowMs = -1;
     double peakMb = 0;
     double settledMb = 0;
+    double cpuMs = 0;
     qint64 refreshChanges = -1;
     QString failure;
 };
@@ -244,6 +265,7 @@ StartFigures startOnce(const QString &dir, qint64 expected, int round)
     }
     figures.peakMb = std::max(figures.peakMb, statusKb(pid, "VmHWM") / 1024);
     figures.settledMb = statusKb(pid, "VmRSS") / 1024;
+    figures.cpuMs = cpuMs(pid);
     const bool settled = releasedSinceRefresh && program.state() == QProcess::Running;
     program.terminate();
     if (!program.waitForFinished(30000))
@@ -305,6 +327,8 @@ void BM_ProgramStart(benchmark::State &state)
         state.counters["peakMB"] = first.peakMb;
         state.counters["settledMB"] = first.settledMb;
         state.counters["refreshChanges"] = double(first.refreshChanges);
+        state.counters["cpuMs"] = first.cpuMs;
+        state.counters["warmCpuMs"] = warm.cpuMs;
         state.counters["warmFirstRowMs"] = warm.firstRowMs;
         state.counters["warmEveryRowMs"] = warm.everyRowMs;
         state.counters["warmPeakMB"] = warm.peakMb;
