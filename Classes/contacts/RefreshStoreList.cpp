@@ -253,8 +253,9 @@ bool listUnified(const ContactStore &store, const QList<StoreContainer> &contain
     return side.fetch(store, result);
 }
 
-// The cards that no unified entry stands for: the further cards of linked
-// contacts, each in the container that holds it. The store names them
+// The cards that no unified entry stands for: every card of a linked
+// contact, each in the container that holds it, so that each can be
+// assigned on its own. The store names them
 // itself; a walk over every card to find the few would cost as much as the
 // unified listing.
 bool listLinkedCards(const ContactStore &store, const QList<StoreContainer> &containers, Side &side,

@@ -223,7 +223,7 @@ QList<ContactRevision> ContactStore::furtherCardRevisions(StoreError *error) con
     std::lock_guard lock(d->mutex);
     if (!d->begin(error))
         return {};
-    return d->index.furtherCardRevisions();
+    return d->index.linkedCardRevisions();
 }
 
 quint64 ContactStore::storeRevision(StoreError *error) const

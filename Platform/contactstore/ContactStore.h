@@ -92,10 +92,9 @@ public:
     // need to know which of them still hold, and for membership lists.
     QList<ContactRevision> contactRevisions(const ContactPredicate &predicate, bool unified,
                                             StoreError *error = nullptr) const;
-    // The cards of linked contacts beyond the first of each (those whose
-    // individual identifier is not the UID), in store order: what
-    // contactRevisions(all, false) finds besides the unified identifiers,
-    // without a walk over every card.
+    // Every card of the linked contacts (each named by its place, the first
+    // one too), in store order: what contactRevisions(all, false) finds
+    // besides the unified identifiers, without a walk over every card.
     QList<ContactRevision> furtherCardRevisions(StoreError *error = nullptr) const;
     // Changes whenever anything a fetch can find changes (a card, a
     // container or its details), after the changes on disk so far were

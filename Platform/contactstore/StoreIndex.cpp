@@ -272,11 +272,16 @@ QString StoreIndex::secondaryIdentifier(const QString &uid, const CardKey &key)
 
 void StoreIndex::renameSecondaries(Identities &ids, const QString &uid, const QList<CardKey> &before)
 {
-    for (qsizetype i = 1; i < before.size(); ++i)
-        ids.secondary.remove(secondaryIdentifier(uid, before.at(i)));
+    const qsizetype placeNamedFrom = ids.placeNamesEveryLinkedCard ? 0 : 1;
+    if (before.size() > 1) {
+        for (qsizetype i = placeNamedFrom; i < before.size(); ++i)
+            ids.secondary.remove(secondaryIdentifier(uid, before.at(i)));
+    }
     const auto now = ids.byUid.constFind(uid);
-    if (now == ids.byUid.constEnd() || now->isEmpty())
+    if (now == ids.byUid.constEnd() || now->isEmpty() || now->isSingle())
         return;
+    if (ids.placeNamesEveryLinkedCard)
+        ids.secondary.insert(secondaryIdentifier(uid, now->first), now->first);
     for (const CardKey &key : now->further())
         ids.secondary.insert(secondaryIdentifier(uid, key), key);
 }
@@ -353,7 +358,9 @@ QString StoreIndex::identifierOf(const Identities &ids, const CardRef &ref) cons
 {
     const QString &uid = ref.card->uid;
     const auto cards = ids.byUid.constFind(uid);
-    if (cards == ids.byUid.constEnd() || cards->isEmpty() || cards->first == CardKey{ref.container, ref.card})
+    if (cards == ids.byUid.constEnd() || cards->isEmpty() || cards->isSingle())
+        return uid;
+    if (!ids.placeNamesEveryLinkedCard && cards->first == CardKey{ref.container, ref.card})
         return uid;
     return secondaryIdentifier(uid, CardKey{ref.container, ref.card});
 }
@@ -574,7 +581,7 @@ QList<ContactRevision> StoreIndex::revisions(const ContactPredicate &predicate, 
     return out;
 }
 
-QList<ContactRevision> StoreIndex::furtherCardRevisions() const
+QList<ContactRevision> StoreIndex::linkedCardRevisions() const
 {
     // The secondary identities are these cards exactly; they are few, so
     // sorting them is cheaper than walking every card for them.

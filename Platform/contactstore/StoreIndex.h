@@ -18,10 +18,12 @@
 
 // The parsed cards of the store, keyed by container and file name, with the
 // stamp each was read at, and the identities built over them: cards with
-// the same UID form one unified contact whose identifier is the UID; its
-// first card (in container and file order) has the UID as individual
-// identifier, every further card "UID@container/file". Groups are named the
-// same way. Not thread-safe: the store guards it. Not copyable: the
+// the same UID form one unified contact whose identifier is the UID; each
+// of its cards has an individual identifier of its own, "UID@container/file"
+// (a card alone with its UID has the UID), and the UID names its first card
+// (in container and file order) too. Groups with the same UID in several
+// containers keep the UID for their first card, as stored selections name
+// them so. Not thread-safe: the store guards it. Not copyable: the
 // identities point at the containers' nodes.
 class StoreIndex
 {
@@ -106,9 +108,9 @@ public:
     void contacts(const ContactPredicate &predicate, ContactKeys keys, bool unified,
                   const std::function<bool(const StoreContact &)> &yield) const;
     QList<ContactRevision> revisions(const ContactPredicate &predicate, bool unified) const;
-    // The individual cards named by place (every card of a UID but its
-    // first), in store order.
-    QList<ContactRevision> furtherCardRevisions() const;
+    // The individual cards named by place (every card of a UID with
+    // several), in store order.
+    QList<ContactRevision> linkedCardRevisions() const;
     QList<StoreGroup> groups(const GroupPredicate &predicate) const;
     QList<StoreContainer> containers(const ContainerPredicate &predicate) const;
 
@@ -168,6 +170,8 @@ private:
         // UIDs that a group names differently (see ContactCardReader::
         // memberUid), by the name a group uses.
         QHash<QString, QStringList> memberAliases;
+        // Contacts: the first card of a linked UID is named by place as well.
+        bool placeNamesEveryLinkedCard = false;
     };
 
     CardRef resolve(const CardKey &key) const;
@@ -191,7 +195,7 @@ private:
     CardRef cardByIdentifier(const Identities &ids, const QString &identifier) const;
 
     QMap<QString, Container> m_containers;
-    Identities m_contactIds;
+    Identities m_contactIds{{}, {}, {}, true};
     Identities m_groupIds;
     quint64 m_revision = 0;
 };

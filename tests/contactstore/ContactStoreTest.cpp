@@ -158,10 +158,12 @@ TEST(ContactStore, JoinsCardsWithTheSameUidIntoOneContact)
     EXPECT_TRUE(identifiers(store.unifiedContactsMatchingPredicate(ContactPredicate::inContainer(QStringLiteral("default")), keys))
                     .contains(QStringLiteral("LINKED-1")));
 
-    // Individually: the first card keeps the UID, the second is named by place.
+    // Individually: each card is named by its place, so that each can be
+    // told apart; the UID still finds the first.
     const QList<StoreContact> cards = store.contactsWithFetchRequest({ContactPredicate::all(), keys, false});
     const QString second = QStringLiteral("LINKED-1@work/linked-b.vcf");
-    EXPECT_TRUE(identifiers(cards).contains(QStringLiteral("LINKED-1")));
+    EXPECT_FALSE(identifiers(cards).contains(QStringLiteral("LINKED-1")));
+    EXPECT_TRUE(identifiers(cards).contains(QStringLiteral("LINKED-1@default/linked-a.vcf")));
     EXPECT_TRUE(identifiers(cards).contains(second));
     const QList<StoreContact> one = store.contactsWithFetchRequest({ContactPredicate::withIdentifiers({second}), keys, false});
     ASSERT_EQ(one.size(), 1);
@@ -179,10 +181,10 @@ TEST(ContactStore, JoinsCardsWithTheSameUidIntoOneContact)
     EXPECT_EQ(identifiers(everyone).count(QStringLiteral("LINKED-1")), 1);
 }
 
-// The further cards of linked contacts are what a walk of every card finds
-// besides the unified identifiers, also when a third card joins and the
-// first one goes (the second then takes the UID).
-TEST(ContactStore, NamesTheFurtherCardsOfLinkedContactsAsAWalkOfEveryCardWould)
+// The cards of linked contacts are what a walk of every card finds besides
+// the unified identifiers, also when a third card joins and the first one
+// goes; a card left alone with its UID is named by it again.
+TEST(ContactStore, NamesTheCardsOfLinkedContactsAsAWalkOfEveryCardWould)
 {
     const QString root = storefixture::copyTree(QStringLiteral("further"));
     ContactStore store(root);
@@ -203,30 +205,37 @@ TEST(ContactStore, NamesTheFurtherCardsOfLinkedContactsAsAWalkOfEveryCardWould)
             out.append(QStringLiteral("%1 %2 %3").arg(card.identifier, card.containerIdentifier).arg(card.revision));
         return out;
     };
-    EXPECT_EQ(further().size(), 1);
+    EXPECT_EQ(further().size(), 2);
     EXPECT_EQ(further(), walked());
 
     const QByteArray second = storefixture::readFile(root + QStringLiteral("/work/linked-b.vcf"));
     storefixture::writeFile(root + QStringLiteral("/exchange/linked-c.vcf"), second);
     store.rescan();
-    EXPECT_EQ(further().size(), 2);
+    EXPECT_EQ(further().size(), 3);
     EXPECT_EQ(further(), walked());
 
     const QByteArray first = storefixture::readFile(root + QStringLiteral("/default/linked-a.vcf"));
     ASSERT_TRUE(QFile::remove(root + QStringLiteral("/default/linked-a.vcf")));
     store.rescan();
-    ASSERT_EQ(further().size(), 1);
-    EXPECT_TRUE(further().value(0).startsWith(QStringLiteral("LINKED-1@work/linked-b.vcf work ")));
+    ASSERT_EQ(further().size(), 2);
+    EXPECT_TRUE(further().value(0).startsWith(QStringLiteral("LINKED-1@exchange/linked-c.vcf exchange ")));
     EXPECT_EQ(further(), walked());
 
     // A card that comes before the first one takes the UID from it.
     storefixture::writeFile(root + QStringLiteral("/default/linked-a.vcf"), first);
     store.rescan();
-    ASSERT_EQ(further().size(), 2);
-    EXPECT_TRUE(further().value(0).startsWith(QStringLiteral("LINKED-1@exchange/linked-c.vcf exchange ")));
+    ASSERT_EQ(further().size(), 3);
+    EXPECT_TRUE(further().value(0).startsWith(QStringLiteral("LINKED-1@default/linked-a.vcf default ")));
     EXPECT_EQ(further(), walked());
     EXPECT_EQ(store.containersMatchingPredicate(ContainerPredicate::ofContact(QStringLiteral("LINKED-1"))).value(0).identifier(),
               QStringLiteral("default"));
+
+    // Alone again, the card is named by its UID.
+    ASSERT_TRUE(QFile::remove(root + QStringLiteral("/work/linked-b.vcf")));
+    ASSERT_TRUE(QFile::remove(root + QStringLiteral("/exchange/linked-c.vcf")));
+    store.rescan();
+    EXPECT_TRUE(further().isEmpty());
+    EXPECT_EQ(further(), walked());
 }
 
 TEST(ContactStore, ListsGroupsAndTheirMembers)

@@ -204,7 +204,9 @@ TEST(StoreNotification, RevisionsMoveWithTheCardsBehindAContact)
     EXPECT_NE(cardsAfter.value(second), cardsBefore.value(second));
     for (const QString &same : {QStringLiteral("ANNA-0001"), QStringLiteral("KARL-0003")})
         EXPECT_EQ(unifiedAfter.value(same), unifiedBefore.value(same)) << qPrintable(same);
-    EXPECT_EQ(cardsAfter.value(QStringLiteral("LINKED-1")), cardsBefore.value(QStringLiteral("LINKED-1")));
+    const QString first = QStringLiteral("LINKED-1@default/linked-a.vcf");
+    ASSERT_TRUE(cardsBefore.contains(first));
+    EXPECT_EQ(cardsAfter.value(first), cardsBefore.value(first));
 
     // A card whose UID no longer matches leaves the group, and comes back.
     const QString minimal = root + QStringLiteral("/work/minimal4.vcf");

@@ -80,13 +80,14 @@ TEST_F(ContactRefreshTest, AnEmptyTableGetsEveryEntryAndASecondRefreshFindsNothi
     startToolBox();
     const ContactRefresh::Outcome first = refreshNow();
     EXPECT_TRUE(first.merged);
-    EXPECT_EQ(first.inserted, 6);
+    EXPECT_EQ(first.inserted, 7);
     EXPECT_EQ(first.errors, 0);
     EXPECT_TRUE(first.listReloaded);
     EXPECT_TRUE(toolBox->refreshOriginalDone());
     EXPECT_EQ(keys(), (QStringList{QStringLiteral("anna default 0"), QStringLiteral("ben default 0"),
                                    QStringLiteral("dora work 0"), QStringLiteral("linked default 1"),
-                                   QStringLiteral("linked work 1"), QStringLiteral("linked@work/linked.vcf work 2")}));
+                                   QStringLiteral("linked work 1"), QStringLiteral("linked@default/linked.vcf default 2"),
+                                   QStringLiteral("linked@work/linked.vcf work 2")}));
     EXPECT_EQ(rows(QStringLiteral("select displayName,company,department,vdGroups from tableCache2 "
                                   "where personId='dora'")),
               QStringList{QStringLiteral("Dora Dach|Dach AG|Einkauf|")});
@@ -104,7 +105,7 @@ TEST_F(ContactRefreshTest, ChangedNewAndVanishedCardsReachTheTableAndTheIndex)
     startToolBox();
     refreshNow();
     exec(QStringLiteral("update tableCache2 set vdGroups='vd3' where personId='anna'"));
-    ASSERT_EQ(indexIds().size(), 6);
+    ASSERT_EQ(indexIds().size(), 7);
 
     writeCard(QStringLiteral("default"), QStringLiteral("anna"),
               {QStringLiteral("FN:Anna Weber"), QStringLiteral("N:Weber;Anna;;;"),
@@ -158,7 +159,8 @@ TEST_F(ContactRefreshTest, CardsMovedBetweenBooksKeepOneIndexEntryEach)
     EXPECT_EQ(outcome.changed, 1);
     EXPECT_EQ(keys(), (QStringList{QStringLiteral("anna default 0"), QStringLiteral("cleo work 0"),
                                    QStringLiteral("dora default 0"), QStringLiteral("linked default 1"),
-                                   QStringLiteral("linked work 1"), QStringLiteral("linked@work/linked.vcf work 2")}));
+                                   QStringLiteral("linked work 1"), QStringLiteral("linked@default/linked.vcf default 2"),
+                                   QStringLiteral("linked@work/linked.vcf work 2")}));
     const QStringList index = indexIds();
     EXPECT_EQ(index.filter(QRegularExpression(QStringLiteral("^(anna|ben|cleo|dora)/"))),
               (QStringList{QStringLiteral("anna/default"), QStringLiteral("cleo/work"), QStringLiteral("dora/default")}));
@@ -192,6 +194,7 @@ TEST_F(ContactRefreshTest, ARowWrittenWhileARequestWaitsIsNotMissed)
     EXPECT_EQ(outcome.inserted, 1);
     EXPECT_EQ(keys(), (QStringList{QStringLiteral("anna default 0"), QStringLiteral("dora work 0"),
                                    QStringLiteral("linked default 1"), QStringLiteral("linked work 1"),
+                                   QStringLiteral("linked@default/linked.vcf default 2"),
                                    QStringLiteral("linked@work/linked.vcf work 2")}));
 
     // Nothing written meanwhile: the refresh takes the rows read ahead and
@@ -201,7 +204,8 @@ TEST_F(ContactRefreshTest, ARowWrittenWhileARequestWaitsIsNotMissed)
     EXPECT_EQ(outcome.deleted, 1);
     EXPECT_EQ(outcome.inserted + outcome.changed, 0);
     EXPECT_EQ(keys(), (QStringList{QStringLiteral("anna default 0"), QStringLiteral("linked default 1"),
-                                   QStringLiteral("linked work 1"), QStringLiteral("linked@work/linked.vcf work 2")}));
+                                   QStringLiteral("linked work 1"), QStringLiteral("linked@default/linked.vcf default 2"),
+                                   QStringLiteral("linked@work/linked.vcf work 2")}));
 }
 
 // A hash the first caching offers stands for the contact at its revision:
@@ -284,7 +288,7 @@ TEST_F(ContactRefreshTest, AFailedFetchDeletesNothing)
     dismisser.stop();
     EXPECT_FALSE(outcome.merged);
     EXPECT_EQ(outcome.deleted, 0);
-    EXPECT_EQ(keys().size(), 6);
+    EXPECT_EQ(keys().size(), 7);
 }
 
 TEST_F(ContactRefreshTest, AFailedWriteIsShownAndTriedAgainOnItsOwn)
@@ -296,7 +300,7 @@ TEST_F(ContactRefreshTest, AFailedWriteIsShownAndTriedAgainOnItsOwn)
                         "begin select raise(abort, 'refused by test'); end"));
     const ContactRefresh::Outcome first = refreshNow();
     EXPECT_EQ(first.errors, 1);
-    EXPECT_EQ(first.inserted, 5);
+    EXPECT_EQ(first.inserted, 6);
     EXPECT_TRUE(first.failure.contains(QStringLiteral("refused by test"))) << first.failure.toStdString();
     ASSERT_EQ(listHost->failures.size(), 1);
     EXPECT_TRUE(listHost->failures.first().contains(QStringLiteral("refused by test")));
@@ -308,7 +312,7 @@ TEST_F(ContactRefreshTest, AFailedWriteIsShownAndTriedAgainOnItsOwn)
     ASSERT_TRUE(waitForRefreshEnd(10000, &second));
     EXPECT_EQ(second.inserted, 1);
     EXPECT_TRUE(second.failure.isEmpty());
-    EXPECT_EQ(keys().size(), 6);
+    EXPECT_EQ(keys().size(), 7);
 }
 
 // Another program (the sqlite3 shell, a backup) holds a read transaction

@@ -148,7 +148,9 @@ TEST(StoreListOrderTest, SortsAnyListingAndKeepsTheFirstOfEqualKeys)
     }
 }
 
-TEST_F(StoreListTest, LinkedContactsStandOncePerContainerAndTheirOtherCardsAsIndividuals)
+// A linked contact stands once per container under its UID, and each of
+// its cards, the first one too, as an individual of its own container.
+TEST_F(StoreListTest, LinkedContactsStandOncePerContainerAndEachOfTheirCardsAsAnIndividual)
 {
     writeSmallTree();
     ContactStore store(root);
@@ -163,6 +165,7 @@ TEST_F(StoreListTest, LinkedContactsStandOncePerContainerAndTheirOtherCardsAsInd
     EXPECT_EQ(entries, (QStringList{QStringLiteral("anna default 0 1"), QStringLiteral("ben default 0 1"),
                                     QStringLiteral("dora work 0 3"), QStringLiteral("linked default 1 1"),
                                     QStringLiteral("linked work 1 3"),
+                                    QStringLiteral("linked@default/linked.vcf default 2 1"),
                                     QStringLiteral("linked@work/linked.vcf work 2 3")}));
 
     // Each hash is the hash of the contact as a rewrite would fetch it.
@@ -212,7 +215,7 @@ TEST_F(StoreListTest, RememberedHashesFollowEditsFromOutside)
     ContactStore store(root);
     ContactHashMemo memo;
     const QStringList first = described(RefreshStoreList::build(store, allContactKeysMask(), true, &memo));
-    EXPECT_EQ(memo.size(), 9); // eight unified contacts and the further card of the linked one
+    EXPECT_EQ(memo.size(), 10); // eight unified contacts and both cards of the linked one
     EXPECT_EQ(described(RefreshStoreList::build(store, allContactKeysMask(), true, &memo)), first);
 
     writeCard(QStringLiteral("work"), QStringLiteral("linked"),
@@ -227,11 +230,13 @@ TEST_F(StoreListTest, RememberedHashesFollowEditsFromOutside)
     const QStringList fresh = described(RefreshStoreList::build(store, allContactKeysMask(), true));
     EXPECT_EQ(described(RefreshStoreList::build(store, allContactKeysMask(), true, &memo)), fresh);
     EXPECT_EQ(fresh.size(), first.size());
-    // The edited contacts have new hashes, the untouched one keeps its own.
+    // The edited contacts have new hashes (the linked one in its unified
+    // rows and its edited card), the untouched ones keep theirs.
     for (const QString &entry : fresh) {
-        if (entry.startsWith(QStringLiteral("ben ")) || entry.startsWith(QStringLiteral("linked"))) {
+        if (entry.startsWith(QStringLiteral("ben ")) || entry.startsWith(QStringLiteral("linked "))
+            || entry.startsWith(QStringLiteral("linked@work/"))) {
             EXPECT_FALSE(first.contains(entry)) << qPrintable(entry);
-        } else if (entry.startsWith(QStringLiteral("anna "))) {
+        } else if (entry.startsWith(QStringLiteral("anna ")) || entry.startsWith(QStringLiteral("linked@default/"))) {
             EXPECT_TRUE(first.contains(entry)) << qPrintable(entry);
         }
     }
@@ -244,7 +249,7 @@ TEST_F(StoreListTest, RememberedHashesFollowEditsFromOutside)
 
 // Files named apart from their UIDs, UIDs on both sides of the surrogates,
 // and contacts linked over two and three containers: the listing is in the
-// table's key order with every further card named by place, also after
+// table's key order with every card of a linked contact named by place, also after
 // cards of linked contacts went and came; remembered hashes give the same
 // listing and keep only contacts still there.
 TEST_F(StoreListTest, LinksThatComeAndGoAreListedInKeyOrderWithAndWithoutRememberedHashes)
@@ -281,26 +286,28 @@ TEST_F(StoreListTest, LinksThatComeAndGoAreListedInKeyOrderWithAndWithoutRemembe
 
     const QStringList first = listed(&memo);
     EXPECT_EQ(keys(first), (QStringList{QStringLiteral("amy a 1"), QStringLiteral("amy b 1"),
-                                        QStringLiteral("amy@b/amy2.vcf b 2"), QStringLiteral("lin a 1"),
-                                        QStringLiteral("lin b 1"), QStringLiteral("lin c 1"),
-                                        QStringLiteral("lin@b/lin.vcf b 2"), QStringLiteral("lin@c/0.vcf c 2"),
+                                        QStringLiteral("amy@a/2.vcf a 2"), QStringLiteral("amy@b/amy2.vcf b 2"),
+                                        QStringLiteral("lin a 1"), QStringLiteral("lin b 1"), QStringLiteral("lin c 1"),
+                                        QStringLiteral("lin@a/5.vcf a 2"), QStringLiteral("lin@b/lin.vcf b 2"),
+                                        QStringLiteral("lin@c/0.vcf c 2"),
                                         QStringLiteral("zed a 0"), high + QStringLiteral(" a 0"),
                                         beyond + QStringLiteral(" a 0")}));
     EXPECT_EQ(first, listed(nullptr));
-    EXPECT_EQ(memo.size(), 8); // five unified contacts and three further cards
+    EXPECT_EQ(memo.size(), 10); // five unified contacts and the five cards of the linked ones
 
-    // The first card of "lin" goes (its second takes the UID), "amy" is left
-    // with one card, and "zed" gets a second one.
+    // The first card of "lin" goes, "amy" is left with one card (named by
+    // its UID again, with no individual row), and "zed" gets a second one.
     ASSERT_TRUE(QFile::remove(root + QStringLiteral("/a/5.vcf")));
     ASSERT_TRUE(QFile::remove(root + QStringLiteral("/a/2.vcf")));
     card(QStringLiteral("c"), QStringLiteral("9.vcf"), QStringLiteral("zed"));
     store.rescan();
     const QStringList after = listed(&memo);
     EXPECT_EQ(keys(after), (QStringList{QStringLiteral("amy b 0"), QStringLiteral("lin b 1"),
-                                        QStringLiteral("lin c 1"), QStringLiteral("lin@c/0.vcf c 2"),
-                                        QStringLiteral("zed a 1"), QStringLiteral("zed c 1"),
+                                        QStringLiteral("lin c 1"), QStringLiteral("lin@b/lin.vcf b 2"),
+                                        QStringLiteral("lin@c/0.vcf c 2"), QStringLiteral("zed a 1"),
+                                        QStringLiteral("zed c 1"), QStringLiteral("zed@a/1.vcf a 2"),
                                         QStringLiteral("zed@c/9.vcf c 2"), high + QStringLiteral(" a 0"),
                                         beyond + QStringLiteral(" a 0")}));
     EXPECT_EQ(after, listed(nullptr));
-    EXPECT_EQ(memo.size(), 7);
+    EXPECT_EQ(memo.size(), 9);
 }

@@ -65,8 +65,9 @@ TEST_F(ContainersModelTest, ContainersInStoreOrderWithSortedGroupsAndMembersAndO
     // Case-insensitive order; the leftover probe group is not listed.
     EXPECT_EQ(groupNames(contacts), (QStringList{QStringLiteral("colleagues"), QStringLiteral("Friends")}));
     const GroupObj &friends = contacts.arrayGroups().at(1);
-    // "linked" is both the unified member and its first card: listed once.
-    EXPECT_EQ(friends.arrayMembers(), (QStringList{QStringLiteral("anna"), QStringLiteral("linked")}));
+    // "linked" is listed as the unified member and by its card in this book.
+    EXPECT_EQ(friends.arrayMembers(), (QStringList{QStringLiteral("anna"), QStringLiteral("linked"),
+                                                   QStringLiteral("linked@default/linked.vcf")}));
     EXPECT_EQ(friends.numberOfMembers(), 2);
     EXPECT_EQ(friends.numberOfIndiMembers(), 2);
 
@@ -238,7 +239,7 @@ TEST_F(ContainersModelTest, GroupsReadAheadOnAWorkerServeOnlyTheStoreTheyWereRea
 
     readAhead();
     build(QStringLiteral("1"));
-    const QStringList expected{QStringLiteral("colleagues:ben"), QStringLiteral("Friends:anna,linked"),
+    const QStringList expected{QStringLiteral("colleagues:ben"), QStringLiteral("Friends:anna,linked,linked@default/linked.vcf"),
                                QStringLiteral("Team:dora,linked,linked@work/linked.vcf")};
     EXPECT_EQ(groupsAndMembers(), expected);
 
@@ -249,7 +250,7 @@ TEST_F(ContainersModelTest, GroupsReadAheadOnAWorkerServeOnlyTheStoreTheyWereRea
     store->rescan();
     build(QStringLiteral("1"));
     EXPECT_EQ(groupsAndMembers(),
-              (QStringList{QStringLiteral("colleagues:anna,ben"), QStringLiteral("Friends:anna,linked"),
+              (QStringList{QStringLiteral("colleagues:anna,ben"), QStringLiteral("Friends:anna,linked,linked@default/linked.vcf"),
                            QStringLiteral("Club:dora"), QStringLiteral("Team:dora,linked,linked@work/linked.vcf")}));
 }
 

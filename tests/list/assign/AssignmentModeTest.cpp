@@ -15,6 +15,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -253,6 +254,44 @@ TEST_F(StoreGroupTest, SwitchesChangeOnlyTheGroupsMemberLines)
     mode->done();
     EXPECT_FALSE(toolBox->assignMode());
     EXPECT_TRUE(host.header.isEmpty());
+}
+
+// A contact with a card in two address books: each card has its own row,
+// the default book's card too, so that it can join a group of its book;
+// the member line goes into that book's group card only.
+TEST_F(StoreGroupTest, EveryCardOfALinkedContactCanBeAssigned)
+{
+    writeContainerFile(QStringLiteral("personal"), QStringLiteral("displayname"), QStringLiteral("Personal"));
+    writeCard(QStringLiteral("personal"), QStringLiteral("bea-bolt"), {QStringLiteral("FN:Bea Bolt"), QStringLiteral("N:Bolt;Bea;;;")});
+    const QString personalBefore = fileText(QStringLiteral("personal"), QStringLiteral("bea-bolt"));
+    startWith({QStringLiteral("Anna Aebi"), QStringLiteral("Bea Bolt")});
+    ASSERT_TRUE(mode->controlBack(QStringLiteral("assignGroup"), parameter()));
+
+    const auto rowOf = [this](const QString &personId) {
+        const LetteredIndex &full = model->allArrays();
+        for (qsizetype sec = 0; sec < full.sectionCount(); ++sec)
+            for (qsizetype r = 0; r < full.rowCount(sec); ++r)
+                if (model->personObjectInd(full.positionAt(sec, r), sec)->personId() == personId)
+                    return IndexPath::indexPathForRow(r, sec);
+        return IndexPath();
+    };
+    const QString defaultCard = QStringLiteral("bea-bolt@default/bea-bolt.vcf");
+    const IndexPath place = rowOf(defaultCard);
+    ASSERT_FALSE(place.isNull()) << "the default book's card has no row of its own";
+    EXPECT_FALSE(rowOf(QStringLiteral("bea-bolt@personal/bea-bolt.vcf")).isNull());
+    const PersonObj &card = *model->personObjectInd(model->allArrays().positionAt(place.section, place.row), place.section);
+    EXPECT_EQ(card.contactType(), 2);
+    EXPECT_EQ(card.containerId(), QStringLiteral("default"));
+
+    mode->switchChanged(place.section, place.row, false);
+    EXPECT_TRUE(host.alerts.isEmpty()) << host.alerts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(mode->cntGroupsChanged(), 1);
+    const QStringList members = fileText(QStringLiteral("default"), QStringLiteral("g-team"))
+                                    .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)
+                                    .filter(QRegularExpression(QStringLiteral("^MEMBER")));
+    EXPECT_EQ(members, (QStringList{QStringLiteral("MEMBER:urn:uuid:anna-aebi"), QStringLiteral("MEMBER:urn:uuid:bea-bolt")}));
+    EXPECT_EQ(fileText(QStringLiteral("personal"), QStringLiteral("bea-bolt")), personalBefore);
+    mode->done();
 }
 
 TEST_F(StoreGroupTest, FailuresLeaveSwitchMembershipsAndCountsAsTheyWere)
