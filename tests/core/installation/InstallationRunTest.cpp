@@ -143,6 +143,7 @@ std::optional<ThreadWeight> threadNamed(const QByteArray &name)
 const QStringList smallTreeRows = {QStringLiteral("anna default 0"), QStringLiteral("ben default 0"),
                                    QStringLiteral("dora work 0"), QStringLiteral("linked default 1"),
                                    QStringLiteral("linked work 1"),
+                                   QStringLiteral("linked@default/linked.vcf default 2"),
                                    QStringLiteral("linked@work/linked.vcf work 2")};
 
 } // namespace
@@ -173,7 +174,7 @@ TEST_F(InstallationRunTest, AFirstInstallationCachesEveryContactAndCountsToSucce
     EXPECT_FALSE(Defaults::contains(InstallationRun::pendingKey));
     EXPECT_EQ(Defaults::integer(QStringLiteral("internalVersion")), toolBox->versionInteger());
     EXPECT_EQ(Defaults::integer(QStringLiteral("cacheDisplayOrdering")), ContactNames::getDisplayNameOrder());
-    EXPECT_EQ(cache->aonArray().size(), 5) << "an entry for every row but the further card's";
+    EXPECT_EQ(cache->aonArray().size(), 5) << "an entry for every row but the individual cards'";
     EXPECT_EQ(loads, 1);
 
     // The hash of every contact goes to the next refresh, with the revision
@@ -191,7 +192,9 @@ TEST_F(InstallationRunTest, AFirstInstallationCachesEveryContactAndCountsToSucce
     offered.sort();
     EXPECT_EQ(offered, rows(QStringLiteral("select distinct personId,hash from tableCache2 where contactType<>2 "
                                            "order by personId")));
-    EXPECT_EQ(hashes->cards.keys(), QList<QString>{QStringLiteral("linked@work/linked.vcf")});
+    QStringList cards = hashes->cards.keys();
+    cards.sort();
+    EXPECT_EQ(cards, (QStringList{QStringLiteral("linked@default/linked.vcf"), QStringLiteral("linked@work/linked.vcf")}));
 
     EXPECT_TRUE(vendaro::test::waitUntil([this] { return run->progressView() == nullptr; }))
         << "the panel closes a second after success";
@@ -216,8 +219,9 @@ TEST_F(InstallationRunTest, TheRefreshAfterTheFirstCachingFindsNothingToChange)
     ASSERT_EQ(completions, 1);
     const QString everyRow = QStringLiteral("select * from tableCache2 order by personId,containerId");
     const QStringList cached = rows(everyRow);
+    // Each linked contact has two cards, each with a row of its own.
     EXPECT_EQ(rows(QStringLiteral("select count(*) from tableCache2 where contactType=2")).value(0).toInt(),
-              summary.linked);
+              2 * summary.linked);
 
     // The index the caching made is the one the refresh would make from the
     // rows, so the refresh keeps it.
@@ -230,7 +234,7 @@ TEST_F(InstallationRunTest, TheRefreshAfterTheFirstCachingFindsNothingToChange)
         return entries;
     };
     const QStringList index = indexed();
-    // As the refresh makes it from the rows: every row but the further cards'.
+    // As the refresh makes it from the rows: every row but the individual cards'.
     QStringList fromRows = rows(QStringLiteral("select personId||' '||containerId||' £§?'||searchMail||'£§? £§?'||"
                                                "searchPhone||'£§?' from tableCache2 where contactType<>2"));
     fromRows.sort();
