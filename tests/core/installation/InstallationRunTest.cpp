@@ -420,7 +420,8 @@ TEST_F(InstallationRunTest, AFullDiskShowsTheFailureAndTheRunCompletesOnceThereI
     EXPECT_EQ(rows(QStringLiteral("select count(*) from tableCache2")), QStringList{QStringLiteral("300")});
     EXPECT_FALSE(run->failed());
     EXPECT_FALSE(toolBox->doInstall());
-    EXPECT_EQ(loads, 1);
+    // The list load follows the completion in a later event.
+    EXPECT_TRUE(vendaro::test::waitUntil([this] { return loads == 1; }));
 }
 
 TEST_F(InstallationRunTest, AStoreThatCannotBeReadFailsTheRun)
