@@ -347,25 +347,14 @@ void PrintWindowControllerImpl::placeWindow()
 
 void PrintWindowControllerImpl::keepOnScreen()
 {
-    // Also smaller screens than the designed 810-point window: it may not
-    // be higher than the screen's free room.
-    if (const QScreen *screen = m_window->screen()) {
-        const QRect area = screen->availableGeometry();
-        const int chrome = m_window->frameGeometry().height() - m_window->height();
-        const int room = area.height() - std::max(chrome, 0);
-        if (!m_isSettingsMode && m_window->height() > room && room >= m_window->minimumHeight())
-            m_window->resize(m_window->width(), room);
-    }
-    const QRect frame = m_window->frameGeometry();
-    const QRect placed = WindowPlacement::onScreen(frame);
-    if (placed.topLeft() != frame.topLeft())
-        m_window->move(m_window->pos() + (placed.topLeft() - frame.topLeft()));
-    m_fittedGeometry = m_window->geometry();
+    // Also smaller screens than the designed 810-point window: the print
+    // view may be lower than designed, the settings view may not.
+    WindowPlacement::keepOnScreen(m_window.get(), !m_isSettingsMode);
 }
 
 bool PrintWindowControllerImpl::isFittedPlace() const
 {
-    return m_window && !m_fittedGeometry.isNull() && m_window->geometry() == m_fittedGeometry;
+    return WindowPlacement::standsClamped(m_window.get());
 }
 
 void PrintWindowControllerImpl::showWindow()

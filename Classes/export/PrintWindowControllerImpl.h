@@ -219,7 +219,6 @@ private:
     bool m_printWaitsForContacts = false;
     bool m_isExecutingThread = false;
     QSize m_oldWindowSize;
-    QRect m_fittedGeometry;
 
     std::unique_ptr<SSWindow> m_window;
     PrintToolBarController *m_printToolBarController = nullptr;

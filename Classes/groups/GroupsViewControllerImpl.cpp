@@ -21,15 +21,20 @@
 #include "list/ListCell.h"
 #include "list/ListView.h"
 #include "list/PaletteColor.h"
+#include "list/SectionFooterLabel.h"
 #include "mailing/DetailViewController.h"
 #include "person/AbPersonViewController.h"
 #include "person/WmPersonViewController.h"
 
 #include <QMainWindow>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
+
+constexpr double tableWidth = 310;
+constexpr double designedFooterHeight = 37;
 
 QString loc(const char *key)
 {
@@ -265,7 +270,16 @@ QString GroupsViewControllerImpl::tableViewTitleForFooterInSection(ListView *, q
 
 double GroupsViewControllerImpl::tableViewHeightForFooterInSection(ListView *tableView, qint64 section)
 {
-    return tableViewTitleForFooterInSection(tableView, section).isNull() ? 0 : 37;
+    const QString title = tableViewTitleForFooterInSection(tableView, section);
+    return title.isNull() ? 0 : footerHeight(title);
+}
+
+double GroupsViewControllerImpl::footerHeight(const QString &title) const
+{
+    // The list view insets its footers by 10 on either side; the note takes
+    // three lines in the editor's narrow table in some languages.
+    const double width = (m_tableView ? m_tableView->frame().width() : tableWidth) - 20;
+    return SectionFooterLabel::heightForTitle(title, width, designedFooterHeight);
 }
 
 ListCell *GroupsViewControllerImpl::tableViewCellForRowAtIndexPath(ListView *tableView, const IndexPath &indexPath)
@@ -330,7 +344,12 @@ void GroupsViewControllerImpl::setPopoverContentSize()
     if (!m_nsWindow || !m_toolBox)
         return;
     FilterGeometry::Frame frame;
-    frame.height = m_model.contentHeight(m_toolBox->heightFilterRow(), FilterWindowSizer::screenHeight());
+    const double screenHeight = FilterWindowSizer::screenHeight();
+    frame.height = m_model.contentHeight(m_toolBox->heightFilterRow(), screenHeight);
+    // The designed height has room for a footer of one or two lines.
+    if (m_model.editMode && !m_model.array2Custom.isEmpty())
+        frame.height = std::min(std::max(120.0, screenHeight - 140),
+                                frame.height + footerHeight(loc("filter-vd-grouping")) - designedFooterHeight);
     frame.minHeight = std::min(frame.height, 200.0) + 22;
     frame.maxHeight = frame.height;
     FilterWindowSizer::apply(m_nsWindow, FilterGeometry::withLimitsHolding(frame), m_nsWindow->width());

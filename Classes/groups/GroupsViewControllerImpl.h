@@ -83,6 +83,7 @@ protected:
 private:
     void buildArrays();
     void setPopoverContentSize();
+    double footerHeight(const QString &title) const;
     void arrangeGroups();
     void updateScroller();
     void scrollerVerticalChanged();

@@ -12,4 +12,7 @@ public:
     // The title itself when addPosX is above 0, else "  title"; font 13, dark
     // grey, up to 4 lines. The list view gives it its frame.
     static SectionFooterLabel *sectionFooterWithTitle(const QString &title, double addPosX);
+    // The height such a label needs to show all of its lines at the width,
+    // with a little room above and below; at least minimum.
+    static double heightForTitle(const QString &title, double width, double minimum);
 };

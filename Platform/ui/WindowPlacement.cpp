@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <limits>
@@ -73,30 +74,38 @@ QRect usableAreaFor(const QRect &topDownFrame)
     return best;
 }
 
-// Where keepOnScreen() last put a window (its frame's top left corner).
+// The frame keepOnScreen() last gave a window (top left corner and size).
 const char *const clampedAtProperty = "vdClampedAt";
+
+// The decorations the window manager gave the window; none before it framed
+// the window. Asked of the native window, which learns of its frame before
+// the widget does.
+QMargins ownDecorations(const QWidget *window)
+{
+    if (const QWindow *handle = window->windowHandle())
+        return handle->frameMargins();
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                    frame.bottom() - inner.bottom());
+}
 
 bool decorated(const QWidget *window)
 {
-    return window->frameGeometry() != window->geometry();
+    return !ownDecorations(window).isNull();
 }
 
 // The decorations a window will get: its own once framed, else those of a
 // framed window of the same kind (all normal windows share them).
 QMargins decorationsOf(const QWidget *window)
 {
-    const auto of = [](const QWidget *w) {
-        const QRect frame = w->frameGeometry();
-        const QRect inner = w->geometry();
-        return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-                        frame.bottom() - inner.bottom());
-    };
     if (decorated(window) || window->windowFlags().testFlag(Qt::FramelessWindowHint))
-        return of(window);
+        return ownDecorations(window);
     for (const QWidget *other : QApplication::topLevelWidgets()) {
-        if (other != window && other->isVisible() && decorated(other)
-            && !other->windowFlags().testFlag(Qt::FramelessWindowHint))
-            return of(other);
+        if (other != window && other->isVisible() && other->isWindow() && decorated(other)
+            && !other->windowFlags().testFlag(Qt::FramelessWindowHint)
+            && (other->windowType() == Qt::Window || other->windowType() == Qt::Dialog))
+            return ownDecorations(other);
     }
     return {};
 }
@@ -119,8 +128,9 @@ bool WindowPlacement::keepOnScreen(QWidget *window, bool mayShrink)
         || (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         return false;
     const QMargins margins = decorationsOf(window);
-    // Not framed yet, the window's position is where its frame will begin.
-    const QRect frame = decorated(window) ? window->frameGeometry()
+    // Framed, the frame lies around the window; not framed yet, the window's
+    // position is where its frame will begin.
+    const QRect frame = decorated(window) ? window->geometry().marginsAdded(margins)
                                           : QRect(window->geometry().topLeft(), window->size().grownBy(margins));
     const QRect area = usableAreaFor(frame);
     if (area.isEmpty())
@@ -144,8 +154,9 @@ bool WindowPlacement::keepOnScreen(QWidget *window, bool mayShrink)
     if (moved) {
         // For a top-level window, move() places the outer corner of its frame.
         window->move(corner);
-        window->setProperty(clampedAtProperty, corner);
     }
+    if (shrunk || moved)
+        window->setProperty(clampedAtProperty, QRect(corner, size));
     return shrunk || moved;
 }
 
@@ -154,7 +165,13 @@ bool WindowPlacement::standsClamped(const QWidget *window)
     if (!window)
         return false;
     const QVariant at = window->property(clampedAtProperty);
-    return at.isValid() && at.toPoint() == window->frameGeometry().topLeft();
+    return at.isValid()
+           && at.toRect() == QRect(window->geometry().marginsAdded(ownDecorations(window)).topLeft(), window->size());
+}
+
+bool WindowPlacement::isFramed(const QWidget *window)
+{
+    return window && window->isWindow() && decorated(window);
 }
 
 void WindowPlacement::placeAtOffset(QWidget *window, const QWidget *mainWindow, double leftWidth,
@@ -180,8 +197,10 @@ void WindowPlacement::savePlace(const QWidget *window, const QWidget *mainWindow
 {
     if (!window)
         return;
-    if (!standsClamped(window))
-        Defaults::setString(pointKey, GeometryText::stringFromPoint(offsetOf(window, mainWindow, leftWidth)));
+    // A place or size chosen to fit the screen is not the user's.
+    if (standsClamped(window))
+        return;
+    Defaults::setString(pointKey, GeometryText::stringFromPoint(offsetOf(window, mainWindow, leftWidth)));
     if (!sizeKey.isEmpty())
         Defaults::setString(sizeKey, GeometryText::stringFromSize(QSizeF(window->size())));
 }

@@ -40,9 +40,13 @@ public:
     // known yet (before the window manager framed it) are taken from a window
     // that has them. Returns whether the window was changed.
     static bool keepOnScreen(QWidget *window, bool mayShrink = true);
-    // Whether the window still stands where keepOnScreen() moved it instead
-    // of where it was put: that place is not the user's and is not stored.
+    // Whether the window still stands where and as large as keepOnScreen()
+    // made it to fit instead of where it was put: that place and size are
+    // not the user's and are not stored.
     static bool standsClamped(const QWidget *window);
+    // Whether the window manager has framed the window (its decorations are
+    // known).
+    static bool isFramed(const QWidget *window);
 
     // Puts the window at the offset from the main window and then on screen
     // (moved only: the window's size is its controller's business).
@@ -52,8 +56,8 @@ public:
     static QPointF offsetOf(const QWidget *window, const QWidget *mainWindow, double leftWidth);
 
     // Stores the window's offset as a point text under pointKey and, when
-    // sizeKey is not empty, its size as a size text under sizeKey; a place
-    // that keepOnScreen() chose is left out. The settings are not
+    // sizeKey is not empty, its size as a size text under sizeKey; nothing
+    // while it stands as keepOnScreen() made it. The settings are not
     // synchronised here.
     static void savePlace(const QWidget *window, const QWidget *mainWindow, double leftWidth,
                           const QString &pointKey, const QString &sizeKey = QString());

@@ -166,6 +166,23 @@ TEST(WindowPlacement, APlaceClampedToFitIsNotStoredAsTheUsersOffset)
     EXPECT_EQ(Defaults::string(pointKey),
               GeometryText::stringFromPoint(WindowPlacement::offsetOf(child.get(), main.get(), 0)));
     EXPECT_NE(Defaults::string(pointKey), "{60, 85}");
+
+    // Shrunk to fit: neither that place nor that size is the user's.
+    const QString sizeKey = QStringLiteral("clamped-window-size");
+    Defaults::setString(sizeKey, QStringLiteral("{200, 150}"));
+    child->setMinimumSize(100, 100);
+    child->resize(200, area.height() + 200);
+    ASSERT_TRUE(WindowPlacement::keepOnScreen(child.get()));
+    ASSERT_TRUE(WindowPlacement::standsClamped(child.get()));
+    const QString storedPoint = Defaults::string(pointKey);
+    WindowPlacement::savePlace(child.get(), main.get(), 0, pointKey, sizeKey);
+    EXPECT_EQ(Defaults::string(sizeKey), "{200, 150}");
+    EXPECT_EQ(Defaults::string(pointKey), storedPoint);
+    // Made larger by the user: stored.
+    child->resize(child->width() + 10, child->height() - 10);
+    EXPECT_FALSE(WindowPlacement::standsClamped(child.get()));
+    WindowPlacement::savePlace(child.get(), main.get(), 0, pointKey, sizeKey);
+    EXPECT_EQ(Defaults::string(sizeKey), GeometryText::stringFromSize(QSizeF(child->size())));
 }
 
 TEST(ScreenKeeper, EveryShownWindowComesUpInsideTheScreen)
