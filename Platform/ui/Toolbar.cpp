@@ -6,10 +6,14 @@
 #include "ui/ToolbarItem.h"
 
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -39,6 +43,39 @@ protected:
     void nextCheckState() override {}
 };
 
+// The button of an item with a menu: it shows its image only, without a
+// menu mark. Drawn by the style with the application's current palette (a
+// style sheet would keep the palette of the appearance it was set in, white
+// in the dark one), and no longer raised once its menu closed with the
+// pointer elsewhere: the window a menu item opens takes the pointer's leave.
+class MenuButton : public QToolButton
+{
+public:
+    MenuButton(QMenu *menu, QWidget *parent)
+        : QToolButton(parent)
+    {
+        setMenu(menu);
+        setPopupMode(QToolButton::InstantPopup);
+        connect(menu, &QMenu::aboutToHide, this, [this] {
+            QTimer::singleShot(0, this, [this] {
+                if (!rect().contains(mapFromGlobal(QCursor::pos())))
+                    setAttribute(Qt::WA_UnderMouse, false);
+                update();
+            });
+        });
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        option.features &= ~QStyleOptionToolButton::HasMenu;
+        painter.drawComplexControl(QStyle::CC_ToolButton, option);
+    }
+};
+
 QWidget *contentOf(ToolbarItem *item, QWidget *parent, bool selectable)
 {
     if (QWidget *view = item->view()) {
@@ -46,7 +83,10 @@ QWidget *contentOf(ToolbarItem *item, QWidget *parent, bool selectable)
         view->setToolTip(item->toolTip());
         return view;
     }
-    QToolButton *button = selectable ? new SelectableButton(parent) : new QToolButton(parent);
+    QMenu *menu = item->menu();
+    QToolButton *button = selectable ? new SelectableButton(parent)
+                          : menu     ? new MenuButton(menu, parent)
+                                     : new QToolButton(parent);
     if (selectable) {
         button->setProperty(selectableProperty, true);
         button->setCheckable(true);
@@ -56,13 +96,11 @@ QWidget *contentOf(ToolbarItem *item, QWidget *parent, bool selectable)
     button->setFocusPolicy(Qt::NoFocus);
     followItem(button, item);
     QObject::connect(item, &ToolbarItem::changed, button, [button, item] { followItem(button, item); });
-    if (QMenu *menu = item->menu()) {
+    if (!menu) {
+        QObject::connect(button, &QToolButton::clicked, item, [item] { item->trigger(); });
+    } else if (selectable) {
         button->setMenu(menu);
         button->setPopupMode(QToolButton::InstantPopup);
-        // The item shows its image only, without a menu mark.
-        button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
-    } else {
-        QObject::connect(button, &QToolButton::clicked, item, [item] { item->trigger(); });
     }
     return button;
 }

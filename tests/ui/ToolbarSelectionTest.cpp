@@ -6,7 +6,13 @@
 #include "ui/ToolbarItem.h"
 #include "ui/TouchBarModel.h"
 
+#include <QApplication>
+#include <QCursor>
+#include <QIcon>
 #include <QMainWindow>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QTest>
 #include <QToolButton>
 
@@ -154,4 +160,71 @@ TEST(TouchBarModelSegments, SegmentedControlIsFortyWiderAndChoosesItsSegments)
     EXPECT_EQ(chosen, 1);
     EXPECT_FALSE(model.chooseSegment("menu", 2));
     EXPECT_FALSE(model.chooseSegment("right", 0));
+}
+
+namespace {
+
+// One item with a menu, as the main window's Functions item.
+class MenuItems : public ToolbarDelegate
+{
+public:
+    QStringList toolbarDefaultItemIdentifiers(Toolbar *) override { return {"functions"}; }
+    QStringList toolbarAllowedItemIdentifiers(Toolbar *) override { return {"functions"}; }
+    ToolbarItem *toolbarItemForItemIdentifier(Toolbar *, const QString &identifier, bool) override
+    {
+        auto *item = new ToolbarItem(identifier);
+        // A white dot in the middle, as the program's images in the dark appearance.
+        QPixmap image(24, 24);
+        image.fill(Qt::transparent);
+        QPainter(&image).fillRect(QRect(9, 9, 6, 6), Qt::white);
+        item->setImage(QIcon(image));
+        item->setMenu(&menu);
+        return item;
+    }
+
+    QMenu menu;
+};
+
+double lightness(const QImage &image, const QPoint &at)
+{
+    return QColor(image.pixel(at)).lightnessF();
+}
+
+} // namespace
+
+// The dark appearance comes after the toolbar was made, as when the user
+// switches it: the raised button of a menu item is drawn dark, so its white
+// image stays visible, and it is no longer raised once its menu closed with
+// the pointer elsewhere (the window a menu item opens takes the leave event).
+TEST(ToolbarMenuItem, FollowsTheDarkAppearanceAndIsNotLeftRaisedAfterItsMenu)
+{
+    Defaults::useFile(vendaro::test::freshFolder(QStringLiteral("toolbar-menu")) + "/s.ini");
+    const QPalette light = QApplication::palette();
+    QMainWindow window;
+    MenuItems items;
+    items.menu.addAction(QStringLiteral("Display"));
+    auto *toolbar = new Toolbar(QStringLiteral("main"));
+    window.addToolBar(toolbar);
+    toolbar->setDelegate(&items);
+    toolbar->setAllowsUserCustomization(false);
+    toolbar->loadItems();
+    window.show();
+    QToolButton *button = buttonOf(toolbar, "functions");
+    ASSERT_NE(button, nullptr);
+    ASSERT_EQ(button->menu(), &items.menu);
+
+    QPalette dark(QColor(50, 50, 50), QColor(40, 40, 40));
+    QApplication::setPalette(dark);
+    QApplication::processEvents();
+    button->setAttribute(Qt::WA_UnderMouse, true);
+    const QImage raised = button->grab().toImage();
+    // The face beside the image, inside the button's border.
+    EXPECT_LT(lightness(raised, QPoint(button->width() / 2 - 8, button->height() / 2)), 0.5);
+
+    QCursor::setPos(window.mapToGlobal(QPoint(window.width() - 2, window.height() - 2)));
+    items.menu.popup(button->mapToGlobal(QPoint(0, button->height())));
+    ASSERT_TRUE(vendaro::test::waitFor([&] { return items.menu.isVisible(); }));
+    items.menu.hide();
+    EXPECT_TRUE(vendaro::test::waitFor([&] { return !button->testAttribute(Qt::WA_UnderMouse); }, 5000));
+    QApplication::setPalette(light);
 }
