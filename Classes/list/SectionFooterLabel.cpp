@@ -3,8 +3,6 @@
 #include "kit/KitFont.h"
 #include "list/PaletteColor.h"
 
-#include <QFontMetricsF>
-
 #include <algorithm>
 #include <cmath>
 
@@ -22,10 +20,8 @@ SectionFooterLabel *SectionFooterLabel::sectionFooterWithTitle(const QString &ti
 
 double SectionFooterLabel::heightForTitle(const QString &title, double width, double minimum)
 {
-    constexpr int maxLines = 4;
+    // Measured as the label lays its text out when it draws.
     constexpr double room = 6;
-    const QFontMetricsF metrics(KitFont::systemFont(13));
-    const QRectF wrapped = metrics.boundingRect(QRectF(0, 0, std::max(width, 1.0), metrics.lineSpacing() * maxLines),
-                                                Qt::TextWordWrap, title);
-    return std::max(minimum, std::ceil(std::min(wrapped.height(), metrics.lineSpacing() * maxLines) + room));
+    const QSizeF text = textSize(title, KitFont::systemFont(13), WordWrap, 4, QSizeF(std::max(width, 1.0), 0));
+    return std::max(minimum, std::ceil(text.height() + room));
 }

@@ -10,11 +10,13 @@
 #include "groups/FilterToolBarController.h"
 #include "groups/FilterViewControllerImpl.h"
 #include "groups/FilterWindowControllerImpl.h"
+#include "groups/GroupManagement.h"
 #include "groups/GroupsToolBarController.h"
 #include "groups/GroupsViewControllerImpl.h"
 #include "groups/GroupsWindowControllerImpl.h"
 #include "kit/KitTextField.h"
 #include "list/ListView.h"
+#include "list/SectionFooterLabel.h"
 #include "person/ContactSheetController.h"
 #include "settings/SCTextField.h"
 
@@ -311,4 +313,37 @@ TEST_F(GroupEditorsTest, MembershipEditorOpenedFromTheSheetSurvivesSaveCancelAnd
     }
     EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('\n')).toStdString();
     box->setAbPersonViewController(nullptr);
+}
+
+// The note below the Vendaro groups takes three lines in the editor's narrow
+// table: it gets them, and the window grows so that the whole note is seen.
+TEST_F(GroupEditorsTest, MembershipEditorShowsTheWholeNoteBelowTheVendaroGroups)
+{
+    startToolBox();
+    ASSERT_TRUE(GroupManagement(box->contactServices()).createVdGroup(QStringLiteral("Newsletter")).ok());
+    box->contactServices().containers().containersWithGroups(QStringLiteral("1"));
+    auto *groups = static_cast<GroupsWindowControllerImpl *>(GroupsWindowController::shared(box.get()));
+    ASSERT_TRUE(groups);
+    groups->setPersonObj(anna());
+    groups->window();
+    groups->callGroups();
+    groups->showWindow();
+    GroupsViewControllerImpl *editor = groups->groupsViewController();
+    ASSERT_TRUE(editor);
+    groups->groupsToolBarController()->buttonRight()->click();
+    ASSERT_TRUE(editor->editMode());
+    ASSERT_FALSE(rowNamed(*editor, QStringLiteral("Newsletter")).isNull());
+    editor->tableView()->layoutIfNeeded();
+    QApplication::processEvents();
+
+    auto *note = editor->tableView()->findChild<SectionFooterLabel *>();
+    ASSERT_TRUE(note);
+    const QSizeF needed = note->sizeThatFits(QSizeF(note->width(), 0));
+    EXPECT_GE(note->height(), needed.height()) << note->text().toStdString();
+    // Its foot lies inside the window without scrolling.
+    const QWidget *window = groups->window();
+    const QPoint foot = note->mapTo(window, QPoint(0, note->height() - 1));
+    EXPECT_LE(foot.y(), window->height() - 1) << "window " << window->height();
+    groups->window()->close();
+    settle();
 }
