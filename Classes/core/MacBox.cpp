@@ -19,6 +19,7 @@
 #include "ui/Workspace.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
@@ -162,8 +163,19 @@ void MacBox::alertToSysPref(QWidget *window, const QString &messageKey, const QS
     content.buttons.append(localized("OK"));
     content.escapeButton = int(content.buttons.size()) - 1;
     QPointer<QWidget> target(window);
-    runOnMain([target, content, offerFolder] {
-        AlertSheet::beginSheetModalForWindow(target.data(), content, [offerFolder](int pressed) {
+    // The launch and the first refresh may both find no access: an alert up
+    // or waiting on the window is not asked for a second time, or the user
+    // who answered it would meet it again at once.
+    runOnMain([target, content, offerFolder, messageKey] {
+        QObject *holder = target ? static_cast<QObject *>(target.data()) : QCoreApplication::instance();
+        const QByteArray mark = "vdAlertUp-" + messageKey.toUtf8();
+        if (!holder || holder->property(mark.constData()).toBool())
+            return;
+        holder->setProperty(mark.constData(), true);
+        QPointer<QObject> owner(holder);
+        AlertSheet::beginSheetModalForWindow(target.data(), content, [offerFolder, owner, mark](int pressed) {
+            if (owner)
+                owner->setProperty(mark.constData(), QVariant());
             if (offerFolder && pressed == 0)
                 openContactsPrivacyPane();
         });

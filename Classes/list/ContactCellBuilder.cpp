@@ -355,6 +355,43 @@ void ContactCellBuilder::placeholderCell(ListCell *cell, const QString &text, do
     label->setText(text);
 }
 
+ContactCellBuilder::NoAccessRow ContactCellBuilder::noAccessRow(const QString &text, double listWidth,
+                                                                double buttonHeight)
+{
+    constexpr double top = 10;
+    constexpr double side = 10;
+    constexpr double gap = 8;
+    constexpr double foot = 12;
+    const double width = std::max(listWidth - 2 * side, 1.0);
+    const QSizeF size = KitLabel::textSize(text, KitFont::systemFont(12), KitLabel::WordWrap, 0, QSizeF(width, 0));
+    NoAccessRow row;
+    row.text = QRectF(side, top, width, std::ceil(size.height()));
+    row.buttonCentreY = row.text.bottom() + gap + buttonHeight / 2;
+    row.height = std::max(ContactRowGeometry::rowHeight(0, false), row.text.bottom() + gap + buttonHeight + foot);
+    return row;
+}
+
+void ContactCellBuilder::noAccessCell(ListCell *cell, const QString &text, double listWidth, double buttonHeight)
+{
+    cell->setSelectionStyle(0);
+    KitView *content = cell->contentView();
+    QRectF frame = content->frame();
+    frame.setWidth(listWidth);
+    content->setFrame(frame);
+    // A label of its own: the cell's text label is centred in the row, where
+    // the button stands.
+    auto *label = new KitLabel(noAccessRow(text, listWidth, buttonHeight).text);
+    label->setObjectName(QStringLiteral("noAccessText"));
+    label->setFont(KitFont::systemFont(12));
+    label->setNumberOfLines(0);
+    label->setLineBreakMode(KitLabel::WordWrap);
+    label->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setTextColor(PaletteColor::grayColor());
+    label->setBackgroundColor(PaletteColor::clearColor());
+    label->setText(text);
+    content->addSubview(label);
+}
+
 QString ContactCellBuilder::headerText(const QString &key)
 {
     return key == QLatin1String("nf") ? GlobalLoc::localized(QStringLiteral("area-notfound")) : key;

@@ -56,6 +56,17 @@ public:
                              const ContactRowValues::Context &context, const Look &look, const SwitchAction &action);
     // The placeholder shown when there is no row: grey text of up to two lines.
     static void placeholderCell(ListCell *cell, const QString &text, double listWidth);
+
+    // The placeholder row without contact access: the whole text from the
+    // row's top, the button that opens the contacts folder below it.
+    struct NoAccessRow
+    {
+        QRectF text;
+        double buttonCentreY = 0;
+        double height = 0;
+    };
+    static NoAccessRow noAccessRow(const QString &text, double listWidth, double buttonHeight);
+    static void noAccessCell(ListCell *cell, const QString &text, double listWidth, double buttonHeight);
     // The header of a section; the empty key while the lists are rebuilt.
     static KitView *headerView(const QString &key, qint64 section, const ContactRowValues::Context &context,
                                const Look &look);

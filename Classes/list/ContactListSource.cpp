@@ -16,6 +16,8 @@ namespace {
 const QString blankIdentifier = QStringLiteral("blank");
 const QString placeholderIdentifier = QStringLiteral("hint-filtered");
 constexpr qint64 exchangeSourceType = 2;
+// The contacts folder button's height, as the desktop's push buttons have it.
+constexpr double sysPrefButtonHeight = 30;
 
 } // namespace
 
@@ -131,9 +133,17 @@ ListCell *ContactListSource::placeholderCell(ListView *tableView)
     ListCell *cell = tableView->dequeueReusableCellWithIdentifier(placeholderIdentifier);
     if (!cell)
         cell = new ListCell(0, QStringLiteral("no-reuse"));
-    ContactCellBuilder::placeholderCell(cell, text, tableView->frame().width());
+    const double width = tableView->frame().width();
+    if (showsNoAccessRow()) {
+        ContactCellBuilder::noAccessCell(cell, text, width, sysPrefButtonHeight);
+        if (showSysPrefButton)
+            showSysPrefButton(true, QPointF(width / 2, ContactCellBuilder::noAccessRow(text, width, sysPrefButtonHeight)
+                                                           .buttonCentreY));
+        return cell;
+    }
+    ContactCellBuilder::placeholderCell(cell, text, width);
     if (!contactAccess() && showSysPrefButton)
-        showSysPrefButton(true, QPointF(tableView->frame().width() / 2, ContactRowGeometry::sysPrefButtonY));
+        showSysPrefButton(true, QPointF(width / 2, ContactRowGeometry::sysPrefButtonY));
     return cell;
 }
 
@@ -175,9 +185,17 @@ ListCell *ContactListSource::tableViewCellForRowAtIndexPath(ListView *tableView,
     return cell;
 }
 
-double ContactListSource::tableViewHeightForRowAtIndexPath(ListView *, const IndexPath &)
+double ContactListSource::tableViewHeightForRowAtIndexPath(ListView *tableView, const IndexPath &)
 {
+    if (showsNoAccessRow() && tableView)
+        return ContactCellBuilder::noAccessRow(placeholderText(), tableView->frame().width(), sysPrefButtonHeight)
+            .height;
     return ContactRowGeometry::rowHeight(m_toolBox.sizeValueList(), contactAccess() || !m_model.listIsEmpty());
+}
+
+bool ContactListSource::showsNoAccessRow() const
+{
+    return !contactAccess() && m_model.tableArrays().isEmpty() && m_model.areaPersonArray().isEmpty();
 }
 
 double ContactListSource::tableViewHeightForHeaderInSection(ListView *, qint64 section)

@@ -73,6 +73,8 @@ public:
 
 private:
     ListCell *placeholderCell(ListView *tableView);
+    // The list shows only the no-access text and the contacts folder button.
+    bool showsNoAccessRow() const;
     ListCell *blankCell(ListView *tableView);
     void fillContainerFacts(const PersonObj &person, ContactRowValues::Context &context) const;
 

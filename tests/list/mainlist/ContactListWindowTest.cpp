@@ -22,6 +22,7 @@
 #include "person/ContactSheetController.h"
 #include "settings/SCSearchFieldCP.h"
 #include "settings/SettingsWindowMakers.h"
+#include "kit/KitLabel.h"
 #include "ui/AlertSheet.h"
 #include "ui/MenuTags.h"
 
@@ -347,11 +348,43 @@ TEST_F(ContactListWindowTest, WithoutAccessTheListsButtonOpensTheContactsFolder)
     QPushButton *button = area().buttonSysPref();
     ASSERT_TRUE(button);
     ASSERT_TRUE(waitFor([button] { return button->isVisible(); }));
+    // The whole text is seen, and the button stands below it, not over it.
+    QWidget *table = button->parentWidget();
+    ASSERT_TRUE(table);
+    auto *text = table->findChild<KitLabel *>(QStringLiteral("noAccessText"));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text(), box().textGrantContacts());
+    EXPECT_LE(text->sizeThatFits(QSizeF(text->width(), 0)).height(), text->height());
+    const QRect textArea(text->mapTo(table, QPoint(0, 0)), text->size());
+    EXPECT_GT(button->geometry().top(), textArea.bottom());
     LinkCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
     click(button);
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     EXPECT_EQ(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(contactsRoot)});
+}
+
+// Contacts cached in an earlier run, no access now: the launch says so and
+// the first refresh, finding the list empty, asks for the same alert. The
+// user answers it once and does not meet it again.
+TEST_F(ContactListWindowTest, TheNoAccessAlertIsAnsweredOnceThoughTheLaunchAndTheRefreshAskForIt)
+{
+    writeFixture();
+    launchWithList(4);
+    ASSERT_EQ(shownNames().size(), 4);
+    endRun();
+    qputenv("VENDARO_CONTACTS", (contactsRoot + QStringLiteral("/not-there")).toUtf8());
+    launch(false);
+    ASSERT_TRUE(waitFor([this] { return openBox() && listAtRest(); }));
+    QMessageBox *alert = openBox();
+    ASSERT_TRUE(alert->informativeText().contains(box().textGrantContacts())) << alert->informativeText().toStdString();
+    // Its buttons: Open Contacts Folder, OK.
+    AlertSheet::pressButton(alert, 1);
+    ASSERT_TRUE(waitFor([] { return !openBox(); }));
+    settle();
+    ASSERT_TRUE(waitFor([this] { return listAtRest(); }));
+    settle();
+    EXPECT_EQ(openBox(), nullptr) << "the same alert again";
 }
 
 #include "ContactListWindowTest.moc"
