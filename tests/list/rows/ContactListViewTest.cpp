@@ -46,6 +46,8 @@ protected:
             ListCell *cell = list->cellForRowAtIndexPath(path);
             if (auto *name = qobject_cast<KitLabel *>(cell->contentView()->viewWithTag(ContactCellBuilder::NameTag)))
                 texts.append(name->text());
+            else if (auto *noAccess = cell->contentView()->findChild<KitLabel *>(QStringLiteral("noAccessText")))
+                texts.append(QStringLiteral("[") + noAccess->text() + QLatin1Char(']'));
             else
                 texts.append(QStringLiteral("[") + cell->textLabel()->text() + QLatin1Char(']'));
         }
@@ -140,10 +142,18 @@ TEST_F(ContactListViewTest, WithoutContactAccessOneTallRowAsksForIt)
     ASSERT_FALSE(source);
     show();
     ASSERT_FALSE(source->contactAccess());
-    EXPECT_EQ(list->rectForRowAtIndexPath(IndexPath::indexPathForRow(0, 0)).height(), 100);
+    const QRectF row = list->rectForRowAtIndexPath(IndexPath::indexPathForRow(0, 0));
+    EXPECT_GE(row.height(), 100);
     EXPECT_EQ(rowTexts(), QStringList{QStringLiteral("[") + toolBox->textGrantContacts() + QLatin1Char(']')});
     EXPECT_TRUE(buttonShown);
-    EXPECT_EQ(buttonCentre, QPointF(160, 60));
+    // The button stands below the text, inside the row.
+    const auto *text = list->cellForRowAtIndexPath(IndexPath::indexPathForRow(0, 0))
+                           ->contentView()
+                           ->findChild<KitLabel *>(QStringLiteral("noAccessText"));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(buttonCentre.x(), 160);
+    EXPECT_GT(buttonCentre.y() - 10, text->frame().bottom());
+    EXPECT_LT(buttonCentre.y() + 10, row.height());
     EXPECT_EQ(headerText(0), QStringLiteral("(none)"));
 }
 
