@@ -401,7 +401,8 @@ void PrintWindowControllerImpl::windowDidResize()
         arrangeSettings();
         return;
     }
-    if (m_toolBox && m_window->isVisible() && !isFittedPlace()) {
+    // The place and size keepOnScreen() chose are left out by the store.
+    if (m_toolBox && m_window->isVisible()) {
         m_toolBox->storeWindowPlace(m_window.get(), pointKey(), sizeKey());
         Defaults::synchronize();
     }

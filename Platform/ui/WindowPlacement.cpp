@@ -76,13 +76,16 @@ QRect usableAreaFor(const QRect &topDownFrame)
 
 // The frame keepOnScreen() last gave a window (top left corner and size).
 const char *const clampedAtProperty = "vdClampedAt";
+// The size keepOnScreen() last shrank a window to.
+const char *const shrunkToProperty = "vdShrunkTo";
 
 // The decorations the window manager gave the window; none before it framed
-// the window. Asked of the native window, which learns of its frame before
-// the widget does.
+// the window. Of a shown window asked of the native window, which learns of
+// its frame before the widget does.
 QMargins ownDecorations(const QWidget *window)
 {
-    if (const QWindow *handle = window->windowHandle())
+    const QWindow *handle = window->windowHandle();
+    if (handle && window->isVisible())
         return handle->frameMargins();
     const QRect frame = window->frameGeometry();
     const QRect inner = window->geometry();
@@ -102,9 +105,8 @@ QMargins decorationsOf(const QWidget *window)
     if (decorated(window) || window->windowFlags().testFlag(Qt::FramelessWindowHint))
         return ownDecorations(window);
     for (const QWidget *other : QApplication::topLevelWidgets()) {
-        if (other != window && other->isVisible() && other->isWindow() && decorated(other)
-            && !other->windowFlags().testFlag(Qt::FramelessWindowHint)
-            && (other->windowType() == Qt::Window || other->windowType() == Qt::Dialog))
+        if (other != window && other->isVisible() && decorated(other)
+            && !other->windowFlags().testFlag(Qt::FramelessWindowHint))
             return ownDecorations(other);
     }
     return {};
@@ -154,9 +156,10 @@ bool WindowPlacement::keepOnScreen(QWidget *window, bool mayShrink)
     if (moved) {
         // For a top-level window, move() places the outer corner of its frame.
         window->move(corner);
+        window->setProperty(clampedAtProperty, corner);
     }
-    if (shrunk || moved)
-        window->setProperty(clampedAtProperty, QRect(corner, size));
+    if (shrunk)
+        window->setProperty(shrunkToProperty, size);
     return shrunk || moved;
 }
 
@@ -165,8 +168,15 @@ bool WindowPlacement::standsClamped(const QWidget *window)
     if (!window)
         return false;
     const QVariant at = window->property(clampedAtProperty);
-    return at.isValid()
-           && at.toRect() == QRect(window->geometry().marginsAdded(ownDecorations(window)).topLeft(), window->size());
+    return at.isValid() && at.toPoint() == window->frameGeometry().topLeft();
+}
+
+bool WindowPlacement::standsShrunk(const QWidget *window)
+{
+    if (!window)
+        return false;
+    const QVariant to = window->property(shrunkToProperty);
+    return to.isValid() && to.toSize() == window->size();
 }
 
 bool WindowPlacement::isFramed(const QWidget *window)
@@ -198,10 +208,9 @@ void WindowPlacement::savePlace(const QWidget *window, const QWidget *mainWindow
     if (!window)
         return;
     // A place or size chosen to fit the screen is not the user's.
-    if (standsClamped(window))
-        return;
-    Defaults::setString(pointKey, GeometryText::stringFromPoint(offsetOf(window, mainWindow, leftWidth)));
-    if (!sizeKey.isEmpty())
+    if (!standsClamped(window))
+        Defaults::setString(pointKey, GeometryText::stringFromPoint(offsetOf(window, mainWindow, leftWidth)));
+    if (!sizeKey.isEmpty() && !standsShrunk(window))
         Defaults::setString(sizeKey, GeometryText::stringFromSize(QSizeF(window->size())));
 }
 

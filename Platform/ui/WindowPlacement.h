@@ -40,10 +40,12 @@ public:
     // known yet (before the window manager framed it) are taken from a window
     // that has them. Returns whether the window was changed.
     static bool keepOnScreen(QWidget *window, bool mayShrink = true);
-    // Whether the window still stands where and as large as keepOnScreen()
-    // made it to fit instead of where it was put: that place and size are
-    // not the user's and are not stored.
+    // Whether the window still stands where keepOnScreen() moved it instead
+    // of where it was put: that place is not the user's and is not stored.
     static bool standsClamped(const QWidget *window);
+    // Whether the window still has the size keepOnScreen() shrank it to:
+    // that size is not the user's and is not stored.
+    static bool standsShrunk(const QWidget *window);
     // Whether the window manager has framed the window (its decorations are
     // known).
     static bool isFramed(const QWidget *window);
@@ -56,8 +58,8 @@ public:
     static QPointF offsetOf(const QWidget *window, const QWidget *mainWindow, double leftWidth);
 
     // Stores the window's offset as a point text under pointKey and, when
-    // sizeKey is not empty, its size as a size text under sizeKey; nothing
-    // while it stands as keepOnScreen() made it. The settings are not
+    // sizeKey is not empty, its size as a size text under sizeKey; neither a
+    // place nor a size that keepOnScreen() chose. The settings are not
     // synchronised here.
     static void savePlace(const QWidget *window, const QWidget *mainWindow, double leftWidth,
                           const QString &pointKey, const QString &sizeKey = QString());

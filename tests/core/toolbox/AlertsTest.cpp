@@ -126,6 +126,9 @@ TEST_F(AlertsTest, AccessAlertFromAnyThreadOffersTheContactsFolder)
     EXPECT_EQ(box->textGrantContacts(), "root-grant-contacts");
     EXPECT_EQ(sheet->informativeText(), box->textGrantContacts());
     EXPECT_EQ(buttonTitles(sheet), QStringList({"mac-system-pref", "OK"}));
+    // A window shows one sheet at a time: the next comes once this is answered.
+    AlertSheet::pressButton(sheet, 1);
+    settle();
 
     box->alertToSysPrefCalendarsWindow(mainWindow.get());
     settle();
