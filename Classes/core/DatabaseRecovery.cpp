@@ -1,6 +1,7 @@
 #include "core/DatabaseRecovery.h"
 
-#include <QDate>
+#include "foundation/DamagedFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -37,16 +38,6 @@ int schemaReadError(const QString &path)
     return code;
 }
 
-// A name beside the file, with the day it was set aside, that is not taken.
-QString damagedName(const QString &path)
-{
-    const QString base = path + QStringLiteral(".damaged-") + QDate::currentDate().toString(Qt::ISODate);
-    QString name = base;
-    for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
-        name = base + QLatin1Char('-') + QString::number(n);
-    return name;
-}
-
 } // namespace
 
 QString DatabaseRecovery::setAsideIfDamaged(const QString &path)
@@ -56,7 +47,7 @@ QString DatabaseRecovery::setAsideIfDamaged(const QString &path)
     const int code = schemaReadError(path);
     if (!isDamage(code))
         return QString();
-    const QString copy = damagedName(path);
+    const QString copy = DamagedFile::setAsideName(path);
     if (!QFile::rename(path, copy)) {
         qCWarning(lcRecovery).noquote() << "the damaged database" << path << "cannot be set aside";
         return QString();

@@ -1,9 +1,9 @@
 #include "foundation/SettingsFile.h"
 
+#include "foundation/DamagedFile.h"
 #include "foundation/FileNameCodec.h"
 #include "foundation/PrivateFiles.h"
 
-#include <QDate>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -22,16 +22,6 @@ namespace {
 
 std::mutex damagedMutex;
 QString damagedCopy;
-
-// A name beside the file, with the day it was set aside, that is not taken.
-QString damagedName(const QString &path)
-{
-    const QString base = path + QStringLiteral(".damaged-") + QDate::currentDate().toString(Qt::ISODate);
-    QString name = base;
-    for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
-        name = base + QLatin1Char('-') + QString::number(n);
-    return name;
-}
 
 // Every QSettings of one file in a process shares what the run read of it,
 // so the file is judged by a copy of its own.
@@ -66,7 +56,7 @@ void SettingsFile::prepare(const QString &path)
     PrivateFiles::makeEmptyFile(path);
     if (!isDamaged(path))
         return;
-    const QString copy = damagedName(path);
+    const QString copy = DamagedFile::setAsideName(path);
     if (!QFile::rename(path, copy)) {
         qCWarning(lcSettingsFile).noquote() << "the damaged settings file" << path << "cannot be set aside";
         return;
