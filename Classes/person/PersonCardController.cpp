@@ -125,12 +125,7 @@ void PersonCardController::viewDidLoad()
     PersonObj &person = m_state.personObj;
     if (person.nrType() == 1) {
         if (isNewMode()) {
-            person.setArrayPhone({});
-            person.setArrayEmail({});
-            person.setArrayUrl({});
-            person.setArrayAddress({});
-            person.setArraySocial({});
-            person.setArrayIM({});
+            PersonCardStore::clearLabeledValues(person);
         } else {
             m_listsLoaded = addContactData();
         }

@@ -72,7 +72,7 @@ void PersonCardStore::addLabeledValues(PersonObj &person, const StoreContact &co
         person.arrayAddress().append(entry(postal.label, PostalAddressFormatter::stringFromPostalAddress(postal.value)));
 }
 
-bool PersonCardStore::addContactData(PersonObj &person) const
+void PersonCardStore::clearLabeledValues(PersonObj &person)
 {
     person.setArrayPhone({});
     person.setArrayEmail({});
@@ -80,6 +80,11 @@ bool PersonCardStore::addContactData(PersonObj &person) const
     person.setArrayAddress({});
     person.setArraySocial({});
     person.setArrayIM({});
+}
+
+bool PersonCardStore::addContactData(PersonObj &person) const
+{
+    clearLabeledValues(person);
     const std::optional<StoreContact> contact = fetchUnified(person.personId());
     if (!contact)
         return false;
@@ -110,12 +115,7 @@ std::optional<quint64> PersonCardStore::reloadFromStore(PersonObj &person, Birth
     const NameObj namesBefore = person.names();
     addNames(person, *contact);
     const bool namesChanged = !(namesBefore == person.names());
-    person.setArrayPhone({});
-    person.setArrayEmail({});
-    person.setArrayUrl({});
-    person.setArrayAddress({});
-    person.setArraySocial({});
-    person.setArrayIM({});
+    clearLabeledValues(person);
     addLabeledValues(person, *contact);
     addDatesToPersonObj(person, *contact, birthdayBox);
     person.setNotes(contact->note());

@@ -50,6 +50,9 @@ public:
     static void addDatesToPersonObj(PersonObj &person, const StoreContact &contact, BirthdayBox *birthdayBox);
     // The labelled values of a stored contact.
     static void addLabeledValues(PersonObj &person, const StoreContact &contact);
+    // Empties the six labelled-value lists (phones, e-mails, web addresses,
+    // addresses, social profiles, messaging addresses).
+    static void clearLabeledValues(PersonObj &person);
 
     // Writes the changes of the person against the baseline into its stored
     // contact as it is at that moment (see PersonCardSave). On success the
