@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "FileModes.h"
 
 #include "SmallDisk.h"
 #include "TestEnvironment.h"
@@ -8,6 +9,8 @@
 #include <QFile>
 
 #include <sys/stat.h>
+
+using vendaro::test::modeOf;
 
 namespace {
 
@@ -22,12 +25,6 @@ void writePlain(const QString &path, const QByteArray &bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
-}
-
-unsigned modeOf(const QString &path)
-{
-    struct stat st;
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
 QStringList entries(const QString &folder)

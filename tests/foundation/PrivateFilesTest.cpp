@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "FileModes.h"
 
 #include "TestEnvironment.h"
 #include "foundation/PrivateFiles.h"
@@ -9,13 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+using vendaro::test::modeOf;
 
-unsigned modeOf(const QString &path)
-{
-    struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
-}
+namespace {
 
 void makeFile(const QString &path, mode_t mode)
 {

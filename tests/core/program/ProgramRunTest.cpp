@@ -1,4 +1,5 @@
 #include "ProgramProcess.h"
+#include "FileModes.h"
 
 #include "EventLoop.h"
 
@@ -9,6 +10,8 @@
 
 #include <functional>
 #include <sys/stat.h>
+
+using vendaro::test::modeOf;
 
 namespace {
 
@@ -142,16 +145,6 @@ TEST(ProgramRun, StartsWithSettingsThatCannotBeSavedKeepOwnGroupMemberships)
               (QStringList{"person-0|vd991461", "person-1|", "person-2|vd991461"}));
     EXPECT_EQ(databaseRows(home.database(), QStringLiteral("select nrMembers from tableVdGroup")), QStringList{"2"});
 }
-
-namespace {
-
-unsigned modeOf(const QString &path)
-{
-    struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
-}
-
-} // namespace
 
 // Damaged files are kept aside and replaced, and the user hears of it once:
 // a database that is garbage is made anew and its cache built from the
