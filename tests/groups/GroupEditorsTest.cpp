@@ -2,6 +2,7 @@
 // reaches them, on a real address-book tree and database.
 
 #include "DialogFixture.h"
+#include "WaitFor.h"
 
 #include "contacts/ContactServices.h"
 #include "contacts/ContactStoreAccess.h"
@@ -244,12 +245,15 @@ TEST_F(GroupEditorsTest, ReturnOnANewNameLeavesOneEmptyEntryAndGoesToIt)
         ASSERT_TRUE(added && added->textField());
         if (!added->textField()->isFirstResponder())
             added->textField()->becomeFirstResponder();
-        QTest::qWait(300); // as a user's first letter comes
+        ASSERT_TRUE(vendaro::test::waitFor([&] { return added->textField()->isFirstResponder(); }));
         QWidget *typing = QApplication::focusWidget();
         ASSERT_TRUE(typing);
         QTest::keyClicks(typing, name);
         QTest::keyClick(typing, Qt::Key_Return);
-        QTest::qWait(300);
+        vendaro::test::waitFor([&] {
+            const QList<FilterSourceObj::Row> rows = empties();
+            return rows.size() == 1 && rows.first()->textField()->isFirstResponder();
+        });
         const QList<FilterSourceObj::Row> left = empties();
         ASSERT_EQ(left.size(), 1) << "after " << name.toStdString();
         // The keyboard waits in the one empty entry for the next name.
