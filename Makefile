@@ -42,6 +42,9 @@ test-release: test
 # size (inside the library, on every start of the HTML editor); the sanitizer
 # cannot be told to look away for one library, so that one check is off.
 SANITIZE_BUILD ?= build-sanitize
+# Compiled in batches (see CMakeLists.txt): the sanitized build is the slower
+# one and CI runs it after the everyday one.
+SANITIZE_OPTIONS ?= -DVENDARO_UNITY=ON
 SANITIZE_FLAGS = -O1 -g1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all
 SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=0:halt_on_error=1:detect_stack_use_after_return=0:new_delete_type_mismatch=0 \
                UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
@@ -50,7 +53,7 @@ test-sanitized: setup
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVENDARO_BUILD_BENCH=OFF \
 	  -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
 	  "-DCMAKE_C_FLAGS=$(SANITIZE_FLAGS)" "-DCMAKE_CXX_FLAGS=$(SANITIZE_FLAGS)" \
-	  "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" $(CMAKE_OPTIONS)
+	  "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" $(SANITIZE_OPTIONS) $(CMAKE_OPTIONS)
 	$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(TEST_JOBS)
 

@@ -45,6 +45,9 @@ public:
 
     // Main thread: prepares the caching and starts its thread.
     void processing();
+    // The caching's thread is still at work (a failure is shown before the
+    // rest of the address books is cached).
+    bool isCaching() const { return m_thread && !m_thread->isFinished(); }
 
     // Rows of stale contacts deleted on the main thread at once: one
     // transaction and one hand-over per batch instead of per contact.

@@ -302,6 +302,22 @@ void InstallationRun::progressFailedWithError(const QString &text)
     m_failed = true;
     qCWarning(lcInstallation).noquote() << "installation run failed:" << text;
     offerRetry();
+    retryOnStoreChange();
+}
+
+// The refresh a change of the address books asks for has nothing to refresh
+// while the first caching has failed: the change tries the caching again
+// (the user may have freed the space or mended the folder meanwhile).
+void InstallationRun::retryOnStoreChange()
+{
+    if (m_storeChangeRetries)
+        return;
+    if (ContactStore *store = m_toolBox.contactServices().cnContactStore()) {
+        m_storeChangeRetries = connect(store, &ContactStore::storeDidChange, this, [this](bool ownChange) {
+            if (!ownChange)
+                retry();
+        });
+    }
 }
 
 // The failure stays on the panel until the run is tried again: gone after

@@ -125,6 +125,7 @@ private:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool stopping() const { return m_stopping.load(); }
     void offerRetry();
+    void retryOnStoreChange();
 
     ToolBox &m_toolBox;
     CacheWriter &m_cacheWriter;
@@ -140,6 +141,7 @@ private:
     bool m_failed = false;
     // The migrations of an update ran: a retry only caches.
     std::atomic<bool> m_migrated{false};
+    QMetaObject::Connection m_storeChangeRetries;
     QPointer<QPushButton> m_retryButton;
 
     // The panel the run counts its steps on, shared with the list's runs.

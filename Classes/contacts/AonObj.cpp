@@ -147,7 +147,9 @@ QByteArray pack(const AonObj::Texts &texts)
             std::memcpy(data + lengthsAt + i * 2, &n, sizeof n);
         }
         if (charBytes == 2) {
-            std::memcpy(out, text.utf16(), std::size_t(text.size()) * 2);
+            // An empty text may have no characters at all to copy from.
+            if (!text.isEmpty())
+                std::memcpy(out, text.utf16(), std::size_t(text.size()) * 2);
         } else {
             for (qsizetype c = 0; c < text.size(); ++c)
                 out[c] = char(text[c].unicode());

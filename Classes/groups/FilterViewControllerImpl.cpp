@@ -40,6 +40,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -1624,8 +1625,16 @@ void FilterViewControllerImpl::firstResponderToSecondLast(qsizetype sourceIndex)
     if (source.arrayGroups().size() < 2)
         return;
     const QList<FilterSourceObj::Row> rows = source.editableRows();
-    if (rows.size() >= 2 && rows.at(rows.size() - 2)->textField())
-        rows.at(rows.size() - 2)->textField()->becomeFirstResponder();
+    if (rows.size() >= 2) {
+        KitTextField *typedInto = rows.at(rows.size() - 2)->textField();
+        // A quick typist may have pressed Return before this came and be in
+        // another entry already: the keyboard is not taken back from there.
+        const bool movedOn = std::any_of(rows.cbegin(), rows.cend(), [typedInto](const FilterSourceObj::Row &row) {
+            return row->textField() && row->textField() != typedInto && row->textField()->isFirstResponder();
+        });
+        if (typedInto && !movedOn)
+            typedInto->becomeFirstResponder();
+    }
     const qint64 section = m_model.sectionOfSource(sourceIndex);
     if (section < 0 || rows.isEmpty() || !m_tableView)
         return;

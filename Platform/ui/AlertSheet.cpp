@@ -49,7 +49,7 @@ public:
         m_waiting.append(box);
         // Ends before it was shown (answered by code): it leaves the queue.
         connect(box, &QDialog::finished, this, [this, box] { ended(box); });
-        connect(box, &QObject::destroyed, this, [this, box] { ended(box); });
+        connect(box, &QObject::destroyed, this, [this](QObject *gone) { ended(gone); });
         if (m_window->isVisible())
             showNext();
         else
@@ -63,10 +63,12 @@ private:
     {
     }
 
-    // A box being destroyed is no longer in any QPointer.
-    void ended(QMessageBox *box)
+    // A box being destroyed may already have stopped being a message box
+    // (its own destructor has run) while its guards still point at it: it
+    // is compared and kept as a plain object only.
+    void ended(const QObject *box)
     {
-        m_waiting.removeIf([box](const QPointer<QMessageBox> &waiting) { return waiting.isNull() || waiting == box; });
+        m_waiting.removeIf([box](const QPointer<QObject> &waiting) { return waiting.isNull() || waiting == box; });
         if (!m_shown || m_shown == box) {
             m_shown = nullptr;
             showNext();
@@ -76,20 +78,22 @@ private:
     void showNext()
     {
         // A sheet hidden with its window, unanswered, holds up no other.
-        if (m_shown && m_shown->isVisible())
+        if (auto *shown = qobject_cast<QMessageBox *>(m_shown.data()); shown && shown->isVisible())
             return;
         m_shown = nullptr;
-        m_waiting.removeIf([](const QPointer<QMessageBox> &waiting) { return waiting.isNull(); });
+        m_waiting.removeIf([](const QPointer<QObject> &waiting) { return waiting.isNull(); });
         if (m_waiting.isEmpty())
             return;
         m_shown = m_waiting.takeFirst();
-        m_shown->open();
-        m_shown->raise();
+        if (auto *next = qobject_cast<QMessageBox *>(m_shown.data())) {
+            next->open();
+            next->raise();
+        }
     }
 
     QWidget *m_window;
-    QList<QPointer<QMessageBox>> m_waiting;
-    QPointer<QMessageBox> m_shown;
+    QList<QPointer<QObject>> m_waiting;
+    QPointer<QObject> m_shown;
 };
 
 QAbstractButton *buttonWithIndex(const QMessageBox *box, int index)

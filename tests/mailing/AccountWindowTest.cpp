@@ -65,7 +65,7 @@ protected:
     void verify()
     {
         pane->verifyButton()->click();
-        ASSERT_TRUE(waitFor([&] { return !pane->resultImageName().isEmpty(); }, 20000));
+        ASSERT_TRUE(waitFor([&] { return !pane->resultImageName().isEmpty(); }, 120000));
     }
 
     AccountPreferencesViewController *pane = nullptr;
@@ -128,6 +128,8 @@ TEST_F(AccountWindowTest, ALongCertificateErrorCanBeReadWhole)
     // Verify cannot show is scrolled to, never cut off.
     ASSERT_TRUE(waitFor([&] { return error->isVisible(); }));
     EXPECT_TRUE(error->wordWrap());
+    // The pane lays itself out again at a later turn of the loop.
+    waitFor([&] { return error->height() >= error->heightForWidth(error->width()); });
     EXPECT_GE(error->height(), error->heightForWidth(error->width())) << error->text().toStdString();
     EXPECT_EQ(error->toolTip(), error->text());
 }

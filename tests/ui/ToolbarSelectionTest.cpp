@@ -133,7 +133,7 @@ TEST_F(ToolbarSelectionTest, RightEndItemsComeAndGoWithoutTouchingTheSelectionOr
     toolbar->removeItemAtIndex(toolbar->indexOfItem("edit"));
     toolbar->removeItemAtIndex(toolbar->indexOfItem(ToolbarItem::flexibleSpaceItem));
     EXPECT_EQ(toolbar->itemIdentifiers(), (QStringList{"one", "two", "three"}));
-    vendaro::test::waitFor([this, third] { return leftOf(toolbar, "three") == third; }, 2000);
+    vendaro::test::waitFor([this, third] { return leftOf(toolbar, "three") == third; });
     EXPECT_EQ(leftOf(toolbar, "three"), third);
     EXPECT_EQ(toolbar->selectedItemIdentifier(), "three");
     EXPECT_TRUE(buttonOf(toolbar, "three")->isChecked());

@@ -96,9 +96,14 @@ TEST_F(StoreAccessTest, AnOutsideChangeReachesTheListenerAndMarksTheRefreshSetti
     // Without a reference nothing is forwarded.
     access.addressBookObserver(QStringLiteral("0"));
     const int before = listener.calls;
+    // The store's own notice of the change is the moment a registered
+    // observer would have heard of it.
+    int noticed = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(store.get(), &ContactStore::storeDidChange, [&noticed] { ++noticed; });
     writeCard(QStringLiteral("default"), QStringLiteral("later"), {QStringLiteral("FN:Later Person")});
-    store->rescan();
-    waitFor([] { return false; }, 1500);
+    ASSERT_TRUE(waitFor([&] { return noticed > 0; }));
+    QObject::disconnect(counting);
     EXPECT_EQ(listener.calls, before);
 }
 

@@ -12,7 +12,9 @@
 #include "contacts/ContactNames.h"
 #include "foundation/Defaults.h"
 #include "EventLoop.h"
+#include "WaitFor.h"
 #include "core/GlobalLoc.h"
+#include "app/CacheViewController.h"
 #include "app/InstallationRun.h"
 #include "kit/KitHostView.h"
 #include "core/ToolBox.h"
@@ -79,13 +81,18 @@ protected:
         QObject::connect(run.get(), &InstallationRun::installationCompleted, [this] { ++completions; });
     }
 
-    // Runs until the run completed or its panel shows a failure.
+    // Runs until the run completed, or its panel shows a failure and the
+    // caching of the other address books has ended too.
     void runToTheEnd()
     {
         run->updateOrInstallation();
-        QDeadlineTimer deadline(10000);
-        while (completions == 0 && run->currentProgress() != -9 && !deadline.hasExpired())
-            vendaro::test::spin(10);
+        vendaro::test::waitFor(
+            [this] {
+                const CacheViewController *caching = run->cacheViewController();
+                return completions > 0
+                       || (run->currentProgress() == -9 && (!caching || !caching->isCaching()));
+            },
+            120000);
         vendaro::test::spin(50);
     }
 
@@ -385,7 +392,8 @@ TEST_F(InstallationRunTest, AFailedWriteShowsTheFailureAndTheNextStartRunsAgain)
 }
 
 // The data folder on a full disk: the failure stays on the panel with a way
-// to try again; once there is room, trying again caches everything.
+// to try again; once there is room, the next change of the address books
+// tries again and caches everything.
 TEST_F(InstallationRunTest, AFullDiskShowsTheFailureAndTheRunCompletesOnceThereIsRoom)
 {
     vendaro::test::SmallDisk disk(folder + QStringLiteral("/data"), 2048);
@@ -414,10 +422,13 @@ TEST_F(InstallationRunTest, AFullDiskShowsTheFailureAndTheRunCompletesOnceThereI
     ASSERT_TRUE(vendaro::test::waitUntil([this] { return run->failed() && run->retryButton(); }, 30000));
     EXPECT_EQ(completions, 0);
 
+    // Room again, and a change of the address books from outside (a sync
+    // tool's) tries the caching again without the user.
     disk.makeRoom();
-    run->retryButton()->click();
-    ASSERT_TRUE(vendaro::test::waitUntil([this] { return completions == 1; }, 30000));
-    EXPECT_EQ(rows(QStringLiteral("select count(*) from tableCache2")), QStringList{QStringLiteral("300")});
+    writeCard(QStringLiteral("default"), QStringLiteral("p300"), {QStringLiteral("FN:Person 300")});
+    // The list's load follows the completion at the next turn of the loop.
+    ASSERT_TRUE(vendaro::test::waitUntil([this] { return completions == 1 && loads == 1; }, 60000));
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from tableCache2")), QStringList{QStringLiteral("301")});
     EXPECT_FALSE(run->failed());
     EXPECT_FALSE(toolBox->doInstall());
     // The list load follows the completion in a later event.
@@ -477,7 +488,7 @@ TEST_F(InstallationRunTest, ARunStoppedHalfWayLeavesItsMarkForTheNextStart)
     launchFirstInstallation();
     const QStringList settingsBefore = connectionSettings();
     run->updateOrInstallation();
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(120000);
     while (run->currentProgress() < 100 && !deadline.hasExpired())
         vendaro::test::spin(1);
     // The program ends in the middle of the caching.

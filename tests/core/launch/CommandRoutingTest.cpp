@@ -3,6 +3,7 @@
 
 #include "EventLoop.h"
 #include "LaunchFixture.h"
+#include "WaitFor.h"
 
 #include "foundation/Defaults.h"
 #include "contacts/PersonObj.h"
@@ -323,7 +324,9 @@ TEST_F(CommandRoutingTest, CommandsWithoutTheirWindowOnlyClose)
     delegate->openPreferences();
     delegate->showHelp();
     delegate->buttonListSettingsPressed();
-    spin();
+    // What the commands made and closed again is deleted at a later turn of
+    // the loop.
+    vendaro::test::waitFor([&] { return !mailing->isVisible() && QApplication::topLevelWidgets().size() == windowsBefore; });
     EXPECT_FALSE(mailing->isVisible());
     EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore);
     EXPECT_EQ(delegate->commands().filterWindowController(), nullptr);

@@ -38,9 +38,9 @@ public:
 
     void start();
     // Serves events until the messages hold the text; false after the bound.
-    bool waitForMessage(const QString &text, int boundMs = 30000);
+    bool waitForMessage(const QString &text, int boundMs = 120000);
     // Ends a program that keeps running; the exit code of one that ended.
-    bool waitForExit(int boundMs = 30000);
+    bool waitForExit(int boundMs = 120000);
     int exitCode() const { return m_process->exitCode(); }
     void stop();
     QString messages() const { return m_messages; }

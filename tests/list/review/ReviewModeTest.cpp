@@ -390,8 +390,9 @@ TEST_F(ReviewModeTest, DetailPaneCreatesAContactAndAddsAddressesAndTheListIsRebu
     pane->buttonCreatePressed();
     answer(0);
     answer(0);
+    // The card is written once the answers were taken.
+    ASSERT_TRUE(waitFor([this] { return !cardHolding(QStringLiteral("dora@gone.example")).isEmpty(); }));
     const QString doraCard = cardHolding(QStringLiteral("dora@gone.example"));
-    ASSERT_FALSE(doraCard.isEmpty());
     QFile card(doraCard);
     ASSERT_TRUE(card.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(card.readAll()).contains(QStringLiteral("Dietz")));
@@ -450,7 +451,7 @@ TEST_F(ReviewModeTest, AllOffThenAllOnSwitchesEveryShownRowInOneTransaction)
     review.handleAssignAll(true);
     review.handleAssignAll(false);
     review.buttonOnOffPressed(false);
-    EXPECT_FALSE(openBox());
+    EXPECT_FALSE(openBox()) << (openBox() ? (openBox()->text() + QLatin1Char('|') + openBox()->informativeText()).toStdString() : std::string());
     ASSERT_TRUE(waitFor([&ended] { return ended.count() == 1; }));
     EXPECT_TRUE(ended.first().first().toBool());
     EXPECT_EQ(commits, 1);
