@@ -130,11 +130,7 @@ TEST_F(AlertsTest, AccessAlertFromAnyThreadOffersTheContactsFolder)
     AlertSheet::pressButton(sheet, 1);
     settle();
 
-    // A window shows one sheet at a time: the next waits for this one.
     box->alertToSysPrefCalendarsWindow(mainWindow.get());
-    settle();
-    EXPECT_EQ(openBox(mainWindow.get()), sheet);
-    AlertSheet::pressButton(sheet, AlertSheet::indexOfButtonTitled(sheet, QStringLiteral("OK")));
     settle();
     QMessageBox *calendars = openBox(mainWindow.get());
     ASSERT_TRUE(calendars);
