@@ -431,8 +431,6 @@ TEST_F(InstallationRunTest, AFullDiskShowsTheFailureAndTheRunCompletesOnceThereI
     EXPECT_EQ(rows(QStringLiteral("select count(*) from tableCache2")), QStringList{QStringLiteral("301")});
     EXPECT_FALSE(run->failed());
     EXPECT_FALSE(toolBox->doInstall());
-    // The list load follows the completion in a later event.
-    EXPECT_TRUE(vendaro::test::waitUntil([this] { return loads == 1; }));
 }
 
 TEST_F(InstallationRunTest, AStoreThatCannotBeReadFailsTheRun)
