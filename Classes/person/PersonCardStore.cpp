@@ -169,14 +169,13 @@ PersonCardStore::Result PersonCardStore::saveInAddressBook(PersonObj &person, co
     const PersonCardSave::Changes changes = PersonCardSave::changesToWrite(person, baseline, hasPhotoChanged);
     if (!changes.any())
         return {};
-    // The contact as stored now: the user's changes go on top of whatever
-    // another program wrote since the card loaded it.
-    std::optional<StoreContact> contact = fetchUnified(person.personId());
-    if (!contact)
-        return {Outcome::ContactGone, {}};
-    PersonCardSave::applyChanges(*contact, person, baseline, changes);
+    // The user's changes go on top of the contact as stored when the store
+    // writes it, whatever another program wrote since the card loaded it,
+    // also when that program writes again while the save is under way.
     SaveRequest request;
-    request.updateContact(*contact);
+    request.updateStoredContact(person.personId(), m_keys, [&](StoreContact &stored) {
+        PersonCardSave::applyChanges(stored, person, baseline, changes);
+    });
     StoreError error;
     if (!m_services.storeAccess().executeSaveRequest(request, &error)) {
         if (error.code == StoreError::Code::ContactMissing)

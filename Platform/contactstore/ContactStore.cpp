@@ -297,6 +297,12 @@ bool ContactStore::executeSaveRequest(const SaveRequest &request, StoreError *er
         StoreWriter writer(d->index);
         if (!writer.plan(request, error))
             return false;
+        if (writer.outran() && attempt < kSaveAttempts) {
+            // A card changed after the index read it: the change is worked
+            // out again on the version there now.
+            d->sync();
+            continue;
+        }
         const QList<StoreWriter::Change> changes = writer.changes();
         if (changes.isEmpty())
             return true;
@@ -310,7 +316,8 @@ bool ContactStore::executeSaveRequest(const SaveRequest &request, StoreError *er
                 transaction.write(change.path(), change.bytes, expected);
         }
         QString message;
-        const FileTransaction::Result result = transaction.commitChecked(&message);
+        const FileTransaction::Result result =
+            writer.outran() ? FileTransaction::Result::Changed : transaction.commitChecked(&message);
         if (result == FileTransaction::Result::Committed) {
             d->commitChanges(changes, transaction);
             scheduleNotification(true);

@@ -18,6 +18,13 @@ void SaveRequest::updateContact(const StoreContact &contact)
     m_operations.append({Kind::UpdateContact, contact, {}, {}});
 }
 
+void SaveRequest::updateStoredContact(const QString &identifier, ContactKeys keys, ContactChange change)
+{
+    StoreContact target;
+    target.setIdentity(identifier, true);
+    m_operations.append({Kind::UpdateContact, target, {}, {}, std::move(change), keys});
+}
+
 void SaveRequest::deleteContact(const StoreContact &contact)
 {
     m_operations.append({Kind::DeleteContact, contact, {}, {}});

@@ -174,8 +174,22 @@ bool StoreWriter::updateContact(const SaveRequest::Operation &op, StoreError *er
     QList<VCard *> cards;
     for (const Target &t : std::as_const(targets))
         cards.append(&m_files[t.path].card);
-    if (const ContactKeys keys = op.contact.modifiedKeys())
-        ContactCardWriter::applyChanges(cards, op.contact, keys);
+    StoreContact contact = op.contact;
+    if (op.change) {
+        // The change is worked out on the contact as the index holds it,
+        // which stands only while the files read are the versions the index
+        // parsed.
+        const QString uid = m_index.uidOfContact(op.contact.identifier());
+        for (const StoreIndex::CardRef &ref : m_index.cardsOfUid(uid)) {
+            const auto read = m_files.constFind(ref.container->path + QLatin1Char('/') + ref.card->fileName);
+            if (read != m_files.constEnd() && !read->isNew && read->stamp != ref.card->stamp)
+                m_outran = true;
+        }
+        contact = m_index.unifiedContact(uid, op.keys);
+        op.change(contact);
+    }
+    if (const ContactKeys keys = contact.modifiedKeys())
+        ContactCardWriter::applyChanges(cards, contact, keys);
     for (const Target &t : std::as_const(targets))
         ContactCardWriter::ensureUid(m_files[t.path].card, t.uid);
     return true;

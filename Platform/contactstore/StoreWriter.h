@@ -36,6 +36,11 @@ public:
 
     bool plan(const SaveRequest &request, StoreError *error);
     QList<Change> changes() const;
+    // A change worked out on the stored contact read a card file that is no
+    // longer the version the index parsed: the plan stands on a contact
+    // that is not there any more and must be made again once the index
+    // caught up.
+    bool outran() const { return m_outran; }
 
 private:
     struct Pending
@@ -78,4 +83,5 @@ private:
     QMap<QString, Pending> m_files;           // by path
     QHash<QString, QString> m_addedContacts;  // identifier -> path
     QHash<QString, QString> m_addedGroups;    // identifier -> path
+    bool m_outran = false;
 };

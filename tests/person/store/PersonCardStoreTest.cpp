@@ -10,9 +10,14 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <random>
+#include <thread>
 
 namespace {
 
@@ -211,6 +216,58 @@ TEST_F(PersonCardStoreTest, ASaveKeepsWhatAnotherProgramChangedMeanwhile)
     EXPECT_EQ(now.nickname(), QStringLiteral("Ann"));
     EXPECT_EQ(now.emailAddresses().value(0).value, QStringLiteral("anna@weber.example"));
     EXPECT_TRUE(cardBytes(defaultFolder, QStringLiteral("anna-weber.vcf")).contains("X-CUSTOM-FIELD;X-PARAM=1:keep me"));
+}
+
+// A sync tool keeps replacing the card, each version with a number of its
+// own, while the card saves a new label for that phone: every save that
+// lands is worked out on the version it replaces, so the phone it writes
+// carries that version's number, never one from a version read earlier.
+TEST_F(PersonCardStoreTest, ASaveThatMeetsAnotherWriteIsMergedAgainOnTheNewVersion)
+{
+    const QString path = cardPath(defaultFolder, QStringLiteral("anna-weber.vcf"));
+    const QByteArray base = cardBytes(defaultFolder, QStringLiteral("anna-weber.vcf"));
+    const auto version = [&base](int n) {
+        QByteArray card = base;
+        return card.replace("TEL;type=pref:+49 30 1234567", "TEL;type=pref:+49 30 " + QByteArray::number(n))
+            .replace("END:VCARD", "X-SYNC-SEQ:" + QByteArray::number(n) + "\nEND:VCARD");
+    };
+    static const QRegularExpression numberAndVersion(QStringLiteral("\\+49 30 (\\d+)\\r?\\n.*X-SYNC-SEQ:(\\d+)"),
+                                                     QRegularExpression::DotMatchesEverythingOption);
+    replaceFile(path, version(1));
+    PersonObj anna = loaded(QStringLiteral("anna-weber-0001"));
+    const PersonObj baseline = anna.copy();
+    anna.arrayPhone()[0].setLabel(StoreLabels::Work);
+
+    // The sync tool looks at each version before it replaces it: one
+    // without the old label is a save's.
+    std::atomic<bool> stop{false};
+    std::atomic<int> checked{0};
+    std::atomic<int> stale{0};
+    std::thread syncTool([&] {
+        std::mt19937 random(11);
+        for (int n = 2; !stop.load(); ++n) {
+            const QByteArray now = cardBytes(defaultFolder, QStringLiteral("anna-weber.vcf"));
+            const QRegularExpressionMatch m = numberAndVersion.match(QString::fromUtf8(now));
+            if (!now.contains("X-ABLabel:Office") && m.hasMatch()) {
+                ++checked;
+                if (m.captured(1) != m.captured(2))
+                    ++stale;
+            }
+            replaceFile(path, version(n));
+            std::this_thread::sleep_for(std::chrono::microseconds(300 + random() % 2000));
+        }
+    });
+    int saved = 0;
+    for (int i = 0; i < 40; ++i) {
+        PersonObj edited = anna.copy();
+        if (save(edited, baseline) == PersonCardStore::Outcome::Saved)
+            ++saved;
+    }
+    stop = true;
+    syncTool.join();
+    EXPECT_EQ(stale.load(), 0) << "a save wrote the number of a version read before the one it replaced";
+    EXPECT_GT(saved, 0);
+    std::printf("saves: %d of 40 landed, %d seen by the sync tool\n", saved, checked.load());
 }
 
 TEST_F(PersonCardStoreTest, NothingChangedWritesNothing)
