@@ -3,12 +3,14 @@
 #include "core/Database.h"
 #include "core/GlobalLoc.h"
 #include "core/ToolBox.h"
+#include "foundation/Defaults.h"
 #include "kit/KitHostView.h"
 #include "mailing/MessageText.h"
 #include "mailing/MessageToolBarController.h"
 #include "mailing/TableMailingObj.h"
 #include "settings/SCScroller.h"
 #include "settings/SCTextViewCP.h"
+#include "ui/GeometryText.h"
 #include "ui/WindowPlacement.h"
 #include "web/CKEditor.h"
 
@@ -178,7 +180,10 @@ void MessageWindowController::windowSizeAndPos()
     if (!m_toolBox->restoreWindowPlace(w, point, ToolBox::placeKey(sizeKey))) {
         const KitHostView *host = m_toolBox->kitView();
         WindowPlacement::placeAtOffset(w, host ? host->window() : nullptr, m_toolBox->leftWidth(), defaultOffset);
-        m_toolBox->storeWindowPlace(w, point);
+        // The designed place is stored as such: where the screen is too
+        // small for it the window stands moved inside, which is no place
+        // of the user's to keep.
+        Defaults::setString(point, GeometryText::stringFromPoint(defaultOffset));
     }
     m_observing = wasObserving;
     arrangeMessage();

@@ -2,10 +2,12 @@
 
 #include "core/GlobalLoc.h"
 #include "core/ToolBox.h"
+#include "foundation/Defaults.h"
 #include "foundation/MainThread.h"
 #include "kit/KitHostView.h"
 #include "mailing/MailingFormats.h"
 #include "mailing/TableMailingObj.h"
+#include "ui/GeometryText.h"
 #include "ui/WindowPlacement.h"
 
 #include <QDragEnterEvent>
@@ -134,7 +136,10 @@ void PoolWindowController::windowSizeAndPos()
     if (!m_toolBox->restoreWindowPlace(w, where.pointKey, where.sizeKey)) {
         const KitHostView *host = m_toolBox->kitView();
         WindowPlacement::placeAtOffset(w, host ? host->window() : nullptr, m_toolBox->leftWidth(), where.defaultOffset);
-        m_toolBox->storeWindowPlace(w, where.pointKey);
+        // The designed place is stored as such: where the screen is too
+        // small for it the window stands moved inside, which is no place
+        // of the user's to keep.
+        Defaults::setString(where.pointKey, GeometryText::stringFromPoint(where.defaultOffset));
     }
     windowPlaced();
     m_observing = wasObserving;

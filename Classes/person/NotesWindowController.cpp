@@ -3,10 +3,12 @@
 #include "core/GlobalLoc.h"
 #include "core/TextUtils.h"
 #include "core/ToolBox.h"
+#include "foundation/Defaults.h"
 #include "kit/KitHostView.h"
 #include "person/NotesWindowDelegate.h"
 #include "settings/SCScroller.h"
 #include "settings/SCTextViewCP.h"
+#include "ui/GeometryText.h"
 #include "ui/WindowPlacement.h"
 
 #include <QCloseEvent>
@@ -141,7 +143,10 @@ void NotesWindowController::windowSizeAndPos()
     if (!m_toolBox->restoreWindowPlace(w, point, ToolBox::placeKey(sizeKey))) {
         const KitHostView *host = m_toolBox->kitView();
         WindowPlacement::placeAtOffset(w, host ? host->window() : nullptr, m_toolBox->leftWidth(), defaultOffset);
-        m_toolBox->storeWindowPlace(w, point);
+        // The designed place is stored as such: where the screen is too
+        // small for it the window stands moved inside, which is no place
+        // of the user's to keep.
+        Defaults::setString(point, GeometryText::stringFromPoint(defaultOffset));
     }
     m_observing = wasObserving;
     arrangeNotes();

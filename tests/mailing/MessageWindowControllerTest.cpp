@@ -10,6 +10,7 @@
 #include "mailing/MessageWindowController.h"
 #include "mailing/TableMailingObj.h"
 #include "settings/SCTextViewCP.h"
+#include "ui/GeometryText.h"
 #include "web/CKEditor.h"
 
 #include <QJsonArray>
@@ -275,8 +276,11 @@ TEST_F(MessageWindowTest, AFailedWriteKeepsTheWindowTheTextAndTheRecord)
 
 TEST_F(MessageWindowTest, FirstOpeningStoresItsPlace)
 {
+    // The designed offset, also where the small test screen made the window
+    // stand moved inside.
     open(QString(), false);
-    EXPECT_FALSE(Defaults::string(ToolBox::placeKey(MessageWindowController::pointKey)).isEmpty());
+    EXPECT_EQ(Defaults::string(ToolBox::placeKey(MessageWindowController::pointKey)),
+              GeometryText::stringFromPoint(QPointF(480, 85)));
 }
 
 } // namespace

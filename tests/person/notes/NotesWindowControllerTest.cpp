@@ -8,6 +8,7 @@
 #include "person/NotesWindowController.h"
 #include "person/NotesWindowDelegate.h"
 #include "settings/SCTextViewCP.h"
+#include "ui/GeometryText.h"
 #include "EventLoop.h"
 #include "TestEnvironment.h"
 
@@ -145,9 +146,9 @@ TEST_F(NotesWindowTest, PlaceAndSizeAreSharedWithTheComposerAndKeptExactly)
     const QString pointKey = ToolBox::placeKey(NotesWindowController::pointKey);
     const QString sizeKey = ToolBox::placeKey(NotesWindowController::sizeKey);
     NotesWindowController &first = open(QString());
-    // No stored place: the default offset (moved onto the small test screen
-    // where needed), stored at once.
-    EXPECT_FALSE(Defaults::string(pointKey).isEmpty());
+    // No stored place: the designed offset is stored at once, also where the
+    // window stands moved onto the small test screen.
+    EXPECT_EQ(Defaults::string(pointKey), GeometryText::stringFromPoint(QPointF(480, 85)));
     first.window()->resize(520, 333);
     vendaro::test::spin(20);
     first.close();
