@@ -164,6 +164,7 @@ QLineEdit *AccountPreferencesViewController::field(AccountFields::Field which) c
 void AccountPreferencesViewController::viewWillAppear()
 {
     view();
+    m_shown = true;
     m_table->loadFirst();
     layoutFields();
     // Passwords kept encrypted while no secret store answered move into
@@ -174,6 +175,7 @@ void AccountPreferencesViewController::viewWillAppear()
             return;
         }
         Defaults::remove(encryptedNotedKey);
+        m_encryptedNotePending = false;
         if (moved > 0)
             refreshStoredPasswords();
     });
@@ -183,6 +185,11 @@ void AccountPreferencesViewController::noteEncryptedPasswordsOnce()
 {
     if (Defaults::flag(encryptedNotedKey))
         return;
+    if (!m_shown || !m_errorArea->window()->isVisible()) {
+        m_encryptedNotePending = true;
+        return;
+    }
+    m_encryptedNotePending = false;
     Defaults::setInteger(encryptedNotedKey, 1);
     showError(localized("account-password-encrypted"));
 }
@@ -197,6 +204,12 @@ void AccountPreferencesViewController::refreshStoredPasswords()
 
 void AccountPreferencesViewController::viewDidAppear()
 {
+    // Its window may be shown only after its pane was chosen.
+    if (m_encryptedNotePending)
+        QTimer::singleShot(0, this, [this] {
+            if (m_encryptedNotePending)
+                noteEncryptedPasswordsOnce();
+        });
     if (m_account && !m_account->accountId().isEmpty())
         showEditButton();
 }
@@ -206,6 +219,7 @@ void AccountPreferencesViewController::viewWillDisappear()
     commitEditing();
     removeEditButtons();
     m_editing = false;
+    m_shown = false;
     if (m_account && !m_account->accountId().isEmpty())
         setFieldsEditable(false);
 }
@@ -356,8 +370,10 @@ void AccountPreferencesViewController::passwordStored(const std::shared_ptr<Acco
     }
     if (stored.encrypted)
         noteEncryptedPasswordsOnce();
-    else
+    else {
         Defaults::remove(encryptedNotedKey);
+        m_encryptedNotePending = false;
+    }
     // The field shows the stored password's placeholder again, unless the
     // user is typing in it.
     QLineEdit *password = field(Field::Password);

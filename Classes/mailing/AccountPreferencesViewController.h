@@ -75,7 +75,8 @@ private:
     void verifyFinished(bool ok, const QString &error);
     void passwordStored(const std::shared_ptr<AccountObj> &account, const AccountStore::PasswordStored &stored);
     // Says once (until a secret store answers) that passwords are kept
-    // encrypted in the database.
+    // encrypted in the database. While the pane is not shown the note waits
+    // for its next appearance, so it is never used up unseen.
     void noteEncryptedPasswordsOnce();
     // The records take the row's password text after passwords moved.
     void refreshStoredPasswords();
@@ -96,5 +97,8 @@ private:
     QTimer *m_progressTimer = nullptr;
     std::unique_ptr<SmtpSession> m_session;
     bool m_editing = false;
+    // Between viewWillAppear and viewWillDisappear.
+    bool m_shown = false;
+    bool m_encryptedNotePending = false;
     int m_verifyTimeout = 10000;
 };

@@ -2,6 +2,7 @@
 #include "SmtpTestServer.h"
 #include "WaitFor.h"
 
+#include "core/GlobalLoc.h"
 #include "mailing/AccountPreferencesViewController.h"
 #include "mailing/AccountStore.h"
 #include "mailing/TableControllerAccount.h"
@@ -77,6 +78,25 @@ TEST_F(AccountPaneTest, AnEmptyTableShowsOneBlankEditableAccountAndTheAddressFil
     ASSERT_TRUE(waitFor([&] { return pane->currentAccount() && !pane->currentAccount()->accountId().isEmpty(); }));
     EXPECT_EQ(pane->field(Field::Password)->text(), stored.left(10));
     EXPECT_TRUE(pane->field(Field::Password)->isReadOnly()) << "a saved account is edited after Edit";
+}
+
+TEST_F(AccountPaneTest, TheNoteThatPasswordsAreKeptEncryptedWaitsUntilThePaneIsShown)
+{
+    const QString note = GlobalLoc::localized(QStringLiteral("account-password-encrypted"));
+    appear();
+    type(Field::EmailAddress, QStringLiteral("ann@example.org"));
+    type(Field::Hostname, QStringLiteral("localhost"));
+    type(Field::Password, QStringLiteral("secret"));
+    // Leaving the pane stores the password; no secret store answers, so it
+    // is kept encrypted while the pane is hidden.
+    pane->viewWillDisappear();
+    ASSERT_TRUE(waitFor([&] { return !rows(QStringLiteral("select password from tableAccount")).value(0).isEmpty(); }));
+
+    // The note was kept for the user's next look at the pane.
+    pane->viewWillAppear();
+    pane->viewDidAppear();
+    EXPECT_TRUE(waitFor([&] { return pane->errorLabel()->text() == note && pane->errorLabel()->isVisible(); }))
+        << pane->errorLabel()->text().toStdString();
 }
 
 TEST_F(AccountPaneTest, VerifyLogsInWithTheStoredPasswordAndShowsTheResult)
