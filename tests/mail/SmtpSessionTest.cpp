@@ -228,7 +228,6 @@ TEST_F(SmtpSessionTest, ARefusedRecipientIsReportedAndTheOthersGetTheMessage)
 
 TEST_F(SmtpSessionTest, ASlowAnswerToTheMessageIsWaitedForAndCancelEndsTheWaitAtOnce)
 {
-    GTEST_SKIP() << "Known fault: the send after a cancelled slow answer does not report in time since the last merges; to be found before this runs again.";
     SmtpTestServer::Options options;
     options.slowReplies = {QStringLiteral("1:5000"), QStringLiteral("2:5000"), QStringLiteral("3:600000")};
     SmtpTestServer server(options);
@@ -265,11 +264,15 @@ TEST_F(SmtpSessionTest, ASlowAnswerToTheMessageIsWaitedForAndCancelEndsTheWaitAt
         QMutexLocker lock(&mutex);
         return dataSent;
     }));
+    // Cancelled while the server checks the whole message, not while it
+    // still arrives.
+    ASSERT_TRUE(waitFor([&] { return server.messagesReceived() == 3; }));
     session.cancelRunning();
     ASSERT_TRUE(outcome.arrived());
     EXPECT_EQ(outcome.result->kind, SmtpResult::Kind::Cancelled) << outcome.result->errorText.toStdString();
     // The session serves the next message on a new connection.
-    EXPECT_TRUE(send(session, messageTo(QStringLiteral("d@example.org"))).ok());
+    const SmtpResult next = send(session, messageTo(QStringLiteral("d@example.org")));
+    EXPECT_TRUE(next.ok()) << next.errorText.toStdString();
 }
 
 TEST_F(SmtpSessionTest, AddressesBeyondAsciiTravelWithSmtpUtf8Only)

@@ -78,6 +78,11 @@ QList<QJsonObject> SmtpTestServer::messages() const
     return out;
 }
 
+int SmtpTestServer::messagesReceived() const
+{
+    return int(QDir(m_folder.path()).entryList({QStringLiteral("received-*")}, QDir::Files).size());
+}
+
 QJsonObject SmtpTestServer::decoded(const QByteArray &message)
 {
     QProcess python;

@@ -45,6 +45,8 @@ public:
 
     // Messages accepted so far, in arrival order.
     QList<QJsonObject> messages() const;
+    // Messages whose data arrived whole, answered yet or not.
+    int messagesReceived() const;
 
     // What Python's mail library makes of message bytes: the fields of a
     // received message without the envelope.

@@ -86,6 +86,9 @@ class Recorder:
     async def handle_DATA(self, server, session, envelope):
         self.count += 1
         number = self.count
+        # The whole message is here; a test may wait for this before it
+        # cuts the wait for the reply.
+        open(os.path.join(self.folder, "received-%d" % number), "w").close()
         if number in self.slow:
             # The server takes its time over the message, as a busy one
             # checking for viruses does.
