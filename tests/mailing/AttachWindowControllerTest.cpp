@@ -4,6 +4,7 @@
 #include "TestEnvironment.h"
 #include "WaitFor.h"
 #include "core/FileUtils.h"
+#include "core/GlobalLoc.h"
 #include "core/Translations.h"
 #include "foundation/Defaults.h"
 #include "mailing/AttachPool.h"
@@ -158,7 +159,6 @@ TEST_F(AttachWindowTest, ImportsCopyFilesIntoThePoolAndChooseThem)
 
 TEST_F(AttachWindowTest, ASecondImportIsRefusedAndUnreadableFilesAreReported)
 {
-    GTEST_SKIP() << "Known fault: its alert is not seen since alerts open one at a time per window; the wait must follow that before this runs again.";
     const QString file = makeFile(QStringLiteral("a.txt"), "a");
     open();
     ASSERT_TRUE(window->importFiles({file, source + QStringLiteral("/missing.txt"), source}));
@@ -167,16 +167,29 @@ TEST_F(AttachWindowTest, ASecondImportIsRefusedAndUnreadableFilesAreReported)
     ASSERT_TRUE(waitFor([] { return !AttachWindowController::importRunning(); }));
     EXPECT_EQ(AttachPool::numbers(), QList<qint64>({1})) << "a file that could not be copied makes no entry";
     EXPECT_EQ(storedAttach(), QStringLiteral(">1<"));
+    // The window shows one alert at a time: the refusal of the second import
+    // first, then, once it is answered, the files that could not be read.
+    const auto shownAlert = [&] {
+        QMessageBox *shown = nullptr;
+        waitFor([&] {
+            for (QMessageBox *box : window->window()->findChildren<QMessageBox *>()) {
+                if (box->isVisible())
+                    shown = box;
+            }
+            return shown != nullptr;
+        });
+        return shown;
+    };
+    QMessageBox *refusal = shownAlert();
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_EQ(refusal->informativeText(), GlobalLoc::localized(QStringLiteral("compose-import-running")));
+    AlertSheet::pressButton(refusal, 0);
     QMessageBox *alert = nullptr;
     ASSERT_TRUE(waitFor([&] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            for (QMessageBox *box : w->findChildren<QMessageBox *>()) {
-                if (box->isVisible() && box->informativeText().contains(QLatin1String("missing.txt")))
-                    alert = box;
-            }
-        }
-        return alert != nullptr;
+        alert = shownAlert();
+        return alert && alert->informativeText() != GlobalLoc::localized(QStringLiteral("compose-import-running"));
     }));
+    EXPECT_TRUE(alert->informativeText().contains(QLatin1String("missing.txt"))) << alert->informativeText().toStdString();
     EXPECT_TRUE(alert->informativeText().contains(QLatin1String("source")));
 }
 
