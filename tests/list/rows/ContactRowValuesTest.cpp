@@ -4,6 +4,7 @@
 #include "core/TextUtils.h"
 #include "core/Translations.h"
 #include "list/ContactCellBuilder.h"
+#include "list/ContactRowGeometry.h"
 #include "list/ContactRowValues.h"
 #include "list/ListCell.h"
 #include "kit/KitLabel.h"
@@ -169,4 +170,37 @@ TEST(ContactRowValues, RecipientsShowTheirAddressesAndState)
     mailing->setStatePerson(1);
     mailing->setArrayAoN({});
     EXPECT_EQ(ContactRowValues::of(p, 2, 0, false, context).assign, 9);
+}
+
+TEST(ContactRowValues, AReviewRowsNameAndAddressesEndBeforeItsSwitch)
+{
+    Translations::install();
+    ContactRowValues::Context context;
+    context.mailingReview = true;
+    context.switchMode = true;
+    context.activeCcBcc = true;
+    PersonObj p = person(QStringLiteral("Maximiliane-Theodora"));
+    auto mailing = std::make_shared<MailingObj>();
+    mailing->setStatePerson(1);
+    mailing->setArrayAoN({address(QStringLiteral("maximiliane.theodora@a-long-company-name.example"), 1),
+                          address(QStringLiteral("assistant.of.maximiliane@a-long-company-name.example"), 2)});
+    p.setMailing(mailing);
+    for (const qint64 step : {1, 5, 9}) {
+        for (const double width : {260.0, 420.0}) {
+            context.s = step;
+            const ContactRowValues values = ContactRowValues::of(p, 2, 0, false, context);
+            ASSERT_FALSE(values.commentText.isEmpty());
+            ListCell cell(0, QSizeF(width, 60), QStringLiteral("row"));
+            ContactCellBuilder::Look look;
+            look.width = width;
+            ContactCellBuilder::areaCellView(&cell, false, QImage(), values, context, look, {});
+            const double switchLeft = ContactRowGeometry::switchFrame(step, width).left();
+            for (const int tag : {int(ContactCellBuilder::NameTag), int(ContactCellBuilder::CommentTag)}) {
+                auto *label = qobject_cast<KitLabel *>(cell.contentView()->viewWithTag(tag));
+                ASSERT_NE(label, nullptr) << tag;
+                EXPECT_GT(label->frame().width(), 0) << "step " << step << ", width " << width << ", tag " << tag;
+                EXPECT_LT(label->frame().right(), switchLeft) << "step " << step << ", width " << width << ", tag " << tag;
+            }
+        }
+    }
 }
