@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 using Field = AccountFields::Field;
@@ -113,7 +115,9 @@ QWidget *AccountPreferencesViewController::loadView()
     m_errorArea = new QScrollArea(view);
     m_errorArea->setObjectName(QStringLiteral("scrollError"));
     m_errorArea->setFrameShape(QFrame::NoFrame);
-    m_errorArea->setWidgetResizable(true);
+    // The label is sized to its wrapped text here (fitErrorText): an area
+    // that sizes it would keep it at the area's height and cut it off.
+    m_errorArea->setWidgetResizable(false);
     m_errorArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_errorArea->viewport()->setAutoFillBackground(false);
     m_error = new QLabel;
@@ -154,6 +158,7 @@ void AccountPreferencesViewController::layoutFields()
     m_progress->setGeometry(196, 230, 120, 8);
     m_result->move(336, 223);
     m_errorArea->setGeometry(360, 220, 186, 43);
+    fitErrorText();
 }
 
 QLineEdit *AccountPreferencesViewController::field(AccountFields::Field which) const
@@ -348,9 +353,24 @@ void AccountPreferencesViewController::showError(const QString &text)
     // Words longer than the area (a host name, a certificate's digest) are
     // cut at the edge; the tool tip holds them whole.
     m_error->setToolTip(text);
-    m_errorArea->verticalScrollBar()->setValue(0);
     m_error->show();
+    fitErrorText();
+    m_errorArea->verticalScrollBar()->setValue(0);
     m_errorArea->show();
+}
+
+void AccountPreferencesViewController::fitErrorText()
+{
+    // As high as the text wrapped to the area's width; where that is more
+    // than the area shows, the scroll bar takes its room and the text is
+    // wrapped again beside it.
+    int width = m_errorArea->width();
+    int height = m_error->heightForWidth(width);
+    if (height > m_errorArea->height()) {
+        width -= m_errorArea->verticalScrollBar()->sizeHint().width();
+        height = m_error->heightForWidth(width);
+    }
+    m_error->resize(width, std::max(height, 0));
 }
 
 void AccountPreferencesViewController::hideError()

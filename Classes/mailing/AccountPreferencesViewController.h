@@ -71,6 +71,7 @@ private:
     void showResult(const QString &imageName);
     void showError(const QString &text);
     void hideError();
+    void fitErrorText();
     void updateVerifyVisibility();
     void verifyFinished(bool ok, const QString &error);
     void passwordStored(const std::shared_ptr<AccountObj> &account, const AccountStore::PasswordStored &stored);

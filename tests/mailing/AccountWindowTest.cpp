@@ -8,6 +8,8 @@
 #include "settings/PreferencesWindowControllerImpl.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -132,6 +134,14 @@ TEST_F(AccountWindowTest, ALongCertificateErrorCanBeReadWhole)
     waitFor([&] { return error->height() >= error->heightForWidth(error->width()); });
     EXPECT_GE(error->height(), error->heightForWidth(error->width())) << error->text().toStdString();
     EXPECT_EQ(error->toolTip(), error->text());
+    // Here the text is longer than the area: its scroll bar reaches the end,
+    // and the area stays inside the pane.
+    auto *area = qobject_cast<QScrollArea *>(error->parentWidget() ? error->parentWidget()->parentWidget() : nullptr);
+    ASSERT_NE(area, nullptr);
+    ASSERT_GT(error->height(), area->viewport()->height());
+    EXPECT_TRUE(area->verticalScrollBar()->isVisible());
+    EXPECT_EQ(area->verticalScrollBar()->maximum(), error->height() - area->viewport()->height());
+    EXPECT_TRUE(area->parentWidget()->rect().contains(area->geometry())) << "pane height " << area->parentWidget()->height();
 }
 
 } // namespace
