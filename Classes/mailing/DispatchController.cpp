@@ -194,6 +194,7 @@ void DispatchController::launch(bool test)
         const QString folder = FileUtils::dataFilePath(QStringLiteral("compose"));
         QDir(folder).removeRecursively();
         files.scalePhotosInto(folder, m_sizePhoto);
+        files.copyAttachmentsInto(QDir(folder).filePath(QStringLiteral("attach")));
     }
     setup.files = files.photos + files.attachments;
     setup.photoCount = files.photos.size();

@@ -8,6 +8,7 @@
 #include "mailing/PhotoWindowController.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -92,4 +93,20 @@ void DispatchFiles::scalePhotosInto(const QString &folder, qint64 sizePhoto)
         scaled << MailMessage::Attachment{path, QFileInfo(path).fileName()};
     }
     photos = scaled;
+}
+
+void DispatchFiles::copyAttachmentsInto(const QString &folder)
+{
+    for (qsizetype i = 0; i < attachments.size(); ++i) {
+        MailMessage::Attachment &file = attachments[i];
+        // Only a plain name is used as a file name.
+        const QString name = QFileInfo(file.fileName).fileName();
+        if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+            continue;
+        const QString place = QDir(folder).filePath(QString::number(i + 1));
+        const QString path = QDir(place).filePath(name);
+        if (!QDir().mkpath(place) || !QFile::copy(file.path, path))
+            continue;
+        file.path = path;
+    }
 }

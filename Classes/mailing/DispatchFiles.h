@@ -25,4 +25,9 @@ struct DispatchFiles
     // mailing's photo size (percent), written into folder; unreadable ones
     // are left out with a warning.
     void scalePhotosInto(const QString &folder, qint64 sizePhoto);
+    // The mail program names an attachment after its file: each one is
+    // handed over as a copy under its imported name, in a subfolder of its
+    // own (two files may share a name). Where no copy can be made the pool's
+    // file goes, with the right bytes under its pool name.
+    void copyAttachmentsInto(const QString &folder);
 };

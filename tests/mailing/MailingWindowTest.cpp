@@ -30,6 +30,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMainWindow>
 #include <QLabel>
@@ -503,4 +504,27 @@ TEST_F(MailingWindowTest, TheRunSendsThePoolsFilesUnderTheirImportedNames)
     EXPECT_EQ(files.photos.first().path, PhotoPool::dataPath(4));
     EXPECT_EQ(files.warnings.size(), 2);
     EXPECT_TRUE(files.warnings.join(QLatin1Char(' ')).contains(QLatin1String("gone.txt")));
+}
+
+TEST_F(MailingWindowTest, TheMailProgramGetsEachAttachmentUnderItsImportedName)
+{
+    // Two mailings' files of the same name, each with its own bytes.
+    QDir().mkpath(FileUtils::dataFilePath(AttachPool::folder));
+    AttachPool::addEntry(1, QStringLiteral("Programm \u00e4.pdf"));
+    writeFile(AttachPool::copyPath(1), "first");
+    AttachPool::addEntry(2, QStringLiteral("Programm \u00e4.pdf"));
+    writeFile(AttachPool::copyPath(2), "second");
+    DispatchFiles files = DispatchFiles::collect(QStringLiteral(">1</>2<"), QString());
+    ASSERT_EQ(files.attachments.size(), 2);
+    files.copyAttachmentsInto(folder + QStringLiteral("/compose/attach"));
+    QStringList paths;
+    for (const auto &[file, bytes] : {std::pair{files.attachments.at(0), QByteArray("first")},
+                                      std::pair{files.attachments.at(1), QByteArray("second")}}) {
+        EXPECT_EQ(QFileInfo(file.path).fileName(), QStringLiteral("Programm \u00e4.pdf")) << file.path.toStdString();
+        QFile handed(file.path);
+        ASSERT_TRUE(handed.open(QIODevice::ReadOnly));
+        EXPECT_EQ(handed.readAll(), bytes);
+        paths << file.path;
+    }
+    EXPECT_NE(paths.at(0), paths.at(1));
 }
