@@ -383,7 +383,6 @@ QMessageBox *visibleAlert(const QString &informative)
 
 TEST_F(MailingWindowTest, EditButtonsOpenOneEditorWindowAtATimeAndTheTabFollowsTheirChanges)
 {
-    GTEST_SKIP() << "Known fault: the composer window is freed twice when this test ends since the last merges; to be mended before this runs again.";
     MessageTab *tab = openClubOnTab5();
     ASSERT_NE(tab, nullptr);
 
