@@ -139,7 +139,10 @@ TEST_F(AccountWindowTest, ALongCertificateErrorCanBeReadWhole)
     auto *area = qobject_cast<QScrollArea *>(error->parentWidget() ? error->parentWidget()->parentWidget() : nullptr);
     ASSERT_NE(area, nullptr);
     ASSERT_GT(error->height(), area->viewport()->height());
-    EXPECT_TRUE(area->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(waitFor([&] {
+        return area->verticalScrollBar()->isVisible()
+               && area->verticalScrollBar()->maximum() == error->height() - area->viewport()->height();
+    }));
     EXPECT_EQ(area->verticalScrollBar()->maximum(), error->height() - area->viewport()->height());
     EXPECT_TRUE(area->parentWidget()->rect().contains(area->geometry())) << "pane height " << area->parentWidget()->height();
 }
