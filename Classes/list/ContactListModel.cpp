@@ -394,6 +394,10 @@ void ContactListModel::progressStopArea(bool completed)
 {
     m_toolBox.setLoadThreadExecuting(false);
     m_buildingArrays = false;
+    // The end of a load can come while this model drains its threads in its
+    // destructor: the list that owns it is being destroyed and hears nothing.
+    if (m_stopping.load())
+        return;
     if (completed) {
         if (!m_persons.isEmpty() && m_panel)
             m_panel->searchFieldEnable(QStringLiteral("1"));
