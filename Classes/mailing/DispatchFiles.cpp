@@ -1,5 +1,7 @@
 #include "mailing/DispatchFiles.h"
 
+#include "foundation/PrivateFiles.h"
+
 #include "core/GlobalLoc.h"
 #include "mailing/AttachPool.h"
 #include "mailing/AttachWindowController.h"
@@ -105,7 +107,9 @@ void DispatchFiles::copyAttachmentsInto(const QString &folder)
             continue;
         const QString place = QDir(folder).filePath(QString::number(i + 1));
         const QString path = QDir(place).filePath(name);
-        if (!QDir().mkpath(place) || !QFile::copy(file.path, path))
+        // The copies stay the user's alone, like the pool they come from; a
+        // copy that fails leaves the pool's own file to be handed over.
+        if (!PrivateFiles::makeFolder(place) || !QFile::copy(file.path, path) || !PrivateFiles::makeFilePrivate(path))
             continue;
         file.path = path;
     }
