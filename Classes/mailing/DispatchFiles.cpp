@@ -7,7 +7,7 @@
 #include "mailing/AttachWindowController.h"
 #include "mailing/MailingFormats.h"
 #include "mailing/PhotoPool.h"
-#include "mailing/PhotoWindowController.h"
+#include "person/PhotoWindowController.h"
 
 #include <QDir>
 #include <QFile>

@@ -12,9 +12,9 @@
 #include "mailing/MessageText.h"
 #include "mailing/MessageWindowController.h"
 #include "mailing/PhotoPool.h"
-#include "mailing/PhotoWindowController.h"
 #include "mailing/SendLog.h"
 #include "mailing/TableMailingObj.h"
+#include "person/PhotoWindowController.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,7 +1,5 @@
 #include "person/ContactSheetController.h"
 
-#include "mailing/PhotoWindowController.h"
-
 #include "contactcard/ContactSheetBuilder.h"
 #include "contactcard/ContactSheetView.h"
 #include "contacts/ContactServices.h"
@@ -15,6 +13,7 @@
 #include "person/PersonCardStore.h"
 #include "person/PersonPaneCommands.h"
 #include "person/PersonPaneDelegate.h"
+#include "person/PhotoWindowController.h"
 #include "settings/SCButtonAction.h"
 #include "settings/SCTextField.h"
 #include "ui/NamedImage.h"

@@ -2,7 +2,6 @@
 
 #include "contactstore/ContactStore.h"
 #include "contactstore/StoreContact.h"
-#include "mailing/PhotoWindowController.h"
 
 #include "app/AppDelegate.h"
 #include "contacts/ContactServices.h"
@@ -27,6 +26,7 @@
 #include "person/PersonCardTable.h"
 #include "person/PersonPaneCommands.h"
 #include "person/PersonPaneDelegate.h"
+#include "person/PhotoWindowController.h"
 #include "settings/SCButtonAction.h"
 #include "settings/SCScroller.h"
 #include "settings/SCSegmentedControlTB.h"

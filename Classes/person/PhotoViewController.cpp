@@ -1,4 +1,4 @@
-#include "mailing/PhotoViewController.h"
+#include "person/PhotoViewController.h"
 
 #include "mailing/PhotoPool.h"
 #include "mailing/SCPhotoFrameView.h"

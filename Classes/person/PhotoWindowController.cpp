@@ -1,4 +1,4 @@
-#include "mailing/PhotoWindowController.h"
+#include "person/PhotoWindowController.h"
 
 #include "contacts/ContactServices.h"
 #include "contacts/ContactStoreAccess.h"
@@ -10,9 +10,9 @@
 #include "mailing/MailingFormats.h"
 #include "mailing/MailingStore.h"
 #include "mailing/PhotoPool.h"
-#include "mailing/PhotoViewController.h"
 #include "mailing/TableMailingObj.h"
 #include "person/PersonCardStore.h"
+#include "person/PhotoViewController.h"
 #include "ui/AlertSheet.h"
 #include "web/PdfPages.h"
 

@@ -14,7 +14,7 @@
 #include "mailing/DispatchFiles.h"
 #include "mailing/MessageWindowController.h"
 #include "mailing/PhotoPool.h"
-#include "mailing/PhotoWindowController.h"
+#include "person/PhotoWindowController.h"
 #include "settings/SCTextViewCP.h"
 #include "mailing/RecipientsTab.h"
 #include "mailing/SendLog.h"

@@ -6,9 +6,9 @@
 #include "core/Translations.h"
 #include "foundation/Defaults.h"
 #include "mailing/PhotoPool.h"
-#include "mailing/PhotoViewController.h"
-#include "mailing/PhotoWindowController.h"
 #include "mailing/TableMailingObj.h"
+#include "person/PhotoViewController.h"
+#include "person/PhotoWindowController.h"
 
 #include <QDir>
 #include <QFile>
