@@ -6,17 +6,13 @@
 
 #include <QFileInfo>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 
 AttachViewController::AttachViewController(qint64 number, bool selected, QWidget *parent)
-    : QWidget(parent)
-    , m_parmNumber(number)
-    , m_parmSelected(selected)
+    : PoolItemView(number, selected, parent)
 {
     resize(340, 41);
-    m_frameView = new SCPhotoFrameView(this);
-    m_frameView->setGeometry(26, 0, 314, 41);
+    frameView()->setGeometry(26, 0, 314, 41);
     m_labelFileName = new QLabel(this);
     m_labelFileName->setGeometry(34, 3, 270, 18);
     m_labelFileInfo = new QLabel(this);
@@ -41,8 +37,8 @@ AttachViewController::AttachViewController(qint64 number, bool selected, QWidget
 
 void AttachViewController::displayAttach()
 {
-    m_frameView->setSelected(m_parmSelected);
-    m_fileName = AttachPool::fileName(m_parmNumber);
+    frameView()->setSelected(parmSelected());
+    m_fileName = AttachPool::fileName(parmNumber());
     m_labelFileName->setText(m_fileName);
     setToolTip(m_fileName);
     updateFileInfo();
@@ -51,44 +47,23 @@ void AttachViewController::displayAttach()
 
 void AttachViewController::updateFileInfo()
 {
-    const QStringList info = AttachPool::info(m_parmNumber);
+    const QStringList info = AttachPool::info(parmNumber());
     if (info.size() == 4)
         m_labelFileInfo->setText(QStringLiteral("%1, %2").arg(info.at(1), info.at(3)));
-    if (!QFileInfo(AttachPool::copyPath(m_parmNumber)).isFile())
+    if (!QFileInfo(AttachPool::copyPath(parmNumber())).isFile())
         m_labelFileInfo->setText(QStringLiteral("n/a (file not existing)!!"));
-}
-
-void AttachViewController::setParmSelected(bool selected)
-{
-    m_parmSelected = selected;
-    m_frameView->setSelected(selected);
-    updateButtons();
-}
-
-void AttachViewController::setEditable(bool editable)
-{
-    m_parmEditable = editable;
-    updateButtons();
-}
-
-void AttachViewController::buttonUpDownHidden(bool hidden)
-{
-    m_upDownHidden = hidden;
-    updateButtons();
 }
 
 void AttachViewController::updateButtons()
 {
-    m_buttonRemove->setVisible(m_parmEditable);
-    const bool arrows = m_parmEditable && m_parmSelected && !m_upDownHidden;
+    m_buttonRemove->setVisible(parmEditable());
+    const bool arrows = parmEditable() && parmSelected() && !moveHidden();
     m_buttonUp->setVisible(arrows);
     m_buttonDown->setVisible(arrows);
 }
 
-void AttachViewController::mouseReleaseEvent(QMouseEvent *event)
+bool AttachViewController::clickChooses(const QPointF &point) const
 {
-    if (event->button() == Qt::LeftButton && m_parmEditable && rect().contains(event->position().toPoint())
-        && event->position().x() >= 26)
-        Q_EMIT selectionChanged(this);
-    QWidget::mouseReleaseEvent(event);
+    // The arrows' strip left of the frame does not choose.
+    return parmEditable() && rect().contains(point.toPoint()) && point.x() >= 26;
 }

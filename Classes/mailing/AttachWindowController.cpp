@@ -9,13 +9,10 @@
 #include "mailing/AttachViewController.h"
 #include "mailing/MailingFormats.h"
 #include "mailing/TableMailingObj.h"
-#include "ui/AlertSheet.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMainWindow>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -54,7 +51,7 @@ struct AttachWindowController::ImportRun : PoolWindowController::Import
             runOnMainAndWait([&] { step(number, name, path, failure); });
         }
         runOnMainAndWait([this] {
-            storeChoice(MailingStore::Column::Attach, localized("compose-attachments"), &TableMailingObj::setAttach);
+            storeChoice();
         });
     }
 
@@ -73,12 +70,12 @@ struct AttachWindowController::ImportRun : PoolWindowController::Import
         AttachPool::setInfo(counter, FileTypes::infoForFile(path));
         Defaults::synchronize();
         if (window)
-            attachWindow()->processAttachment(counter, true);
+            attachWindow()->processAttachment(counter);
     }
 };
 
 AttachWindowController::AttachWindowController(QObject *parent)
-    : PoolWindowController(&ToolBox::attachWindow, &ToolBox::setAttachWindow, parent)
+    : PoolWindowController(&ToolBox::attachWindow, &ToolBox::setAttachWindow, s_importRunning, parent)
 {
 }
 
@@ -94,54 +91,46 @@ PoolWindowController::Place AttachWindowController::place() const
     return {ToolBox::placeKey(pointKey), ToolBox::placeKey(sizeKey), QPointF(480, 85)};
 }
 
+PoolWindowController::Column AttachWindowController::column() const
+{
+    return {MailingStore::Column::Attach, localized("compose-attachments"), &TableMailingObj::attach,
+            &TableMailingObj::setAttach};
+}
+
+PoolWindowController::FileRequest AttachWindowController::fileRequest() const
+{
+    return {lastPathKey, localized("compose-attachments"), QString(), true};
+}
+
 void AttachWindowController::loadWindow()
 {
     makeWindow(localized("compose-attachments"), localized("toolbar-add"));
     auto *content = new QWidget(m_window);
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 4);
-    m_scrollView = new QScrollArea(content);
-    m_scrollView->setFrameShape(QFrame::NoFrame);
-    m_viewMain = new QWidget;
-    m_scrollView->setWidget(m_viewMain);
-    m_labelImageSize = new QLabel(
-        QStringLiteral("%1 (%2):").arg(localized("compose-size"), localized("compose-email")), content);
+    makeScrollView(content);
+    m_labelImageSize = new QLabel(sizeCaption(), content);
     m_labelImageSize->setContentsMargins(6, 0, 0, 0);
     layout->addWidget(m_scrollView, 1);
     layout->addWidget(m_labelImageSize);
     m_window->setCentralWidget(content);
     m_window->resize(windowWidth, 420);
 
-    const QList<qint64> chosen =
-        m_tableMailingObj ? MailingFormats::numbersFromString(m_tableMailingObj->attach()) : QList<qint64>();
-    m_choice.load(AttachPool::numbers(), chosen);
-    for (qint64 number : m_choice.selected())
-        addRow(number, true);
-    for (qint64 number : m_choice.notSelected())
-        addRow(number, false);
-    determinePositionsAttach();
+    loadChoice(AttachPool::numbers(), [this](qint64 number, bool selected) { return addRow(number, selected); });
+    determinePositions();
     QTimer::singleShot(0, this, [this] { m_observing = true; });
 }
 
-AttachViewController *AttachWindowController::addRow(qint64 number, bool selected)
+PoolItemView *AttachWindowController::addRow(qint64 number, bool selected)
 {
     auto *row = new AttachViewController(number, selected, m_viewMain);
     row->displayAttach();
-    row->show();
-    connect(row, &AttachViewController::selectionChanged, this, &AttachWindowController::selectionChangedForAttach);
-    connect(row, &AttachViewController::moveRequested, this, &AttachWindowController::moveAttach);
-    connect(row, &AttachViewController::removeRequested, this, &AttachWindowController::buttonRemovePressed);
-    m_rows.append(row);
     return row;
 }
 
 AttachViewController *AttachWindowController::row(qint64 number) const
 {
-    for (AttachViewController *row : m_rows) {
-        if (row->parmNumber() == number)
-            return row;
-    }
-    return nullptr;
+    return static_cast<AttachViewController *>(item(number));
 }
 
 void AttachWindowController::windowPlaced()
@@ -150,117 +139,31 @@ void AttachWindowController::windowPlaced()
     m_window->resize(windowWidth, m_window->height());
 }
 
-void AttachWindowController::openDialog()
+std::shared_ptr<PoolWindowController::Import> AttachWindowController::makeImport() const
 {
-    if (importRunning()) {
-        alertImportRunning();
-        return;
-    }
-    const QString last = Defaults::string(lastPathKey);
-    const QString start = last.isEmpty() ? QString() : QFileInfo(last).absolutePath();
-    const QStringList files =
-        QFileDialog::getOpenFileNames(m_window, localized("compose-attachments"), start, QString(), nullptr);
-    if (files.isEmpty())
-        return;
-    Defaults::setString(lastPathKey, files.first());
-    Defaults::synchronize();
-    importFiles(files);
+    return std::make_shared<ImportRun>();
 }
 
-bool AttachWindowController::importFiles(const QStringList &paths)
+void AttachWindowController::processAttachment(qint64 number)
 {
-    auto run = std::make_shared<ImportRun>();
-    run->paths = paths;
-    run->runNr = m_tableMailingObj ? m_tableMailingObj->runNr() : -1;
-    run->choice = m_choice;
-    return startImport(s_importRunning, run);
-}
-
-void AttachWindowController::processAttachment(qint64 number, bool isNew)
-{
-    if (isNew) {
-        AttachViewController *row = addRow(number, true);
-        row->setEditable(false);
-    } else if (AttachViewController *existing = row(number)) {
-        existing->setParmSelected(true);
-        existing->updateFileInfo();
-    }
+    PoolItemView *row = addRow(number, true);
+    addItem(row);
+    row->setEditable(false);
     m_choice.choose(number);
-    determinePositionsAttach();
+    determinePositions();
 }
 
-void AttachWindowController::setItemsEditable(bool editable)
+PoolWindowController::RemovalQuestion AttachWindowController::removalQuestion(PoolItemView *item) const
 {
-    for (AttachViewController *row : m_rows)
-        row->setEditable(editable);
+    return {localized("Delete"), static_cast<AttachViewController *>(item)->fileName(), true};
 }
 
-void AttachWindowController::selectionChangedForAttach(AttachViewController *row)
+void AttachWindowController::deletePoolEntry(qint64 number)
 {
-    m_choice.toggle(row->parmNumber());
-    row->setParmSelected(m_choice.isSelected(row->parmNumber()));
-    updateMlAttach();
-    determinePositionsAttach();
-}
-
-void AttachWindowController::moveAttach(AttachViewController *row, bool up)
-{
-    m_choice.move(row->parmNumber(), up);
-    updateMlAttach();
-    determinePositionsAttach();
-}
-
-void AttachWindowController::buttonRemovePressed(AttachViewController *row)
-{
-    if (!m_toolBox || m_toolBox->deleteAlwaysOk()) {
-        deleteAttach(row);
-        return;
-    }
-    AlertSheet::Content content;
-    content.style = AlertSheet::Style::Warning;
-    content.messageText = localized("Delete");
-    content.informativeText = row->fileName();
-    content.buttons = {localized("OK"), GlobalLoc::text(QStringLiteral("Cancel")), localized("Always")};
-    content.escapeButton = 1;
-    QPointer<AttachViewController> target = row;
-    QPointer<AttachWindowController> self = this;
-    AlertSheet::beginSheetModalForWindow(m_window, content, [self, target](int button) {
-        if (!self || !target || button == 1)
-            return;
-        if (button == 2 && self->m_toolBox)
-            self->m_toolBox->setDeleteAlwaysOk(true);
-        self->deleteAttach(target);
-    });
-}
-
-void AttachWindowController::deleteAttach(AttachViewController *row)
-{
-    const qint64 number = row->parmNumber();
     AttachPool::deleteEntry(number);
-    m_choice.remove(number);
-    m_rows.removeOne(row);
-    row->deleteLater();
-    row->hide();
-    updateMlAttach();
-    determinePositionsAttach();
 }
 
-void AttachWindowController::updateMlAttach()
-{
-    if (!m_tableMailingObj)
-        return;
-    const QString attach = MailingFormats::numbersString(m_choice.selected());
-    const QString before = m_tableMailingObj->attach();
-    if (storeChoice(m_toolBox, m_tableMailingObj->runNr(), MailingStore::Column::Attach, attach,
-                    localized("compose-attachments"), m_window))
-        m_tableMailingObj->setAttach(attach);
-    else
-        m_tableMailingObj->setAttach(before);
-    if (m_determineText)
-        m_determineText();
-}
-
-void AttachWindowController::determinePositionsAttach()
+void AttachWindowController::determinePositions()
 {
     if (!m_viewMain)
         return;
@@ -268,14 +171,14 @@ void AttachWindowController::determinePositionsAttach()
     const QList<qint64> &others = m_choice.notSelected();
     int i = 0;
     for (qint64 number : selected) {
-        if (AttachViewController *r = row(number)) {
+        if (PoolItemView *r = item(number)) {
             r->setGeometry(10, 10 + 50 * i, 340, 41);
-            r->buttonUpDownHidden(selected.size() == 1);
+            r->setMoveHidden(selected.size() == 1);
         }
         ++i;
     }
     for (qint64 number : others) {
-        if (AttachViewController *r = row(number))
+        if (PoolItemView *r = item(number))
             r->setGeometry(10, 26 + 50 * i, 340, 41);
         ++i;
     }

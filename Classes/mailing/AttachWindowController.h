@@ -2,11 +2,8 @@
 
 #include "mailing/PoolWindowController.h"
 
-#include <QList>
-
 class AttachViewController;
 class QLabel;
-class QScrollArea;
 
 // The attachments window: which files of the shared attachment pool a
 // mailing sends, and in which order. Files enter the pool through the Add
@@ -30,42 +27,28 @@ public:
     explicit AttachWindowController(QObject *parent = nullptr);
     ~AttachWindowController() override;
 
-    // After every store of the mailing's choice (the mailing window recounts).
-    void setDetermineTextAttach(std::function<void()> hook) { m_determineText = std::move(hook); }
-
-    void openDialog() override;
-    // Imports the files in order.
-    bool importFiles(const QStringList &paths) override;
     static bool importRunning();
 
-    const PoolChoice &choice() const { return m_choice; }
-    QList<AttachViewController *> rows() const { return m_rows; }
     AttachViewController *row(qint64 number) const;
-
-    // Row requests.
-    void selectionChangedForAttach(AttachViewController *row);
-    void moveAttach(AttachViewController *row, bool up);
-    void buttonRemovePressed(AttachViewController *row);
-    void deleteAttach(AttachViewController *row);
 
 protected:
     void loadWindow() override;
     Place place() const override;
     void windowPlaced() override;
-    void setItemsEditable(bool editable) override;
+    Column column() const override;
+    FileRequest fileRequest() const override;
+    RemovalQuestion removalQuestion(PoolItemView *item) const override;
+    void deletePoolEntry(qint64 number) override;
+    void determinePositions() override;
+    std::shared_ptr<Import> makeImport() const override;
 
 private:
     struct ImportRun;
     friend struct ImportRun;
 
-    AttachViewController *addRow(qint64 number, bool selected);
-    void updateMlAttach();
-    void determinePositionsAttach();
+    PoolItemView *addRow(qint64 number, bool selected);
     // One imported file, on the main thread.
-    void processAttachment(qint64 number, bool isNew);
+    void processAttachment(qint64 number);
 
-    QList<AttachViewController *> m_rows;
-    QScrollArea *m_scrollView = nullptr;
-    QWidget *m_viewMain = nullptr;
     QLabel *m_labelImageSize = nullptr;
 };

@@ -4,10 +4,9 @@
 
 #include "core/GlobalLoc.h"
 #include "mailing/AttachPool.h"
-#include "mailing/AttachWindowController.h"
 #include "mailing/MailingFormats.h"
 #include "mailing/PhotoPool.h"
-#include "person/PhotoWindowController.h"
+#include "mailing/PoolWindowController.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,7 +52,7 @@ QList<MailMessage::Attachment> poolEntries(const QString &entries, const PoolAcc
 
 bool DispatchFiles::importRunning()
 {
-    return AttachWindowController::importRunning() || PhotoWindowController::importRunning();
+    return PoolWindowController::anyImportRunning();
 }
 
 DispatchFiles DispatchFiles::collect(const QString &attach, const QString &photos)

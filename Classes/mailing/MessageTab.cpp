@@ -14,7 +14,6 @@
 #include "mailing/PhotoPool.h"
 #include "mailing/SendLog.h"
 #include "mailing/TableMailingObj.h"
-#include "person/PhotoWindowController.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -227,7 +226,7 @@ AttachWindowController *MessageTab::attachWindowController() const
     return m_attachWindow;
 }
 
-PhotoWindowController *MessageTab::photoWindowController() const
+PoolWindowController *MessageTab::photoWindowController() const
 {
     return m_photoWindow;
 }
@@ -252,11 +251,14 @@ bool MessageTab::closeEditorWindows()
 }
 
 template<typename Controller>
-void MessageTab::openEditor(QPointer<Controller> &slot, const std::function<void(Controller &)> &configure)
+void MessageTab::openEditor(QPointer<Controller> &slot, const std::function<Controller *()> &make,
+                            const std::function<void(Controller &)> &configure)
 {
     if (!closeEditorWindows())
         return;
-    auto *controller = new Controller(this);
+    Controller *controller = make();
+    if (!controller)
+        return;
     slot = controller;
     controller->setToolBox(&m_toolBox);
     controller->setTableMailingObj(&m_mailing);
@@ -269,7 +271,8 @@ void MessageTab::openEditor(QPointer<Controller> &slot, const std::function<void
 void MessageTab::openMessageWindow()
 {
     QPointer<MessageTab> self(this);
-    openEditor<MessageWindowController>(m_messageWindow, [self](MessageWindowController &composer) {
+    openEditor<MessageWindowController>(
+        m_messageWindow, [this] { return new MessageWindowController(this); }, [self](MessageWindowController &composer) {
         composer.setParmControlBack([self](const QString &word) {
             if (self && word == QLatin1String("messageSaved"))
                 self->messageSaved();
@@ -279,18 +282,18 @@ void MessageTab::openMessageWindow()
 
 void MessageTab::openAttachWindow()
 {
-    openEditor<AttachWindowController>(m_attachWindow, [this](AttachWindowController &window) {
-        window.setDetermineTextAttach(recountHook(&MessageTab::determineTextAttach, m_mailing.runNr()));
+    openEditor<AttachWindowController>(
+        m_attachWindow, [this] { return new AttachWindowController(this); }, [this](AttachWindowController &window) {
+        window.setDetermineText(recountHook(&MessageTab::determineTextAttach, m_mailing.runNr()));
         window.setEnableMailingButtons(enableHook());
     });
 }
 
 void MessageTab::openPhotoWindow()
 {
-    openEditor<PhotoWindowController>(m_photoWindow, [this](PhotoWindowController &window) {
-        // The mailing's photos, not a person's image.
-        window.setParmMode(0);
-        window.setDetermineTextPhotos(recountHook(&MessageTab::determineTextPhotos, m_mailing.runNr()));
+    openEditor<PoolWindowController>(
+        m_photoWindow, [this] { return PoolWindowController::makePhotoWindow(this); }, [this](PoolWindowController &window) {
+        window.setDetermineText(recountHook(&MessageTab::determineTextPhotos, m_mailing.runNr()));
         window.setEnableMailingButtons(enableHook());
     });
 }

@@ -11,7 +11,7 @@
 class AttachWindowController;
 class MailingStore;
 class MessageWindowController;
-class PhotoWindowController;
+class PoolWindowController;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -66,7 +66,7 @@ public:
     bool closeEditorWindows();
     MessageWindowController *messageWindowController() const;
     AttachWindowController *attachWindowController() const;
-    PhotoWindowController *photoWindowController() const;
+    PoolWindowController *photoWindowController() const;
     // The Edit buttons of the message, attachments and photos.
     void setEditButtonsEnabled(bool enabled);
 
@@ -118,9 +118,11 @@ private:
     // An import stores the choice also after its window has gone: the tab's
     // record takes the stored lists again before it counts.
     void reloadPoolChoice(qint64 runNr);
-    // Closes the other editor windows, then opens this one on the mailing.
+    // Closes the other editor windows, then opens the one make gives (none:
+    // nothing opens) on the mailing.
     template<typename Controller>
-    void openEditor(QPointer<Controller> &slot, const std::function<void(Controller &)> &configure);
+    void openEditor(QPointer<Controller> &slot, const std::function<Controller *()> &make,
+                    const std::function<void(Controller &)> &configure);
     // Hooks for a window opened from the tab; they do nothing once the tab
     // has gone.
     std::function<void()> recountHook(void (MessageTab::*recount)(), qint64 runNr);
@@ -156,5 +158,5 @@ private:
 
     QPointer<MessageWindowController> m_messageWindow;
     QPointer<AttachWindowController> m_attachWindow;
-    QPointer<PhotoWindowController> m_photoWindow;
+    QPointer<PoolWindowController> m_photoWindow;
 };

@@ -5,19 +5,15 @@
 
 #include <QImageReader>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 
 PhotoViewController::PhotoViewController(qint64 mode, qint64 number, bool selected, QWidget *parent)
-    : QWidget(parent)
+    : PoolItemView(number, selected, parent)
     , m_parmMode(mode)
-    , m_parmNumber(number)
-    , m_parmSelected(selected)
 {
     const QSize size = mode == 0 ? QSize(100, 80) : QSize(320, 320);
     resize(size);
-    m_frameView = new SCPhotoFrameView(this);
-    m_frameView->setGeometry(0, 0, size.width(), size.height());
+    frameView()->setGeometry(0, 0, size.width(), size.height());
     m_imageView = new QLabel(this);
     m_imageView->setGeometry(3, 3, size.width() - 6, size.height() - 6);
     m_imageView->setAlignment(Qt::AlignCenter);
@@ -40,12 +36,12 @@ void PhotoViewController::setParmImage(const QImage &image)
 
 void PhotoViewController::displayImage()
 {
-    m_frameView->setSelected(m_parmSelected);
+    frameView()->setSelected(parmSelected());
     QImage image = m_parmImage;
     if (m_parmMode == 0) {
-        QImageReader reader(PhotoPool::thumbnailPath(m_parmNumber));
+        QImageReader reader(PhotoPool::thumbnailPath(parmNumber()));
         image = reader.read();
-        setToolTip(PhotoPool::fileName(m_parmNumber));
+        setToolTip(PhotoPool::fileName(parmNumber()));
     }
     if (!image.isNull())
         m_imageView->setPixmap(QPixmap::fromImage(
@@ -55,37 +51,17 @@ void PhotoViewController::displayImage()
     updateButtons();
 }
 
-void PhotoViewController::setParmSelected(bool selected)
-{
-    m_parmSelected = selected;
-    m_frameView->setSelected(selected);
-    updateButtons();
-}
-
-void PhotoViewController::setEditable(bool editable)
-{
-    m_parmEditable = editable;
-    updateButtons();
-}
-
-void PhotoViewController::segControlMoveHidden(bool hidden)
-{
-    m_moveHidden = hidden;
-    updateButtons();
-}
-
 void PhotoViewController::updateButtons()
 {
     // A single image of a person can always be removed.
-    m_buttonRemove->setVisible(m_parmEditable || m_parmMode != 0);
-    const bool move = m_parmMode == 0 && m_parmEditable && m_parmSelected && !m_moveHidden;
+    m_buttonRemove->setVisible(parmEditable() || m_parmMode != 0);
+    const bool move = m_parmMode == 0 && parmEditable() && parmSelected() && !moveHidden();
     m_buttonLeft->setVisible(move);
     m_buttonRight->setVisible(move);
 }
 
-void PhotoViewController::mouseReleaseEvent(QMouseEvent *event)
+bool PhotoViewController::clickChooses(const QPointF &) const
 {
-    if (event->button() == Qt::LeftButton && m_parmMode == 0 && m_parmEditable)
-        Q_EMIT selectionChanged(this);
-    QWidget::mouseReleaseEvent(event);
+    // A person's one image is not chosen.
+    return m_parmMode == 0 && parmEditable();
 }

@@ -13,11 +13,9 @@
 #include "mailing/TableMailingObj.h"
 #include "person/PersonCardStore.h"
 #include "person/PhotoViewController.h"
-#include "ui/AlertSheet.h"
 #include "web/PdfPages.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -64,7 +62,7 @@ struct PhotoWindowController::ImportRun : PoolWindowController::Import
             importFile(path);
         if (mode == 0)
             runOnMainAndWait([this] {
-                storeChoice(MailingStore::Column::Photos, localized("compose-photos"), &TableMailingObj::setPhotos);
+                storeChoice();
             });
     }
 
@@ -144,8 +142,17 @@ struct PhotoWindowController::ImportRun : PoolWindowController::Import
 };
 
 PhotoWindowController::PhotoWindowController(QObject *parent)
-    : PoolWindowController(&ToolBox::photoWindow, &ToolBox::setPhotoWindow, parent)
+    : PoolWindowController(&ToolBox::photoWindow, &ToolBox::setPhotoWindow, s_importRunning, parent)
 {
+}
+
+void PhotoWindowController::registerAsMailingPhotoWindow()
+{
+    setPhotoWindowMaker([](QObject *parent) {
+        auto *window = new PhotoWindowController(parent);
+        window->setParmMode(0);
+        return window;
+    });
 }
 
 PhotoWindowController *PhotoWindowController::openForPerson(ToolBox *toolBox, qint64 mode, const PersonObj &person,
@@ -182,15 +189,11 @@ void PhotoWindowController::loadWindow()
 
     auto *content = new QWidget(m_window);
     m_window->setCentralWidget(content);
-    m_scrollView = new QScrollArea(content);
-    m_scrollView->setFrameShape(QFrame::NoFrame);
-    m_viewMain = new QWidget;
-    m_scrollView->setWidget(m_viewMain);
+    makeScrollView(content);
     m_bottomBar = new QWidget(content);
     auto *bar = new QHBoxLayout(m_bottomBar);
     bar->setContentsMargins(6, 0, 6, 0);
-    m_labelImageSize =
-        new QLabel(QStringLiteral("%1 (%2):").arg(localized("compose-size"), localized("compose-email")), m_bottomBar);
+    m_labelImageSize = new QLabel(sizeCaption(), m_bottomBar);
     m_sliderImageSize = new QSlider(Qt::Horizontal, m_bottomBar);
     m_sliderImageSize->setRange(10, 100);
     m_sliderImageSize->setFixedWidth(120);
@@ -209,13 +212,7 @@ void PhotoWindowController::loadWindow()
         m_sliderImageSize->setValue(int(size));
         m_textImageSize->setText(QStringLiteral("%1 %").arg(size));
         connect(m_sliderImageSize, &QSlider::valueChanged, this, &PhotoWindowController::sliderImageSizeChanged);
-        const QList<qint64> chosen =
-            m_tableMailingObj ? MailingFormats::numbersFromString(m_tableMailingObj->photos()) : QList<qint64>();
-        m_choice.load(PhotoPool::numbers(), chosen);
-        for (qint64 number : m_choice.selected())
-            addTile(number, true);
-        for (qint64 number : m_choice.notSelected())
-            addTile(number, false);
+        loadChoice(PhotoPool::numbers(), [this](qint64 number, bool selected) { return addTile(number, selected); });
     } else {
         m_bottomBar->hide();
         m_scrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -242,11 +239,6 @@ void PhotoWindowController::loadWindow()
 PhotoViewController *PhotoWindowController::addTile(qint64 number, bool selected)
 {
     auto *tile = new PhotoViewController(m_parmMode, number, selected, m_viewMain);
-    connect(tile, &PhotoViewController::selectionChanged, this, &PhotoWindowController::selectionChangedForPhoto);
-    connect(tile, &PhotoViewController::moveRequested, this, &PhotoWindowController::movePhoto);
-    connect(tile, &PhotoViewController::removeRequested, this, &PhotoWindowController::buttonRemovePressed);
-    m_tiles.append(tile);
-    tile->show();
     if (m_parmMode == 0)
         tile->displayImage();
     return tile;
@@ -254,10 +246,11 @@ PhotoViewController *PhotoWindowController::addTile(qint64 number, bool selected
 
 void PhotoWindowController::showPersonImage(const QByteArray &data)
 {
-    for (PhotoViewController *old : m_tiles)
+    for (PoolItemView *old : m_items)
         old->deleteLater();
-    m_tiles.clear();
+    m_items.clear();
     PhotoViewController *tile = addTile(0, false);
+    addItem(tile);
     tile->setEditable(false);
     tile->setParmImage(QImage::fromData(data));
     tile->displayImage();
@@ -266,11 +259,7 @@ void PhotoWindowController::showPersonImage(const QByteArray &data)
 
 PhotoViewController *PhotoWindowController::tile(qint64 number) const
 {
-    for (PhotoViewController *t : m_tiles) {
-        if (t->parmNumber() == number)
-            return t;
-    }
-    return nullptr;
+    return static_cast<PhotoViewController *>(item(number));
 }
 
 PoolWindowController::Place PhotoWindowController::place() const
@@ -292,43 +281,30 @@ bool PhotoWindowController::acceptsDroppedFile(const QString &path) const
     return isImageFile(path);
 }
 
-void PhotoWindowController::openDialog()
+PoolWindowController::Column PhotoWindowController::column() const
 {
-    if (importRunning()) {
-        alertImportRunning();
-        return;
-    }
-    const QString key = QStringLiteral("lastFilePath-mode-%1").arg(m_parmMode);
-    const QString last = Defaults::string(key);
-    const QString filter = QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.bmp *.tif *.tiff *.webp *.pdf)");
-    QStringList files;
-    if (m_parmMode == 0) {
-        files = QFileDialog::getOpenFileNames(m_window, localized("compose-photos"), QFileInfo(last).absolutePath(), filter);
-    } else {
-        const QString file = QFileDialog::getOpenFileName(m_window, localized("add photo"), QFileInfo(last).absolutePath(), filter);
-        if (!file.isEmpty())
-            files.append(file);
-    }
-    if (files.isEmpty())
-        return;
-    Defaults::setString(key, files.first());
-    Defaults::synchronize();
-    importFiles(files);
+    return {MailingStore::Column::Photos, localized("compose-photos"), &TableMailingObj::photos,
+            &TableMailingObj::setPhotos};
 }
 
-bool PhotoWindowController::importFiles(const QStringList &paths)
+PoolWindowController::FileRequest PhotoWindowController::fileRequest() const
+{
+    const bool pool = m_parmMode == 0;
+    return {QStringLiteral("lastFilePath-mode-%1").arg(m_parmMode), localized(pool ? "compose-photos" : "add photo"),
+            QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.bmp *.tif *.tiff *.webp *.pdf)"), pool};
+}
+
+std::shared_ptr<PoolWindowController::Import> PhotoWindowController::makeImport() const
 {
     auto run = std::make_shared<ImportRun>();
-    run->paths = paths;
     run->mode = m_parmMode;
-    run->runNr = m_tableMailingObj ? m_tableMailingObj->runNr() : -1;
-    run->choice = m_choice;
-    return startImport(s_importRunning, run);
+    return run;
 }
 
 void PhotoWindowController::processPoolImage(qint64 number)
 {
     PhotoViewController *tile = addTile(number, true);
+    addItem(tile);
     tile->setEditable(false);
     m_choice.choose(number);
     determinePositions();
@@ -370,10 +346,8 @@ void PhotoWindowController::processNsImage(const QByteArray &data)
 void PhotoWindowController::setItemsEditable(bool editable)
 {
     // The one tile of a person is never edited in place.
-    if (m_parmMode != 0)
-        return;
-    for (PhotoViewController *tile : m_tiles)
-        tile->setEditable(editable);
+    if (m_parmMode == 0)
+        PoolWindowController::setItemsEditable(editable);
 }
 
 void PhotoWindowController::alert(const QString &message)
@@ -381,54 +355,26 @@ void PhotoWindowController::alert(const QString &message)
     PoolWindowController::alert(localized("Error"), message);
 }
 
-void PhotoWindowController::selectionChangedForPhoto(PhotoViewController *tile)
+PoolWindowController::RemovalQuestion PhotoWindowController::removalQuestion(PoolItemView *item) const
 {
-    m_choice.toggle(tile->parmNumber());
-    tile->setParmSelected(m_choice.isSelected(tile->parmNumber()));
-    updateMlPhotos();
-    determinePositions();
+    if (m_parmMode == 0)
+        return {localized("mailing-delete-photo"), PhotoPool::fileName(item->parmNumber()), true};
+    return {localized("mailing-delete-photo"), QString(), false};
 }
 
-void PhotoWindowController::movePhoto(PhotoViewController *tile, bool left)
+void PhotoWindowController::deletePoolEntry(qint64 number)
 {
-    m_choice.move(tile->parmNumber(), left);
-    updateMlPhotos();
-    determinePositions();
+    PhotoPool::deleteEntry(number);
 }
 
-void PhotoWindowController::buttonRemovePressed(PhotoViewController *tile)
+void PhotoWindowController::deleteItem(PoolItemView *item)
 {
-    if (!m_toolBox || m_toolBox->deleteAlwaysOk()) {
-        deletePhoto(tile);
+    if (m_parmMode == 0) {
+        PoolWindowController::deleteItem(item);
         return;
     }
-    AlertSheet::Content content;
-    content.style = AlertSheet::Style::Warning;
-    content.messageText = localized("mailing-delete-photo");
-    content.buttons = {localized("OK"), GlobalLoc::text(QStringLiteral("Cancel"))};
-    if (m_parmMode == 0) {
-        content.informativeText = PhotoPool::fileName(tile->parmNumber());
-        content.buttons.append(localized("Always"));
-    }
-    content.escapeButton = 1;
-    QPointer<PhotoViewController> target = tile;
-    QPointer<PhotoWindowController> self = this;
-    AlertSheet::beginSheetModalForWindow(m_window, content, [self, target](int button) {
-        if (!self || !target || button == 1)
-            return;
-        if (button == 2 && self->m_toolBox)
-            self->m_toolBox->setDeleteAlwaysOk(true);
-        self->deletePhoto(target);
-    });
-}
-
-void PhotoWindowController::deletePhoto(PhotoViewController *tile)
-{
     bool removed = true;
-    if (m_parmMode == 0) {
-        PhotoPool::deleteEntry(tile->parmNumber());
-        m_choice.remove(tile->parmNumber());
-    } else if (m_parmMode == 1 && !m_personObj.personId().isEmpty() && m_toolBox) {
+    if (m_parmMode == 1 && !m_personObj.personId().isEmpty() && m_toolBox) {
         PersonObj person = m_personObj;
         person.setNsImageData(QByteArray());
         person.setProfilePhoto(0);
@@ -450,15 +396,12 @@ void PhotoWindowController::deletePhoto(PhotoViewController *tile)
         if (m_parmControlBack)
             m_parmControlBack(std::nullopt, QByteArray());
     }
-    if (m_parmMode != 0)
-        m_firstPhotoViewController = nullptr;
+    m_firstPhotoViewController = nullptr;
     if (removed) {
-        m_tiles.removeOne(tile);
-        tile->hide();
-        tile->deleteLater();
+        m_items.removeOne(item);
+        item->hide();
+        item->deleteLater();
     }
-    if (m_parmMode == 0)
-        updateMlPhotos();
     determinePositions();
 }
 
@@ -469,18 +412,6 @@ void PhotoWindowController::sliderImageSizeChanged(int value)
     m_textImageSize->setText(QStringLiteral("%1 %").arg(value));
     if (m_toolBox && MailingStore(*m_toolBox).updateColumn(m_tableMailingObj->runNr(), MailingStore::Column::PhotoSize, value))
         m_tableMailingObj->setSizePhoto(value);
-    if (m_determineText)
-        m_determineText();
-}
-
-void PhotoWindowController::updateMlPhotos()
-{
-    if (!m_tableMailingObj)
-        return;
-    const QString photos = MailingFormats::numbersString(m_choice.selected());
-    if (storeChoice(m_toolBox, m_tableMailingObj->runNr(), MailingStore::Column::Photos, photos,
-                    localized("compose-photos"), m_window))
-        m_tableMailingObj->setPhotos(photos);
     if (m_determineText)
         m_determineText();
 }
@@ -503,7 +434,7 @@ void PhotoWindowController::determinePositions()
     if (!m_viewMain)
         return;
     if (m_parmMode != 0) {
-        for (PhotoViewController *t : m_tiles)
+        for (PoolItemView *t : m_items)
             t->setGeometry(6, 6, 320, 320);
         m_viewMain->resize(326, 330);
         return;
@@ -522,9 +453,9 @@ void PhotoWindowController::determinePositions()
     };
     for (qint64 number : m_choice.selected()) {
         step();
-        if (PhotoViewController *t = tile(number)) {
+        if (PoolItemView *t = item(number)) {
             t->setGeometry(int(106 * c - 100), int(90 * r - 84), 100, 80);
-            t->segControlMoveHidden(m_choice.selected().size() == 1);
+            t->setMoveHidden(m_choice.selected().size() == 1);
         }
     }
     if (!m_choice.notSelected().isEmpty()) {
@@ -533,7 +464,7 @@ void PhotoWindowController::determinePositions()
         c = 0;
         for (qint64 number : m_choice.notSelected()) {
             step();
-            if (PhotoViewController *t = tile(number))
+            if (PoolItemView *t = item(number))
                 t->setGeometry(int(106 * c - 100), int(90 * r - 64), 100, 80);
         }
         m_viewMain->resize(int(106 * qMax<qint64>(columns, 1)), int(90 * r + 16));

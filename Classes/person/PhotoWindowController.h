@@ -11,7 +11,6 @@
 
 class PhotoViewController;
 class QLabel;
-class QScrollArea;
 class QSlider;
 class StoreContact;
 
@@ -48,33 +47,28 @@ public:
     // controlBack, which should hold the card through a QPointer.
     static PhotoWindowController *openForPerson(ToolBox *toolBox, qint64 mode, const PersonObj &person,
                                                 ControlBack controlBack);
+    // Lets the mailing open this window for its photos. Call once at start.
+    static void registerAsMailingPhotoWindow();
     ~PhotoWindowController() override;
 
     void setParmMode(qint64 mode) { m_parmMode = mode; }
     qint64 parmMode() const { return m_parmMode; }
-    // Mode 0, after every store of the mailing's photos or their size.
-    void setDetermineTextPhotos(std::function<void()> hook) { m_determineText = std::move(hook); }
     // Modes 1 and 2.
     void setPersonObj(const PersonObj &person) { m_personObj = person; }
     const PersonObj &personObj() const { return m_personObj; }
     void setParmControlBack(ControlBack controlBack) { m_parmControlBack = std::move(controlBack); }
 
-    void openDialog() override;
-    bool importFiles(const QStringList &paths) override;
     static bool importRunning();
 
-    const PoolChoice &choice() const { return m_choice; }
     PhotoViewController *tile(qint64 number) const;
     // Modes 1 and 2: the shown tile, or none.
     PhotoViewController *firstPhotoViewController() const { return m_firstPhotoViewController; }
     QSlider *sliderImageSize() const { return m_sliderImageSize; }
     QLabel *textImageSize() const { return m_textImageSize; }
 
-    // Tile requests.
-    void selectionChangedForPhoto(PhotoViewController *tile);
-    void movePhoto(PhotoViewController *tile, bool left);
-    void buttonRemovePressed(PhotoViewController *tile);
-    void deletePhoto(PhotoViewController *tile);
+    // Mode 0 removes the entry from the pool; modes 1 and 2 remove the
+    // person's image.
+    void deleteItem(PoolItemView *item) override;
     void sliderImageSizeChanged(int value);
 
 protected:
@@ -83,6 +77,12 @@ protected:
     void windowPlaced() override;
     bool acceptsDroppedFile(const QString &path) const override;
     void setItemsEditable(bool editable) override;
+    Column column() const override;
+    FileRequest fileRequest() const override;
+    RemovalQuestion removalQuestion(PoolItemView *item) const override;
+    void deletePoolEntry(qint64 number) override;
+    void determinePositions() override;
+    std::shared_ptr<Import> makeImport() const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -91,8 +91,6 @@ private:
 
     PhotoViewController *addTile(qint64 number, bool selected);
     void showPersonImage(const QByteArray &data);
-    void updateMlPhotos();
-    void determinePositions();
     void arrangePhotos();
     void processPoolImage(qint64 number);
     void processNsImage(const QByteArray &data);
@@ -101,12 +99,9 @@ private:
     qint64 m_parmMode = 0;
     PersonObj m_personObj;
     ControlBack m_parmControlBack;
-    QList<PhotoViewController *> m_tiles;
     PhotoViewController *m_firstPhotoViewController = nullptr;
     qint64 m_maxColsPerLine = 0;
 
-    QScrollArea *m_scrollView = nullptr;
-    QWidget *m_viewMain = nullptr;
     QWidget *m_bottomBar = nullptr;
     QLabel *m_labelImageSize = nullptr;
     QSlider *m_sliderImageSize = nullptr;

@@ -84,7 +84,7 @@ protected:
         window = std::make_unique<AttachWindowController>();
         window->setToolBox(box.get());
         window->setTableMailingObj(&mailing);
-        window->setDetermineTextAttach([this] { ++recounts; });
+        window->setDetermineText([this] { ++recounts; });
         window->setEnableMailingButtons([this](bool enable) { enables << enable; });
         window->showWindow();
         window->windowSizeAndPos();
@@ -130,13 +130,13 @@ TEST_F(AttachWindowTest, ImportsCopyFilesIntoThePoolAndChooseThem)
 
     // The same name again is an entry of its own: the earlier copy, which
     // another mailing may send, stays as it was.
-    window->selectionChangedForAttach(window->row(1));
+    window->selectionChangedForItem(window->row(1));
     EXPECT_EQ(storedAttach(), QStringLiteral(">2<"));
     makeFile(QStringLiteral("report.pdf"), "new");
     import({first});
     EXPECT_EQ(Defaults::integer(QStringLiteral("countImportAttach")), 3);
     EXPECT_EQ(AttachPool::numbers(), QList<qint64>({1, 2, 3}));
-    EXPECT_EQ(window->rows().size(), 3);
+    EXPECT_EQ(window->items().size(), 3);
     EXPECT_EQ(storedAttach(), QStringLiteral(">2</>3<"));
     copy.close();
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
@@ -205,7 +205,7 @@ TEST_F(AttachWindowTest, DeletingRemovesWholeEntriesOnlyAndTheChoiceFollows)
     import({source + QStringLiteral("/1.txt"), source + QStringLiteral("/2.txt"), source + QStringLiteral("/3.txt")});
     EXPECT_EQ(Defaults::string(QStringLiteral("attach-all")), QStringLiteral(">11</>1</>2</>3<"));
     box->setDeleteAlwaysOk(true);
-    window->deleteAttach(window->row(1));
+    window->deleteItem(window->row(1));
     EXPECT_EQ(Defaults::string(QStringLiteral("attach-all")), QStringLiteral(">11</>2</>3<"));
     EXPECT_FALSE(QFile::exists(FileUtils::dataFilePath(QStringLiteral("attach/file1.txt"))));
     EXPECT_TRUE(QFile::exists(FileUtils::dataFilePath(QStringLiteral("attach/file11.txt"))));

@@ -49,6 +49,12 @@ using vendaro::test::waitFor;
 class MailingWindowTest : public MailingFixture
 {
 protected:
+    void SetUp() override
+    {
+        MailingFixture::SetUp();
+        // The program registers the photo window at start.
+        PhotoWindowController::registerAsMailingPhotoWindow();
+    }
     void TearDown() override
     {
         if (controller)
@@ -426,7 +432,7 @@ TEST_F(MailingWindowTest, EditButtonsOpenOneEditorWindowAtATimeAndTheTabFollowsT
     // The photo window replaces the attachments window; closing it lets the
     // controller go and leaves the count.
     tab->photoEditButton()->click();
-    QPointer<PhotoWindowController> photos = tab->photoWindowController();
+    QPointer<PhotoWindowController> photos = qobject_cast<PhotoWindowController *>(tab->photoWindowController());
     ASSERT_TRUE(photos);
     ASSERT_TRUE(waitFor([&] { return attach.isNull(); }));
     EXPECT_EQ(box->attachWindow(), nullptr);

@@ -74,7 +74,7 @@ protected:
         window->setParmMode(mode);
         if (mode == 0) {
             window->setTableMailingObj(&mailing);
-            window->setDetermineTextPhotos([this] { ++recounts; });
+            window->setDetermineText([this] { ++recounts; });
             window->setEnableMailingButtons([this](bool enable) { enables << enable; });
         } else {
             window->setPersonObj(person);
@@ -112,7 +112,11 @@ TEST_F(PhotoWindowTest, ImportsEnterThePoolWithThumbnailsAndPdfPagesAsPng)
     const QString threePages = makePdf(QStringLiteral("flyer.pdf"), 3);
     const QString onePage = makePdf(QStringLiteral("card.pdf"), 1);
     open(0);
-    import({photo, threePages, onePage});
+    ASSERT_TRUE(window->importFiles({photo, threePages, onePage}));
+    // The end of an import is handed to this thread, so it still counts here.
+    EXPECT_TRUE(PoolWindowController::anyImportRunning()) << "sending waits for a photo import too";
+    ASSERT_TRUE(waitFor([] { return !PhotoWindowController::importRunning(); }));
+    EXPECT_FALSE(PoolWindowController::anyImportRunning());
     EXPECT_EQ(PhotoPool::numbers(), QList<qint64>({1, 2, 3, 4, 5}));
     const QStringList names = {PhotoPool::fileName(1), PhotoPool::fileName(2), PhotoPool::fileName(3),
                                PhotoPool::fileName(4), PhotoPool::fileName(5)};
@@ -146,7 +150,7 @@ TEST_F(PhotoWindowTest, RemovingAnEntryLeavesTheOthersAndTheSliderStoresTheSize)
     EXPECT_EQ(Defaults::string(QStringLiteral("import-all")), QStringLiteral(">1</>3<"));
     EXPECT_FALSE(QFile::exists(data2));
     EXPECT_EQ(stored("photos"), QStringLiteral(">1</>3<"));
-    window->selectionChangedForPhoto(window->tile(1));
+    window->selectionChangedForItem(window->tile(1));
     EXPECT_EQ(stored("photos"), QStringLiteral(">3<"));
     window->sliderImageSize()->setValue(55);
     EXPECT_EQ(stored("photosize"), QStringLiteral("55"));
