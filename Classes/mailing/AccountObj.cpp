@@ -15,3 +15,13 @@ QString AccountObj::senderMailbox() const
 {
     return m_emailAddress.trimmed().isEmpty() ? m_username.trimmed() : m_emailAddress.trimmed();
 }
+
+SmtpAccount AccountObj::smtpAccount(const QString &password) const
+{
+    SmtpAccount smtp;
+    smtp.hostname = m_hostname;
+    smtp.port = int(m_port);
+    smtp.username = m_username;
+    smtp.password = password;
+    return smtp;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mail/SmtpAccount.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -43,6 +45,9 @@ public:
     // The mailbox mail is sent from: the e-mail address, the user name when
     // the address is empty.
     QString senderMailbox() const;
+    // What the mail layer logs in with, given the password read from where
+    // the account keeps it.
+    SmtpAccount smtpAccount(const QString &password) const;
 
     bool operator==(const AccountObj &) const = default;
 

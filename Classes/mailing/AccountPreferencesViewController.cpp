@@ -435,11 +435,7 @@ void AccountPreferencesViewController::buttonVerifyPressed()
             verifyFinished(false, read.error);
             return;
         }
-        SmtpAccount smtp;
-        smtp.hostname = account->hostname();
-        smtp.port = int(account->port());
-        smtp.username = account->username();
-        smtp.password = *read.password;
+        SmtpAccount smtp = account->smtpAccount(*read.password);
         smtp.timeoutMilliseconds = m_verifyTimeout;
         m_session = std::make_unique<SmtpSession>(smtp);
         m_session->checkAccount(this, [this](const SmtpResult &result) { verifyFinished(result.ok(), result.errorText); });

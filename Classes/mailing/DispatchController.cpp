@@ -90,12 +90,7 @@ void DispatchController::continue5(const TableMailingObj &mailing, const Recipie
             alert(localized("Error"), QStringLiteral("%1\n\n%2").arg(account.description(), read.error));
             return;
         }
-        SmtpAccount smtp;
-        smtp.hostname = account.hostname();
-        smtp.port = int(account.port());
-        smtp.username = account.username();
-        smtp.password = *read.password;
-        login(smtp, account.description());
+        login(account.smtpAccount(*read.password), account.description());
     });
 }
 
