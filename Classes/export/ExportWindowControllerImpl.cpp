@@ -93,7 +93,8 @@ QString shownPath(const QString &path)
 } // namespace
 
 ExportWindowControllerImpl::ExportWindowControllerImpl()
-    : m_saveLocationChooser(defaultChooser)
+    : OutputWindowController(&ToolBox::setExportWindow)
+    , m_saveLocationChooser(defaultChooser)
 {
 }
 
@@ -102,15 +103,7 @@ ExportWindowControllerImpl::~ExportWindowControllerImpl()
     // The runner lets its worker end before it goes.
     delete m_runner;
     m_runner = nullptr;
-    if (m_window)
-        m_window->setDelegate(nullptr);
-}
-
-QWidget *ExportWindowControllerImpl::window() const
-{
-    if (!m_window)
-        const_cast<ExportWindowControllerImpl *>(this)->buildWindow();
-    return m_window.get();
+    releaseWindow();
 }
 
 QPushButton *ExportWindowControllerImpl::buttonContinue() const
@@ -128,11 +121,6 @@ QPushButton *ExportWindowControllerImpl::buttonAddressesEdit() const
     return m_buttonAddressesEdit;
 }
 
-bool ExportWindowControllerImpl::isArabic() const
-{
-    return m_toolBox && m_toolBox->language() == QLatin1String("ar");
-}
-
 QString ExportWindowControllerImpl::placeKey() const
 {
     return MacBox::placeKey(QStringLiteral("export-window-point"));
@@ -142,14 +130,9 @@ QString ExportWindowControllerImpl::placeKey() const
 
 void ExportWindowControllerImpl::buildWindow()
 {
-    m_window = std::make_unique<SSWindow>();
-    m_window->setDelegate(this);
-    attachToWindow(m_window.get());
-    if (m_toolBox) {
-        m_toolBox->setExportWindow(m_window.get());
+    makeWindow(L("export-title"));
+    if (m_toolBox)
         m_toolBox->setModeOpenWindow(m_toolBox->mailingMode() ? m_toolBox->mailingType() : 0);
-    }
-    m_window->setWindowTitle(L("export-title"));
     auto *content = new QWidget;
     content->setFixedSize(int(contentWidth), int(contentHeight));
     m_window->setCentralWidget(content);
@@ -267,25 +250,6 @@ void ExportWindowControllerImpl::placeWindow()
     }
 }
 
-void ExportWindowControllerImpl::showWindow()
-{
-    window()->show();
-    window()->raise();
-    window()->activateWindow();
-}
-
-void ExportWindowControllerImpl::close()
-{
-    if (m_window)
-        m_window->close();
-}
-
-bool ExportWindowControllerImpl::handleEscape()
-{
-    cancel();
-    return true;
-}
-
 void ExportWindowControllerImpl::cancel()
 {
     if (m_tableControllerExport && m_tableControllerExport->isEditing())
@@ -318,19 +282,6 @@ bool ExportWindowControllerImpl::resetWindowPos()
     return true;
 }
 
-void ExportWindowControllerImpl::closeFilterWindow()
-{
-    if (!m_toolBox)
-        return;
-    QWidget *filter = m_toolBox->filterWindow();
-    if (!MacBox::windowIsOpen(filter))
-        return;
-    if (SSWindowController *controller = SSWindowController::controllerOf(filter))
-        controller->close();
-    else
-        filter->close();
-}
-
 // Opening and the shown profile ----------------------------------------------------------
 
 void ExportWindowControllerImpl::callNormal()
@@ -342,12 +293,7 @@ void ExportWindowControllerImpl::callNormal()
     m_tableControllerExport->setToolBox(m_toolBox);
     m_tableControllerExport->loadFirst();
     buildExportView();
-    QPointer<ExportWindowControllerImpl> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (self && self->m_toolBox)
-            if (AreaViewController *area = self->m_toolBox->areaViewController())
-                area->handleBlocking();
-    });
+    requestContacts();
     if (m_toolBox)
         m_toolBox->tutorial(12, m_window.get());
 }

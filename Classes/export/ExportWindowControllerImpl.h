@@ -1,14 +1,12 @@
 #pragma once
 
-#include "app/SSWindowController.h"
-#include "app/SSWindowDelegate.h"
 #include "contacts/PersonObj.h"
 #include "export/ExportEngine.h"
 #include "export/ExportObj.h"
 #include "export/ExportWindowController.h"
+#include "export/OutputWindowController.h"
 
 #include <QList>
-#include <QObject>
 #include <QPointer>
 
 #include <functional>
@@ -23,7 +21,6 @@ class QProgressBar;
 class QPushButton;
 class QTextEdit;
 class SCButtonAction;
-class SSWindow;
 class TableControllerExport;
 class TouchBarModel;
 
@@ -36,10 +33,7 @@ class TouchBarModel;
 // The window opens in the mode of the list: normal export, or the mode of
 // the mailing under review (text message or e-mail), which selects the
 // profiles shown and adds the mailing key to the field lists.
-class ExportWindowControllerImpl : public QObject,
-                                   public ExportWindowController,
-                                   public SSWindowController,
-                                   public SSWindowDelegate
+class ExportWindowControllerImpl : public OutputWindowController, public ExportWindowController
 {
     Q_OBJECT
 public:
@@ -61,17 +55,16 @@ public:
 
     // ExportWindowController
     void setToolBox(ToolBox *toolBox) override { m_toolBox = toolBox; }
-    QWidget *window() const override;
+    QWidget *window() const override { return OutputWindowController::window(); }
     void callNormal() override;
-    void showWindow() override;
-    void close() override;
+    void showWindow() override { showOutputWindow(); }
+    void close() override { OutputWindowController::close(); }
     void handleBlockedExport(const QString &blocked) override;
     void personObjectsToExport(const QList<PersonObj> &persons) override;
     void controlBackWithValue(const QString &word, const QString &value) override;
 
     // SSWindowController
     bool resetWindowPos() override;
-    bool handleEscape() override;
 
     // SSWindowDelegate
     void windowWillClose() override;
@@ -86,7 +79,7 @@ public:
     void popUpOutputFormatChanged(qint64 tag);
     void buttonFieldsEditPressed();
     void buttonAddressesEditPressed();
-    void cancel();
+    void cancel() override;
 
     // The touch bar as a model: built on demand, dropped when the state
     // changes.
@@ -124,7 +117,7 @@ Q_SIGNALS:
     void exportEnded(int status);
 
 private:
-    void buildWindow();
+    void buildWindow() override;
     void buildControls(QWidget *content);
     void placeWindow();
     void buildExportView();
@@ -136,8 +129,6 @@ private:
     void fillTextViewAddresses();
     void focusOnContinue();
     void placeFieldsEditButton();
-    void closeFilterWindow();
-    bool isArabic() const;
     QString placeKey() const;
 
     // The run.
@@ -155,8 +146,6 @@ private:
     void showAlert(int style, const QString &title, const QString &message);
     void showError(const QString &message);
 
-    ToolBox *m_toolBox = nullptr;
-    std::unique_ptr<SSWindow> m_window;
     TableControllerExport *m_tableControllerExport = nullptr;
     ProfileListWidget *m_profileList = nullptr;
     QPushButton *m_buttonAdd = nullptr;

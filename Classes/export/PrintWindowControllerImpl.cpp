@@ -94,7 +94,9 @@ void setUpPreviewView(SCTextViewCP *view)
 } // namespace
 
 PrintWindowControllerImpl::PrintWindowControllerImpl()
-    : m_printDialog(runPrintDialog), m_fontChooser(chooseFont)
+    : OutputWindowController(&ToolBox::setPrintWindow)
+    , m_printDialog(runPrintDialog)
+    , m_fontChooser(chooseFont)
 {
     m_timerPrintLaunch.setInterval(100);
     connect(&m_timerPrintLaunch, &QTimer::timeout, this, &PrintWindowControllerImpl::printLaunch);
@@ -105,17 +107,9 @@ PrintWindowControllerImpl::~PrintWindowControllerImpl()
     m_timerPrintLaunch.stop();
     delete m_run;
     m_run = nullptr;
-    if (m_window)
-        m_window->setDelegate(nullptr);
     // The views go with the window; they must not reach this object then.
     m_undoStack.clear();
-}
-
-QWidget *PrintWindowControllerImpl::window() const
-{
-    if (!m_window)
-        const_cast<PrintWindowControllerImpl *>(this)->buildWindow();
-    return m_window.get();
+    releaseWindow();
 }
 
 QPushButton *PrintWindowControllerImpl::buttonContinue() const
@@ -133,11 +127,6 @@ QTextEdit *PrintWindowControllerImpl::textViewFieldsComp() const
     return m_textViewFieldsComp;
 }
 
-bool PrintWindowControllerImpl::isArabic() const
-{
-    return m_toolBox && m_toolBox->language() == QLatin1String("ar");
-}
-
 QString PrintWindowControllerImpl::pointKey() const
 {
     return MacBox::placeKey(QStringLiteral("print-window-point"));
@@ -152,12 +141,7 @@ QString PrintWindowControllerImpl::sizeKey() const
 
 void PrintWindowControllerImpl::buildWindow()
 {
-    m_window = std::make_unique<SSWindow>();
-    m_window->setDelegate(this);
-    attachToWindow(m_window.get());
-    if (m_toolBox)
-        m_toolBox->setPrintWindow(m_window.get());
-    m_window->setWindowTitle(L("Print"));
+    makeWindow(L("Print"));
 
     auto *toolbar = new Toolbar(QStringLiteral("PrintToolbar"));
     toolbar->setMovable(false);
@@ -205,12 +189,7 @@ void PrintWindowControllerImpl::buildWindow()
     placeWindow();
     arrangePrint();
 
-    QPointer<PrintWindowControllerImpl> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (self && self->m_toolBox)
-            if (AreaViewController *area = self->m_toolBox->areaViewController())
-                area->handleBlocking();
-    });
+    requestContacts();
     handlePrint();
 }
 
@@ -359,21 +338,13 @@ bool PrintWindowControllerImpl::isFittedPlace() const
 
 void PrintWindowControllerImpl::showWindow()
 {
-    window()->show();
-    window()->raise();
-    window()->activateWindow();
+    showOutputWindow();
     // The window manager adds its frame only now; the whole frame must fit.
     QPointer<PrintWindowControllerImpl> self(this);
     QTimer::singleShot(0, this, [self] {
         if (self && self->m_window && self->m_window->isVisible())
             self->keepOnScreen();
     });
-}
-
-void PrintWindowControllerImpl::close()
-{
-    if (m_window)
-        m_window->close();
 }
 
 bool PrintWindowControllerImpl::resetWindowPos()
@@ -415,19 +386,6 @@ void PrintWindowControllerImpl::windowWillClose()
     if (m_run)
         m_run->cancel();
     closeFilterWindow();
-}
-
-void PrintWindowControllerImpl::closeFilterWindow()
-{
-    if (!m_toolBox)
-        return;
-    QWidget *filter = m_toolBox->filterWindow();
-    if (!MacBox::windowIsOpen(filter))
-        return;
-    if (SSWindowController *controller = SSWindowController::controllerOf(filter))
-        controller->close();
-    else
-        filter->close();
 }
 
 // Layout --------------------------------------------------------------------------------
@@ -734,12 +692,6 @@ void PrintWindowControllerImpl::cancel()
         return;
     }
     close();
-}
-
-bool PrintWindowControllerImpl::handleEscape()
-{
-    cancel();
-    return true;
 }
 
 void PrintWindowControllerImpl::focusOnPrint()

@@ -1,15 +1,13 @@
 #pragma once
 
-#include "app/SSWindowController.h"
-#include "app/SSWindowDelegate.h"
 #include "contacts/PersonObj.h"
+#include "export/OutputWindowController.h"
 #include "export/PrintComposition.h"
 #include "export/PrintWindowController.h"
 #include "settings/SCTextDelegate.h"
 
 #include <QFont>
 #include <QList>
-#include <QObject>
 #include <QPointer>
 #include <QRect>
 #include <QSize>
@@ -34,7 +32,6 @@ class QTextEdit;
 class SCButtonAction;
 class SCScroller;
 class SCTextViewCP;
-class SSWindow;
 class TouchBarModel;
 
 // The print window: a preview of the contacts composed as a text list (one
@@ -48,11 +45,7 @@ class TouchBarModel;
 // The composition runs on a worker; the preview shows the text magnified
 // 1.5 times; undo and redo cover hand edits of the left column; the print
 // job lays both columns out for paper through PrintPaginator.
-class PrintWindowControllerImpl : public QObject,
-                                  public PrintWindowController,
-                                  public SSWindowController,
-                                  public SSWindowDelegate,
-                                  public SCTextDelegate
+class PrintWindowControllerImpl : public OutputWindowController, public PrintWindowController, public SCTextDelegate
 {
     Q_OBJECT
 public:
@@ -67,9 +60,9 @@ public:
     // PrintWindowController
     void setToolBox(ToolBox *toolBox) override { m_toolBox = toolBox; }
     void setParmSubMode(qint64 parmSubMode) override { m_parmSubMode = parmSubMode; }
-    QWidget *window() const override;
+    QWidget *window() const override { return OutputWindowController::window(); }
     void showWindow() override;
-    void close() override;
+    void close() override { OutputWindowController::close(); }
     void addPersonObj(const PersonObj &personObj) override;
     void handleBlockedPrint(const QString &blocked) override;
     void personObjectsToPrint(const QList<PersonObj> &persons) override;
@@ -77,7 +70,6 @@ public:
 
     // SSWindowController
     bool resetWindowPos() override;
-    bool handleEscape() override;
 
     // SSWindowDelegate
     void windowWillClose() override;
@@ -102,7 +94,7 @@ public:
     void popUpFormatChanged(qint64 tag);
     void popUpColumnsChanged(qint64 tag);
     void popUpDelimiterChanged(qint64 tag);
-    void cancel();
+    void cancel() override;
     // Asks for a composition; it starts on a short timer once no run is
     // under way.
     void handlePrint();
@@ -157,7 +149,7 @@ Q_SIGNALS:
     void printJobEnded(bool printed);
 
 private:
-    void buildWindow();
+    void buildWindow() override;
     void buildNormalView();
     void buildSettingsView();
     void loadSettings();
@@ -183,8 +175,6 @@ private:
     void scrollerAction();
     void showCount();
     void openFieldList(bool company);
-    void closeFilterWindow();
-    bool isArabic() const;
     QString pointKey() const;
     QString sizeKey() const;
 
@@ -200,7 +190,6 @@ private:
     void progressPrintStop(const PrintComposition::Result &result, bool completed);
     PrintComposition::Settings compositionSettings() const;
 
-    ToolBox *m_toolBox = nullptr;
     qint64 m_parmSubMode = 0;
     qint64 m_printFormat = 1;
     qint64 m_printColumns = 1;
@@ -220,7 +209,6 @@ private:
     bool m_isExecutingThread = false;
     QSize m_oldWindowSize;
 
-    std::unique_ptr<SSWindow> m_window;
     PrintToolBarController *m_printToolBarController = nullptr;
     QWidget *m_viewNormal = nullptr;
     QWidget *m_viewSettings = nullptr;
