@@ -1,9 +1,10 @@
 # The two everyday commands:
 #   make run   installs what is missing, builds and starts Vendaro
-#   make test  installs what is missing, builds and runs every test
-#   make test-release  the same (kept for those who learnt it)
-#   make test-sanitized  the suite under the address and undefined-behaviour
-#              sanitizers, in a build folder of its own
+#   make test  installs what is missing, builds and runs every test under the
+#              address and undefined-behaviour sanitizers (build-sanitize/),
+#              so a memory fault fails the suite; CI runs this
+#   make test-sanitized  the same
+#   make test-release  the suite in the optimised build of make run (build/)
 #   make bench builds the benchmarks as well and runs them
 #   make bench-busy  the program's start on a machine kept busy (stress-ng)
 BUILD ?= build
@@ -29,10 +30,10 @@ build: configure
 run: setup build
 	./$(BUILD)/Classes/vendaro
 
-test: setup build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(TEST_JOBS)
+test: test-sanitized
 
-test-release: test
+test-release: setup build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(TEST_JOBS)
 
 # -O1 keeps the run fast enough while the reports still point at the right
 # lines; line tables only (-g1, also in place of the build type's -g) keep
@@ -42,8 +43,8 @@ test-release: test
 # size (inside the library, on every start of the HTML editor); the sanitizer
 # cannot be told to look away for one library, so that one check is off.
 SANITIZE_BUILD ?= build-sanitize
-# Compiled in batches (see CMakeLists.txt): the sanitized build is the slower
-# one and CI runs it after the everyday one.
+# Compiled in batches (see CMakeLists.txt): it is the slower build, and the
+# one CI builds.
 SANITIZE_OPTIONS ?= -DVENDARO_UNITY=ON
 SANITIZE_FLAGS = -O1 -g1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all
 SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=0:halt_on_error=1:detect_stack_use_after_return=0:new_delete_type_mismatch=0 \
