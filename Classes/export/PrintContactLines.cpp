@@ -4,6 +4,7 @@
 #include "export/ExportFieldCatalogue.h"
 #include "export/ExportRecord.h"
 #include "export/ExportWords.h"
+#include "foundation/ShownText.h"
 
 namespace {
 
@@ -127,13 +128,19 @@ QStringList PrintContactLines::lines(const ExportRecord &record, const Settings 
                           || (key == QLatin1String("company") && (company || format == formatA));
         const QString prefix = bare ? QString() : name(key) + QStringLiteral(": ");
         if (key == QLatin1String("notes")) {
-            out.append((prefix + text).split(QLatin1Char('\n')));
+            // Cut before the split: a huge note of short lines would
+            // otherwise become millions of lines to lay out.
+            out.append(ShownText::cut(prefix + text).split(QLatin1Char('\n')));
             out.append(QString());
         } else {
             out.append(prefix + text);
         }
     }
     addOverflow(out, record, format);
+    // The preview lays out every line; a card can hold texts of many
+    // megabytes, which would hold the window for minutes.
+    for (QString &line : out)
+        line = ShownText::cut(line);
     return out;
 }
 

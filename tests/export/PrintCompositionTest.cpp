@@ -9,6 +9,7 @@
 #include "core/GlobalLoc.h"
 #include "core/Translations.h"
 #include "export/ExportFieldCatalogue.h"
+#include "foundation/ShownText.h"
 
 #include <QDir>
 #include <QFile>
@@ -130,6 +131,29 @@ TEST_F(PrintCompositionTest, CompaniesNotesAddressesAndMailingLines)
     EXPECT_EQ(PrintContactLines::lines(recipient, settings).mid(0, 2),
               (QStringList{L("person-to") + ": work, anna@berger.example",
                            L("person-bcc-short") + ": work, anna@berger.example"}));
+}
+
+// A card may hold texts of many megabytes; the preview gets them cut, so
+// laying them out does not hold the window.
+TEST_F(PrintCompositionTest, HugeTextsAreCutBeforeLayout)
+{
+    ExportRecord record = person();
+    record.texts.insert("compname", QString(20 * 1024 * 1024, 'n'));
+    record.texts.insert("notes", QStringLiteral("Keep me\n") + QString("ab\n").repeated(10 * 1024 * 1024));
+    PrintContactLines::Settings settings;
+    settings.format = 3;
+    settings.fieldsPerson = {"compname", "notes"};
+    const QStringList lines = PrintContactLines::lines(record, settings);
+    qsizetype characters = 0;
+    for (const QString &line : lines)
+        characters += line.size();
+    EXPECT_LT(characters, 3 * ShownText::maximumLength);
+    ASSERT_GT(lines.size(), 2);
+    EXPECT_TRUE(lines.at(0).endsWith(QChar(0x2026)));
+    EXPECT_EQ(lines.at(1), "Keep me");
+
+    const PrintPaginator paginator(dejaVu(10), 1, lines.join('\n'), QString());
+    EXPECT_GT(paginator.pageTops(700).size(), 1);
 }
 
 TEST_F(PrintCompositionTest, DelimiterLinesFitOneLine)
