@@ -196,7 +196,11 @@ void AccountPreferencesViewController::noteEncryptedPasswordsOnce()
     }
     m_encryptedNotePending = false;
     Defaults::setInteger(encryptedNotedKey, 1);
-    showError(localized("account-password-encrypted"));
+    // The store's answer may come after a Verify that failed: its error
+    // stays, with the note below it.
+    const QString note = localized("account-password-encrypted");
+    const QString shown = m_error->isHidden() ? QString() : m_error->text();
+    showError(shown.isEmpty() ? note : shown + QStringLiteral("\n\n") + note);
 }
 
 void AccountPreferencesViewController::refreshStoredPasswords()
