@@ -3,7 +3,7 @@
 #include "app/CommandRouter.h"
 #include "core/GlobalLoc.h"
 #include "app/MainViewController.h"
-#include "app/SSWindowDelegate.h"
+#include "controls/SSWindowDelegate.h"
 #include "core/UpgradeSteps.h"
 #include "app/WindowFactory.h"
 

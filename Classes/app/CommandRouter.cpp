@@ -10,7 +10,7 @@
 #include "mailing/MailingWindowController.h"
 #include "foundation/OsVersion.h"
 #include "contacts/PersonObj.h"
-#include "app/SSWindowController.h"
+#include "controls/SSWindowController.h"
 #include "core/TextUtils.h"
 #include "core/ToolBox.h"
 #include "ui/WindowOrder.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kit/KitActivityIndicator.h"
-#include "list/SCGradiantView.h"
+#include "controls/SCGradiantView.h"
 #include "list/StepProgressPanel.h"
 #include "core/UpgradeSteps.h"
 

@@ -13,7 +13,7 @@
 #include "list/AreaViewController.h"
 #include "list/ContactList.h"
 #include "list/StepProgressPanel.h"
-#include "settings/SCScroller.h"
+#include "controls/SCScroller.h"
 #include "ui/AlertSheet.h"
 
 #include <QCalendar>

@@ -3,7 +3,7 @@
 #include "kit/KitView.h"
 #include "kit/KitViewController.h"
 #include "list/AreaViewController.h"
-#include "settings/SCScroller.h"
+#include "controls/SCScroller.h"
 
 #include <QDateTime>
 #include <QPointer>

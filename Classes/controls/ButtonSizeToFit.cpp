@@ -1,4 +1,4 @@
-#include "settings/ButtonSizeToFit.h"
+#include "controls/ButtonSizeToFit.h"
 
 ButtonSizeToFit::ButtonSizeToFit(QWidget *parent)
     : QPushButton(parent)

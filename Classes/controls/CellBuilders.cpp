@@ -1,15 +1,15 @@
-#include "list/CellBuilders.h"
+#include "controls/CellBuilders.h"
 
-#include "list/CellGeometry.h"
+#include "controls/CellGeometry.h"
 #include "core/SharedBox.h"
 #include "kit/KitFont.h"
 #include "kit/KitImage.h"
 #include "kit/KitImageView.h"
 #include "kit/KitLabel.h"
 #include "kit/KitSwitch.h"
-#include "list/ListCell.h"
-#include "list/ListView.h"
-#include "list/PaletteColor.h"
+#include "controls/ListCell.h"
+#include "controls/ListView.h"
+#include "controls/PaletteColor.h"
 
 namespace {
 enum Tags {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "list/CellEnvironment.h"
+#include "controls/CellEnvironment.h"
 #include "kit/KitControl.h"
 
 #include <QImage>

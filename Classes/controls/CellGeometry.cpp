@@ -1,6 +1,6 @@
-#include "list/CellGeometry.h"
+#include "controls/CellGeometry.h"
 
-#include "list/ListView.h"
+#include "controls/ListView.h"
 
 #include <cmath>
 

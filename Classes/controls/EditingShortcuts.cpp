@@ -1,6 +1,6 @@
-#include "settings/EditingShortcuts.h"
+#include "controls/EditingShortcuts.h"
 
-#include "settings/SCTextDelegate.h"
+#include "controls/SCTextDelegate.h"
 
 #include <QKeyEvent>
 #include <QMetaObject>

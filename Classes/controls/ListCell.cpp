@@ -1,13 +1,13 @@
-#include "list/ListCell.h"
+#include "controls/ListCell.h"
 
 #include "kit/KitButton.h"
 #include "kit/KitFont.h"
 #include "kit/KitImage.h"
 #include "kit/KitImageView.h"
 #include "kit/KitLabel.h"
-#include "list/ListCellSeparator.h"
-#include "list/ListView.h"
-#include "list/PaletteColor.h"
+#include "controls/ListCellSeparator.h"
+#include "controls/ListView.h"
+#include "controls/PaletteColor.h"
 
 namespace {
 // y that centres a control of the height in a cell: the whole part of the

@@ -1,4 +1,4 @@
-#include "list/ListCellSeparator.h"
+#include "controls/ListCellSeparator.h"
 
 ListCellSeparator::ListCellSeparator(const QRectF &frame)
     : KitView(frame)

@@ -1,4 +1,4 @@
-#include "list/ListSection.h"
+#include "controls/ListSection.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
-#include "list/ListView.h"
+#include "controls/ListView.h"
 
 #include "kit/KitCursor.h"
-#include "list/ListCell.h"
-#include "list/ListViewDataSource.h"
-#include "list/ListViewDelegate.h"
-#include "list/PaletteColor.h"
-#include "list/SectionFooterLabel.h"
-#include "list/SectionTitleLabel.h"
+#include "controls/ListCell.h"
+#include "controls/ListViewDataSource.h"
+#include "controls/ListViewDelegate.h"
+#include "controls/PaletteColor.h"
+#include "controls/SectionFooterLabel.h"
+#include "controls/SectionTitleLabel.h"
 
 #include <QAction>
 #include <QCursor>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "list/IndexPath.h"
+#include "controls/IndexPath.h"
 #include "kit/KitEdgeInsets.h"
 #include "kit/KitScrollView.h"
-#include "list/ListSection.h"
+#include "controls/ListSection.h"
 
 #include <QHash>
 #include <QList>

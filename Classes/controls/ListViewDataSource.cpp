@@ -1,4 +1,4 @@
-#include "list/ListViewDataSource.h"
+#include "controls/ListViewDataSource.h"
 
 qint64 ListViewDataSource::numberOfSectionsInTableView(ListView *)
 {

@@ -1,6 +1,6 @@
-#include "list/ListViewDelegate.h"
+#include "controls/ListViewDelegate.h"
 
-#include "list/ListView.h"
+#include "controls/ListView.h"
 
 double ListViewDelegate::tableViewHeightForRowAtIndexPath(ListView *tableView, const IndexPath &)
 {

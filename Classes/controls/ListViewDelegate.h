@@ -1,6 +1,6 @@
 #pragma once
 
-#include "list/IndexPath.h"
+#include "controls/IndexPath.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/SCFlippedView.h"
+#include "controls/SCFlippedView.h"
 
 // The container view of the mailing's attachment and photo windows: the same
 // empty top-left-origin view as SCFlippedView, under the name those windows

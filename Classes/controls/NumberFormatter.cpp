@@ -1,4 +1,4 @@
-#include "settings/NumberFormatter.h"
+#include "controls/NumberFormatter.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/SCNumbersOnly.h"
+#include "controls/SCNumbersOnly.h"
 
 // The whole-number rule of SCNumbersOnly that also beeps at every text it
 // refuses.

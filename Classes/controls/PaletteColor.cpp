@@ -1,4 +1,4 @@
-#include "list/PaletteColor.h"
+#include "controls/PaletteColor.h"
 
 #include "kit/KitAppearance.h"
 

@@ -1,4 +1,4 @@
-#include "settings/SCButtonAction.h"
+#include "controls/SCButtonAction.h"
 
 #include "kit/KitFont.h"
 

@@ -1,4 +1,4 @@
-#include "settings/SCButtonCheck.h"
+#include "controls/SCButtonCheck.h"
 
 #include "kit/KitFont.h"
 

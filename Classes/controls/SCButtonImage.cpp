@@ -1,4 +1,4 @@
-#include "settings/SCButtonImage.h"
+#include "controls/SCButtonImage.h"
 
 #include "kit/KitFont.h"
 

@@ -1,4 +1,4 @@
-#include "settings/SCButtonSwitch.h"
+#include "controls/SCButtonSwitch.h"
 
 #include <QSignalBlocker>
 

@@ -1,4 +1,4 @@
-#include "settings/SCButtonTB.h"
+#include "controls/SCButtonTB.h"
 
 SCButtonTB::SCButtonTB(QWidget *parent)
     : QPushButton(parent)

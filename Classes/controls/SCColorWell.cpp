@@ -1,6 +1,6 @@
-#include "settings/SCColorWell.h"
+#include "controls/SCColorWell.h"
 
-#include "settings/SCColorWellDelegate.h"
+#include "controls/SCColorWellDelegate.h"
 
 #include <QColorDialog>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "settings/SCFlippedView.h"
+#include "controls/SCFlippedView.h"
 
 SCFlippedView::SCFlippedView(QWidget *parent)
     : QWidget(parent)

@@ -1,4 +1,4 @@
-#include "list/SCGradiantView.h"
+#include "controls/SCGradiantView.h"
 
 #include "foundation/Defaults.h"
 #include "kit/KitAppearance.h"

@@ -1,4 +1,4 @@
-#include "settings/SCNumbersOnly.h"
+#include "controls/SCNumbersOnly.h"
 
 SCNumbersOnly::SCNumbersOnly(QObject *parent)
     : QValidator(parent)

@@ -1,4 +1,4 @@
-#include "mailing/SCPhotoFrameView.h"
+#include "controls/SCPhotoFrameView.h"
 
 #include <QPainter>
 

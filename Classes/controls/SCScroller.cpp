@@ -1,4 +1,4 @@
-#include "settings/SCScroller.h"
+#include "controls/SCScroller.h"
 
 #include "kit/KitScrollView.h"
 

@@ -1,7 +1,7 @@
-#include "settings/SCSearchFieldCP.h"
+#include "controls/SCSearchFieldCP.h"
 
-#include "settings/EditingShortcuts.h"
-#include "settings/SCSearchFieldDelegate.h"
+#include "controls/EditingShortcuts.h"
+#include "controls/SCSearchFieldDelegate.h"
 
 #include <QKeyEvent>
 

@@ -1,4 +1,4 @@
-#include "settings/SCSegmentedControlTB.h"
+#include "controls/SCSegmentedControlTB.h"
 
 #include <QToolButton>
 

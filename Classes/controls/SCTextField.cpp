@@ -1,4 +1,4 @@
-#include "settings/SCTextField.h"
+#include "controls/SCTextField.h"
 
 #include "kit/KitFont.h"
 

@@ -1,6 +1,6 @@
-#include "settings/SCTextFieldCP.h"
+#include "controls/SCTextFieldCP.h"
 
-#include "settings/EditingShortcuts.h"
+#include "controls/EditingShortcuts.h"
 
 SCTextFieldCP::SCTextFieldCP(QWidget *parent)
     : QLineEdit(parent)

@@ -1,6 +1,6 @@
-#include "settings/SCTextFieldResponder.h"
+#include "controls/SCTextFieldResponder.h"
 
-#include "settings/SCTextDelegate.h"
+#include "controls/SCTextDelegate.h"
 
 SCTextFieldResponder::SCTextFieldResponder(QWidget *parent)
     : QLineEdit(parent)

@@ -1,7 +1,7 @@
-#include "settings/SCTextViewCP.h"
+#include "controls/SCTextViewCP.h"
 
-#include "settings/EditingShortcuts.h"
-#include "settings/SCTextDelegate.h"
+#include "controls/EditingShortcuts.h"
+#include "controls/SCTextDelegate.h"
 
 SCTextViewCP::SCTextViewCP(QWidget *parent)
     : QTextEdit(parent)

@@ -1,8 +1,8 @@
-#include "app/SSWindow.h"
+#include "controls/SSWindow.h"
 
 #include "kit/KitHostView.h"
-#include "app/SSWindowController.h"
-#include "app/SSWindowDelegate.h"
+#include "controls/SSWindowController.h"
+#include "controls/SSWindowDelegate.h"
 
 #include <QApplication>
 #include <QCloseEvent>

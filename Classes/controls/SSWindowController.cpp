@@ -1,4 +1,4 @@
-#include "app/SSWindowController.h"
+#include "controls/SSWindowController.h"
 
 #include <QHash>
 #include <QWidget>

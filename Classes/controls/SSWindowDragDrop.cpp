@@ -1,7 +1,7 @@
-#include "app/SSWindowDragDrop.h"
+#include "controls/SSWindowDragDrop.h"
 
 #include "core/DragDropDelegate.h"
-#include "app/SSWindowController.h"
+#include "controls/SSWindowController.h"
 
 #include <QDragEnterEvent>
 #include <QFileInfo>

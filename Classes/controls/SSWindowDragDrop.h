@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SSWindow.h"
+#include "controls/SSWindow.h"
 
 #include <QStringList>
 

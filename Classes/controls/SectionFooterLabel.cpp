@@ -1,7 +1,7 @@
-#include "list/SectionFooterLabel.h"
+#include "controls/SectionFooterLabel.h"
 
 #include "kit/KitFont.h"
-#include "list/PaletteColor.h"
+#include "controls/PaletteColor.h"
 
 #include <algorithm>
 #include <cmath>

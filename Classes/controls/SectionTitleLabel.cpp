@@ -1,7 +1,7 @@
-#include "list/SectionTitleLabel.h"
+#include "controls/SectionTitleLabel.h"
 
 #include "kit/KitFont.h"
-#include "list/PaletteColor.h"
+#include "controls/PaletteColor.h"
 
 SectionTitleLabel *SectionTitleLabel::sectionLabelWithTitle(const QString &title,
                                                             const KitColor &textColor, double width,

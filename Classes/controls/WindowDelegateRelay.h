@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SSWindowDelegate.h"
+#include "controls/SSWindowDelegate.h"
 
 #include <functional>
 

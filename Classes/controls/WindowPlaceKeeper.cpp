@@ -1,4 +1,4 @@
-#include "settings/WindowPlaceKeeper.h"
+#include "controls/WindowPlaceKeeper.h"
 
 #include "core/ToolBox.h"
 #include "foundation/Defaults.h"

@@ -1,7 +1,7 @@
 #include "export/ExportWindowControllerImpl.h"
 
 #include "app/AppDelegate.h"
-#include "app/SSWindow.h"
+#include "controls/SSWindow.h"
 #include "contactstore/ContactStore.h"
 #include "contacts/ContactServices.h"
 #include "contacts/ContainerSupport.h"
@@ -16,7 +16,7 @@
 #include "foundation/Defaults.h"
 #include "list/AreaViewController.h"
 #include "person/BirthdayBox.h"
-#include "settings/SCButtonAction.h"
+#include "controls/SCButtonAction.h"
 #include "ui/AlertSheet.h"
 #include "ui/TouchBarModel.h"
 #include "ui/UiCoordinates.h"

@@ -1,6 +1,6 @@
 #include "export/OutputWindowController.h"
 
-#include "app/SSWindow.h"
+#include "controls/SSWindow.h"
 #include "core/MacBox.h"
 #include "core/ToolBox.h"
 #include "list/AreaViewController.h"

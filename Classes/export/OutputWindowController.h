@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/SSWindowController.h"
-#include "app/SSWindowDelegate.h"
+#include "controls/SSWindowController.h"
+#include "controls/SSWindowDelegate.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "export/PrintToolBarController.h"
 
 #include "core/GlobalLoc.h"
-#include "settings/SCButtonAction.h"
+#include "controls/SCButtonAction.h"
 #include "ui/NamedImage.h"
 #include "ui/Toolbar.h"
 #include "ui/ToolbarItem.h"

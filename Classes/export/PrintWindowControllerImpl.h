@@ -4,7 +4,7 @@
 #include "export/OutputWindowController.h"
 #include "export/PrintComposition.h"
 #include "export/PrintWindowController.h"
-#include "settings/SCTextDelegate.h"
+#include "controls/SCTextDelegate.h"
 
 #include <QFont>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "list/ListCell.h"
+#include "controls/ListCell.h"
 
 #include <QPointer>
 

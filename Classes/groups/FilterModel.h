@@ -4,7 +4,7 @@
 #include "contacts/ContainerObj.h"
 #include "groups/FilterSourceObj.h"
 #include "groups/LabelObj.h"
-#include "list/IndexPath.h"
+#include "controls/IndexPath.h"
 
 #include <QList>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "core/GlobalLoc.h"
 #include "core/TextUtils.h"
 #include "kit/KitFont.h"
-#include "settings/SCSegmentedControlTB.h"
+#include "controls/SCSegmentedControlTB.h"
 #include "ui/Toolbar.h"
 #include "ui/ToolbarItem.h"
 

@@ -3,7 +3,7 @@
 #include "ui/Toolbar.h"
 #include "ui/ToolbarDelegate.h"
 
-#include "settings/SCSegmentedControlTB.h"
+#include "controls/SCSegmentedControlTB.h"
 
 #include <QObject>
 #include <QPointer>

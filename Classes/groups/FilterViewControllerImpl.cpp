@@ -28,10 +28,10 @@
 #include "kit/KitTextField.h"
 #include "kit/KitWindow.h"
 #include "list/AreaViewController.h"
-#include "list/ListView.h"
-#include "list/PaletteColor.h"
-#include "settings/SCButtonCheck.h"
-#include "settings/SCScroller.h"
+#include "controls/ListView.h"
+#include "controls/PaletteColor.h"
+#include "controls/SCButtonCheck.h"
+#include "controls/SCScroller.h"
 #include "ui/AlertSheet.h"
 
 #include <QComboBox>

@@ -4,10 +4,10 @@
 #include "groups/FilterViewController.h"
 #include "kit/KitTextFieldDelegate.h"
 #include "kit/KitViewController.h"
-#include "list/ListViewDataSource.h"
-#include "list/ListViewDelegate.h"
-#include "settings/SCButtonCheck.h"
-#include "settings/SCScroller.h"
+#include "controls/ListViewDataSource.h"
+#include "controls/ListViewDelegate.h"
+#include "controls/SCButtonCheck.h"
+#include "controls/SCScroller.h"
 
 #include <QPointer>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "groups/FilterWindowControllerImpl.h"
 
-#include "app/SSWindow.h"
+#include "controls/SSWindow.h"
 #include "contacts/ContactServices.h"
 #include "contacts/ContainerSupport.h"
 #include "contacts/ContainersAndGroups.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "groups/FilterSourceObj.h"
-#include "list/IndexPath.h"
+#include "controls/IndexPath.h"
 
 #include <QList>
 #include <QString>

@@ -4,10 +4,10 @@
 #include "groups/GroupsViewController.h"
 #include "kit/KitLabel.h"
 #include "kit/KitViewController.h"
-#include "list/ListView.h"
-#include "list/ListViewDataSource.h"
-#include "list/ListViewDelegate.h"
-#include "settings/SCScroller.h"
+#include "controls/ListView.h"
+#include "controls/ListViewDataSource.h"
+#include "controls/ListViewDelegate.h"
+#include "controls/SCScroller.h"
 
 #include <QPointer>
 

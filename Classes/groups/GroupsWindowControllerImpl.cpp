@@ -1,6 +1,6 @@
 #include "groups/GroupsWindowControllerImpl.h"
 
-#include "app/SSWindow.h"
+#include "controls/SSWindow.h"
 #include "contacts/AssignedObj.h"
 #include "core/ToolBox.h"
 #include "foundation/Defaults.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "list/AreaListData.h"
-#include "list/ListViewDataSource.h"
+#include "controls/ListViewDataSource.h"
 
 #include <functional>
 

@@ -5,10 +5,10 @@
 #include "list/ContactListPanel.h"
 #include "list/PanelLayout.h"
 #include "list/RegisterViewDelegate.h"
-#include "list/SCGradiantView.h"
-#include "settings/SCButtonAction.h"
-#include "settings/SCScroller.h"
-#include "settings/SCTextField.h"
+#include "controls/SCGradiantView.h"
+#include "controls/SCButtonAction.h"
+#include "controls/SCScroller.h"
+#include "controls/SCTextField.h"
 
 #include <QAbstractButton>
 #include <QList>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "list/SCGradiantView.h"
-#include "settings/SCButtonAction.h"
-#include "settings/SCButtonImage.h"
-#include "settings/SCTextField.h"
+#include "controls/SCGradiantView.h"
+#include "controls/SCButtonAction.h"
+#include "controls/SCButtonImage.h"
+#include "controls/SCTextField.h"
 
 #include <QObject>
 #include <QPointer>

@@ -12,7 +12,7 @@
 #include "list/AssignmentMode.h"
 #include "list/ContactListModel.h"
 #include "list/ContactListSource.h"
-#include "list/ListView.h"
+#include "controls/ListView.h"
 #include "list/MailingReviewMode.h"
 #include "list/RightPaneSlot.h"
 #include "list/RowSwitch.h"
@@ -21,7 +21,7 @@
 #include "mailing/TableMailingObj.h"
 #include "person/AbPersonViewController.h"
 #include "person/WmPersonViewController.h"
-#include "settings/SCSearchFieldCP.h"
+#include "controls/SCSearchFieldCP.h"
 #include "ui/AlertSheet.h"
 
 #include <QAction>

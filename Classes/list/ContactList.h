@@ -4,7 +4,7 @@
 #include "list/AssignmentHeaderBar.h"
 #include "list/AssignmentHost.h"
 #include "list/ContactListPanel.h"
-#include "list/IndexPath.h"
+#include "controls/IndexPath.h"
 #include "list/StepProgressPanel.h"
 #include "person/PersonPaneDelegate.h"
 

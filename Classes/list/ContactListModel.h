@@ -3,7 +3,7 @@
 #include "contacts/NameDisplaySettings.h"
 #include "contacts/PersonObj.h"
 #include "contacts/RefreshListHost.h"
-#include "list/IndexPath.h"
+#include "controls/IndexPath.h"
 #include "list/LetteredIndex.h"
 #include "list/ListFilter.h"
 #include "list/SearchFields.h"

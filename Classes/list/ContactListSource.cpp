@@ -8,8 +8,8 @@
 #include "core/ToolBox.h"
 #include "list/ContactListModel.h"
 #include "list/ContactRowGeometry.h"
-#include "list/ListCell.h"
-#include "list/ListView.h"
+#include "controls/ListCell.h"
+#include "controls/ListView.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "list/ContactCellBuilder.h"
 #include "list/ContactRowValues.h"
-#include "list/IndexPath.h"
-#include "list/ListViewDataSource.h"
-#include "list/ListViewDelegate.h"
+#include "controls/IndexPath.h"
+#include "controls/ListViewDataSource.h"
+#include "controls/ListViewDelegate.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "list/MainWindowController.h"
 
 #include "app/AppDelegate.h"
-#include "app/SSWindow.h"
+#include "controls/SSWindow.h"
 #include "contacts/ContactServices.h"
 #include "contacts/ContainersAndGroups.h"
 #include "core/GlobalLoc.h"
@@ -10,7 +10,7 @@
 #include "list/AreaViewController.h"
 #include "list/ToolBarController.h"
 #include "person/AbPersonViewController.h"
-#include "settings/SCButtonTB.h"
+#include "controls/SCButtonTB.h"
 #include "ui/TouchBarModel.h"
 #include "ui/WindowOrder.h"
 

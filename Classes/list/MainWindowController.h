@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SSWindowController.h"
+#include "controls/SSWindowController.h"
 
 #include <QHash>
 #include <QObject>

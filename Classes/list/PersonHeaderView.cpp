@@ -10,8 +10,8 @@
 #include "kit/KitImage.h"
 #include "kit/KitImageView.h"
 #include "kit/KitLabel.h"
-#include "list/ListView.h"
-#include "list/PaletteColor.h"
+#include "controls/ListView.h"
+#include "controls/PaletteColor.h"
 #include "list/PersonHeaderDelegate.h"
 
 #include <cmath>

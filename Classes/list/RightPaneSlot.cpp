@@ -10,13 +10,13 @@
 #include "kit/KitLabel.h"
 #include "kit/KitView.h"
 #include "kit/KitWindow.h"
-#include "list/PaletteColor.h"
+#include "controls/PaletteColor.h"
 #include "mailing/DetailViewController.h"
 #include "mailing/TableMailingObj.h"
 #include "person/AbPersonViewController.h"
 #include "person/PersonCardStore.h"
 #include "person/WmPersonViewController.h"
-#include "settings/SCScroller.h"
+#include "controls/SCScroller.h"
 
 #include <QTimer>
 #include <QUuid>

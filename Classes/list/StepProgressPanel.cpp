@@ -2,9 +2,9 @@
 
 #include "core/GlobalLoc.h"
 #include "kit/KitActivityIndicator.h"
-#include "list/SCGradiantView.h"
-#include "settings/SCButtonImage.h"
-#include "settings/SCTextField.h"
+#include "controls/SCGradiantView.h"
+#include "controls/SCButtonImage.h"
+#include "controls/SCTextField.h"
 #include "ui/NamedImage.h"
 
 #include <QLabel>

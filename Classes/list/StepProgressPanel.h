@@ -1,9 +1,9 @@
 #pragma once
 
 #include "kit/KitActivityIndicator.h"
-#include "list/SCGradiantView.h"
-#include "settings/SCButtonImage.h"
-#include "settings/SCTextField.h"
+#include "controls/SCGradiantView.h"
+#include "controls/SCButtonImage.h"
+#include "controls/SCTextField.h"
 
 #include <QLabel>
 #include <QObject>

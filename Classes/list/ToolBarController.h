@@ -1,8 +1,8 @@
 #pragma once
 
-#include "settings/SCSearchFieldCP.h"
-#include "settings/SCSearchFieldDelegate.h"
-#include "settings/SCSegmentedControlTB.h"
+#include "controls/SCSearchFieldCP.h"
+#include "controls/SCSearchFieldDelegate.h"
+#include "controls/SCSegmentedControlTB.h"
 #include "ui/ToolbarDelegate.h"
 
 #include <QAbstractButton>

@@ -8,7 +8,7 @@
 #include "mailing/AccountStore.h"
 #include "mailing/MailingWindowController.h"
 #include "mailing/TableControllerAccount.h"
-#include "settings/SCNumbersOnly.h"
+#include "controls/SCNumbersOnly.h"
 #include "ui/NamedImage.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "mailing/AttachViewController.h"
 
 #include "mailing/AttachPool.h"
-#include "mailing/SCPhotoFrameView.h"
+#include "controls/SCPhotoFrameView.h"
 #include "ui/NamedImage.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "mailing/PoolItemView.h"
 
-#include "mailing/SCPhotoFrameView.h"
+#include "controls/SCPhotoFrameView.h"
 
 #include <QMouseEvent>
 

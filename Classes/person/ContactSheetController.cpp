@@ -14,8 +14,8 @@
 #include "person/PersonPaneCommands.h"
 #include "person/PersonPaneDelegate.h"
 #include "person/PhotoWindowController.h"
-#include "settings/SCButtonAction.h"
-#include "settings/SCTextField.h"
+#include "controls/SCButtonAction.h"
+#include "controls/SCTextField.h"
 #include "ui/NamedImage.h"
 
 #include <QTimer>

@@ -6,8 +6,8 @@
 #include "foundation/Defaults.h"
 #include "kit/KitHostView.h"
 #include "person/NotesWindowDelegate.h"
-#include "settings/SCScroller.h"
-#include "settings/SCTextViewCP.h"
+#include "controls/SCScroller.h"
+#include "controls/SCTextViewCP.h"
 #include "ui/GeometryText.h"
 #include "ui/WindowPlacement.h"
 

@@ -2,7 +2,7 @@
 
 #include "groups/SuggestionWindowController.h"
 #include "person/PersonCardLabels.h"
-#include "settings/SCTextFieldResponder.h"
+#include "controls/SCTextFieldResponder.h"
 
 #include <QKeyEvent>
 #include <QTimer>

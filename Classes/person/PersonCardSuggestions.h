@@ -2,8 +2,8 @@
 
 #include "groups/SuggestionTarget.h"
 #include "groups/SuggestionWindowController.h"
-#include "settings/SCTextDelegate.h"
-#include "settings/SCTextFieldResponder.h"
+#include "controls/SCTextDelegate.h"
+#include "controls/SCTextFieldResponder.h"
 
 #include <QObject>
 #include <QPointer>

@@ -7,10 +7,10 @@
 #include "kit/KitLabel.h"
 #include "kit/KitSwitch.h"
 #include "kit/KitTextField.h"
-#include "list/CellBuilders.h"
-#include "list/ListCell.h"
-#include "list/ListView.h"
-#include "list/PaletteColor.h"
+#include "controls/CellBuilders.h"
+#include "controls/ListCell.h"
+#include "controls/ListView.h"
+#include "controls/PaletteColor.h"
 #include "person/BirthdayBox.h"
 #include "person/PersonCardDates.h"
 #include "person/PersonCardEdits.h"
@@ -18,7 +18,7 @@
 #include "person/PersonCardTableHost.h"
 #include "person/PersonDateEditor.h"
 #include "contactstore/StoreLabels.h"
-#include "settings/SCTextFieldResponder.h"
+#include "controls/SCTextFieldResponder.h"
 
 #include "core/DateUtils.h"
 

@@ -2,8 +2,8 @@
 
 #include "kit/KitColor.h"
 #include "kit/KitTextFieldDelegate.h"
-#include "list/ListViewDataSource.h"
-#include "list/ListViewDelegate.h"
+#include "controls/ListViewDataSource.h"
+#include "controls/ListViewDelegate.h"
 #include "person/PersonCardFocus.h"
 #include "person/PersonCardLabels.h"
 #include "person/PersonCardSuggestions.h"

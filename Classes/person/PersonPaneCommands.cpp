@@ -5,7 +5,7 @@
 #include "core/ToolBox.h"
 #include "groups/GroupsWindowController.h"
 #include "kit/KitHostView.h"
-#include "settings/SCButtonAction.h"
+#include "controls/SCButtonAction.h"
 #include "ui/AlertSheet.h"
 #include "ui/NamedImage.h"
 

@@ -1,7 +1,7 @@
 #include "person/PhotoViewController.h"
 
 #include "mailing/PhotoPool.h"
-#include "mailing/SCPhotoFrameView.h"
+#include "controls/SCPhotoFrameView.h"
 
 #include <QImageReader>
 #include <QLabel>

@@ -14,9 +14,9 @@
 #include "kit/KitFont.h"
 #include "settings/PrefSourceObj.h"
 #include "settings/PreferencesLayout.h"
-#include "settings/SCButtonCheck.h"
-#include "settings/SCColorWell.h"
-#include "settings/SCTextFieldCP.h"
+#include "controls/SCButtonCheck.h"
+#include "controls/SCColorWell.h"
+#include "controls/SCTextFieldCP.h"
 #include "settings/SettingsChanges.h"
 
 #include <QCollator>

@@ -8,7 +8,7 @@
 #include "kit/KitImage.h"
 #include "kit/KitImageView.h"
 #include "kit/KitLabel.h"
-#include "list/PaletteColor.h"
+#include "controls/PaletteColor.h"
 #include "settings/AppsCatalog.h"
 #include "settings/AppsViewDelegate.h"
 #include "settings/MakerWebHost.h"

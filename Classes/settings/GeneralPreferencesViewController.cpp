@@ -6,8 +6,8 @@
 #include "foundation/Defaults.h"
 #include "kit/KitFont.h"
 #include "settings/PreferencesLayout.h"
-#include "settings/SCButtonAction.h"
-#include "settings/SCButtonCheck.h"
+#include "controls/SCButtonAction.h"
+#include "controls/SCButtonCheck.h"
 #include "settings/SettingsChanges.h"
 #include "ui/NamedImage.h"
 

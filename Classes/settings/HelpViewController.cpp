@@ -9,12 +9,12 @@
 #include "kit/KitImageView.h"
 #include "kit/KitLabel.h"
 #include "kit/KitWindow.h"
-#include "list/ListCell.h"
-#include "list/ListView.h"
+#include "controls/ListCell.h"
+#include "controls/ListView.h"
 #include "mailing/MailingBox.h"
 #include "settings/HelpTree.h"
 #include "settings/MakerWebHost.h"
-#include "settings/SCScroller.h"
+#include "controls/SCScroller.h"
 
 #include <QDesktopServices>
 #include <QUrl>

@@ -3,12 +3,12 @@
 #include "kit/KitHostView.h"
 #include "kit/KitViewController.h"
 #include "kit/KitWindow.h"
-#include "list/IndexPath.h"
-#include "list/ListViewDataSource.h"
-#include "list/ListView.h"
-#include "list/ListViewDelegate.h"
+#include "controls/IndexPath.h"
+#include "controls/ListViewDataSource.h"
+#include "controls/ListView.h"
+#include "controls/ListViewDelegate.h"
 #include "settings/HelpObj.h"
-#include "settings/SCScroller.h"
+#include "controls/SCScroller.h"
 
 #include <QPointer>
 

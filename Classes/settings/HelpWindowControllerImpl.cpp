@@ -1,6 +1,6 @@
 #include "settings/HelpWindowControllerImpl.h"
 
-#include "app/SSWindow.h"
+#include "controls/SSWindow.h"
 #include "core/GlobalLoc.h"
 #include "core/ToolBox.h"
 #include "kit/KitHostView.h"

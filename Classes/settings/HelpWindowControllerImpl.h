@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/SSWindowController.h"
+#include "controls/SSWindowController.h"
 #include "settings/HelpWindowController.h"
-#include "settings/WindowDelegateRelay.h"
-#include "settings/WindowPlaceKeeper.h"
+#include "controls/WindowDelegateRelay.h"
+#include "controls/WindowPlaceKeeper.h"
 
 #include <QObject>
 

@@ -4,7 +4,7 @@
 #include "core/GlobalLoc.h"
 #include "core/ToolBox.h"
 #include "settings/PreferencesLayout.h"
-#include "settings/SCButtonCheck.h"
+#include "controls/SCButtonCheck.h"
 #include "settings/SettingsChanges.h"
 
 #include <QAbstractButton>

@@ -1,13 +1,13 @@
 #include "settings/ListSettingsWindowControllerImpl.h"
 
 #include "app/AppDelegate.h"
-#include "app/SSWindow.h"
+#include "controls/SSWindow.h"
 #include "core/GlobalLoc.h"
 #include "core/ToolBox.h"
 #include "foundation/Defaults.h"
 #include "kit/KitFont.h"
 #include "settings/PreferencesLayout.h"
-#include "settings/SCButtonSwitch.h"
+#include "controls/SCButtonSwitch.h"
 #include "settings/SettingsChanges.h"
 
 #include <QComboBox>

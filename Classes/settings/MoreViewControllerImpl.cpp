@@ -7,7 +7,7 @@
 #include "kit/KitButton.h"
 #include "kit/KitFont.h"
 #include "kit/KitImage.h"
-#include "list/PaletteColor.h"
+#include "controls/PaletteColor.h"
 #include "settings/AppsViewController.h"
 
 #include <QDesktopServices>

@@ -7,7 +7,7 @@
 #include "kit/KitWindow.h"
 #include "settings/AppsViewDelegate.h"
 #include "settings/MoreViewController.h"
-#include "settings/SCScroller.h"
+#include "controls/SCScroller.h"
 
 #include <QPointer>
 

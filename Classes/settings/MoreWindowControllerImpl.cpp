@@ -1,13 +1,13 @@
 #include "settings/MoreWindowControllerImpl.h"
 
 #include "app/AppDelegate.h"
-#include "app/SSWindow.h"
+#include "controls/SSWindow.h"
 #include "core/GlobalLoc.h"
 #include "core/ToolBox.h"
 #include "kit/KitHostView.h"
 #include "kit/KitWindow.h"
 #include "settings/MoreViewControllerImpl.h"
-#include "settings/SCButtonTB.h"
+#include "controls/SCButtonTB.h"
 
 namespace {
 

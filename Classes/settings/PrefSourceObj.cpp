@@ -1,7 +1,7 @@
 #include "settings/PrefSourceObj.h"
 
-#include "settings/SCButtonCheck.h"
-#include "settings/SCColorWell.h"
+#include "controls/SCButtonCheck.h"
+#include "controls/SCColorWell.h"
 
 PrefSourceObj::~PrefSourceObj()
 {

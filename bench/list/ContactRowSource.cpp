@@ -3,9 +3,9 @@
 #include "kit/KitAppearance.h"
 #include "kit/KitFont.h"
 #include "kit/KitLabel.h"
-#include "list/ListCell.h"
-#include "list/ListView.h"
-#include "list/PaletteColor.h"
+#include "controls/ListCell.h"
+#include "controls/ListView.h"
+#include "controls/PaletteColor.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "list/ListViewDataSource.h"
-#include "list/ListViewDelegate.h"
+#include "controls/ListViewDataSource.h"
+#include "controls/ListViewDelegate.h"
 
 #include <QList>
 #include <QString>

@@ -9,10 +9,10 @@
 #include "kit/KitHostView.h"
 #include "kit/KitLabel.h"
 #include "kit/KitWindow.h"
-#include "list/ListView.h"
-#include "list/PaletteColor.h"
+#include "controls/ListView.h"
+#include "controls/PaletteColor.h"
 #include "list/RegisterView.h"
-#include "list/SCGradiantView.h"
+#include "controls/SCGradiantView.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 // of 50,000 rows in 27 sections (counts and heights only) and the layout work
 // of scrolling one page.
 #include "ContactRowSource.h"
-#include "list/ListView.h"
+#include "controls/ListView.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

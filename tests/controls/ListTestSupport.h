@@ -2,12 +2,12 @@
 
 #include "EventLoop.h"
 
-#include "list/IndexPath.h"
+#include "controls/IndexPath.h"
 #include "kit/KitLabel.h"
-#include "list/ListCell.h"
-#include "list/ListView.h"
-#include "list/ListViewDataSource.h"
-#include "list/ListViewDelegate.h"
+#include "controls/ListCell.h"
+#include "controls/ListView.h"
+#include "controls/ListViewDataSource.h"
+#include "controls/ListViewDelegate.h"
 
 #include <QAction>
 #include <QApplication>

@@ -12,7 +12,7 @@
 #include "export/PrintPagesView.h"
 #include "export/PrintToolBarController.h"
 #include "foundation/Defaults.h"
-#include "settings/SCTextViewCP.h"
+#include "controls/SCTextViewCP.h"
 #include "ui/Toolbar.h"
 #include "ui/ToolbarItem.h"
 #include "ui/TouchBarModel.h"

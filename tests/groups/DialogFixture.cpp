@@ -10,8 +10,8 @@
 #include "groups/FilterWindowControllerImpl.h"
 #include "kit/KitHostView.h"
 #include "kit/KitLabel.h"
-#include "list/ListCell.h"
-#include "list/ListView.h"
+#include "controls/ListCell.h"
+#include "controls/ListView.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>

@@ -16,10 +16,10 @@
 #include "groups/GroupsViewControllerImpl.h"
 #include "groups/GroupsWindowControllerImpl.h"
 #include "kit/KitTextField.h"
-#include "list/ListView.h"
-#include "list/SectionFooterLabel.h"
+#include "controls/ListView.h"
+#include "controls/SectionFooterLabel.h"
 #include "person/ContactSheetController.h"
-#include "settings/SCTextField.h"
+#include "controls/SCTextField.h"
 
 #include <QApplication>
 #include <QFile>

@@ -10,7 +10,7 @@
 #include "groups/FilterToolBarController.h"
 #include "groups/FilterViewControllerImpl.h"
 #include "groups/FilterWindowControllerImpl.h"
-#include "list/ListView.h"
+#include "controls/ListView.h"
 #include "ui/GeometryText.h"
 #include "ui/Toolbar.h"
 #include "ui/UiCoordinates.h"

@@ -87,11 +87,11 @@ TEST(IncludeRules, TheRulesCatchWhatTheyForbid)
     const Case cases[] = {
         {"Classes/core/ToolBox.cpp", "core/MacBox.h", true},
         {"Classes/core/ToolBox.cpp", "kit/KitColor.h", true},
-        {"Classes/core/ToolBox.cpp", "list/PaletteColor.h", false},
-        {"Classes/list/ListView.cpp", "core/ToolBox.h", true},
-        {"Classes/list/ListView.cpp", "ListCell.h", false},
-        {"Classes/list/ListView.cpp", "../core/ToolBox.h", false},
-        {"Classes/list/ListView.cpp", "list/NoSuchFile.h", false},
+        {"Classes/core/ToolBox.cpp", "controls/PaletteColor.h", false},
+        {"Classes/controls/ListView.cpp", "core/ToolBox.h", true},
+        {"Classes/controls/ListView.cpp", "ListCell.h", false},
+        {"Classes/controls/ListView.cpp", "../core/ToolBox.h", false},
+        {"Classes/controls/ListView.cpp", "list/NoSuchFile.h", false},
         {"Platform/ui/NamedImage.cpp", "kit/KitImage.h", true},
         {"Platform/ui/NamedImage.cpp", "core/ToolBox.h", false},
     };

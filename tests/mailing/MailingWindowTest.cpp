@@ -15,7 +15,7 @@
 #include "mailing/MessageWindowController.h"
 #include "mailing/PhotoPool.h"
 #include "person/PhotoWindowController.h"
-#include "settings/SCTextViewCP.h"
+#include "controls/SCTextViewCP.h"
 #include "mailing/RecipientsTab.h"
 #include "mailing/SendLog.h"
 #include "core/FileUtils.h"

@@ -9,7 +9,7 @@
 #include "mailing/MessageToolBarController.h"
 #include "mailing/MessageWindowController.h"
 #include "mailing/TableMailingObj.h"
-#include "settings/SCTextViewCP.h"
+#include "controls/SCTextViewCP.h"
 #include "ui/GeometryText.h"
 #include "web/CKEditor.h"
 

@@ -1,10 +1,10 @@
-#include "list/CellBuilders.h"
+#include "controls/CellBuilders.h"
 #include "kit/KitImageView.h"
 #include "kit/KitLabel.h"
 #include "kit/KitSwitch.h"
-#include "list/ListCell.h"
-#include "list/ListView.h"
-#include "list/PaletteColor.h"
+#include "controls/ListCell.h"
+#include "controls/ListView.h"
+#include "controls/PaletteColor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "list/CellGeometry.h"
+#include "controls/CellGeometry.h"
 
 #include <gtest/gtest.h>
 

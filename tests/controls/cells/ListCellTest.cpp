@@ -1,12 +1,12 @@
 #include "kit/KitButton.h"
 #include "kit/KitImageView.h"
 #include "kit/KitLabel.h"
-#include "list/ListCell.h"
-#include "list/ListCellSeparator.h"
-#include "list/ListSection.h"
-#include "list/PaletteColor.h"
-#include "list/SectionFooterLabel.h"
-#include "list/SectionTitleLabel.h"
+#include "controls/ListCell.h"
+#include "controls/ListCellSeparator.h"
+#include "controls/ListSection.h"
+#include "controls/PaletteColor.h"
+#include "controls/SectionFooterLabel.h"
+#include "controls/SectionTitleLabel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "kit/KitFont.h"
-#include "settings/SCButtonAction.h"
-#include "settings/SCButtonImage.h"
-#include "settings/SCTextField.h"
+#include "controls/SCButtonAction.h"
+#include "controls/SCButtonImage.h"
+#include "controls/SCTextField.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "settings/SCSearchFieldCP.h"
-#include "settings/SCSearchFieldDelegate.h"
-#include "settings/SCTextDelegate.h"
-#include "settings/SCTextFieldCP.h"
-#include "settings/SCTextViewCP.h"
+#include "controls/SCSearchFieldCP.h"
+#include "controls/SCSearchFieldDelegate.h"
+#include "controls/SCTextDelegate.h"
+#include "controls/SCTextFieldCP.h"
+#include "controls/SCTextViewCP.h"
 
 #include <QAction>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "settings/SCScroller.h"
+#include "controls/SCScroller.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "ListTestSupport.h"
-#include "list/SectionFooterLabel.h"
-#include "list/SectionTitleLabel.h"
+#include "controls/SectionFooterLabel.h"
+#include "controls/SectionTitleLabel.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include "foundation/Defaults.h"
 #include "contacts/PersonObj.h"
-#include "app/SSWindow.h"
+#include "controls/SSWindow.h"
 #include "core/ToolBox.h"
 #include "core/Translations.h"
 #include "mailing/TableMailingObj.h"

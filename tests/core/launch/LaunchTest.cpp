@@ -10,7 +10,7 @@
 #include "kit/KitWindow.h"
 #include "app/MainMenu.h"
 #include "ui/MenuTags.h"
-#include "app/SSWindow.h"
+#include "controls/SSWindow.h"
 #include "list/ToolBarController.h"
 #include "ui/SplitView.h"
 #include "core/ToolBox.h"

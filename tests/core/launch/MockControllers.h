@@ -10,7 +10,7 @@
 #include "settings/PreferencesPane.h"
 #include "settings/PreferencesWindowController.h"
 #include "export/PrintWindowController.h"
-#include "app/SSWindowController.h"
+#include "controls/SSWindowController.h"
 #include "list/ToolBarController.h"
 
 #include <QStringList>

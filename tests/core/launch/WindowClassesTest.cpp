@@ -6,9 +6,9 @@
 #include "core/DragDropDelegate.h"
 #include "EventLoop.h"
 #include "kit/KitHostView.h"
-#include "app/SSWindow.h"
-#include "app/SSWindowDelegate.h"
-#include "app/SSWindowDragDrop.h"
+#include "controls/SSWindow.h"
+#include "controls/SSWindowDelegate.h"
+#include "controls/SSWindowDragDrop.h"
 
 #include <QLineEdit>
 #include <QMimeData>

@@ -15,7 +15,7 @@
 #include "app/MainMenu.h"
 #include "ui/MenuTags.h"
 #include "settings/MoreViewController.h"
-#include "app/SSWindow.h"
+#include "controls/SSWindow.h"
 #include "core/ToolBox.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "foundation/Defaults.h"
 #include "kit/KitAppearance.h"
 #include "kit/KitFont.h"
-#include "list/PaletteColor.h"
+#include "controls/PaletteColor.h"
 #include "core/ThemeTables.h"
 #include "ToolBoxFixture.h"
 #include "ui/UiAppearance.h"

@@ -12,15 +12,15 @@
 #include "list/AreaViewController.h"
 #include "list/ContactList.h"
 #include "list/ContactListModel.h"
-#include "list/ListView.h"
+#include "controls/ListView.h"
 #include "list/RegisterView.h"
 #include "list/RightPaneSlot.h"
 #include "list/ToolBarController.h"
 #include "person/PersonCardController.h"
 #include "person/PersonCardTable.h"
 #include "person/PersonMakers.h"
-#include "settings/SCSearchFieldCP.h"
-#include "app/SSWindow.h"
+#include "controls/SCSearchFieldCP.h"
+#include "controls/SSWindow.h"
 #include "ui/Toolbar.h"
 
 #include <QDeadlineTimer>

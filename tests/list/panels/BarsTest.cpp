@@ -3,7 +3,7 @@
 #include "kit/KitLabel.h"
 #include "list/RegisterView.h"
 #include "list/RegisterViewDelegate.h"
-#include "list/SCGradiantView.h"
+#include "controls/SCGradiantView.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>

@@ -17,7 +17,7 @@
 #include "list/AssignmentHeaderBar.h"
 #include "list/ContactList.h"
 #include "list/ContactListModel.h"
-#include "list/ListView.h"
+#include "controls/ListView.h"
 #include "list/MailingReviewMode.h"
 #include "list/RightPaneSlot.h"
 #include "list/RowSwitch.h"
@@ -26,10 +26,10 @@
 #include "groups/GroupsToolBarController.h"
 #include "groups/GroupsViewControllerImpl.h"
 #include "groups/GroupsWindowControllerImpl.h"
-#include "list/ListView.h"
+#include "controls/ListView.h"
 #include "mailing/MailingFormats.h"
 #include "mailing/MailingObj.h"
-#include "settings/SCTextField.h"
+#include "controls/SCTextField.h"
 #include "ui/AlertSheet.h"
 
 #include <QAction>

@@ -7,8 +7,8 @@
 #include "kit/KitLabel.h"
 #include "list/ContactCellBuilder.h"
 #include "list/ContactListSource.h"
-#include "list/ListCell.h"
-#include "list/ListView.h"
+#include "controls/ListCell.h"
+#include "controls/ListView.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "list/ContactCellBuilder.h"
 #include "list/ContactRowGeometry.h"
 #include "list/ContactRowValues.h"
-#include "list/ListCell.h"
+#include "controls/ListCell.h"
 #include "kit/KitLabel.h"
 #include "mailing/MailingAonObj.h"
 #include "mailing/MailingObj.h"

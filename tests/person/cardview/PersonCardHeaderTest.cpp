@@ -8,13 +8,13 @@
 #include "kit/KitButton.h"
 #include "kit/KitLabel.h"
 #include "kit/KitTextField.h"
-#include "list/ListView.h"
+#include "controls/ListView.h"
 #include "list/PersonHeaderView.h"
 #include "person/PersonCardController.h"
 #include "person/PersonCardTable.h"
-#include "settings/SCSegmentedControlTB.h"
-#include "settings/SCTextField.h"
-#include "settings/SCTextFieldResponder.h"
+#include "controls/SCSegmentedControlTB.h"
+#include "controls/SCTextField.h"
+#include "controls/SCTextFieldResponder.h"
 #include "EventLoop.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "kit/KitHostView.h"
 #include "person/NotesWindowController.h"
 #include "person/NotesWindowDelegate.h"
-#include "settings/SCTextViewCP.h"
+#include "controls/SCTextViewCP.h"
 #include "ui/GeometryText.h"
 #include "EventLoop.h"
 #include "TestEnvironment.h"

@@ -5,7 +5,7 @@
 #include "settings/AppsViewController.h"
 #include "settings/MoreViewControllerImpl.h"
 #include "settings/MoreWindowControllerImpl.h"
-#include "settings/WindowPlaceKeeper.h"
+#include "controls/WindowPlaceKeeper.h"
 #include "ui/GeometryText.h"
 
 #include <QUrlQuery>

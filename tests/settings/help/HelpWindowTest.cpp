@@ -2,11 +2,11 @@
 
 #include "foundation/Defaults.h"
 #include "kit/KitLabel.h"
-#include "list/ListCell.h"
-#include "list/ListView.h"
+#include "controls/ListCell.h"
+#include "controls/ListView.h"
 #include "settings/HelpViewController.h"
 #include "settings/HelpWindowControllerImpl.h"
-#include "settings/WindowPlaceKeeper.h"
+#include "controls/WindowPlaceKeeper.h"
 #include "ui/GeometryText.h"
 
 #include <QSignalSpy>

@@ -6,9 +6,9 @@
 #include "foundation/Defaults.h"
 #include "settings/AdvancedPreferencesViewController.h"
 #include "settings/PrefSourceObj.h"
-#include "settings/SCButtonCheck.h"
-#include "settings/SCColorWell.h"
-#include "settings/SCTextFieldCP.h"
+#include "controls/SCButtonCheck.h"
+#include "controls/SCColorWell.h"
+#include "controls/SCTextFieldCP.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -5,8 +5,8 @@
 #include "foundation/Defaults.h"
 #include "settings/GeneralPreferencesViewController.h"
 #include "settings/ListPreferencesViewController.h"
-#include "settings/SCButtonAction.h"
-#include "settings/SCButtonCheck.h"
+#include "controls/SCButtonAction.h"
+#include "controls/SCButtonCheck.h"
 #include "ui/UiAppearance.h"
 
 #include <QAbstractButton>

@@ -4,7 +4,7 @@
 #include "foundation/Defaults.h"
 #include "settings/PreferencesViewController.h"
 #include "settings/PreferencesWindowControllerImpl.h"
-#include "settings/WindowPlaceKeeper.h"
+#include "controls/WindowPlaceKeeper.h"
 #include "ui/GeometryText.h"
 #include "ui/Toolbar.h"
 #include "ui/ToolbarItem.h"

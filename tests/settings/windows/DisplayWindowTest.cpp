@@ -2,7 +2,7 @@
 
 #include "foundation/Defaults.h"
 #include "settings/ListSettingsWindowControllerImpl.h"
-#include "settings/SCButtonSwitch.h"
+#include "controls/SCButtonSwitch.h"
 #include "ui/UiAppearance.h"
 
 #include <QComboBox>
