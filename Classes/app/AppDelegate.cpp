@@ -180,7 +180,7 @@ void AppDelegate::applicationDidFinishLaunching()
 
     createToolBox();
     windowDidResize();
-    m_toolBox->setAppDelegate(this);
+    m_toolBox->setAppCommands(this);
     m_toolBox->setNsWindow(m_nsWindow.get());
     AppLog::setEmailSupport(QString::fromLatin1(supportAddress));
     testOptionKey();

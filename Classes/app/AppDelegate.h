@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CommandRouter.h"
+#include "core/AppCommands.h"
 #include "core/GlobalLoc.h"
 #include "app/MainViewController.h"
 #include "controls/SSWindowDelegate.h"
@@ -35,7 +36,7 @@ class TrayMenu;
 // of the subsystems, and keeps the auxiliary windows in step with the main
 // window and with the application's activation. One instance lives for the
 // whole run, on the main thread.
-class AppDelegate : public QObject, public SSWindowDelegate
+class AppDelegate : public QObject, public SSWindowDelegate, public AppCommands
 {
     Q_OBJECT
 public:
@@ -57,7 +58,7 @@ public:
     static QString translatedTitle(const QString &title) { return GlobalLoc::translatedTitle(title); }
     // Called by the toolbar when it is shown or hidden; the window keeps its
     // own minimum size.
-    void setWindowMinSize() {}
+    void setWindowMinSize() override {}
 
     // Where the main window goes without a stored frame: centred on the main
     // screen (halves rounded away from zero), then 60 points higher.
@@ -74,9 +75,9 @@ public:
     void reopenAllControllerWindows();
     void saveMainWindowFrame();
     void resetWindowPos(QWidget *window);
-    void themeChanged();
+    void themeChanged() override;
     // Quits through the normal termination path.
-    void terminate();
+    void terminate() override;
 
     // The main window's delegate.
     bool windowShouldClose(QObject *sender) override;
@@ -87,36 +88,45 @@ public:
     void windowDidMove() override;
 
     // Commands (CommandRouter has the rules).
-    void cancelPressed() { m_commands->cancelPressed(); }
-    void add() { m_commands->add(); }
+    void cancelPressed() override { m_commands->cancelPressed(); }
+    void add() override { m_commands->add(); }
     void addGroup() { m_commands->addGroup(); }
-    void buttonGroupsPressed() { m_commands->buttonGroupsPressed(); }
-    void buttonAssignPressed() { m_commands->buttonAssignPressed(); }
-    void buttonMailingPressed() { m_commands->buttonMailingPressed(); }
-    void buttonExportPressed() { m_commands->buttonExportPressed(); }
-    void buttonListSettingsPressed() { m_commands->buttonListSettingsPressed(); }
-    void showPrintWindowController(const PersonObj *person = nullptr)
+    void buttonGroupsPressed() override { m_commands->buttonGroupsPressed(); }
+    void buttonAssignPressed() override { m_commands->buttonAssignPressed(); }
+    void buttonMailingPressed() override { m_commands->buttonMailingPressed(); }
+    void buttonExportPressed() override { m_commands->buttonExportPressed(); }
+    void buttonListSettingsPressed() override { m_commands->buttonListSettingsPressed(); }
+    void showPrintWindowController(const PersonObj *person = nullptr) override
     {
         m_commands->showPrintWindowController(person);
     }
     void showHtmlWindowController() { m_commands->showHtmlWindowController(); }
-    void buttonFilterPressed() { m_commands->buttonFilterPressed(); }
-    void openFilterForMailingGroups(const TableMailingObj &mailing) { m_commands->openFilterForMailingGroups(mailing); }
-    void openFilterForMailingAoN(const TableMailingObj &mailing) { m_commands->openFilterForMailingAoN(mailing); }
-    void openFilterForContactFields(const QVariantList &fields) { m_commands->openFilterForContactFields(fields); }
-    void openFilterForExportAddresses(const QVariantList &addresses)
+    void buttonFilterPressed() override { m_commands->buttonFilterPressed(); }
+    void openFilterForMailingGroups(const TableMailingObj &mailing) override
+    {
+        m_commands->openFilterForMailingGroups(mailing);
+    }
+    void openFilterForMailingAoN(const TableMailingObj &mailing) override
+    {
+        m_commands->openFilterForMailingAoN(mailing);
+    }
+    void openFilterForContactFields(const QVariantList &fields) override
+    {
+        m_commands->openFilterForContactFields(fields);
+    }
+    void openFilterForExportAddresses(const QVariantList &addresses) override
     {
         m_commands->openFilterForExportAddresses(addresses);
     }
-    void launchCalendarApp() { m_commands->launchCalendarApp(); }
-    void buttonFeedbackPressed() { m_commands->buttonFeedbackPressed(); }
-    void openPreferences() { m_commands->openPreferences(); }
+    void launchCalendarApp() override { m_commands->launchCalendarApp(); }
+    void buttonFeedbackPressed() override { m_commands->buttonFeedbackPressed(); }
+    void openPreferences() override { m_commands->openPreferences(); }
     void openMainWindow() { m_commands->openMainWindow(); }
     void closePreferences() { m_commands->closePreferences(); }
-    void print() { m_commands->print(); }
+    void print() override { m_commands->print(); }
     void closeAllWindows(qint64 tag) { m_commands->closeAllWindows(tag); }
-    void showHelp() { m_commands->showHelp(); }
-    void showMoreScreen() { m_commands->showMoreScreen(); }
+    void showHelp() override { m_commands->showHelp(); }
+    void showMoreScreen() override { m_commands->showMoreScreen(); }
     void doDatabaseVerification() { m_commands->doDatabaseVerification(); }
     // Find: the toolbar's search field takes the focus.
     void searchChosen();

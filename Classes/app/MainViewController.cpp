@@ -1,6 +1,6 @@
 #include "app/MainViewController.h"
 
-#include "app/AppDelegate.h"
+#include "core/AppCommands.h"
 #include "contacts/ContactServices.h"
 #include "contacts/ContactStoreAccess.h"
 #include "contactstore/ContactFormatter.h"
@@ -63,8 +63,8 @@ void MainViewController::viewDidLoad()
     });
     ToolBox *box = m_toolBox;
     area->setTerminationRequest([box] {
-        if (AppDelegate *delegate = box->appDelegate())
-            delegate->terminate();
+        if (AppCommands *commands = box->appCommands())
+            commands->terminate();
     });
 
     if (m_contactList) {

@@ -19,7 +19,7 @@
 
 #include <functional>
 
-class AppDelegate;
+class AppCommands;
 class AreaViewController;
 class ContactStore;
 class KitAlertDelegate;
@@ -116,7 +116,7 @@ private:
     VD_GUARDED_FIELD(QString, stringCurrentDate, setStringCurrentDate)
 
     // References handed over after construction; the object owns none of them.
-    VD_ATOMIC_FIELD(AppDelegate *, appDelegate, setAppDelegate, nullptr)
+    VD_ATOMIC_FIELD(AppCommands *, appCommands, setAppCommands, nullptr)
     VD_ATOMIC_FIELD(QWidget *, nsWindow, setNsWindow, nullptr)
     VD_ATOMIC_FIELD(MainViewController *, mainViewController, setMainViewController, nullptr)
     VD_ATOMIC_FIELD(AreaViewController *, areaViewController, setAreaViewController, nullptr)

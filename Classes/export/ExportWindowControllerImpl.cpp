@@ -1,6 +1,6 @@
 #include "export/ExportWindowControllerImpl.h"
 
-#include "app/AppDelegate.h"
+#include "core/AppCommands.h"
 #include "controls/SSWindow.h"
 #include "contactstore/ContactStore.h"
 #include "contacts/ContactServices.h"
@@ -452,14 +452,14 @@ void ExportWindowControllerImpl::fillTextViewAddresses()
 
 void ExportWindowControllerImpl::buttonFieldsEditPressed()
 {
-    if (AppDelegate *delegate = m_toolBox ? m_toolBox->appDelegate() : nullptr)
-        delegate->openFilterForContactFields(QVariantList{m_exportObj.fields(), qint64(9)});
+    if (AppCommands *commands = m_toolBox ? m_toolBox->appCommands() : nullptr)
+        commands->openFilterForContactFields(QVariantList{m_exportObj.fields(), qint64(9)});
 }
 
 void ExportWindowControllerImpl::buttonAddressesEditPressed()
 {
-    if (AppDelegate *delegate = m_toolBox ? m_toolBox->appDelegate() : nullptr)
-        delegate->openFilterForExportAddresses(QVariantList{m_exportObj.addressFields()});
+    if (AppCommands *commands = m_toolBox ? m_toolBox->appCommands() : nullptr)
+        commands->openFilterForExportAddresses(QVariantList{m_exportObj.addressFields()});
 }
 
 void ExportWindowControllerImpl::controlBackWithValue(const QString &word, const QString &value)

@@ -1,6 +1,6 @@
 #include "export/PrintWindowControllerImpl.h"
 
-#include "app/AppDelegate.h"
+#include "core/AppCommands.h"
 #include "controls/SSWindow.h"
 #include "core/GlobalLoc.h"
 #include "core/ToolBox.h"
@@ -523,8 +523,8 @@ void PrintWindowControllerImpl::fillFieldView(QTextEdit *view, QLabel *label, co
 void PrintWindowControllerImpl::openFieldList(bool company)
 {
     m_isFieldsCompany = company;
-    if (AppDelegate *delegate = m_toolBox ? m_toolBox->appDelegate() : nullptr)
-        delegate->openFilterForContactFields(
+    if (AppCommands *commands = m_toolBox ? m_toolBox->appCommands() : nullptr)
+        commands->openFilterForContactFields(
             QVariantList{company ? m_printFieldsComp : m_printFieldsPers, qint64(company ? 13 : 12)});
 }
 

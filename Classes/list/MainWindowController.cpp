@@ -1,6 +1,6 @@
 #include "list/MainWindowController.h"
 
-#include "app/AppDelegate.h"
+#include "core/AppCommands.h"
 #include "controls/SSWindow.h"
 #include "contacts/ContactServices.h"
 #include "contacts/ContainersAndGroups.h"
@@ -100,8 +100,8 @@ void MainWindowController::close()
 
 void MainWindowController::cancelPressed()
 {
-    if (AppDelegate *delegate = m_toolBox ? m_toolBox->appDelegate() : nullptr)
-        delegate->cancelPressed();
+    if (AppCommands *commands = m_toolBox ? m_toolBox->appCommands() : nullptr)
+        commands->cancelPressed();
 }
 
 // Clicks -------------------------------------------------------------------------------
@@ -260,10 +260,10 @@ std::unique_ptr<TouchBarModel> MainWindowController::makeTouchBar()
         return model;
 
     ToolBox *box = m_toolBox;
-    const auto delegateCommand = [box](void (AppDelegate::*run)()) {
+    const auto appCommand = [box](void (AppCommands::*run)()) {
         return [box, run] {
-            if (AppDelegate *delegate = box ? box->appDelegate() : nullptr)
-                (delegate->*run)();
+            if (AppCommands *commands = box ? box->appCommands() : nullptr)
+                (commands->*run)();
         };
     };
     const auto areaCommand = [box](void (AreaViewController::*run)()) {
@@ -285,12 +285,12 @@ std::unique_ptr<TouchBarModel> MainWindowController::makeTouchBar()
              if (ToolBarController *toolbar = box ? box->toolBarController() : nullptr)
                  toolbar->searchChosen();
          }},
-        {QStringLiteral("mainTbAssign"), delegateCommand(&AppDelegate::buttonAssignPressed)},
-        {QStringLiteral("mainTbGroups"), delegateCommand(&AppDelegate::buttonGroupsPressed)},
-        {QStringLiteral("mainTbMailing"), delegateCommand(&AppDelegate::buttonMailingPressed)},
-        {QStringLiteral("mainTbExport"), delegateCommand(&AppDelegate::buttonExportPressed)},
-        {QStringLiteral("mainTbPrint"), delegateCommand(&AppDelegate::print)},
-        {QStringLiteral("mainTbFilter"), delegateCommand(&AppDelegate::buttonFilterPressed)},
+        {QStringLiteral("mainTbAssign"), appCommand(&AppCommands::buttonAssignPressed)},
+        {QStringLiteral("mainTbGroups"), appCommand(&AppCommands::buttonGroupsPressed)},
+        {QStringLiteral("mainTbMailing"), appCommand(&AppCommands::buttonMailingPressed)},
+        {QStringLiteral("mainTbExport"), appCommand(&AppCommands::buttonExportPressed)},
+        {QStringLiteral("mainTbPrint"), appCommand(&AppCommands::print)},
+        {QStringLiteral("mainTbFilter"), appCommand(&AppCommands::buttonFilterPressed)},
         {QStringLiteral("mainTbDone"), areaCommand(&AreaViewController::done)},
         {QStringLiteral("mainTbContinue"), areaCommand(&AreaViewController::buttonContinuePressed)},
         {QStringLiteral("personTbEditImage"), cardCommand(&AbPersonViewController::buttonImageEditPressed)},

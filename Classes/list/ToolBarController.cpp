@@ -1,7 +1,7 @@
 #include "list/ToolBarController.h"
 
-#include "app/AppDelegate.h"
-#include "app/MainMenu.h"
+#include "core/AppCommands.h"
+#include "core/MainMenuTags.h"
 #include "controls/SSWindow.h"
 #include "contacts/ContactServices.h"
 #include "contacts/ContainersAndGroups.h"
@@ -183,30 +183,30 @@ ToolbarItem *ToolBarController::makeItem(const QString &identifier, bool willBeI
         std::function<void()> action;
         QPointer<QAbstractButton> ToolBarController::*field;
     };
-    const auto command = [this](void (AppDelegate::*run)()) {
-        return [this, run] { withDelegate([run](AppDelegate &delegate) { (delegate.*run)(); }); };
+    const auto command = [this](void (AppCommands::*run)()) {
+        return [this, run] { withCommands([run](AppCommands &commands) { (commands.*run)(); }); };
     };
     const Button buttons[] = {
-        {addButton, "addTB", 32, false, false, "toolbar-add-short", "toolbar-add", false, command(&AppDelegate::add),
+        {addButton, "addTB", 32, false, false, "toolbar-add-short", "toolbar-add", false, command(&AppCommands::add),
          nullptr},
         {listSettingsButton, "listSettingsTB", 25, false, false, nullptr, "display", false,
          [this] { buttonListSettingsPressed(); }, nullptr},
         {refreshButton, "refreshTB", 32, false, true, nullptr, nullptr, false, [this] { refresh(); }, nullptr},
         {groupButton, "groupsTB", 32, true, false, "toolbar-groups-short", "toolbar-groups", false,
-         command(&AppDelegate::buttonGroupsPressed), &ToolBarController::m_buttonGroup},
+         command(&AppCommands::buttonGroupsPressed), &ToolBarController::m_buttonGroup},
         {exportButton, "exportTB", 32, false, false, "export-title-short", "export-title", false,
-         command(&AppDelegate::buttonExportPressed), &ToolBarController::m_buttonExport},
+         command(&AppCommands::buttonExportPressed), &ToolBarController::m_buttonExport},
         {printButton, "printerTB", 32, false, false, nullptr, "Print", false,
-         [this] { withDelegate([](AppDelegate &d) { d.showPrintWindowController(); }); }, &ToolBarController::m_buttonPrint},
+         [this] { withCommands([](AppCommands &d) { d.showPrintWindowController(); }); }, &ToolBarController::m_buttonPrint},
         {assignButton, "assignTB", 32, false, false, "toolbar-assign-short", "toolbar-assign", false,
-         command(&AppDelegate::buttonAssignPressed), nullptr},
+         command(&AppCommands::buttonAssignPressed), nullptr},
         {mailingButton, "mailTB", 32, false, false, "toolbar-mailing-short", "toolbar-mailing", false,
-         command(&AppDelegate::buttonMailingPressed), nullptr},
+         command(&AppCommands::buttonMailingPressed), nullptr},
         {filterButton, "filterTB", 32, true, true, "toolbar-filter", "toolbar-filter", false,
-         command(&AppDelegate::buttonFilterPressed), &ToolBarController::m_buttonFilter},
+         command(&AppCommands::buttonFilterPressed), &ToolBarController::m_buttonFilter},
         {preferencesButton, "settingsTB", 31, false, true, nullptr, "root-preferences", false,
-         command(&AppDelegate::openPreferences), nullptr},
-        {moreButton, "infoTB", 32, false, true, nullptr, "more-title-info", true, command(&AppDelegate::showMoreScreen), nullptr},
+         command(&AppCommands::openPreferences), nullptr},
+        {moreButton, "infoTB", 32, false, true, nullptr, "more-title-info", true, command(&AppCommands::showMoreScreen), nullptr},
     };
     for (const Button &b : buttons) {
         if (identifier != b.identifier)
@@ -276,19 +276,19 @@ void ToolBarController::buildFunctionsMenu()
     {
         const char *title;
         const char *image;
-        void (AppDelegate::*command)();
+        void (AppCommands::*command)();
     } entries[] = {
-        {"toolbar-assign", "assignMI", &AppDelegate::buttonAssignPressed},
-        {"toolbar-groups-short", "groupsMI", &AppDelegate::buttonGroupsPressed},
-        {"toolbar-mailing-short", "mailMI", &AppDelegate::buttonMailingPressed},
-        {"export-title", "exportMI", &AppDelegate::buttonExportPressed},
-        {"display", "listSettingsTB", &AppDelegate::buttonListSettingsPressed},
+        {"toolbar-assign", "assignMI", &AppCommands::buttonAssignPressed},
+        {"toolbar-groups-short", "groupsMI", &AppCommands::buttonGroupsPressed},
+        {"toolbar-mailing-short", "mailMI", &AppCommands::buttonMailingPressed},
+        {"export-title", "exportMI", &AppCommands::buttonExportPressed},
+        {"display", "listSettingsTB", &AppCommands::buttonListSettingsPressed},
     };
     for (const auto &entry : entries) {
         QAction *action = m_functionsMenu->addAction(NamedImage::icon(QString::fromLatin1(entry.image)),
                                                      localized(entry.title));
         connect(action, &QAction::triggered, this,
-                [this, run = entry.command] { withDelegate([run](AppDelegate &delegate) { (delegate.*run)(); }); });
+                [this, run = entry.command] { withCommands([run](AppCommands &commands) { (commands.*run)(); }); });
     }
 }
 
@@ -319,12 +319,12 @@ void ToolBarController::wireViewMenu()
         if (QAction *item = MenuTags::subItemWithTag(view, tag))
             MenuTags::setTarget(item, this, run);
     };
-    wire(MainMenu::zoomInTag, [this] { zoomChanged(true); });
-    wire(MainMenu::zoomOutTag, [this] { zoomChanged(false); });
-    wire(MainMenu::buttonDescriptionTag, [this] { displayButtonDesc(); });
-    wire(MainMenu::bottomBarTag, [this] { displayBottomBar(); });
-    wire(MainMenu::toolbarTag, [this] { displayToolbar(); });
-    MenuTags::setSubItemEnabled(menuBar(), viewMenu, MainMenu::toolbarTag, true);
+    wire(MainMenuTags::zoomInTag, [this] { zoomChanged(true); });
+    wire(MainMenuTags::zoomOutTag, [this] { zoomChanged(false); });
+    wire(MainMenuTags::buttonDescriptionTag, [this] { displayButtonDesc(); });
+    wire(MainMenuTags::bottomBarTag, [this] { displayBottomBar(); });
+    wire(MainMenuTags::toolbarTag, [this] { displayToolbar(); });
+    MenuTags::setSubItemEnabled(menuBar(), viewMenu, MainMenuTags::toolbarTag, true);
     // Escape anywhere in the main window: the search field takes it itself
     // while it has the focus.
     if (m_window) {
@@ -340,13 +340,13 @@ void ToolBarController::handleToolbarAtStartup()
     if (!m_toolBox)
         return;
     const auto state = [](bool on) { return on ? MenuTags::State::On : MenuTags::State::Off; };
-    MenuTags::setSubItemState(menuBar(), viewMenu, MainMenu::buttonDescriptionTag, state(m_toolBox->buttonDesc()));
-    MenuTags::setSubItemEnabled(menuBar(), viewMenu, MainMenu::buttonDescriptionTag, true);
+    MenuTags::setSubItemState(menuBar(), viewMenu, MainMenuTags::buttonDescriptionTag, state(m_toolBox->buttonDesc()));
+    MenuTags::setSubItemEnabled(menuBar(), viewMenu, MainMenuTags::buttonDescriptionTag, true);
     const bool visible = Defaults::integer(QStringLiteral("toolbarVisible")) != 0;
     m_toolBar->setVisible(visible);
-    MenuTags::setSubItemState(menuBar(), viewMenu, MainMenu::toolbarTag, state(visible));
-    MenuTags::setSubItemState(menuBar(), viewMenu, MainMenu::bottomBarTag, state(m_toolBox->bottomBarVisible()));
-    MenuTags::setSubItemEnabled(menuBar(), viewMenu, MainMenu::bottomBarTag, true);
+    MenuTags::setSubItemState(menuBar(), viewMenu, MainMenuTags::toolbarTag, state(visible));
+    MenuTags::setSubItemState(menuBar(), viewMenu, MainMenuTags::bottomBarTag, state(m_toolBox->bottomBarVisible()));
+    MenuTags::setSubItemEnabled(menuBar(), viewMenu, MainMenuTags::bottomBarTag, true);
     handleButtonDescription();
 }
 
@@ -556,8 +556,8 @@ void ToolBarController::handleZoomButtons()
         m_segControlZoom->setEnabled(canZoomOut, 0);
         m_segControlZoom->setEnabled(canZoomIn, 1);
     }
-    MenuTags::setSubItemEnabled(menuBar(), viewMenu, MainMenu::zoomOutTag, canZoomOut);
-    MenuTags::setSubItemEnabled(menuBar(), viewMenu, MainMenu::zoomInTag, canZoomIn);
+    MenuTags::setSubItemEnabled(menuBar(), viewMenu, MainMenuTags::zoomOutTag, canZoomOut);
+    MenuTags::setSubItemEnabled(menuBar(), viewMenu, MainMenuTags::zoomInTag, canZoomIn);
 }
 
 void ToolBarController::displayButtonDesc()
@@ -567,7 +567,7 @@ void ToolBarController::displayButtonDesc()
     m_toolBox->setButtonDesc(!m_toolBox->buttonDesc());
     Defaults::setInteger(QStringLiteral("buttonDescription"), m_toolBox->buttonDesc() ? 1 : 0);
     Defaults::synchronize();
-    MenuTags::setSubItemState(menuBar(), viewMenu, MainMenu::buttonDescriptionTag,
+    MenuTags::setSubItemState(menuBar(), viewMenu, MainMenuTags::buttonDescriptionTag,
                                 m_toolBox->buttonDesc() ? MenuTags::State::On : MenuTags::State::Off);
     handleButtonDescription();
 }
@@ -588,9 +588,9 @@ void ToolBarController::displayToolbar()
     const bool visible = !m_toolBar->isHidden();
     Defaults::setInteger(QStringLiteral("toolbarVisible"), visible ? 1 : 0);
     Defaults::synchronize();
-    MenuTags::setSubItemState(menuBar(), viewMenu, MainMenu::toolbarTag, visible ? MenuTags::State::On : MenuTags::State::Off);
-    if (AppDelegate *delegate = m_toolBox->appDelegate())
-        QTimer::singleShot(0, delegate, [delegate] { delegate->setWindowMinSize(); });
+    MenuTags::setSubItemState(menuBar(), viewMenu, MainMenuTags::toolbarTag, visible ? MenuTags::State::On : MenuTags::State::Off);
+    if (AppCommands *commands = m_toolBox->appCommands())
+        QTimer::singleShot(0, this, [commands] { commands->setWindowMinSize(); });
 }
 
 void ToolBarController::displayBottomBar()
@@ -600,7 +600,7 @@ void ToolBarController::displayBottomBar()
     m_toolBox->setBottomBarVisible(!m_toolBox->bottomBarVisible());
     Defaults::setInteger(QStringLiteral("bottomBarVisible"), m_toolBox->bottomBarVisible() ? 1 : 0);
     Defaults::synchronize();
-    MenuTags::setSubItemState(menuBar(), viewMenu, MainMenu::bottomBarTag,
+    MenuTags::setSubItemState(menuBar(), viewMenu, MainMenuTags::bottomBarTag,
                                 m_toolBox->bottomBarVisible() ? MenuTags::State::On : MenuTags::State::Off);
     if (AreaViewController *area = m_toolBox->areaViewController()) {
         area->arrange();
@@ -624,8 +624,8 @@ void ToolBarController::setMenuItemEnabled(qint64 subMenu, bool enabled)
 void ToolBarController::enableButtonAdd(const QString &enable)
 {
     enableItem(addButton, enable);
-    setMenuItemEnabled(MainMenu::addContactTag, isOn(enable));
-    setMenuItemEnabled(MainMenu::addGroupTag, isOn(enable));
+    setMenuItemEnabled(MainMenuTags::addContactTag, isOn(enable));
+    setMenuItemEnabled(MainMenuTags::addGroupTag, isOn(enable));
 }
 
 void ToolBarController::enableButtonListSettings(const QString &enable)
@@ -636,30 +636,30 @@ void ToolBarController::enableButtonListSettings(const QString &enable)
 void ToolBarController::enableButtonGroup(const QString &enable)
 {
     enableItem(groupButton, enable);
-    setMenuItemEnabled(MainMenu::groupsTag, isOn(enable));
+    setMenuItemEnabled(MainMenuTags::groupsTag, isOn(enable));
 }
 
 void ToolBarController::enableButtonExport(const QString &enable)
 {
     enableItem(exportButton, enable);
-    setMenuItemEnabled(MainMenu::exportTag, isOn(enable));
+    setMenuItemEnabled(MainMenuTags::exportTag, isOn(enable));
 }
 
 void ToolBarController::enableButtonPrint(const QString &enable)
 {
     enableItem(printButton, enable);
-    setMenuItemEnabled(MainMenu::printTag, isOn(enable));
+    setMenuItemEnabled(MainMenuTags::printTag, isOn(enable));
 }
 
 void ToolBarController::enableMenuDeleteContact(bool enable)
 {
-    setMenuItemEnabled(MainMenu::deleteContactTag, enable);
+    setMenuItemEnabled(MainMenuTags::deleteContactTag, enable);
 }
 
 void ToolBarController::enableButtonMailing(const QString &enable)
 {
     enableItem(mailingButton, enable);
-    setMenuItemEnabled(MainMenu::mailingTag, isOn(enable));
+    setMenuItemEnabled(MainMenuTags::mailingTag, isOn(enable));
 }
 
 void ToolBarController::searchFieldEnable(const QString &enable)
@@ -680,10 +680,10 @@ void ToolBarController::enableButtonAssign(const QString &enable)
         if (groups == 0) {
             if (last > 0)
                 m_toolBar->removeItemAtIndex(index);
-            setMenuItemEnabled(MainMenu::assignTag, false);
+            setMenuItemEnabled(MainMenuTags::assignTag, false);
         } else if (enable != QLatin1String("2")) {
             enableItem(assignButton, enable);
-            setMenuItemEnabled(MainMenu::assignTag, isOn(enable));
+            setMenuItemEnabled(MainMenuTags::assignTag, isOn(enable));
         }
     } else if (groups > 0) {
         // Only the first group brings the item back: one the user removed
@@ -693,7 +693,7 @@ void ToolBarController::enableButtonAssign(const QString &enable)
             m_toolBar->insertItemWithItemIdentifier(assignButton, groupsAt >= 0 ? groupsAt : 1);
             enableItem(assignButton, enable == QLatin1String("0") ? enable : QStringLiteral("1"));
         }
-        setMenuItemEnabled(MainMenu::assignTag, true);
+        setMenuItemEnabled(MainMenuTags::assignTag, true);
     }
     Defaults::setInteger(lastKey, groups);
     if (m_window)
@@ -736,10 +736,10 @@ void ToolBarController::buttonFilterOn(const QString &on)
 
 // Commands --------------------------------------------------------------------------------
 
-void ToolBarController::withDelegate(const std::function<void(AppDelegate &)> &command)
+void ToolBarController::withCommands(const std::function<void(AppCommands &)> &command)
 {
-    if (AppDelegate *delegate = m_toolBox ? m_toolBox->appDelegate() : nullptr)
-        command(*delegate);
+    if (AppCommands *commands = m_toolBox ? m_toolBox->appCommands() : nullptr)
+        command(*commands);
 }
 
 void ToolBarController::refresh()
@@ -751,5 +751,5 @@ void ToolBarController::refresh()
 
 void ToolBarController::buttonListSettingsPressed()
 {
-    withDelegate([](AppDelegate &delegate) { delegate.buttonListSettingsPressed(); });
+    withCommands([](AppCommands &commands) { commands.buttonListSettingsPressed(); });
 }

@@ -13,7 +13,7 @@
 
 #include <functional>
 
-class AppDelegate;
+class AppCommands;
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -139,8 +139,8 @@ private:
     void buildFunctionsMenu();
     void buildZoomControl();
     void wireViewMenu();
-    // Commands of the items go to the application delegate.
-    void withDelegate(const std::function<void(AppDelegate &)> &command);
+    // Commands of the items go to the application (AppCommands).
+    void withCommands(const std::function<void(AppCommands &)> &command);
     void enableItem(const QString &identifier, const QString &enable);
     void setMenuItemEnabled(qint64 subMenu, bool enabled);
     void markSearchMenu(QMenu *menu) const;

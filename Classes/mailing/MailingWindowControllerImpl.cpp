@@ -1,6 +1,6 @@
 #include "mailing/MailingWindowControllerImpl.h"
 
-#include "app/AppDelegate.h"
+#include "core/AppCommands.h"
 #include "contacts/ContactServices.h"
 #include "contacts/ContainersAndGroups.h"
 #include "contactstore/ContactStore.h"
@@ -225,8 +225,8 @@ QWidget *MailingWindowControllerImpl::buildTab5()
     };
     m_message->enableMailingButtons = [this](bool enable) { enableMailingButtons(enable); };
     m_message->openAccounts = [this] {
-        if (AppDelegate *delegate = m_toolBox->appDelegate())
-            delegate->openPreferences();
+        if (AppCommands *commands = m_toolBox->appCommands())
+            commands->openPreferences();
     };
     m_recipients->setNumberOfEmailsChanged([this](qint64 count) { m_message->setNumberOfEmails(count); });
     m_message->setNumberOfEmails(m_recipients->numberOfEmails());
@@ -542,15 +542,15 @@ void MailingWindowControllerImpl::buttonHelpPressed(int tag)
 
 void MailingWindowControllerImpl::buttonGroupsEditPressed()
 {
-    if (AppDelegate *delegate = m_toolBox->appDelegate())
-        delegate->openFilterForMailingGroups(m_mailing);
+    if (AppCommands *commands = m_toolBox->appCommands())
+        commands->openFilterForMailingGroups(m_mailing);
     m_checkAoN = m_mailing.groups().isEmpty();
 }
 
 void MailingWindowControllerImpl::buttonAonEditPressed()
 {
-    if (AppDelegate *delegate = m_toolBox->appDelegate())
-        delegate->openFilterForMailingAoN(m_mailing);
+    if (AppCommands *commands = m_toolBox->appCommands())
+        commands->openFilterForMailingAoN(m_mailing);
 }
 
 void MailingWindowControllerImpl::controlBackWithValue(const QString &word, const QString &value)

@@ -3,7 +3,7 @@
 #include "contactstore/ContactStore.h"
 #include "contactstore/StoreContact.h"
 
-#include "app/AppDelegate.h"
+#include "core/AppCommands.h"
 #include "contacts/ContactServices.h"
 #include "contacts/ContactStoreAccess.h"
 #include "core/GlobalLoc.h"
@@ -794,8 +794,8 @@ void PersonCardController::actionForSection(qint64 section, const LVObj &entry)
 
 void PersonCardController::showBirthdayInCalendar()
 {
-    if (m_state.toolBox && m_state.toolBox->appDelegate())
-        m_state.toolBox->appDelegate()->launchCalendarApp();
+    if (m_state.toolBox && m_state.toolBox->appCommands())
+        m_state.toolBox->appCommands()->launchCalendarApp();
 }
 
 // --- notes ------------------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 #include "person/PersonPaneCommands.h"
 
-#include "app/AppDelegate.h"
+#include "core/AppCommands.h"
 #include "core/GlobalLoc.h"
 #include "core/ToolBox.h"
 #include "groups/GroupsWindowController.h"
@@ -75,8 +75,8 @@ void PersonPaneCommands::closeWindowsForPhoto(ToolBox *box)
 
 void PersonPaneCommands::printPerson(ToolBox *box, const PersonObj &person)
 {
-    if (box && box->appDelegate())
-        box->appDelegate()->showPrintWindowController(&person);
+    if (box && box->appCommands())
+        box->appCommands()->showPrintWindowController(&person);
 }
 
 void PersonPaneCommands::askToDelete(ToolBox *box, QWidget *fallback, const QString &displayName,

@@ -1,6 +1,6 @@
 #include "settings/ListSettingsWindowControllerImpl.h"
 
-#include "app/AppDelegate.h"
+#include "core/AppCommands.h"
 #include "controls/SSWindow.h"
 #include "core/GlobalLoc.h"
 #include "core/ToolBox.h"
@@ -195,6 +195,6 @@ void ListSettingsWindowControllerImpl::popUpAppearanceChanged(int index)
 void ListSettingsWindowControllerImpl::buttonMoreSettingsPressed()
 {
     Defaults::setString(QStringLiteral("Pref-Selected-Identifier"), QStringLiteral("GeneralPreferences"));
-    if (m_toolBox && m_toolBox->appDelegate())
-        m_toolBox->appDelegate()->openPreferences();
+    if (m_toolBox && m_toolBox->appCommands())
+        m_toolBox->appCommands()->openPreferences();
 }

@@ -1,6 +1,6 @@
 #include "settings/MoreViewControllerImpl.h"
 
-#include "app/AppDelegate.h"
+#include "core/AppCommands.h"
 #include "core/GlobalLoc.h"
 #include "core/TextUtils.h"
 #include "core/ToolBox.h"
@@ -189,12 +189,12 @@ void MoreViewControllerImpl::handleFooterView()
                                  GlobalLoc::text(QStringLiteral("more-tell")), 13, email, content);
     ToolBox *box = m_toolBox;
     help->addTarget(KitControl::TouchUpInside, [box](KitControl *) {
-        if (box && box->appDelegate())
-            box->appDelegate()->showHelp();
+        if (box && box->appCommands())
+            box->appCommands()->showHelp();
     });
     feedback->addTarget(KitControl::TouchUpInside, [box](KitControl *) {
-        if (box && box->appDelegate())
-            box->appDelegate()->buttonFeedbackPressed();
+        if (box && box->appCommands())
+            box->appCommands()->buttonFeedbackPressed();
     });
     tell->addTarget(KitControl::TouchUpInside, [this](KitControl *) { buttonTellPressed(); });
 

@@ -1,6 +1,6 @@
 #include "settings/MoreWindowControllerImpl.h"
 
-#include "app/AppDelegate.h"
+#include "core/AppCommands.h"
 #include "controls/SSWindow.h"
 #include "core/GlobalLoc.h"
 #include "core/ToolBox.h"
@@ -137,13 +137,13 @@ SCButtonTB *MoreWindowControllerImpl::touchBarButton(const QString &identifier)
     };
     if (identifier == QLatin1String("moreTbHelp"))
         return make(m_buttonTbHelp, GlobalLoc::localized(QStringLiteral("Help")), [box] {
-            if (box && box->appDelegate())
-                box->appDelegate()->showHelp();
+            if (box && box->appCommands())
+                box->appCommands()->showHelp();
         });
     if (identifier == QLatin1String("moreTbFeedback"))
         return make(m_buttonTbFeedback, GlobalLoc::localized(QStringLiteral("root-feedback")), [box] {
-            if (box && box->appDelegate())
-                box->appDelegate()->buttonFeedbackPressed();
+            if (box && box->appCommands())
+                box->appCommands()->buttonFeedbackPressed();
         });
     if (identifier == QLatin1String("moreTbTell")) {
         MoreViewControllerImpl *page = m_moreViewController.get();

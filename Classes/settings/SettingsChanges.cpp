@@ -1,6 +1,6 @@
 #include "settings/SettingsChanges.h"
 
-#include "app/AppDelegate.h"
+#include "core/AppCommands.h"
 #include "core/ToolBox.h"
 #include "foundation/Defaults.h"
 #include "list/AreaViewController.h"
@@ -20,8 +20,8 @@ void SettingsChanges::writeText(const QString &key, const QString &value)
 void SettingsChanges::appearanceChosen(ToolBox &box, qint64 choice)
 {
     writeInteger(QStringLiteral("UiAppearance"), choice);
-    if (AppDelegate *delegate = box.appDelegate())
-        delegate->themeChanged();
+    if (AppCommands *commands = box.appCommands())
+        commands->themeChanged();
     else
         box.determineTheme();
     loadTableViewOnMain(box);

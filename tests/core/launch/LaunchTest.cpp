@@ -80,7 +80,7 @@ TEST_F(LaunchTest, FirstLaunchInstallsSettingsDatabaseAndMainViewController)
                            "tableVdGroup"}));
     EXPECT_NE(b.database(), nullptr);
 
-    EXPECT_EQ(b.appDelegate(), delegate.get());
+    EXPECT_EQ(b.appCommands(), delegate.get());
     EXPECT_EQ(b.nsWindow(), delegate->nsWindow());
     EXPECT_EQ(b.kitView(), delegate->kitViewLeft());
     EXPECT_EQ(b.kitViewRight(), delegate->kitViewRight());
