@@ -1,4 +1,4 @@
-#include "mailing/MailingWindowMakers.h"
+#include "app/MailingWindowMakers.h"
 
 #include "app/WindowFactory.h"
 #include "mailing/AccountPreferencesViewController.h"

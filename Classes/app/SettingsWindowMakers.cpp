@@ -1,4 +1,4 @@
-#include "settings/SettingsWindowMakers.h"
+#include "app/SettingsWindowMakers.h"
 
 #include "app/WindowFactory.h"
 #include "settings/AdvancedPreferencesViewController.h"

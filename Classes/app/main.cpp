@@ -7,9 +7,9 @@
 #include "groups/FilterWindowControllerImpl.h"
 #include "mailing/HtmlWindowControllerImpl.h"
 #include "person/PersonMakers.h"
-#include "settings/SettingsWindowMakers.h"
+#include "app/SettingsWindowMakers.h"
 #include "ui/ScreenKeeper.h"
-#include "mailing/MailingWindowMakers.h"
+#include "app/MailingWindowMakers.h"
 
 #include <QApplication>
 

@@ -18,9 +18,9 @@
 #include "export/PrintWindowControllerImpl.h"
 #include "groups/FilterWindowControllerImpl.h"
 #include "list/AreaViewController.h"
-#include "mailing/MailingWindowMakers.h"
+#include "app/MailingWindowMakers.h"
 #include "person/PersonMakers.h"
-#include "settings/SettingsWindowMakers.h"
+#include "app/SettingsWindowMakers.h"
 
 #include <QApplication>
 

@@ -21,7 +21,7 @@
 #include "app/MainMenu.h"
 #include "person/ContactSheetController.h"
 #include "controls/SCSearchFieldCP.h"
-#include "settings/SettingsWindowMakers.h"
+#include "app/SettingsWindowMakers.h"
 #include "kit/KitLabel.h"
 #include "ui/AlertSheet.h"
 #include "ui/MenuTags.h"

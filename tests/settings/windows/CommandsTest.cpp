@@ -8,7 +8,7 @@
 #include "settings/ListSettingsWindowControllerImpl.h"
 #include "settings/PreferencesPane.h"
 #include "settings/PreferencesWindowControllerImpl.h"
-#include "settings/SettingsWindowMakers.h"
+#include "app/SettingsWindowMakers.h"
 #include "ui/Toolbar.h"
 
 #include <QPushButton>
