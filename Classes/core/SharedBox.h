@@ -23,6 +23,7 @@ class AppCommands;
 class AreaViewController;
 class ContactStore;
 class KitAlertDelegate;
+class ListArea;
 class MainViewController;
 
 // The layer of the shared services object that the program shares with its
@@ -119,7 +120,30 @@ private:
     VD_ATOMIC_FIELD(AppCommands *, appCommands, setAppCommands, nullptr)
     VD_ATOMIC_FIELD(QWidget *, nsWindow, setNsWindow, nullptr)
     VD_ATOMIC_FIELD(MainViewController *, mainViewController, setMainViewController, nullptr)
-    VD_ATOMIC_FIELD(AreaViewController *, areaViewController, setAreaViewController, nullptr)
+
+    // The contact list's panel. The list and the application use it whole;
+    // the other features only through what they ask of it (ListArea), so
+    // that they need not know the list. One setter hands over both views of
+    // the panel; it is a template so that the conversion is made where the
+    // panel's class is known.
+public:
+    AreaViewController *areaViewController() const { return m_areaViewController.load(std::memory_order_acquire); }
+    ListArea *listArea() const { return m_listArea.load(std::memory_order_acquire); }
+    template <class Area>
+    void setAreaViewController(Area *area)
+    {
+        m_areaViewController.store(area, std::memory_order_release);
+        m_listArea.store(area, std::memory_order_release);
+    }
+    void setAreaViewController(std::nullptr_t)
+    {
+        m_areaViewController.store(nullptr, std::memory_order_release);
+        m_listArea.store(nullptr, std::memory_order_release);
+    }
+
+private:
+    std::atomic<AreaViewController *> m_areaViewController{nullptr};
+    std::atomic<ListArea *> m_listArea{nullptr};
 
     // Settings that lists and cells read.
     VD_ATOMIC_FIELD(qint64, designToday, setDesignToday, 0)

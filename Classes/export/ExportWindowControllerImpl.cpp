@@ -14,7 +14,7 @@
 #include "export/ProfileListWidget.h"
 #include "export/TableControllerExport.h"
 #include "foundation/Defaults.h"
-#include "list/AreaViewController.h"
+#include "core/ListArea.h"
 #include "person/BirthdayBox.h"
 #include "controls/SCButtonAction.h"
 #include "ui/AlertSheet.h"
@@ -489,7 +489,7 @@ void ExportWindowControllerImpl::handleBlockedExport(const QString &blocked)
         m_arrayPersonObjects.reset();
         m_labelContacts->clear();
     } else if (!m_arrayPersonObjects) {
-        if (AreaViewController *area = m_toolBox ? m_toolBox->areaViewController() : nullptr)
+        if (ListArea *area = m_toolBox ? m_toolBox->listArea() : nullptr)
             area->arrayPersonObjectsForExport();
         if (m_arrayPersonObjects) {
             const qint64 count = m_arrayPersonObjects->size();

@@ -3,7 +3,7 @@
 #include "controls/SSWindow.h"
 #include "core/MacBox.h"
 #include "core/ToolBox.h"
-#include "list/AreaViewController.h"
+#include "core/ListArea.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -66,7 +66,7 @@ void OutputWindowController::requestContacts()
     QPointer<OutputWindowController> self(this);
     QTimer::singleShot(0, this, [self] {
         if (self && self->m_toolBox)
-            if (AreaViewController *area = self->m_toolBox->areaViewController())
+            if (ListArea *area = self->m_toolBox->listArea())
                 area->handleBlocking();
     });
 }

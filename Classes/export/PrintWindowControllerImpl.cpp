@@ -12,7 +12,7 @@
 #include "export/PrintPaginator.h"
 #include "export/PrintToolBarController.h"
 #include "foundation/Defaults.h"
-#include "list/AreaViewController.h"
+#include "core/ListArea.h"
 #include "person/BirthdayBox.h"
 #include "controls/SCButtonAction.h"
 #include "controls/SCScroller.h"
@@ -761,7 +761,7 @@ void PrintWindowControllerImpl::handleBlockedPrint(const QString &blocked)
     } else {
         m_isBlocked = false;
         if (!m_arrayPersonObjects) {
-            if (AreaViewController *area = m_toolBox ? m_toolBox->areaViewController() : nullptr)
+            if (ListArea *area = m_toolBox ? m_toolBox->listArea() : nullptr)
                 area->arrayPersonObjectsForExport();
             showCount();
         }

@@ -4,7 +4,7 @@
 #include "export/ExportWindowController.h"
 #include "export/PrintWindowController.h"
 #include "groups/FilterMode.h"
-#include "list/AreaViewController.h"
+#include "core/ListArea.h"
 #include "mailing/MailingWindowController.h"
 
 FilterOpenerDelegate::FilterOpenerDelegate(ToolBox *toolBox, qint64 mode)
@@ -16,7 +16,7 @@ FilterOpenerDelegate::FilterOpenerDelegate(ToolBox *toolBox, qint64 mode)
 void FilterOpenerDelegate::applyFilter()
 {
     if (m_toolBox && (m_mode == FilterModeGroups || m_mode == FilterModeMailingState)) {
-        if (AreaViewController *area = m_toolBox->areaViewController())
+        if (ListArea *area = m_toolBox->listArea())
             area->applyFilter();
     }
 }
@@ -40,7 +40,7 @@ void FilterOpenerDelegate::controlBackWithValue(const QString &word, const QStri
 void FilterOpenerDelegate::controlBackWithParam(const QString &word, const QString &param)
 {
     if (m_toolBox && m_mode == FilterModeAssign) {
-        if (AreaViewController *area = m_toolBox->areaViewController())
+        if (ListArea *area = m_toolBox->listArea())
             area->controlBackWithParam(word, param);
     }
 }
@@ -51,7 +51,7 @@ void FilterOpenerDelegate::controlBack(const QString &word)
     if (!m_toolBox)
         return;
     if (m_mode == FilterModeGroups || m_mode == FilterModeAssign || m_mode == FilterModeMailingState) {
-        if (AreaViewController *area = m_toolBox->areaViewController())
+        if (ListArea *area = m_toolBox->listArea())
             area->controlBackWithParam(word, QString());
     } else if (m_mode == FilterModeMailingGroups || m_mode == FilterModeMailingLabels) {
         if (MailingWindowController *mailing = m_toolBox->mailingViewController())
@@ -62,7 +62,7 @@ void FilterOpenerDelegate::controlBack(const QString &word)
 void FilterOpenerDelegate::filterMailingCount()
 {
     if (m_toolBox && m_mode == FilterModeMailingState) {
-        if (AreaViewController *area = m_toolBox->areaViewController())
+        if (ListArea *area = m_toolBox->listArea())
             area->filterMailingCount();
     }
 }

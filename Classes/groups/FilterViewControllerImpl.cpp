@@ -27,7 +27,7 @@
 #include "kit/KitLabel.h"
 #include "kit/KitTextField.h"
 #include "kit/KitWindow.h"
-#include "list/AreaViewController.h"
+#include "core/ListArea.h"
 #include "controls/ListView.h"
 #include "controls/PaletteColor.h"
 #include "controls/SCButtonCheck.h"
@@ -1389,7 +1389,7 @@ void FilterViewControllerImpl::save()
             field->setPlaceholder(row->nameGroup());
     }
     m_isSaving = false;
-    AreaViewController *area = m_toolBox ? m_toolBox->areaViewController() : nullptr;
+    ListArea *area = m_toolBox ? m_toolBox->listArea() : nullptr;
     if (outcome.reloadList && area)
         area->handleLoadLaunch();
 

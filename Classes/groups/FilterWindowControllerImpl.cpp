@@ -16,7 +16,7 @@
 #include "groups/FilterWindowSizer.h"
 #include "kit/KitHostView.h"
 #include "kit/KitWindow.h"
-#include "list/AreaViewController.h"
+#include "core/ListArea.h"
 #include "mailing/TableMailingObj.h"
 #include "ui/GeometryText.h"
 #include "ui/Toolbar.h"
@@ -137,7 +137,7 @@ void FilterWindowControllerImpl::openMode(const std::function<void(FilterViewCon
         if (mode == FilterModeGroups)
             services.containerSupport().arrayDeleteTempGroups();
         if (mode == FilterModeMailingState) {
-            if (AreaViewController *area = m_toolBox->areaViewController())
+            if (ListArea *area = m_toolBox->listArea())
                 area->determineNfExisting();
         }
     }

@@ -17,7 +17,7 @@
 #include "kit/KitImageView.h"
 #include "kit/KitLabel.h"
 #include "kit/KitWindow.h"
-#include "list/AreaViewController.h"
+#include "core/ListArea.h"
 #include "controls/ListCell.h"
 #include "controls/ListView.h"
 #include "controls/PaletteColor.h"
@@ -203,7 +203,7 @@ void GroupsViewControllerImpl::save()
         controlBack(QStringLiteral("canceled"));
         return;
     }
-    AreaViewController *area = m_toolBox->areaViewController();
+    ListArea *area = m_toolBox->listArea();
     if (m_toolBox->assignMode() && area)
         area->updateCountOfAssign(m_model.personObj.arrayGroups(), result.oldGroups);
     controlBack(QStringLiteral("changeGroups"));

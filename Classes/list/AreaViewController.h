@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ListArea.h"
 #include "kit/KitView.h"
 #include "kit/KitViewController.h"
 #include "list/ContactListPanel.h"
@@ -45,7 +46,10 @@ class ToolBox;
 // The list view, the index strip and the activity indicator are toolkit
 // views of the left host view; the bars and the scroll bar are widgets of
 // the main window's content view, placed bottom-up (PanelLayout).
-class AreaViewController : public KitViewController, public RegisterViewDelegate, public ContactListPanel
+class AreaViewController : public KitViewController,
+                           public RegisterViewDelegate,
+                           public ContactListPanel,
+                           public ListArea
 {
     Q_OBJECT
 public:
@@ -115,13 +119,13 @@ public:
     virtual void windowDidResize();
     // The split view's divider moved or its panes were resized.
     void splitViewDidResizeSubviews();
-    virtual void updateScroller();
+    void updateScroller() override;
     void scrollerVerticalChanged();
     // After the toolbar changed the zoom step.
     void buttonZoomPressed(bool zoomIn);
     virtual void changeThemeArea();
     // Reloads the list view 0.1 s from now; requests meanwhile make one reload.
-    virtual void handleReloadTableView();
+    void handleReloadTableView() override;
 
     // The search field.
     bool isSearching() const { return m_isSearching; }
@@ -138,9 +142,9 @@ public:
     // What the contact list does for the panel; the preferences and the
     // selection list ask for these too. handleSearch: 0 a run from the full
     // list after a short timer, 1 narrowing, 9 a full run at once.
-    virtual void handleSearch(qint64 mode);
-    virtual void handleLoadLaunch();
-    virtual void handleRefreshContacts();
+    void handleSearch(qint64 mode) override;
+    void handleLoadLaunch() override;
+    void handleRefreshContacts() override;
     void moveRowUp();
     void moveRowDown();
     void loadTableViewOnMain() override;
@@ -176,38 +180,38 @@ public:
     // What the selection list and the membership editor ask of the list
     // (the contact list answers them through AreaListData).
     // Filters the list again from the stored group settings.
-    virtual void applyFilter();
+    void applyFilter() override;
     // "assignGroup" with the five parts "container£§-type£§-group£§-name£§-
     // count" starts assigning contacts to that group; "canceledFilter" (no
     // parameter) asks nothing.
-    virtual void controlBackWithParam(const QString &word, const QString &param);
+    void controlBackWithParam(const QString &word, const QString &param) override;
     // Lays the right pane out again; re-evaluates the toolbar's Assign item.
-    virtual void callArrangeDetail();
+    void callArrangeDetail() override;
     void handleBarButtons() override;
     // The membership editor saved a person's groups: in assignment mode the
     // target's count follows, and the shown row takes the new groups.
-    virtual void updateCountOfAssign(const QList<AssignedObj> &newGroups, const QList<AssignedObj> &oldGroups);
-    virtual void updateGroupOfPerson(const PersonObj &person);
+    void updateCountOfAssign(const QList<AssignedObj> &newGroups, const QList<AssignedObj> &oldGroups) override;
+    void updateGroupOfPerson(const PersonObj &person) override;
     // Mailing review: whether a recipient's contact is gone, and the seven
     // state counts for the open selection list.
-    virtual void determineNfExisting();
-    virtual void filterMailingCount();
+    void determineNfExisting() override;
+    void filterMailingCount() override;
 
     // The export and print windows' feed. handleBlocking tells the open
     // export window (else the open print window) whether the list is being
     // rebuilt; arrayPersonObjectsForExport hands it the shown persons in
     // list order. A list that cannot answer yet leaves them without contacts.
     void handleBlocking() override;
-    virtual void arrayPersonObjectsForExport();
+    void arrayPersonObjectsForExport() override;
 
     // Result words of the mailing subsystem: "mailingStarted" (the mailing
     // window's Continue starts the recipient review), and from the review's
     // detail pane "addressOrNumberSelected", "addressOrNumberAutomatic" and
     // "contactCreated". A list that does not answer them does nothing.
-    virtual void controlBack(const QString &word);
+    void controlBack(const QString &word) override;
     // The detail pane's Delete of a not-found recipient (the user agreed):
     // the recipient goes, and its row leaves the not-found section.
-    virtual void deleteNotFoundPerson(const PersonObj &placeholder);
+    void deleteNotFoundPerson(const PersonObj &placeholder) override;
 
     void indexPressedForSection(qint64 section) override;
 

@@ -5,7 +5,7 @@
 #include "groups/GroupsWindowController.h"
 #include "kit/KitColor.h"
 #include "kit/KitView.h"
-#include "list/AreaViewController.h"
+#include "core/ListArea.h"
 #include "mailing/MailingObj.h"
 #include "mailing/MailingWindowController.h"
 #include "ui/AlertSheet.h"
@@ -272,7 +272,7 @@ void DetailViewControllerImpl::changeThemeDetail(bool withoutRebuild)
 
 void DetailViewControllerImpl::sendToList(const QString &word)
 {
-    if (AreaViewController *area = m_toolBox->areaViewController())
+    if (ListArea *area = m_toolBox->listArea())
         area->controlBack(word);
 }
 
@@ -309,7 +309,7 @@ void DetailViewControllerImpl::buttonDeletePressed()
     AlertSheet::beginSheetModalForWindow(sheetWindow(), content, [self](int button) {
         if (!self || button != 0)
             return;
-        if (AreaViewController *area = self->m_toolBox->areaViewController())
+        if (ListArea *area = self->m_toolBox->listArea())
             area->deleteNotFoundPerson(self->m_detail->person());
     });
 }

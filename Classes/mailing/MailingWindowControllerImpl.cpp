@@ -7,7 +7,7 @@
 #include "core/GlobalLoc.h"
 #include "core/StoredFormats.h"
 #include "core/ToolBox.h"
-#include "list/AreaViewController.h"
+#include "core/ListArea.h"
 #include "mailing/DispatchController.h"
 #include "mailing/MailingBox.h"
 #include "mailing/MailingChoices.h"
@@ -526,7 +526,7 @@ void MailingWindowControllerImpl::buttonContinuePressed()
     // list, which closes this window.
     if (MacBox::windowIsOpen(m_toolBox->filterWindow()))
         m_toolBox->filterWindow()->close();
-    if (AreaViewController *area = m_toolBox->areaViewController())
+    if (ListArea *area = m_toolBox->listArea())
         area->controlBack(QStringLiteral("mailingStarted"));
 }
 

@@ -3,7 +3,7 @@
 #include "core/AppCommands.h"
 #include "core/ToolBox.h"
 #include "foundation/Defaults.h"
-#include "list/AreaViewController.h"
+#include "core/ListArea.h"
 
 void SettingsChanges::writeInteger(const QString &key, qint64 value)
 {
@@ -29,37 +29,37 @@ void SettingsChanges::appearanceChosen(ToolBox &box, qint64 choice)
 
 void SettingsChanges::loadTableViewOnMain(const ToolBox &box)
 {
-    if (AreaViewController *area = box.areaViewController())
+    if (ListArea *area = box.listArea())
         area->loadTableViewOnMain();
 }
 
 void SettingsChanges::handleReloadTableView(const ToolBox &box)
 {
-    if (AreaViewController *area = box.areaViewController())
+    if (ListArea *area = box.listArea())
         area->handleReloadTableView();
 }
 
 void SettingsChanges::handleSearch(const ToolBox &box, qint64 mode)
 {
-    if (AreaViewController *area = box.areaViewController())
+    if (ListArea *area = box.listArea())
         area->handleSearch(mode);
 }
 
 void SettingsChanges::handleLoadLaunch(const ToolBox &box)
 {
-    if (AreaViewController *area = box.areaViewController())
+    if (ListArea *area = box.listArea())
         area->handleLoadLaunch();
 }
 
 void SettingsChanges::handleRefreshContacts(const ToolBox &box)
 {
-    if (AreaViewController *area = box.areaViewController())
+    if (ListArea *area = box.listArea())
         area->handleRefreshContacts();
 }
 
 void SettingsChanges::updateScrollerAndArrange(const ToolBox &box)
 {
-    if (AreaViewController *area = box.areaViewController()) {
+    if (ListArea *area = box.listArea()) {
         area->updateScroller();
         area->arrange();
     }
