@@ -16,7 +16,7 @@
 #include "kit/KitView.h"
 #include "kit/KitWindow.h"
 #include "controls/ListView.h"
-#include "list/PersonHeaderView.h"
+#include "person/PersonHeaderView.h"
 #include "controls/PaletteColor.h"
 #include "person/NotesWindowController.h"
 #include "person/PersonCardActions.h"

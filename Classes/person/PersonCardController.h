@@ -2,7 +2,7 @@
 
 #include "kit/KitView.h"
 #include "kit/KitViewController.h"
-#include "list/PersonHeaderDelegate.h"
+#include "person/PersonHeaderDelegate.h"
 #include "person/NotesWindowController.h"
 #include "person/NotesWindowDelegate.h"
 #include "person/PersonCardState.h"

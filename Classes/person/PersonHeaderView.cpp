@@ -1,4 +1,4 @@
-#include "list/PersonHeaderView.h"
+#include "person/PersonHeaderView.h"
 
 #include "contacts/NameDisplaySettings.h"
 #include "contacts/PersonObj.h"
@@ -12,7 +12,7 @@
 #include "kit/KitLabel.h"
 #include "controls/ListView.h"
 #include "controls/PaletteColor.h"
-#include "list/PersonHeaderDelegate.h"
+#include "person/PersonHeaderDelegate.h"
 
 #include <cmath>
 

@@ -12,7 +12,7 @@
 #include "controls/ListView.h"
 #include "list/MainWindowController.h"
 #include "list/PanelLayout.h"
-#include "list/PersonHeaderView.h"
+#include "person/PersonHeaderView.h"
 #include "list/ToolBarController.h"
 #include "contacts/ContactServices.h"
 #include "contacts/ContainersAndGroups.h"

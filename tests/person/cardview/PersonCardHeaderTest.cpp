@@ -9,7 +9,7 @@
 #include "kit/KitLabel.h"
 #include "kit/KitTextField.h"
 #include "controls/ListView.h"
-#include "list/PersonHeaderView.h"
+#include "person/PersonHeaderView.h"
 #include "person/PersonCardController.h"
 #include "person/PersonCardTable.h"
 #include "controls/SCSegmentedControlTB.h"

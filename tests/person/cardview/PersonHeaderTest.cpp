@@ -1,6 +1,6 @@
 #include "contacts/PersonObj.h"
 #include "kit/KitButton.h"
-#include "list/PersonHeaderView.h"
+#include "person/PersonHeaderView.h"
 
 #include <gtest/gtest.h>
 
