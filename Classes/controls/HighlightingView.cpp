@@ -1,4 +1,4 @@
-#include "groups/HighlightingView.h"
+#include "controls/HighlightingView.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "groups/RoundedCornersView.h"
+#include "controls/RoundedCornersView.h"
 
-#include "groups/HighlightingView.h"
+#include "controls/HighlightingView.h"
 
 #include <QMouseEvent>
 #include <QPainter>

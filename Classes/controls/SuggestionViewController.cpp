@@ -1,6 +1,6 @@
-#include "groups/SuggestionViewController.h"
+#include "controls/SuggestionViewController.h"
 
-#include "groups/HighlightingView.h"
+#include "controls/HighlightingView.h"
 
 #include <QLabel>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "groups/HighlightingView.h"
+#include "controls/HighlightingView.h"
 
 #include <QPointer>
 

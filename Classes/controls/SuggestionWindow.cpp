@@ -1,4 +1,4 @@
-#include "groups/SuggestionWindow.h"
+#include "controls/SuggestionWindow.h"
 
 SuggestionWindow::SuggestionWindow(QWidget *over)
     : PopupWindow(over)

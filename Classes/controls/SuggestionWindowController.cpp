@@ -1,10 +1,10 @@
-#include "groups/SuggestionWindowController.h"
+#include "controls/SuggestionWindowController.h"
 
-#include "groups/HighlightingView.h"
-#include "groups/RoundedCornersView.h"
-#include "groups/SuggestionTarget.h"
-#include "groups/SuggestionViewController.h"
-#include "groups/SuggestionWindow.h"
+#include "controls/HighlightingView.h"
+#include "controls/RoundedCornersView.h"
+#include "controls/SuggestionTarget.h"
+#include "controls/SuggestionViewController.h"
+#include "controls/SuggestionWindow.h"
 #include "ui/MousePressObserver.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "person/PersonCardSuggestions.h"
 
-#include "groups/SuggestionWindowController.h"
+#include "controls/SuggestionWindowController.h"
 #include "person/PersonCardLabels.h"
 #include "controls/SCTextFieldResponder.h"
 

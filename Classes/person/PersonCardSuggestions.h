@@ -1,7 +1,7 @@
 #pragma once
 
-#include "groups/SuggestionTarget.h"
-#include "groups/SuggestionWindowController.h"
+#include "controls/SuggestionTarget.h"
+#include "controls/SuggestionWindowController.h"
 #include "controls/SCTextDelegate.h"
 #include "controls/SCTextFieldResponder.h"
 

@@ -1,11 +1,11 @@
 // The suggestion popup under a field: its geometry, the keyboard highlight,
 // presses inside and outside, and its release from its own handlers.
 
-#include "groups/HighlightingView.h"
-#include "groups/RoundedCornersView.h"
-#include "groups/SuggestionTarget.h"
-#include "groups/SuggestionWindow.h"
-#include "groups/SuggestionWindowController.h"
+#include "controls/HighlightingView.h"
+#include "controls/RoundedCornersView.h"
+#include "controls/SuggestionTarget.h"
+#include "controls/SuggestionWindow.h"
+#include "controls/SuggestionWindowController.h"
 #include "ui/PopupWindow.h"
 
 #include <gtest/gtest.h>

@@ -15,7 +15,7 @@
 #include "list/RightPaneSlot.h"
 #include "person/NotesWindowController.h"
 #include "person/PersonCardController.h"
-#include "groups/SuggestionWindowController.h"
+#include "controls/SuggestionWindowController.h"
 #include "person/PersonCardSuggestions.h"
 #include "person/PersonCardTable.h"
 #include "person/PersonDateEditor.h"
