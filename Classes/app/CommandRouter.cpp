@@ -6,7 +6,7 @@
 #include "contacts/DatabaseVerification.h"
 #include "foundation/Defaults.h"
 #include "core/GlobalLoc.h"
-#include "groups/GroupsWindowController.h"
+#include "core/GroupsWindowController.h"
 #include "mailing/MailingWindowController.h"
 #include "foundation/OsVersion.h"
 #include "contacts/PersonObj.h"

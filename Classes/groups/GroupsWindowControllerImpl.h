@@ -3,7 +3,7 @@
 #include "controls/SSWindowController.h"
 #include "controls/SSWindowDelegate.h"
 #include "contacts/PersonObj.h"
-#include "groups/GroupsWindowController.h"
+#include "core/GroupsWindowController.h"
 
 #include <QObject>
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 #include "core/GlobalLoc.h"
 #include "core/ToolBox.h"
-#include "groups/GroupsWindowController.h"
+#include "core/GroupsWindowController.h"
 #include "kit/KitColor.h"
 #include "kit/KitView.h"
 #include "core/ListArea.h"

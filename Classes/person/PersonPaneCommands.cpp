@@ -3,7 +3,7 @@
 #include "core/AppCommands.h"
 #include "core/GlobalLoc.h"
 #include "core/ToolBox.h"
-#include "groups/GroupsWindowController.h"
+#include "core/GroupsWindowController.h"
 #include "kit/KitHostView.h"
 #include "controls/SCButtonAction.h"
 #include "ui/AlertSheet.h"
