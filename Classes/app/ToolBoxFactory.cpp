@@ -7,6 +7,7 @@
 #include "contacts/ToolBoxContactHost.h"
 #include "core/ToolBox.h"
 #include "export/ExportFieldCatalogue.h"
+#include "groups/GroupsWindowControllerImpl.h"
 #include "list/AlertPanel.h"
 #include "mailing/DetailViewController.h"
 #include "mailing/MailingBox.h"
@@ -37,6 +38,9 @@ std::unique_ptr<ToolBox> ToolBoxFactory::make()
     box->setBirthdayBox(owned(BirthdayBox::initWithToolBox(box.get())));
     box->setMailingBox(owned(std::make_unique<MailingBox>(*box)));
     box->setExportFieldCatalogue(owned(std::make_unique<ExportFieldCatalogue>(*box)));
+    box->setGroupsWindowMaker([](ToolBox *toolBox) -> std::unique_ptr<GroupsWindowController> {
+        return std::make_unique<GroupsWindowControllerImpl>(toolBox);
+    });
     box->requestContactAccess();
     return box;
 }

@@ -8,7 +8,8 @@ class ToolBox;
 // cards and the recipient detail pane open it: shared(), then
 // setPersonObj(), window(), callGroups() and showWindow(). It belongs to
 // the shared services object for the whole run, not to the card that made
-// it; implemented by the groups subsystem.
+// it; implemented by the groups subsystem, whose maker the shared object
+// holds (ToolBox::setGroupsWindowMaker).
 class GroupsWindowController
 {
 public:
@@ -22,6 +23,6 @@ public:
     virtual void showWindow() = 0;
 
     // The run's controller: made on first use, registered with the shared
-    // object and owned by it. None without a shared object.
+    // object and owned by it. None without a shared object or its maker.
     static GroupsWindowController *shared(ToolBox *toolBox);
 };

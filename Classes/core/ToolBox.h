@@ -97,8 +97,13 @@ public:
     void setBirthdayBox(Owned<BirthdayBox> birthdayBox);
     void setMailingBox(Owned<MailingBox> mailingBox);
     void setExportFieldCatalogue(Owned<ExportFieldCatalogue> catalogue);
-    // The membership editor's one window controller, kept for the run.
+    // The membership editor's one window controller, kept for the run, and
+    // how the groups subsystem makes it on first use
+    // (GroupsWindowController::shared).
     void setOwnedGroupsWindowController(Owned<GroupsWindowController> controller);
+    using GroupsWindowMaker = std::function<std::unique_ptr<GroupsWindowController>(ToolBox *toolBox)>;
+    void setGroupsWindowMaker(GroupsWindowMaker maker) { m_groupsWindowMaker = std::move(maker); }
+    const GroupsWindowMaker &groupsWindowMaker() const { return m_groupsWindowMaker; }
     // Switches the Print item of the list window's menu bar (none when the
     // window has none).
     using PrintMenuSwitch = std::function<void(QMenuBar *menuBar, bool enable)>;
@@ -151,6 +156,7 @@ private:
     std::function<void()> m_installationRun;
     std::function<bool()> m_onlyDeviceAddressbookTest;
     PrintMenuSwitch m_printMenuSwitch;
+    GroupsWindowMaker m_groupsWindowMaker;
 
     // Parts of the main window this layer adds.
     VD_ATOMIC_FIELD(KitHostView *, kitViewRight, setKitViewRight, nullptr)

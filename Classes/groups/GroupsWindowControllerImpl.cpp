@@ -23,20 +23,6 @@ constexpr int windowWidth = 320;
 
 } // namespace
 
-GroupsWindowController *GroupsWindowController::shared(ToolBox *toolBox)
-{
-    if (!toolBox)
-        return nullptr;
-    if (GroupsWindowController *existing = toolBox->groupsWindowController())
-        return existing;
-    // The shared object owns it: it lives for the run, whichever card made it.
-    auto *controller = new GroupsWindowControllerImpl(toolBox);
-    toolBox->setOwnedGroupsWindowController(
-        ToolBox::Owned<GroupsWindowController>(controller, [](GroupsWindowController *c) { delete c; }));
-    toolBox->setGroupsWindowController(controller);
-    return controller;
-}
-
 GroupsWindowControllerImpl::GroupsWindowControllerImpl(ToolBox *toolBox, QObject *parent)
     : QObject(parent)
     , m_toolBox(toolBox)

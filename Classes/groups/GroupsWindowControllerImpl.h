@@ -4,6 +4,7 @@
 #include "controls/SSWindowDelegate.h"
 #include "contacts/PersonObj.h"
 #include "core/GroupsWindowController.h"
+#include "groups/GroupsViewControllerImpl.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,7 +13,6 @@
 #include <memory>
 
 class GroupsToolBarController;
-class GroupsViewControllerImpl;
 class KitHostView;
 class SSWindow;
 
