@@ -60,10 +60,6 @@ public:
     // Takes "nf-person" out of the hidden mailing states ("areaHiddenMailing").
     static void removeNfPersonFromHiddenMailing();
 
-    // The numbered steps of making a mailing list: mode 1 for the mailing
-    // window, 0 for the help window.
-    static QString helpTextCreateMailingList(qint64 mode, bool includingSms);
-
 private:
     ToolBox &m_toolBox;
 };

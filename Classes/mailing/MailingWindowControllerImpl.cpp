@@ -5,6 +5,7 @@
 #include "contacts/ContainersAndGroups.h"
 #include "contactstore/ContactStore.h"
 #include "core/GlobalLoc.h"
+#include "core/MailingHelpText.h"
 #include "core/StoredFormats.h"
 #include "core/ToolBox.h"
 #include "core/ListArea.h"
@@ -188,7 +189,7 @@ QWidget *MailingWindowControllerImpl::buildTab3()
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
-    auto *text = new QLabel(MailingBox::helpTextCreateMailingList(1, false), page);
+    auto *text = new QLabel(MailingHelpText::helpTextCreateMailingList(1, false), page);
     text->setWordWrap(true);
     text->setObjectName(QStringLiteral("textSteps"));
     m_labelProcess = new QLabel(QStringLiteral("%1. %2").arg(localized("mailing-process-list"),
@@ -537,7 +538,7 @@ void MailingWindowControllerImpl::buttonHelpPressed(int tag)
                               localized("help-z-mailing6").arg(localized("compose-copy")), QString());
         return;
     }
-    m_toolBox->alertTitle(localized("help-t-mailing2"), MailingBox::helpTextCreateMailingList(1, false), QString());
+    m_toolBox->alertTitle(localized("help-t-mailing2"), MailingHelpText::helpTextCreateMailingList(1, false), QString());
 }
 
 void MailingWindowControllerImpl::buttonGroupsEditPressed()

@@ -11,7 +11,7 @@
 #include "kit/KitWindow.h"
 #include "controls/ListCell.h"
 #include "controls/ListView.h"
-#include "mailing/MailingBox.h"
+#include "core/MailingHelpText.h"
 #include "settings/HelpTree.h"
 #include "settings/MakerWebHost.h"
 #include "controls/SCScroller.h"
@@ -112,7 +112,7 @@ void HelpViewController::fillArrays()
 {
     HelpTree::Inputs inputs;
     inputs.lookup = HelpTree::defaultLookup();
-    inputs.mailingListText = MailingBox::helpTextCreateMailingList(0, false);
+    inputs.mailingListText = MailingHelpText::helpTextCreateMailingList(0, false);
     inputs.webHost = MakerWebHost::host();
     inputs.language = m_toolBox ? m_toolBox->language() : QString();
     m_arrayHelp = HelpTree::build(inputs);

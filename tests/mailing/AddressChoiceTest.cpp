@@ -1,6 +1,7 @@
 #include "QtPrinters.h"
 
 #include "contacts/PersonObj.h"
+#include "core/MailingHelpText.h"
 #include "core/StoredFormats.h"
 #include "mailing/AddressChoice.h"
 #include "mailing/MailingBox.h"
@@ -207,7 +208,7 @@ TEST(MailingBoxTest, NamesOfARecipientFallBackToNumberAddressAndInvalidName)
               QStringLiteral("<invalid name>"));
 }
 
-TEST(MailingBoxTest, HelpTextNumbersItsSteps)
+TEST(MailingHelpTextTest, NumbersItsSteps)
 {
     const QList<std::pair<qint64, QStringList>> cases = {
         {0, {"1) ", "2) ", "3) ", "4) ", "5) ", "6) "}},
@@ -215,7 +216,7 @@ TEST(MailingBoxTest, HelpTextNumbersItsSteps)
         {1, {"1) ", "2) ", "   ", "3) ", "4) ", "5) "}},
     };
     for (const auto &[mode, prefixes] : cases) {
-        const QStringList lines = MailingBox::helpTextCreateMailingList(mode, false).split(QLatin1Char('\n'));
+        const QStringList lines = MailingHelpText::helpTextCreateMailingList(mode, false).split(QLatin1Char('\n'));
         ASSERT_EQ(lines.size(), prefixes.size()) << mode;
         for (qsizetype i = 0; i < lines.size(); ++i)
             EXPECT_TRUE(lines.at(i).startsWith(prefixes.at(i))) << mode << ": " << lines.at(i).toStdString();
