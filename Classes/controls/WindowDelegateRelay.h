@@ -4,10 +4,9 @@
 
 #include <functional>
 
-// Hands a window's notices to functions of its controller. The window
-// controllers of this subsystem are also the window's SSWindowController,
-// whose hooks share names with the delegate's; the relay keeps the two
-// apart.
+// Hands a window's notices to functions of its controller. A window
+// controller that is also the window's SSWindowController has hooks that
+// share names with the delegate's; the relay keeps the two apart.
 class WindowDelegateRelay : public SSWindowDelegate
 {
 public:

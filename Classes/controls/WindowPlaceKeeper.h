@@ -9,11 +9,11 @@
 class QWidget;
 class ToolBox;
 
-// Where one auxiliary window of the preferences subsystem sits, relative to
-// the main window, per screen layout: its offset under "<point key>-<main
-// screen frame>" and, for resizable windows, its size under "<size key>-...".
-// Sizes are stored and restored as the window's own size, so a window that
-// is opened and closed again keeps its size to the point.
+// Where one auxiliary window sits, relative to the main window, per screen
+// layout: its offset under "<point key>-<main screen frame>" and, for
+// resizable windows, its size under "<size key>-...". Sizes are stored and
+// restored as the window's own size, so a window that is opened and closed
+// again keeps its size to the point.
 class WindowPlaceKeeper
 {
 public:
