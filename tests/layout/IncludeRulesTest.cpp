@@ -1,7 +1,8 @@
 // The include rules of the source tree: Classes/ and Platform/ are the only
 // include roots, so every quoted include names its folder; the core of the
 // program reaches other Classes/ folders only through forward declarations;
-// the platform layers never include the program.
+// the folders of Classes/ are layers that include only those below them; the
+// platform layers never include the program.
 
 #include <QDir>
 #include <QDirIterator>
@@ -27,6 +28,17 @@ struct Tree
     }
 };
 
+// The folders of Classes/ from the bottom up; each includes only itself and
+// those before it here.
+const QStringList &layers()
+{
+    static const QStringList order = {QStringLiteral("core"),     QStringLiteral("contacts"), QStringLiteral("controls"),
+                                      QStringLiteral("settings"), QStringLiteral("mailing"),  QStringLiteral("person"),
+                                      QStringLiteral("export"),   QStringLiteral("groups"),   QStringLiteral("list"),
+                                      QStringLiteral("app")};
+    return order;
+}
+
 QSet<QString> subfolders(const QString &path)
 {
     const QStringList names = QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -45,6 +57,9 @@ QString violation(const Tree &tree, const QString &file, const QString &include)
         return QStringLiteral("does not name a folder of Classes/ or Platform/");
     if (file.startsWith(QLatin1String("Classes/core/")) && inClasses && folder != QLatin1String("core"))
         return QStringLiteral("core includes another Classes/ folder");
+    if (file.startsWith(QLatin1String("Classes/")) && inClasses
+        && layers().indexOf(folder) > layers().indexOf(file.section(QLatin1Char('/'), 1, 1)))
+        return QStringLiteral("includes a Classes/ folder above its own");
     if (file.startsWith(QLatin1String("Platform/")) && inClasses)
         return QStringLiteral("a platform layer includes the program");
     if (!tree.resolves(include))
@@ -92,6 +107,13 @@ TEST(IncludeRules, TheRulesCatchWhatTheyForbid)
         {"Classes/controls/ListView.cpp", "ListCell.h", false},
         {"Classes/controls/ListView.cpp", "../core/ToolBox.h", false},
         {"Classes/controls/ListView.cpp", "list/NoSuchFile.h", false},
+        {"Classes/controls/ListView.cpp", "list/AreaViewController.h", false},
+        {"Classes/settings/HelpViewController.cpp", "mailing/MailingBox.h", false},
+        {"Classes/person/PersonPaneCommands.cpp", "groups/GroupsWindowControllerImpl.h", false},
+        {"Classes/list/ToolBarController.cpp", "app/AppDelegate.h", false},
+        {"Classes/list/ToolBarController.cpp", "groups/FilterViewController.h", true},
+        {"Classes/app/AppDelegate.cpp", "list/AreaViewController.h", true},
+        {"Classes/mailing/MailingBox.cpp", "mailing/MailingObj.h", true},
         {"Platform/ui/NamedImage.cpp", "kit/KitImage.h", true},
         {"Platform/ui/NamedImage.cpp", "core/ToolBox.h", false},
     };
@@ -106,6 +128,9 @@ TEST(IncludeRules, EveryIncludeOfTheProgramAndItsLayersFollowsThem)
     const Tree tree = sourceTree();
     ASSERT_TRUE(tree.classesFolders.contains(QStringLiteral("core"))) << qPrintable(tree.root);
     ASSERT_TRUE(tree.platformLayers.contains(QStringLiteral("kit")));
+    // A new folder of Classes/ takes its place among the layers.
+    for (const QString &folder : tree.classesFolders)
+        EXPECT_TRUE(layers().contains(folder)) << qPrintable(folder) << " is not among the layers";
 
     QStringList problems;
     qsizetype checked = 0;
