@@ -29,7 +29,6 @@
 
 namespace {
 
-const QPointF defaultOffset(480, 85);
 constexpr double scrollerWidth = 15;
 
 // Writes text and flag in one statement, every value bound. Returns the
@@ -60,7 +59,7 @@ std::optional<QString> writeMessage(sqlite3 *db, qint64 runNr, const QString &me
 } // namespace
 
 MessageWindowController::MessageWindowController(QObject *parent)
-    : QObject(parent)
+    : TextWindowController(parent)
 {
     m_messageToolBarController = new MessageToolBarController(this);
 }
@@ -77,13 +76,6 @@ MessageWindowController::~MessageWindowController()
             content->removeEventFilter(this);
     }
     delete m_window;
-}
-
-QMainWindow *MessageWindowController::window()
-{
-    if (!m_window)
-        loadWindow();
-    return m_window;
 }
 
 void MessageWindowController::loadWindow()
@@ -105,34 +97,12 @@ void MessageWindowController::loadWindow()
 
     auto *content = new QWidget(m_window);
     m_window->setCentralWidget(content);
-    m_textViewMessage = new SCTextViewCP(content);
-    // The plain message is text: pasted formatting is dropped, and Return
-    // and Tab type a line break and a tab.
-    m_textViewMessage->setAcceptRichText(false);
-    m_textViewMessage->setTabChangesFocus(false);
-    m_textViewMessage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_textViewMessage->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QFont font = m_textViewMessage->font();
-    font.setPointSize(14);
-    m_textViewMessage->setFont(font);
-    if (m_toolBox && m_toolBox->language() == QLatin1String("ar")) {
-        QTextOption option = m_textViewMessage->document()->defaultTextOption();
-        option.setAlignment(Qt::AlignRight);
-        m_textViewMessage->document()->setDefaultTextOption(option);
-    }
+    makeTextView(content);
     if (m_toolBox) {
-        QPalette palette = m_textViewMessage->palette();
+        QPalette palette = m_textView->palette();
         palette.setColor(QPalette::Text, m_toolBox->textColorDefault());
-        m_textViewMessage->setPalette(palette);
+        m_textView->setPalette(palette);
     }
-    m_scrollerVerticalRight = new SCScroller(QRectF(), content);
-    m_scrollerVerticalRight->viewBackAlways()->setParent(content);
-    m_scrollerVerticalRight->raise();
-    connect(m_scrollerVerticalRight, &SCScroller::scrollerAction, this,
-            &MessageWindowController::scrollerVerticalRightChanged);
-    QScrollBar *own = m_textViewMessage->verticalScrollBar();
-    connect(own, &QScrollBar::valueChanged, this, &MessageWindowController::updateScrollerRight);
-    connect(own, &QScrollBar::rangeChanged, this, &MessageWindowController::updateScrollerRight);
 
     m_editor = new CKEditor(content);
     m_editor->setEditorDelegate(this);
@@ -144,12 +114,12 @@ void MessageWindowController::loadWindow()
 
     m_htmlMode = m_tableMailingObj && m_tableMailingObj->isHtml();
     const QString stored = m_tableMailingObj ? m_tableMailingObj->message() : QString();
-    m_textViewMessage->setPlainText(stored);
+    m_textView->setPlainText(stored);
     m_editorPending = stored;
-    connect(m_textViewMessage, &QTextEdit::textChanged, this, &MessageWindowController::textDidChange);
+    connect(m_textView, &QTextEdit::textChanged, this, &MessageWindowController::textDidChange);
     m_toSave = false;
     m_window->resize(560, 420);
-    arrangeMessage();
+    arrangeText();
     QTimer::singleShot(0, this, [this] { m_observing = true; });
     m_messageToolBarController->setButtonHtmlOn(m_htmlMode);
     showMode();
@@ -158,43 +128,11 @@ void MessageWindowController::loadWindow()
         editorUnavailable(m_editor);
 }
 
-void MessageWindowController::showWindow()
+QWidget *MessageWindowController::editWidget() const
 {
-    window()->show();
-    m_window->raise();
-    m_window->activateWindow();
     if (editorShown())
-        m_editor->setFocus();
-    else
-        m_textViewMessage->setFocus();
-}
-
-void MessageWindowController::windowSizeAndPos()
-{
-    QMainWindow *w = window();
-    if (!m_toolBox)
-        return;
-    const QString point = ToolBox::placeKey(pointKey);
-    const bool wasObserving = m_observing;
-    m_observing = false;
-    if (!m_toolBox->restoreWindowPlace(w, point, ToolBox::placeKey(sizeKey))) {
-        const KitHostView *host = m_toolBox->kitView();
-        WindowPlacement::placeAtOffset(w, host ? host->window() : nullptr, m_toolBox->leftWidth(), defaultOffset);
-        // The designed place is stored as such: where the screen is too
-        // small for it the window stands moved inside, which is no place
-        // of the user's to keep.
-        Defaults::setString(point, GeometryText::stringFromPoint(defaultOffset));
-    }
-    m_observing = wasObserving;
-    arrangeMessage();
-}
-
-void MessageWindowController::resetWindowPos()
-{
-    if (!m_toolBox || !m_window)
-        return;
-    if (!m_toolBox->restoreWindowPlace(m_window, ToolBox::placeKey(pointKey)))
-        saveWindowPosition();
+        return m_editor;
+    return m_textView;
 }
 
 void MessageWindowController::close()
@@ -216,7 +154,7 @@ QString MessageWindowController::currentMessage() const
     // Without the editor an HTML message is edited as its source, in the
     // text view.
     if (!editorShown())
-        return m_textViewMessage->toPlainText();
+        return m_textView->toPlainText();
     // Until the editor is ready it holds nothing it could report: what it
     // was given stands for its content, so a save never stores an empty
     // page in place of the message.
@@ -250,7 +188,7 @@ void MessageWindowController::textDidChange()
         m_hasLastNonHtmlString = false;
         m_lastNonHtmlString.clear();
     }
-    setToSave(m_textViewMessage->toPlainText() != storedMessage());
+    setToSave(m_textView->toPlainText() != storedMessage());
     updateScrollerRight();
 }
 
@@ -290,7 +228,7 @@ void MessageWindowController::handEditor(const QString &html)
 void MessageWindowController::setPlainText(const QString &text)
 {
     m_settingText = true;
-    m_textViewMessage->setPlainText(text);
+    m_textView->setPlainText(text);
     m_settingText = false;
 }
 
@@ -302,7 +240,7 @@ void MessageWindowController::buttonHtmlPressed(bool on)
     }
     m_htmlMode = on;
     if (m_htmlMode) {
-        const QString text = m_textViewMessage->toPlainText();
+        const QString text = m_textView->toPlainText();
         const MessageText::EditorInput input = MessageText::htmlForEditor(text);
         m_hasLastNonHtmlString = input.remember;
         m_lastNonHtmlString = input.remember ? text : QString();
@@ -312,7 +250,7 @@ void MessageWindowController::buttonHtmlPressed(bool on)
         if (m_hasLastNonHtmlString)
             text = m_lastNonHtmlString;
         else if (m_editor->isUnavailable())
-            text = m_textViewMessage->toPlainText();
+            text = m_textView->toPlainText();
         else if (m_toSave)
             text = MessageText::plainFromEditor(m_editor->isInstanceReady() ? m_editor->data() : m_editorPending);
         else
@@ -330,9 +268,9 @@ void MessageWindowController::showMode()
 {
     const bool editor = editorShown();
     m_editor->setVisible(editor);
-    m_textViewMessage->setVisible(!editor);
+    m_textView->setVisible(!editor);
     m_editorNotice->setVisible(m_htmlMode && m_editor->isUnavailable());
-    arrangeMessage();
+    arrangeText();
     if (editor)
         m_scrollerVerticalRight->setVisible(false);
     else
@@ -396,47 +334,23 @@ bool MessageWindowController::windowWillClose()
     return saved;
 }
 
-void MessageWindowController::arrangeMessage()
+void MessageWindowController::arrangeText()
 {
-    if (!m_textViewMessage)
+    if (!m_textView)
         return;
-    const QSize size = m_textViewMessage->parentWidget()->size();
+    const QSize size = m_textView->parentWidget()->size();
     QRect scroll(7, 7, size.width() - 18, size.height() - 18);
     if (m_editorNotice && !m_editorNotice->isHidden()) {
         const int noticeHeight = m_editorNotice->heightForWidth(scroll.width());
         m_editorNotice->setGeometry(scroll.x(), scroll.y(), scroll.width(), noticeHeight);
         scroll.adjust(0, noticeHeight + 6, 0, 0);
     }
-    m_textViewMessage->setGeometry(scroll);
+    m_textView->setGeometry(scroll);
     m_editor->setGeometry(QRect(7, 7, size.width() - 14, size.height() - 14));
     m_scrollerVerticalRight->setFrame(
         QRectF(scroll.x() + scroll.width() - 4, scroll.y(), scrollerWidth, scroll.height()));
     if (!editorShown())
         updateScrollerRight();
-}
-
-void MessageWindowController::updateScrollerRight()
-{
-    if (!m_textViewMessage || !m_scrollerVerticalRight || editorShown())
-        return;
-    m_scrollerVerticalRight->followArea(m_textViewMessage);
-}
-
-void MessageWindowController::scrollerVerticalRightChanged()
-{
-    m_scrollerVerticalRight->scrollArea(m_textViewMessage);
-}
-
-void MessageWindowController::saveWindowPosition()
-{
-    if (m_toolBox && m_window)
-        m_toolBox->storeWindowPlace(m_window, ToolBox::placeKey(pointKey));
-}
-
-void MessageWindowController::saveWindowSize()
-{
-    if (m_toolBox && m_window)
-        m_toolBox->storeWindowPlace(m_window, ToolBox::placeKey(pointKey), ToolBox::placeKey(sizeKey));
 }
 
 bool MessageWindowController::eventFilter(QObject *watched, QEvent *event)
@@ -451,25 +365,13 @@ bool MessageWindowController::eventFilter(QObject *watched, QEvent *event)
             }
             Q_EMIT windowClosed();
             break;
-        case QEvent::Move:
-            if (m_observing && m_window->isVisible())
-                saveWindowPosition();
-            break;
-        case QEvent::Resize:
-            if (m_observing && m_window->isVisible())
-                saveWindowSize();
-            break;
-        case QEvent::KeyPress:
-            if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-                cancel();
-                return true;
-            }
-            break;
         default:
+            if (windowEvent(event))
+                return true;
             break;
         }
-    } else if (m_textViewMessage && watched == m_textViewMessage->parentWidget() && event->type() == QEvent::Resize) {
-        arrangeMessage();
+    } else if (m_textView && watched == m_textView->parentWidget() && event->type() == QEvent::Resize) {
+        arrangeText();
     }
     return QObject::eventFilter(watched, event);
 }

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "mailing/TextWindowController.h"
 #include "web/CKEditorDelegate.h"
 
-#include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -11,11 +10,8 @@
 class CKEditor;
 class MessageToolBarController;
 class QLabel;
-class QMainWindow;
-class SCScroller;
 class SCTextViewCP;
 class TableMailingObj;
-class ToolBox;
 
 // The message composer: the one text a stored mailing sends, typed as plain
 // text or edited as HTML in the editor view, with a switch that converts
@@ -29,13 +25,10 @@ class ToolBox;
 // windowSizeAndPos. Before it opens another composer, attachments or photo
 // window, changes tab, sends or closes, it calls close(), which saves
 // pending changes, and then deletes the controller (deleteLater).
-class MessageWindowController : public QObject, public CKEditorDelegate
+class MessageWindowController : public TextWindowController, public CKEditorDelegate
 {
     Q_OBJECT
 public:
-    static inline const QString pointKey = QStringLiteral("message-window-point");
-    static inline const QString sizeKey = QStringLiteral("message-window-size");
-
     // The result word; the opener's receiver should hold the opener through
     // a QPointer when it may go first.
     using ControlBack = std::function<void(const QString &word)>;
@@ -43,17 +36,11 @@ public:
     explicit MessageWindowController(QObject *parent = nullptr);
     ~MessageWindowController() override;
 
-    void setToolBox(ToolBox *toolBox) { m_toolBox = toolBox; }
     // The opener's record, shared: a save changes its message and isHtml at
     // once. It must outlive this controller.
     void setTableMailingObj(TableMailingObj *mailing) { m_tableMailingObj = mailing; }
     void setParmControlBack(ControlBack controlBack) { m_parmControlBack = std::move(controlBack); }
 
-    QMainWindow *window();
-    void showWindow();
-    void windowSizeAndPos();
-    // Places the window again at its stored offset from the main window.
-    void resetWindowPos();
     // Closes the window; pending changes are saved first.
     void close();
 
@@ -62,7 +49,7 @@ public:
     void buttonHtmlPressed(bool on);
     void buttonSavePressed();
     // Escape: closes the window only without unsaved changes.
-    void cancel();
+    void cancel() override;
     // The save. False only when the write failed (the user was told, and the
     // record and row keep the earlier message).
     bool updateMessage();
@@ -74,7 +61,7 @@ public:
 
     // For tests and the opener's layout.
     CKEditor *editor() const { return m_editor; }
-    SCTextViewCP *textView() const { return m_textViewMessage; }
+    SCTextViewCP *textView() const { return m_textView; }
     MessageToolBarController *toolBarController() const { return m_messageToolBarController; }
 
     // CKEditorDelegate
@@ -93,13 +80,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void loadWindow();
+    void loadWindow() override;
     void textDidChange();
     void setToSave(bool toSave);
     void showMode();
     // The editor is what the user edits in: HTML mode with an editor that
     // can be shown. Otherwise the text view is.
     bool editorShown() const;
+    bool textShown() const override { return !editorShown(); }
+    QWidget *editWidget() const override;
     // The text as a save would store it, in the current mode.
     QString currentMessage() const;
     QString storedMessage() const;
@@ -108,15 +97,10 @@ private:
     void handEditor(const QString &html);
     // Puts text into the plain view without counting it as typing.
     void setPlainText(const QString &text);
-    void arrangeMessage();
-    void updateScrollerRight();
-    void scrollerVerticalRightChanged();
-    void saveWindowPosition();
-    void saveWindowSize();
+    void arrangeText() override;
     // False when pending changes could not be saved: the window then stays.
     bool windowWillClose();
 
-    ToolBox *m_toolBox = nullptr;
     TableMailingObj *m_tableMailingObj = nullptr;
     ControlBack m_parmControlBack;
     MessageToolBarController *m_messageToolBarController = nullptr;
@@ -127,12 +111,7 @@ private:
     // What the editor was last given: the stored message at first.
     QString m_editorPending;
     bool m_settingText = false;
-    bool m_observing = false;
-    bool m_closing = false;
 
-    QPointer<QMainWindow> m_window;
-    SCTextViewCP *m_textViewMessage = nullptr;
-    SCScroller *m_scrollerVerticalRight = nullptr;
     CKEditor *m_editor = nullptr;
     QLabel *m_editorNotice = nullptr;
 };

@@ -21,7 +21,6 @@
 
 namespace {
 
-const QPointF defaultOffset(480, 85);
 constexpr double scrollerWidth = 15;
 constexpr qint64 newPersonMode = 1;
 
@@ -41,7 +40,7 @@ QPushButton *toolbarButton(const QString &title, QWidget *parent)
 } // namespace
 
 NotesWindowController::NotesWindowController(QObject *parent)
-    : QObject(parent)
+    : TextWindowController(parent)
 {
 }
 
@@ -50,13 +49,6 @@ NotesWindowController::~NotesWindowController()
     if (m_toolBox && m_window && m_toolBox->notesWindow() == m_window)
         m_toolBox->setNotesWindow(nullptr);
     delete m_window;
-}
-
-QMainWindow *NotesWindowController::window()
-{
-    if (!m_window)
-        loadWindow();
-    return m_window;
 }
 
 void NotesWindowController::loadWindow()
@@ -87,77 +79,19 @@ void NotesWindowController::loadWindow()
 
     auto *content = new QWidget(m_window);
     m_window->setCentralWidget(content);
-    m_textViewNotes = new SCTextViewCP(content);
-    // A note is plain text: pasted formatting is dropped, nothing is read as
-    // markup.
-    m_textViewNotes->setAcceptRichText(false);
-    m_textViewNotes->setTabChangesFocus(false);
-    m_textViewNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_textViewNotes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QFont font = m_textViewNotes->font();
-    font.setPointSize(14);
-    m_textViewNotes->setFont(font);
-    m_textViewNotes->setPlainText(m_parmNotes);
-    if (m_toolBox && m_toolBox->language() == QLatin1String("ar")) {
-        QTextOption option = m_textViewNotes->document()->defaultTextOption();
-        option.setAlignment(Qt::AlignRight);
-        m_textViewNotes->document()->setDefaultTextOption(option);
-    }
-    m_scrollerVerticalRight = new SCScroller(QRectF(), content);
-    m_scrollerVerticalRight->viewBackAlways()->setParent(content);
-    m_scrollerVerticalRight->raise();
-    connect(m_scrollerVerticalRight, &SCScroller::scrollerAction, this,
-            &NotesWindowController::scrollerVerticalRightChanged);
-    QScrollBar *own = m_textViewNotes->verticalScrollBar();
-    connect(own, &QScrollBar::valueChanged, this, &NotesWindowController::updateScrollerRight);
-    connect(own, &QScrollBar::rangeChanged, this, &NotesWindowController::updateScrollerRight);
-    connect(m_textViewNotes, &QTextEdit::textChanged, this, &NotesWindowController::textDidChange);
+    makeTextView(content);
+    m_textView->setPlainText(m_parmNotes);
+    connect(m_textView, &QTextEdit::textChanged, this, &NotesWindowController::textDidChange);
     m_notesHolder = content;
     content->installEventFilter(this);
 
     m_retNotes = m_parmNotes;
     m_toSave = false;
     m_window->resize(460, 300);
-    arrangeNotes();
+    arrangeText();
     // Moves and resizes count from the next turn on, once the window has
     // been placed.
     QTimer::singleShot(0, this, [this] { m_observing = true; });
-}
-
-void NotesWindowController::showWindow()
-{
-    window()->show();
-    m_window->raise();
-    m_window->activateWindow();
-    m_textViewNotes->setFocus();
-}
-
-void NotesWindowController::windowSizeAndPos()
-{
-    QMainWindow *w = window();
-    if (!m_toolBox)
-        return;
-    const QString point = ToolBox::placeKey(pointKey);
-    const bool wasObserving = m_observing;
-    m_observing = false;
-    if (!m_toolBox->restoreWindowPlace(w, point, ToolBox::placeKey(sizeKey))) {
-        const KitHostView *host = m_toolBox->kitView();
-        WindowPlacement::placeAtOffset(w, host ? host->window() : nullptr, m_toolBox->leftWidth(), defaultOffset);
-        // The designed place is stored as such: where the screen is too
-        // small for it the window stands moved inside, which is no place
-        // of the user's to keep.
-        Defaults::setString(point, GeometryText::stringFromPoint(defaultOffset));
-    }
-    m_observing = wasObserving;
-    arrangeNotes();
-}
-
-void NotesWindowController::resetWindowPos()
-{
-    if (!m_toolBox || !m_window)
-        return;
-    if (!m_toolBox->restoreWindowPlace(m_window, ToolBox::placeKey(pointKey)))
-        saveWindowPosition();
 }
 
 void NotesWindowController::close()
@@ -173,7 +107,7 @@ void NotesWindowController::close()
 
 void NotesWindowController::textDidChange()
 {
-    const bool changed = m_textViewNotes->toPlainText() != m_parmNotes;
+    const bool changed = m_textView->toPlainText() != m_parmNotes;
     if (changed != m_toSave) {
         m_toSave = changed;
         m_buttonSave->setEnabled(m_toSave);
@@ -185,7 +119,7 @@ void NotesWindowController::saveNotes()
 {
     if (!m_toSave)
         return;
-    m_retNotes = TextUtils::truncate(m_textViewNotes->toPlainText());
+    m_retNotes = TextUtils::truncate(m_textView->toPlainText());
     if (m_parmDelegate)
         m_parmDelegate->controlBack(QStringLiteral("changeNotes"));
 }
@@ -221,68 +155,27 @@ void NotesWindowController::windowWillClose()
         m_toolBox->setNotesWindow(nullptr);
 }
 
-void NotesWindowController::arrangeNotes()
+void NotesWindowController::arrangeText()
 {
-    if (!m_textViewNotes)
+    if (!m_textView)
         return;
-    const QSize size = m_textViewNotes->parentWidget()->size();
+    const QSize size = m_textView->parentWidget()->size();
     const QRect scroll(7, 7, size.width() - 18, size.height() - 18);
-    m_textViewNotes->setGeometry(scroll);
+    m_textView->setGeometry(scroll);
     m_scrollerVerticalRight->setFrame(
         QRectF(scroll.x() + scroll.width() - 4, scroll.y(), scrollerWidth, scroll.height()));
     updateScrollerRight();
 }
 
-void NotesWindowController::updateScrollerRight()
-{
-    if (!m_textViewNotes || !m_scrollerVerticalRight)
-        return;
-    m_scrollerVerticalRight->followArea(m_textViewNotes);
-}
-
-void NotesWindowController::scrollerVerticalRightChanged()
-{
-    m_scrollerVerticalRight->scrollArea(m_textViewNotes);
-}
-
-void NotesWindowController::saveWindowPosition()
-{
-    if (m_toolBox && m_window)
-        m_toolBox->storeWindowPlace(m_window, ToolBox::placeKey(pointKey));
-}
-
-void NotesWindowController::saveWindowSize()
-{
-    if (m_toolBox && m_window)
-        m_toolBox->storeWindowPlace(m_window, ToolBox::placeKey(pointKey), ToolBox::placeKey(sizeKey));
-}
-
 bool NotesWindowController::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_windowObject) {
-        switch (event->type()) {
-        case QEvent::Close:
+        if (event->type() == QEvent::Close)
             windowWillClose();
-            break;
-        case QEvent::Move:
-            if (m_observing && m_window->isVisible())
-                saveWindowPosition();
-            break;
-        case QEvent::Resize:
-            if (m_observing && m_window->isVisible())
-                saveWindowSize();
-            break;
-        case QEvent::KeyPress:
-            if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-                cancel();
-                return true;
-            }
-            break;
-        default:
-            break;
-        }
+        else if (windowEvent(event))
+            return true;
     } else if (watched == m_notesHolder && event->type() == QEvent::Resize) {
-        arrangeNotes();
+        arrangeText();
     }
     return QObject::eventFilter(watched, event);
 }

@@ -1,15 +1,13 @@
 #pragma once
 
-#include <QObject>
-#include <QPointer>
+#include "mailing/TextWindowController.h"
+
 #include <QString>
 
 class NotesWindowDelegate;
-class QMainWindow;
 class QPushButton;
 class SCScroller;
 class SCTextViewCP;
-class ToolBox;
 
 // The notes editor: a small window in which the user edits the note of the
 // person on the card. It never writes the contact store: Save trims the
@@ -21,17 +19,13 @@ class ToolBox;
 // The opener calls setToolBox, setParmMode, setParmNotes,
 // setParmDelegate, showWindow and windowSizeAndPos, in that order, and
 // releases the editor with deleteLater once it closed it.
-class NotesWindowController : public QObject
+class NotesWindowController : public TextWindowController
 {
     Q_OBJECT
 public:
-    static inline const QString pointKey = QStringLiteral("message-window-point");
-    static inline const QString sizeKey = QStringLiteral("message-window-size");
-
     explicit NotesWindowController(QObject *parent = nullptr);
     ~NotesWindowController() override;
 
-    void setToolBox(ToolBox *toolBox) { m_toolBox = toolBox; }
     // The card's mode: 1 (a new person) titles Save "Done".
     void setParmMode(qint64 parmMode) { m_parmMode = parmMode; }
     void setParmNotes(const QString &notes) { m_parmNotes = notes; }
@@ -39,12 +33,7 @@ public:
 
     QString retNotes() const { return m_retNotes; }
     bool toSave() const { return m_toSave; }
-    QMainWindow *window();
 
-    void showWindow();
-    void windowSizeAndPos();
-    // Places the window again at its stored offset from the main window.
-    void resetWindowPos();
     // Closes the window without a result word.
     void close();
 
@@ -54,10 +43,10 @@ public:
     void buttonSavePressed();
     void buttonCancelPressed();
     // Escape: closes the window unless a change is pending.
-    void cancel();
+    void cancel() override;
 
     // For tests.
-    SCTextViewCP *textView() const { return m_textViewNotes; }
+    SCTextViewCP *textView() const { return m_textView; }
     QPushButton *saveButton() const { return m_buttonSave; }
     QPushButton *cancelButton() const { return m_buttonCancel; }
     SCScroller *scroller() const { return m_scrollerVerticalRight; }
@@ -66,34 +55,24 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void loadWindow();
+    void loadWindow() override;
     void textDidChange();
-    void arrangeNotes();
-    void updateScrollerRight();
-    void scrollerVerticalRightChanged();
-    void saveWindowPosition();
-    void saveWindowSize();
+    void arrangeText() override;
     // The close box: pending text is kept as by Save.
     void windowWillClose();
 
-    ToolBox *m_toolBox = nullptr;
     NotesWindowDelegate *m_parmDelegate = nullptr;
     qint64 m_parmMode = 0;
     QString m_parmNotes;
     QString m_retNotes;
     bool m_toSave = false;
-    bool m_observing = false;
-    bool m_closing = false;
 
-    QPointer<QMainWindow> m_window;
     // The same window as a plain object, for telling its events apart: while
-    // it is being destroyed the typed pointer above may no longer be read.
+    // it is being destroyed the typed window pointer may no longer be read.
     const QObject *m_windowObject = nullptr;
     // The notes' holder, likewise: its children (the notes view among them)
     // go before it, so the filter must not reach it through them.
     const QObject *m_notesHolder = nullptr;
-    SCTextViewCP *m_textViewNotes = nullptr;
-    SCScroller *m_scrollerVerticalRight = nullptr;
     QPushButton *m_buttonCancel = nullptr;
     QPushButton *m_buttonSave = nullptr;
 };
