@@ -12,11 +12,6 @@
 
 namespace {
 
-bool flag(const QString &text)
-{
-    return text == QLatin1String("1");
-}
-
 // "Select all..." as a segment's text: without the dots, first letter upper case.
 QString segmentText(const QString &key)
 {
@@ -29,15 +24,9 @@ QString segmentText(const QString &key)
 } // namespace
 
 FilterToolBarController::FilterToolBarController(QMainWindow *window, Actions actions, QObject *parent)
-    : QObject(parent)
-    , m_toolBar(new Toolbar(QStringLiteral("FilterToolBar"), window))
+    : EditingToolBarController(QStringLiteral("FilterToolBar"), window, parent)
     , m_actions(std::move(actions))
 {
-    m_toolBar->setAllowsUserCustomization(false);
-    m_toolBar->setMovable(false);
-    m_toolBar->setFloatable(false);
-    m_toolBar->setDelegate(this);
-    window->addToolBar(Qt::TopToolBarArea, m_toolBar);
     // The window's chrome is part of its height rules: the toolbar keeps the
     // height of its buttons also while it shows none.
     m_isEditing = true;
@@ -46,30 +35,9 @@ FilterToolBarController::FilterToolBarController(QMainWindow *window, Actions ac
     resetToDefaultItems();
 }
 
-FilterToolBarController::~FilterToolBarController()
-{
-    if (m_toolBar)
-        m_toolBar->setDelegate(nullptr);
-}
-
 QStringList FilterToolBarController::toolbarDefaultItemIdentifiers(Toolbar *)
 {
     return {ToolbarItem::flexibleSpaceItem, ToolbarItem::flexibleSpaceItem, rightButton};
-}
-
-QStringList FilterToolBarController::toolbarAllowedItemIdentifiers(Toolbar *)
-{
-    // Nothing of this toolbar is the user's to arrange or to store.
-    return {};
-}
-
-QPushButton *FilterToolBarController::makeButton(const QString &title)
-{
-    auto *button = new QPushButton(title);
-    button->setFont(KitFont::systemFont(13));
-    button->setFocusPolicy(Qt::NoFocus);
-    button->adjustSize();
-    return button;
 }
 
 void FilterToolBarController::rightButtonPressed()
@@ -87,17 +55,10 @@ void FilterToolBarController::rightButtonPressed()
 
 ToolbarItem *FilterToolBarController::toolbarItemForItemIdentifier(Toolbar *, const QString &identifier, bool)
 {
+    if (identifier == cancelButton)
+        return cancelItem(m_actions.cancel);
     auto *item = new ToolbarItem(identifier);
-    if (identifier == cancelButton) {
-        QPushButton *button = makeButton(GlobalLoc::text(QStringLiteral("Cancel")));
-        connect(button, &QPushButton::clicked, this, [this] {
-            if (m_actions.cancel)
-                m_actions.cancel();
-        });
-        m_buttonCancel = button;
-        item->setToolTip(button->text());
-        item->setView(button);
-    } else if (identifier == rightButton) {
+    if (identifier == rightButton) {
         const bool fields = m_actions.fieldsWindowOpen && m_actions.fieldsWindowOpen();
         const QString title = fields ? GlobalLoc::localized(QStringLiteral("filter-default"))
                                      : GlobalLoc::localized(m_isEditing ? QStringLiteral("Save") : QStringLiteral("Edit"));
@@ -134,11 +95,6 @@ void FilterToolBarController::resetToDefaultItems()
 {
     m_isEditing = false;
     m_toolBar->setItemIdentifiers(toolbarDefaultItemIdentifiers(m_toolBar));
-}
-
-qsizetype FilterToolBarController::indexOfItem(const QString &identifier) const
-{
-    return m_toolBar->indexOfItem(identifier);
 }
 
 void FilterToolBarController::visibleButtonCancel(const QString &visible)

@@ -6,43 +6,13 @@
 
 #include <QMainWindow>
 
-namespace {
-
-bool flag(const QString &text)
-{
-    return text == QLatin1String("1");
-}
-
-QPushButton *makeButton(const QString &title)
-{
-    auto *button = new QPushButton(title);
-    button->setFont(KitFont::systemFont(13));
-    button->setFocusPolicy(Qt::NoFocus);
-    button->adjustSize();
-    return button;
-}
-
-} // namespace
-
 GroupsToolBarController::GroupsToolBarController(QMainWindow *window, Actions actions, QObject *parent)
-    : QObject(parent)
-    , m_toolBar(new Toolbar(QStringLiteral("GroupsToolBar"), window))
+    : EditingToolBarController(QStringLiteral("GroupsToolBar"), window, parent)
     , m_actions(std::move(actions))
 {
-    m_toolBar->setAllowsUserCustomization(false);
-    m_toolBar->setMovable(false);
-    m_toolBar->setFloatable(false);
-    m_toolBar->setDelegate(this);
-    window->addToolBar(Qt::TopToolBarArea, m_toolBar);
     m_toolBar->setItemIdentifiers({rightButton});
     m_toolBar->setMinimumHeight(m_toolBar->sizeHint().height());
     m_toolBar->setItemIdentifiers(toolbarDefaultItemIdentifiers(m_toolBar));
-}
-
-GroupsToolBarController::~GroupsToolBarController()
-{
-    if (m_toolBar)
-        m_toolBar->setDelegate(nullptr);
 }
 
 QStringList GroupsToolBarController::toolbarDefaultItemIdentifiers(Toolbar *)
@@ -50,42 +20,24 @@ QStringList GroupsToolBarController::toolbarDefaultItemIdentifiers(Toolbar *)
     return {ToolbarItem::flexibleSpaceItem, rightButton};
 }
 
-QStringList GroupsToolBarController::toolbarAllowedItemIdentifiers(Toolbar *)
-{
-    return {};
-}
-
 ToolbarItem *GroupsToolBarController::toolbarItemForItemIdentifier(Toolbar *, const QString &identifier, bool)
 {
-    QPushButton *button = nullptr;
-    if (identifier == cancelButton) {
-        button = makeButton(GlobalLoc::text(QStringLiteral("Cancel")));
-        connect(button, &QPushButton::clicked, this, [this] {
-            if (m_actions.cancel)
-                m_actions.cancel();
-        });
-        m_buttonCancel = button;
-    } else if (identifier == rightButton) {
-        button = makeButton(GlobalLoc::localized(m_isEditing ? QStringLiteral("Save") : QStringLiteral("Edit")));
-        connect(button, &QPushButton::clicked, this, [this] {
-            const auto &action = m_isEditing ? m_actions.save : m_actions.edit;
-            if (action)
-                action();
-        });
-        button->setVisible(m_isEditing);
-        m_buttonRight = button;
-    } else {
+    if (identifier == cancelButton)
+        return cancelItem(m_actions.cancel);
+    if (identifier != rightButton)
         return nullptr;
-    }
+    QPushButton *button = makeButton(GlobalLoc::localized(m_isEditing ? QStringLiteral("Save") : QStringLiteral("Edit")));
+    connect(button, &QPushButton::clicked, this, [this] {
+        const auto &action = m_isEditing ? m_actions.save : m_actions.edit;
+        if (action)
+            action();
+    });
+    button->setVisible(m_isEditing);
+    m_buttonRight = button;
     auto *item = new ToolbarItem(identifier);
     item->setToolTip(button->text());
     item->setView(button);
     return item;
-}
-
-qsizetype GroupsToolBarController::indexOfItem(const QString &identifier) const
-{
-    return m_toolBar->indexOfItem(identifier);
 }
 
 void GroupsToolBarController::visibleButtonCancel(const QString &visible)
