@@ -12,6 +12,7 @@
 #include "kit/KitLabel.h"
 #include "controls/ListCell.h"
 #include "controls/ListView.h"
+#include "SqlRows.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>
@@ -156,27 +157,12 @@ QStringList DialogTest::groupNames(const QString &container) const
 
 void DialogTest::exec(const QString &sql)
 {
-    char *error = nullptr;
-    const int rc = sqlite3_exec(box->database(), sql.toUtf8().constData(), nullptr, nullptr, &error);
-    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
+    vendaro::test::sqlExec(box->database(), sql);
 }
 
 QStringList DialogTest::rows(const QString &sql)
 {
-    QStringList out;
-    sqlite3_stmt *statement = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(box->database(), sql.toUtf8().constData(), -1, &statement, nullptr), SQLITE_OK);
-    while (statement && sqlite3_step(statement) == SQLITE_ROW) {
-        QStringList columns;
-        for (int i = 0; i < sqlite3_column_count(statement); ++i) {
-            const auto *text = sqlite3_column_text(statement, i);
-            columns.append(text ? QString::fromUtf8(reinterpret_cast<const char *>(text)) : QStringLiteral("NULL"));
-        }
-        out.append(columns.join(QLatin1Char('|')));
-    }
-    sqlite3_finalize(statement);
-    return out;
+    return vendaro::test::sqlRows(box->database(), sql);
 }
 
 FilterViewControllerImpl *DialogTest::dialog() const

@@ -1,6 +1,7 @@
 #include "ListFixture.h"
 
 #include "EventLoop.h"
+#include "SqlRows.h"
 #include "TestEnvironment.h"
 #include "app/ToolBoxFactory.h"
 #include "contacts/ContactCache.h"
@@ -172,24 +173,10 @@ sqlite3 *ListFixture::db() const
 
 void ListFixture::exec(const QString &sql)
 {
-    char *error = nullptr;
-    const int rc = sqlite3_exec(db(), sql.toUtf8().constData(), nullptr, nullptr, &error);
-    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
+    vendaro::test::sqlExec(db(), sql);
 }
 
 QStringList ListFixture::rows(const QString &sql)
 {
-    QStringList out;
-    sqlite3_stmt *statement = nullptr;
-    const QByteArray utf8 = sql.toUtf8();
-    EXPECT_EQ(sqlite3_prepare_v2(db(), utf8.constData(), -1, &statement, nullptr), SQLITE_OK) << sql.toStdString();
-    while (statement && sqlite3_step(statement) == SQLITE_ROW) {
-        QStringList columns;
-        for (int i = 0; i < sqlite3_column_count(statement); ++i)
-            columns.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, i))));
-        out.append(columns.join(QLatin1Char('|')));
-    }
-    sqlite3_finalize(statement);
-    return out;
+    return vendaro::test::sqlRows(db(), sql, QString());
 }

@@ -43,9 +43,6 @@ void MailingFixture::exec(const QString &sql)
 {
     sqlite3 *db = nullptr;
     sqlite3_open(Database::filePath().toUtf8().constData(), &db);
-    char *error = nullptr;
-    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
-    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
+    vendaro::test::sqlExec(db, sql);
     sqlite3_close(db);
 }

@@ -6,6 +6,7 @@
 #include "foundation/DataPaths.h"
 #include "foundation/Defaults.h"
 #include "core/SqlStatement.h"
+#include "SqlRows.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
@@ -123,29 +124,12 @@ void ContactDataTest::openStore()
 
 void ContactDataTest::exec(const QString &sql)
 {
-    char *error = nullptr;
-    const int rc = sqlite3_exec(database.database(), sql.toUtf8().constData(), nullptr, nullptr, &error);
-    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
+    vendaro::test::sqlExec(database.database(), sql);
 }
 
 QStringList ContactDataTest::rows(const QString &sql)
 {
-    QStringList out;
-    sqlite3_stmt *statement = nullptr;
-    const QByteArray utf8 = sql.toUtf8();
-    EXPECT_EQ(sqlite3_prepare_v2(database.database(), utf8.constData(), -1, &statement, nullptr), SQLITE_OK)
-        << sql.toStdString();
-    while (statement && sqlite3_step(statement) == SQLITE_ROW) {
-        QStringList columns;
-        for (int i = 0; i < sqlite3_column_count(statement); ++i) {
-            const auto *text = sqlite3_column_text(statement, i);
-            columns.append(text ? QString::fromUtf8(reinterpret_cast<const char *>(text)) : QStringLiteral("NULL"));
-        }
-        out.append(columns.join(QLatin1Char('|')));
-    }
-    sqlite3_finalize(statement);
-    return out;
+    return vendaro::test::sqlRows(database.database(), sql);
 }
 
 void ContactDataTest::insertCacheRow(const QString &personId, const QString &containerId, const QString &vdGroups)

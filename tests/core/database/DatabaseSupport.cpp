@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "foundation/Defaults.h"
 #include "core/SqlStatement.h"
+#include "SqlRows.h"
 #include "TestEnvironment.h"
 #include "core/Translations.h"
 
@@ -86,21 +87,11 @@ QStringList DatabaseTestBase::columns(sqlite3 *db, const QString &table)
 
 QStringList DatabaseTestBase::rows(sqlite3 *db, const QString &sql)
 {
-    QStringList out;
     sqlite3_stmt *statement = nullptr;
     const QByteArray utf8 = sql.toUtf8();
     if (sqlite3_prepare_v2(db, utf8.constData(), -1, &statement, nullptr) != SQLITE_OK) {
         ADD_FAILURE() << sql.toStdString() << ": " << sqlite3_errmsg(db);
-        return out;
+        return {};
     }
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        QStringList fields;
-        for (int i = 0; i < sqlite3_column_count(statement); ++i) {
-            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, i));
-            fields.append(text ? QString::fromUtf8(text) : QStringLiteral("NULL"));
-        }
-        out.append(fields.join(QLatin1Char('|')));
-    }
-    sqlite3_finalize(statement);
-    return out;
+    return vendaro::test::stepRows(statement);
 }

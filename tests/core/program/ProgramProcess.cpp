@@ -1,6 +1,7 @@
 #include "ProgramProcess.h"
 
 #include "EventLoop.h"
+#include "SqlRows.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
@@ -118,24 +119,16 @@ void ProgramProcess::stop()
 
 QStringList databaseRows(const QString &path, const QString &sql)
 {
-    QStringList out;
     sqlite3 *db = nullptr;
     const QByteArray uri = QByteArrayLiteral("file:") + QFile::encodeName(path) + "?mode=ro";
     if (sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
-        return out;
+        return {};
     }
     sqlite3_busy_timeout(db, 5000);
     sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            QStringList columns;
-            for (int i = 0; i < sqlite3_column_count(statement); ++i)
-                columns.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, i))));
-            out.append(columns.join(QLatin1Char('|')));
-        }
-    }
-    sqlite3_finalize(statement);
+    sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr);
+    const QStringList out = vendaro::test::stepRows(statement, QString());
     sqlite3_close(db);
     return out;
 }
