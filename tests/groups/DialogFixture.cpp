@@ -12,6 +12,7 @@
 #include "kit/KitLabel.h"
 #include "controls/ListCell.h"
 #include "controls/ListView.h"
+#include "CardFolders.h"
 #include "SqlRows.h"
 #include "TestEnvironment.h"
 
@@ -112,18 +113,13 @@ void DialogTest::TearDown()
 
 void DialogTest::writeContainerFile(const QString &container, const QString &file, const QString &text)
 {
-    QDir().mkpath(root + QLatin1Char('/') + container);
-    QFile out(root + QLatin1Char('/') + container + QLatin1Char('/') + file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    out.write(text.toUtf8());
+    vendaro::test::writeContainerFile(root, container, file, text);
 }
 
 void DialogTest::writeCard(const QString &container, const QString &uid, const QStringList &lines)
 {
-    QStringList card{QStringLiteral("BEGIN:VCARD"), QStringLiteral("VERSION:3.0")};
-    card += lines;
-    card += {QStringLiteral("UID:") + uid, QStringLiteral("END:VCARD"), QString()};
-    writeContainerFile(container, uid + QStringLiteral(".vcf"), card.join(QStringLiteral("\r\n")));
+    writeContainerFile(container, uid + QStringLiteral(".vcf"),
+                       vendaro::test::vCardText(QStringLiteral("3.0"), uid, lines));
 }
 
 void DialogTest::writeGroup(const QString &container, const QString &uid, const QString &name,
@@ -137,22 +133,7 @@ void DialogTest::writeGroup(const QString &container, const QString &uid, const 
 
 QStringList DialogTest::groupNames(const QString &container) const
 {
-    QStringList names;
-    const QDir dir(root + QLatin1Char('/') + container);
-    for (const QString &file : dir.entryList({QStringLiteral("*.vcf")}, QDir::Files)) {
-        QFile in(dir.filePath(file));
-        if (!in.open(QIODevice::ReadOnly))
-            continue;
-        const QStringList lines = QString::fromUtf8(in.readAll()).split(QRegularExpression(QStringLiteral("\r?\n")));
-        if (!lines.contains(QStringLiteral("X-ADDRESSBOOKSERVER-KIND:group")) && !lines.contains(QStringLiteral("KIND:group")))
-            continue;
-        for (const QString &line : lines) {
-            if (line.startsWith(QLatin1String("FN:")))
-                names.append(line.mid(3));
-        }
-    }
-    names.sort();
-    return names;
+    return vendaro::test::groupNames(root, container);
 }
 
 void DialogTest::exec(const QString &sql)

@@ -6,6 +6,7 @@
 #include "core/Translations.h"
 #include "foundation/DataPaths.h"
 #include "foundation/Defaults.h"
+#include "CardFolders.h"
 #include "SqlRows.h"
 #include "TestEnvironment.h"
 
@@ -56,18 +57,13 @@ void GroupsStoreTest::TearDown()
 
 void GroupsStoreTest::writeContainerFile(const QString &container, const QString &file, const QString &text)
 {
-    QDir().mkpath(root + QLatin1Char('/') + container);
-    QFile out(root + QLatin1Char('/') + container + QLatin1Char('/') + file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    out.write(text.toUtf8());
+    vendaro::test::writeContainerFile(root, container, file, text);
 }
 
 void GroupsStoreTest::writeCard(const QString &container, const QString &uid, const QStringList &lines)
 {
-    QStringList card{QStringLiteral("BEGIN:VCARD"), QStringLiteral("VERSION:3.0")};
-    card += lines;
-    card += {QStringLiteral("UID:") + uid, QStringLiteral("END:VCARD"), QString()};
-    writeContainerFile(container, uid + QStringLiteral(".vcf"), card.join(QStringLiteral("\r\n")));
+    writeContainerFile(container, uid + QStringLiteral(".vcf"),
+                       vendaro::test::vCardText(QStringLiteral("3.0"), uid, lines));
 }
 
 void GroupsStoreTest::writeGroup(const QString &container, const QString &uid, const QString &name,
@@ -82,30 +78,12 @@ void GroupsStoreTest::writeGroup(const QString &container, const QString &uid, c
 
 QStringList GroupsStoreTest::cardLines(const QString &container, const QString &fileName) const
 {
-    QFile in(root + QLatin1Char('/') + container + QLatin1Char('/') + fileName);
-    if (!in.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines = QString::fromUtf8(in.readAll()).split(QRegularExpression(QStringLiteral("\r?\n")));
-    lines.removeAll(QString());
-    return lines;
+    return vendaro::test::cardLines(root, container, fileName);
 }
 
 QStringList GroupsStoreTest::groupNames(const QString &container) const
 {
-    QStringList names;
-    const QDir dir(root + QLatin1Char('/') + container);
-    for (const QString &file : dir.entryList({QStringLiteral("*.vcf")}, QDir::Files, QDir::Name)) {
-        const QStringList lines = cardLines(container, file);
-        if (!lines.contains(QStringLiteral("X-ADDRESSBOOKSERVER-KIND:group"))
-            && !lines.contains(QStringLiteral("KIND:group")))
-            continue;
-        for (const QString &line : lines) {
-            if (line.startsWith(QLatin1String("FN:")))
-                names.append(line.mid(3));
-        }
-    }
-    names.sort();
-    return names;
+    return vendaro::test::groupNames(root, container);
 }
 
 void GroupsStoreTest::setReadOnly(const QString &container, bool readOnly)

@@ -5,6 +5,7 @@
 #include "foundation/DataPaths.h"
 #include "foundation/Defaults.h"
 #include "EventLoop.h"
+#include "CardFolders.h"
 #include "SqlRows.h"
 #include "TestEnvironment.h"
 #include "core/ToolBox.h"
@@ -43,23 +44,13 @@ void CacheFixture::TearDown()
 
 void CacheFixture::writeContainerFile(const QString &container, const QString &file, const QString &text)
 {
-    QDir().mkpath(root + QLatin1Char('/') + container);
-    const QString path = root + QLatin1Char('/') + container + QLatin1Char('/') + file;
-    // Written beside and renamed over, as sync tools and the store do.
-    QFile out(path + QStringLiteral(".part"));
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    out.write(text.toUtf8());
-    out.close();
-    QFile::remove(path);
-    ASSERT_TRUE(QFile::rename(path + QStringLiteral(".part"), path));
+    vendaro::test::writeContainerFile(root, container, file, text, vendaro::test::FileWrite::Renamed);
 }
 
 void CacheFixture::writeCard(const QString &container, const QString &uid, const QStringList &lines)
 {
-    QStringList card{QStringLiteral("BEGIN:VCARD"), QStringLiteral("VERSION:4.0")};
-    card += lines;
-    card += {QStringLiteral("UID:") + uid, QStringLiteral("END:VCARD"), QString()};
-    writeContainerFile(container, uid + QStringLiteral(".vcf"), card.join(QStringLiteral("\r\n")));
+    writeContainerFile(container, uid + QStringLiteral(".vcf"),
+                       vendaro::test::vCardText(QStringLiteral("4.0"), uid, lines));
 }
 
 void CacheFixture::removeCard(const QString &container, const QString &uid)

@@ -6,6 +6,7 @@
 #include "foundation/DataPaths.h"
 #include "foundation/Defaults.h"
 #include "core/SqlStatement.h"
+#include "CardFolders.h"
 #include "SqlRows.h"
 #include "TestEnvironment.h"
 
@@ -55,18 +56,13 @@ void ContactDataTest::TearDown()
 
 void ContactDataTest::writeContainerFile(const QString &container, const QString &file, const QString &text)
 {
-    QDir().mkpath(root + QLatin1Char('/') + container);
-    QFile out(root + QLatin1Char('/') + container + QLatin1Char('/') + file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    out.write(text.toUtf8());
+    vendaro::test::writeContainerFile(root, container, file, text);
 }
 
 void ContactDataTest::writeCard(const QString &container, const QString &uid, const QStringList &lines)
 {
-    QStringList card{QStringLiteral("BEGIN:VCARD"), QStringLiteral("VERSION:4.0")};
-    card += lines;
-    card += {QStringLiteral("UID:") + uid, QStringLiteral("END:VCARD"), QString()};
-    writeContainerFile(container, uid + QStringLiteral(".vcf"), card.join(QStringLiteral("\r\n")));
+    writeContainerFile(container, uid + QStringLiteral(".vcf"),
+                       vendaro::test::vCardText(QStringLiteral("4.0"), uid, lines));
 }
 
 void ContactDataTest::writeGroup(const QString &container, const QString &uid, const QString &name,
