@@ -6,6 +6,7 @@
 #include "core/Translations.h"
 #include "foundation/DataPaths.h"
 #include "foundation/Defaults.h"
+#include "DatabaseReports.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
@@ -15,21 +16,6 @@
 #include <QMutex>
 
 namespace {
-
-QMutex reportMutex;
-QStringList capturedReports;
-QtMessageHandler previousHandler = nullptr;
-
-void captureReports(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (context.category && QLatin1String(context.category) == QLatin1String("vendaro.database")) {
-        QMutexLocker lock(&reportMutex);
-        capturedReports.append(message);
-        return;
-    }
-    if (previousHandler)
-        previousHandler(type, context, message);
-}
 
 void copyTree(const QString &from, const QString &to)
 {
@@ -93,11 +79,7 @@ void ExportToolBoxTest::SetUp()
     Defaults::useFile(folder + QStringLiteral("/Vendaro.ini"));
     contactsRoot = copyFixtureContacts(QStringLiteral("export-contacts"));
     qputenv("VENDARO_CONTACTS", contactsRoot.toUtf8());
-    {
-        QMutexLocker lock(&reportMutex);
-        capturedReports.clear();
-    }
-    previousHandler = qInstallMessageHandler(captureReports);
+    vendaro::test::startDatabaseReports();
     box = ToolBoxFactory::make();
     box->createTables();
 }
@@ -105,12 +87,11 @@ void ExportToolBoxTest::SetUp()
 void ExportToolBoxTest::TearDown()
 {
     box.reset();
-    qInstallMessageHandler(previousHandler);
+    vendaro::test::stopDatabaseReports();
     DataPaths::setDataFolderOverride(QString());
 }
 
 QStringList ExportToolBoxTest::reports() const
 {
-    QMutexLocker lock(&reportMutex);
-    return capturedReports;
+    return vendaro::test::databaseReports();
 }

@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "foundation/Defaults.h"
 #include "core/SqlStatement.h"
+#include "DatabaseReports.h"
 #include "SqlRows.h"
 #include "TestEnvironment.h"
 #include "core/Translations.h"
@@ -13,38 +14,18 @@
 
 #include <sqlite3.h>
 
-namespace {
-
-QMutex reportMutex;
-QStringList capturedReports;
-QtMessageHandler previousHandler = nullptr;
-
-void captureReports(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (context.category && QLatin1String(context.category) == QLatin1String("vendaro.database")) {
-        QMutexLocker lock(&reportMutex);
-        capturedReports.append(message);
-        return;
-    }
-    if (previousHandler)
-        previousHandler(type, context, message);
-}
-
-} // namespace
-
 void DatabaseTestBase::SetUp()
 {
     Translations::install(QStringLiteral("en"));
     folder = vendaro::test::freshFolder(QStringLiteral("database"));
     DataPaths::setDataFolderOverride(folder + QStringLiteral("/data"));
     Defaults::useFile(folder + QStringLiteral("/Vendaro.ini"));
-    clearReports();
-    previousHandler = qInstallMessageHandler(captureReports);
+    vendaro::test::startDatabaseReports();
 }
 
 void DatabaseTestBase::TearDown()
 {
-    qInstallMessageHandler(previousHandler);
+    vendaro::test::stopDatabaseReports();
     DataPaths::setDataFolderOverride(QString());
 }
 
@@ -65,14 +46,12 @@ void DatabaseTestBase::buildFromScript(const QString &fixture)
 
 QStringList DatabaseTestBase::reports() const
 {
-    QMutexLocker lock(&reportMutex);
-    return capturedReports;
+    return vendaro::test::databaseReports();
 }
 
 void DatabaseTestBase::clearReports()
 {
-    QMutexLocker lock(&reportMutex);
-    capturedReports.clear();
+    vendaro::test::clearDatabaseReports();
 }
 
 QStringList DatabaseTestBase::columns(sqlite3 *db, const QString &table)
