@@ -3,7 +3,7 @@
 #include "contacts/PersonObj.h"
 #include "export/ExportWindowController.h"
 #include "export/PrintWindowController.h"
-#include "list/AreaViewController.h"
+#include "QuietArea.h"
 
 #include <QList>
 #include <QString>
@@ -33,24 +33,9 @@ QList<PersonObj> fixturePersons();
 // The contact list as the export and print windows meet it: it tells them
 // whether it is being rebuilt and hands over the shown persons when asked,
 // to the export window when one is set, else to the print window.
-class FakeArea : public AreaViewController
+class FakeArea : public QuietArea
 {
 public:
-    void done() override {}
-    void add() override {}
-    void buttonMailingAreaPressed() override {}
-    void handlePrintFromMenu() override {}
-    void buttonGroupsSetSelected(const QString &) override {}
-    void buttonFilterSetSelected(const QString &) override {}
-    void windowDidResize() override {}
-    void changeThemeArea() override {}
-    void loadTableViewOnMain() override {}
-    void handleReloadTableView() override {}
-    void handleSearch(qint64) override {}
-    void handleLoadLaunch() override {}
-    void handleRefreshContacts() override {}
-    void updateScroller() override {}
-    void arrange() override {}
     void handleBlocking() override
     {
         const QString flag = blocked ? QStringLiteral("1") : QStringLiteral("0");

@@ -2,7 +2,7 @@
 
 #include "core/ToolBox.h"
 #include "groups/FilterDelegate.h"
-#include "list/AreaViewController.h"
+#include "QuietArea.h"
 
 #include <gtest/gtest.h>
 
@@ -23,23 +23,9 @@ inline void PrintTo(const QString &text, std::ostream *out)
 
 // The contact list as the dialogs see it: every call recorded as
 // "word:argument".
-class RecordingArea : public AreaViewController
+class RecordingArea : public QuietArea
 {
 public:
-    void done() override {}
-    void add() override {}
-    void buttonMailingAreaPressed() override {}
-    void handlePrintFromMenu() override {}
-    void buttonGroupsSetSelected(const QString &) override {}
-    void buttonFilterSetSelected(const QString &) override {}
-    void windowDidResize() override {}
-    void changeThemeArea() override {}
-    void loadTableViewOnMain() override {}
-    void handleReloadTableView() override {}
-    void handleSearch(qint64) override {}
-    void handleRefreshContacts() override {}
-    void updateScroller() override {}
-    void arrange() override {}
     void applyFilter() override { calls.append(QStringLiteral("applyFilter")); }
     void controlBackWithParam(const QString &word, const QString &param) override
     {
