@@ -83,6 +83,12 @@ protected:
 
     static qint64 selectedRun() { return StoredFormats::getUserDefaultsInt(QStringLiteral("selectedMailingRunNr")); }
     MessageTab *openClubOnTab5();
+    // The club mailing sends through an account on the test server; false
+    // when the account could not be saved.
+    bool sendClubThroughServer(const SmtpTestServer &server, const QString &fullname = QString());
+    // The window on the message tab with the selected mailing loaded, as the
+    // review leaves it; false when the window never reached its tabs.
+    bool openLoadedOnTab5();
 
     QPointer<MailingWindowControllerImpl> controller;
 };
@@ -233,6 +239,34 @@ MessageTab *MailingWindowTest::openClubOnTab5()
     return controller->messageTab();
 }
 
+bool MailingWindowTest::sendClubThroughServer(const SmtpTestServer &server, const QString &fullname)
+{
+    AccountStore accounts(*box);
+    AccountObj account;
+    if (!fullname.isEmpty())
+        account.setFullname(fullname);
+    account.setEmailAddress(QStringLiteral("sender@example.org"));
+    account.setUsername(server.options().user);
+    account.setPassword(accounts.encryptPassword(server.options().password));
+    account.setHostname(QStringLiteral("localhost"));
+    account.setPort(server.port());
+    account.setModified(true);
+    if (!accounts.saveAccount(account))
+        return false;
+    exec(QStringLiteral("update tableMailing set accountType=1 where nrrun=3"));
+    return true;
+}
+
+bool MailingWindowTest::openLoadedOnTab5()
+{
+    open(4);
+    if (!waitFor([&] { return controller->tabCurrent() == QLatin1String("tab4"); }))
+        return false;
+    controller->loadMailingAndFill();
+    controller->showTab5();
+    return true;
+}
+
 TEST_F(MailingWindowTest, MessageTabStoresSubjectAndHtmlAndKeepsTheRangeInBounds)
 {
     MessageTab *tab = openClubOnTab5();
@@ -283,22 +317,9 @@ TEST_F(MailingWindowTest, ContinueOnTheMessageTabSendsThroughTheAccountAndLogsTh
     SmtpTestServer server;
     ASSERT_TRUE(server.isRunning());
     insertClubMailing([](const QString &sql) { exec(sql); });
-    AccountStore accounts(*box);
-    AccountObj account;
-    account.setFullname(QStringLiteral("Club Sender"));
-    account.setEmailAddress(QStringLiteral("sender@example.org"));
-    account.setUsername(server.options().user);
-    account.setPassword(accounts.encryptPassword(server.options().password));
-    account.setHostname(QStringLiteral("localhost"));
-    account.setPort(server.port());
-    account.setModified(true);
-    ASSERT_TRUE(accounts.saveAccount(account));
-    exec(QStringLiteral("update tableMailing set accountType=1 where nrrun=3"));
+    ASSERT_TRUE(sendClubThroughServer(server, QStringLiteral("Club Sender")));
 
-    open(4);
-    ASSERT_TRUE(waitFor([&] { return controller->tabCurrent() == QLatin1String("tab4"); }));
-    controller->loadMailingAndFill();
-    controller->showTab5();
+    ASSERT_TRUE(openLoadedOnTab5());
     ASSERT_TRUE(controller->buttonContinue()->isEnabled());
     EXPECT_EQ(controller->buttonContinue()->text(), GlobalLoc::localized(QStringLiteral("mailing-send-emails")));
     controller->buttonContinuePressed();
@@ -329,21 +350,9 @@ TEST_F(MailingWindowTest, ARunThatStopsEarlySaysSoAndMovesTheSendRangeOn)
     SmtpTestServer server(options);
     ASSERT_TRUE(server.isRunning());
     insertClubMailing([](const QString &sql) { exec(sql); });
-    AccountStore accounts(*box);
-    AccountObj account;
-    account.setEmailAddress(QStringLiteral("sender@example.org"));
-    account.setUsername(server.options().user);
-    account.setPassword(accounts.encryptPassword(server.options().password));
-    account.setHostname(QStringLiteral("localhost"));
-    account.setPort(server.port());
-    account.setModified(true);
-    ASSERT_TRUE(accounts.saveAccount(account));
-    exec(QStringLiteral("update tableMailing set accountType=1 where nrrun=3"));
+    ASSERT_TRUE(sendClubThroughServer(server));
 
-    open(4);
-    ASSERT_TRUE(waitFor([&] { return controller->tabCurrent() == QLatin1String("tab4"); }));
-    controller->loadMailingAndFill();
-    controller->showTab5();
+    ASSERT_TRUE(openLoadedOnTab5());
     controller->buttonContinuePressed();
     ASSERT_TRUE(waitFor([&] { return sheet() != nullptr; }));
     sheet()->defaultButton()->click();
