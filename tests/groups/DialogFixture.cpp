@@ -14,6 +14,7 @@
 #include "controls/ListView.h"
 #include "CardFolders.h"
 #include "SqlRows.h"
+#include "MainWindowHost.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>
@@ -53,11 +54,7 @@ void DialogTest::SetUp()
     writeContainerFile(QStringLiteral("exch"), QStringLiteral("type"), QStringLiteral("exchange"));
     writeCard(QStringLiteral("exch"), QStringLiteral("eve"), {QStringLiteral("FN:Eve Ex")});
 
-    mainWindow = std::make_unique<QMainWindow>();
-    hostView = new KitHostView;
-    mainWindow->setCentralWidget(hostView);
-    mainWindow->setGeometry(60, 60, 900, 600);
-    mainWindow->show();
+    mainWindow = vendaro::test::showMainWindow(QRect(60, 60, 900, 600), hostView);
     receiver = std::make_shared<RecordingReceiver>();
     prepare();
 }
@@ -102,10 +99,7 @@ void DialogTest::TearDown()
         box->setAreaViewController(nullptr);
     box.reset();
     mainWindow.reset();
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<QMessageBox *>(widget))
-            delete widget;
-    }
+    vendaro::test::deleteMessageBoxes();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     qputenv("VENDARO_CONTACTS", savedContacts);
     DataPaths::setDataFolderOverride(QString());

@@ -1,6 +1,7 @@
 #include "MailingFixture.h"
 
 #include "EventLoop.h"
+#include "MainWindowHost.h"
 #include "WaitFor.h"
 #include "core/Translations.h"
 #include "foundation/Defaults.h"
@@ -52,11 +53,7 @@ protected:
     {
         MailingFixture::SetUp();
         Translations::install(QStringLiteral("en"));
-        mainWindow = std::make_unique<QMainWindow>();
-        hostView = new KitHostView;
-        mainWindow->setCentralWidget(hostView);
-        mainWindow->setGeometry(60, 40, 900, 600);
-        mainWindow->show();
+        mainWindow = vendaro::test::showMainWindow(QRect(60, 40, 900, 600), hostView);
         box->setNsWindow(mainWindow.get());
         box->setKitView(hostView);
         box->setLeftWidth(300);

@@ -1,5 +1,6 @@
 #include "SettingsFixture.h"
 
+#include "MainWindowHost.h"
 #include "TestEnvironment.h"
 #include "app/ToolBoxFactory.h"
 #include "foundation/Defaults.h"
@@ -22,11 +23,7 @@ void SettingsFixture::SetUp()
     contactsRoot = folder + "/contacts";
     QDir().mkpath(contactsRoot);
     qputenv("VENDARO_CONTACTS", contactsRoot.toUtf8());
-    mainWindow = std::make_unique<QMainWindow>();
-    hostView = new KitHostView;
-    mainWindow->setCentralWidget(hostView);
-    mainWindow->setGeometry(60, 40, 800, 500);
-    mainWindow->show();
+    mainWindow = vendaro::test::showMainWindow(QRect(60, 40, 800, 500), hostView);
     prepare();
 }
 

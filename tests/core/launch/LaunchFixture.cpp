@@ -4,6 +4,7 @@
 #include "foundation/DataPaths.h"
 #include "foundation/Defaults.h"
 #include "EventLoop.h"
+#include "MainWindowHost.h"
 #include "TestEnvironment.h"
 #include "core/ToolBox.h"
 #include "core/Translations.h"
@@ -29,10 +30,7 @@ void LaunchFixture::TearDown()
 {
     endRun();
     extraWindows.clear();
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<QMessageBox *>(widget))
-            delete widget;
-    }
+    vendaro::test::deleteMessageBoxes();
     spin();
     DataPaths::setDataFolderOverride(QString());
 }

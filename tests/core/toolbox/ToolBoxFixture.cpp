@@ -3,6 +3,7 @@
 #include "app/ToolBoxFactory.h"
 #include "foundation/Defaults.h"
 #include "kit/KitHostView.h"
+#include "MainWindowHost.h"
 #include "TestEnvironment.h"
 #include "ui/UiAppearance.h"
 
@@ -16,11 +17,7 @@ void ToolBoxFixture::SetUp()
 {
     static int counter = 0;
     Defaults::useFile(vendaro::test::freshFolder(QStringLiteral("toolbox-%1").arg(++counter)) + "/settings.ini");
-    mainWindow = std::make_unique<QMainWindow>();
-    hostView = new KitHostView;
-    mainWindow->setCentralWidget(hostView);
-    mainWindow->setGeometry(60, 40, 640, 420);
-    mainWindow->show();
+    mainWindow = vendaro::test::showMainWindow(QRect(60, 40, 640, 420), hostView);
     prepareSettings();
 }
 
@@ -33,10 +30,7 @@ void ToolBoxFixture::makeToolBox()
 
 void ToolBoxFixture::TearDown()
 {
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *message = qobject_cast<QMessageBox *>(widget))
-            delete message;
-    }
+    vendaro::test::deleteMessageBoxes();
     if (box) {
         Defaults::setInteger(QStringLiteral("UiAppearance"), 0);
         QApplication::setPalette(QPalette());

@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "EventLoop.h"
+#include "MainWindowHost.h"
 #include "TestEnvironment.h"
 #include "contacts/ContactBox.h"
 #include "core/ToolBox.h"
@@ -32,10 +33,7 @@ void MainWindowFixture::SetUp()
 void MainWindowFixture::TearDown()
 {
     endRun();
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<QMessageBox *>(widget))
-            delete widget;
-    }
+    vendaro::test::deleteMessageBoxes();
     settle(0);
     qputenv("VENDARO_CONTACTS", savedContacts);
     DataPaths::setDataFolderOverride(QString());

@@ -10,6 +10,7 @@
 #include "controls/SCTextViewCP.h"
 #include "ui/GeometryText.h"
 #include "EventLoop.h"
+#include "MainWindowHost.h"
 #include "TestEnvironment.h"
 
 #include <QMainWindow>
@@ -45,11 +46,7 @@ protected:
         static int counter = 0;
         Defaults::useFile(vendaro::test::freshFolder(QStringLiteral("notes-%1").arg(++counter)) + "/settings.ini");
         Translations::install(QStringLiteral("en"));
-        mainWindow = std::make_unique<QMainWindow>();
-        hostView = new KitHostView;
-        mainWindow->setCentralWidget(hostView);
-        mainWindow->setGeometry(60, 40, 900, 600);
-        mainWindow->show();
+        mainWindow = vendaro::test::showMainWindow(QRect(60, 40, 900, 600), hostView);
         box = ToolBoxFactory::make();
         box->setNsWindow(mainWindow.get());
         box->setKitView(hostView);
