@@ -205,17 +205,14 @@ void CsvWriter::addOverflowTexts(const QString &text, qint64 counter)
     if (counter <= 0)
         return;
     qint64 written = 0;
-    if (!text.isEmpty()) {
-        for (const QString &entry : text.split(ExportRecord::overflowSeparator)) {
-            const QStringList parts = entry.split(ExportRecord::entrySeparator);
-            if (parts.size() == 2) {
-                addCell(parts.at(1));
-                addCell(SharedBox::textLabel(parts.at(0)));
-            } else {
-                addEmpty(2);
-            }
-            ++written;
+    for (const QStringList &parts : ExportRecord::overflowEntries(text)) {
+        if (parts.size() == 2) {
+            addCell(parts.at(1));
+            addCell(SharedBox::textLabel(parts.at(0)));
+        } else {
+            addEmpty(2);
         }
+        ++written;
     }
     addEmpty((counter - written) * 2);
 }
@@ -236,18 +233,15 @@ void CsvWriter::addOverflowDates(const QString &text, qint64 counter)
     if (counter <= 0)
         return;
     qint64 written = 0;
-    if (!text.isEmpty()) {
-        for (const QString &entry : text.split(ExportRecord::overflowSeparator)) {
-            const QStringList parts = entry.split(ExportRecord::entrySeparator);
-            if (parts.size() == 3) {
-                for (const QString &style : m_plan.itemsDates)
-                    addCell(style == QLatin1String("formatted") ? parts.at(2) : parts.at(1));
-                addCell(SharedBox::textLabel(parts.at(0)));
-            } else {
-                addEmpty(m_plan.itemsDates.size() + 1);
-            }
-            ++written;
+    for (const QStringList &parts : ExportRecord::overflowEntries(text)) {
+        if (parts.size() == 3) {
+            for (const QString &style : m_plan.itemsDates)
+                addCell(style == QLatin1String("formatted") ? parts.at(2) : parts.at(1));
+            addCell(SharedBox::textLabel(parts.at(0)));
+        } else {
+            addEmpty(m_plan.itemsDates.size() + 1);
         }
+        ++written;
     }
     addEmpty((counter - written) * (m_plan.itemsDates.size() + 1));
 }

@@ -203,8 +203,7 @@ void ExcelCompactWriter::writeOverflow(const ExportRecord &record, int row, cons
 
 void ExcelCompactWriter::writeOverflowTexts(const QString &text, const QString &kind, int row)
 {
-    for (const QString &entry : text.split(ExportRecord::overflowSeparator)) {
-        const QStringList parts = entry.split(ExportRecord::entrySeparator);
+    for (const QStringList &parts : ExportRecord::overflowEntries(text)) {
         if (parts.size() != 2)
             continue;
         const QString &label = parts.at(0);
@@ -258,8 +257,7 @@ void ExcelCompactWriter::writeOverflowDates(const QString &text, int row)
     const QString dateType = date + QLatin1Char(' ') + ExportWords::text("export-type");
     int column = m_fieldColumns + 1;
     int n = 0;
-    for (const QString &entry : text.split(ExportRecord::overflowSeparator)) {
-        const QStringList parts = entry.split(ExportRecord::entrySeparator);
+    for (const QStringList &parts : ExportRecord::overflowEntries(text)) {
         if (parts.size() != 3)
             continue;
         m_sheet.dateCell(row, column, parts.at(1) + ExportRecord::entrySeparator + parts.at(2));

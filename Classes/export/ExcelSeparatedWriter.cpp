@@ -99,15 +99,12 @@ void ExcelSeparatedWriter::writeOverflowTexts(const QString &text, qint64 counte
     if (counter <= 0)
         return;
     const int end = column + int(counter) * 2;
-    if (!text.isEmpty()) {
-        for (const QString &entry : text.split(ExportRecord::overflowSeparator)) {
-            const QStringList parts = entry.split(ExportRecord::entrySeparator);
-            if (parts.size() == 2) {
-                m_sheet.text(row, column, parts.at(1));
-                m_sheet.text(row, column + 1, SharedBox::textLabel(parts.at(0)));
-            }
-            column += 2;
+    for (const QStringList &parts : ExportRecord::overflowEntries(text)) {
+        if (parts.size() == 2) {
+            m_sheet.text(row, column, parts.at(1));
+            m_sheet.text(row, column + 1, SharedBox::textLabel(parts.at(0)));
         }
+        column += 2;
     }
     column = end;
 }
@@ -129,15 +126,12 @@ void ExcelSeparatedWriter::writeOverflowDates(const QString &text, qint64 counte
     if (counter <= 0)
         return;
     const int end = column + int(counter) * 2;
-    if (!text.isEmpty()) {
-        for (const QString &entry : text.split(ExportRecord::overflowSeparator)) {
-            const QStringList parts = entry.split(ExportRecord::entrySeparator);
-            if (parts.size() == 3) {
-                m_sheet.dateCell(row, column, parts.at(1) + ExportRecord::entrySeparator + parts.at(2));
-                m_sheet.text(row, column + 1, SharedBox::textLabel(parts.at(0)));
-            }
-            column += 2;
+    for (const QStringList &parts : ExportRecord::overflowEntries(text)) {
+        if (parts.size() == 3) {
+            m_sheet.dateCell(row, column, parts.at(1) + ExportRecord::entrySeparator + parts.at(2));
+            m_sheet.text(row, column + 1, SharedBox::textLabel(parts.at(0)));
         }
+        column += 2;
     }
     column = end;
 }

@@ -37,3 +37,13 @@ bool ExportRecord::isEmpty() const
     return texts.isEmpty() && valueLists.isEmpty() && addresses.isEmpty() && extendedAddresses.isEmpty()
            && socialProfiles.isEmpty() && mailing.isEmpty();
 }
+
+QList<QStringList> ExportRecord::overflowEntries(const QString &text)
+{
+    QList<QStringList> entries;
+    if (text.isEmpty())
+        return entries;
+    for (const QString &entry : text.split(overflowSeparator))
+        entries.append(entry.split(entrySeparator));
+    return entries;
+}

@@ -66,5 +66,8 @@ public:
 
     static inline const QString overflowSeparator = QStringLiteral("£§+");
     static inline const QString entrySeparator = QStringLiteral("£§-");
+    // The entries of an overflow text, each split into its parts (label and
+    // value, or label and the two forms of a date); none for an empty text.
+    static QList<QStringList> overflowEntries(const QString &text);
     static inline const QString imSeparator = QStringLiteral("£§:");
 };

@@ -147,8 +147,7 @@ QStringList PrintContactLines::lines(const ExportRecord &record, const Settings 
 void PrintContactLines::addOverflow(QStringList &out, const ExportRecord &record, qint64 format)
 {
     auto labelled = [&out](const char *key, const ExportRecord &r) {
-        for (const QString &entry : overflowEntries(r, key)) {
-            const QStringList parts = entry.split(ExportRecord::entrySeparator);
+        for (const QStringList &parts : ExportRecord::overflowEntries(r.text(QString::fromLatin1(key)))) {
             if (parts.size() == 2)
                 out.append(QStringLiteral("%1: %2").arg(SharedBox::textLabel(parts.at(0)), parts.at(1)));
         }
@@ -174,8 +173,7 @@ void PrintContactLines::addOverflow(QStringList &out, const ExportRecord &record
         else
             out.append(QStringLiteral("%1: %2").arg(parts.at(0), parts.at(1)));
     }
-    for (const QString &entry : overflowEntries(record, "extended-date")) {
-        const QStringList parts = entry.split(ExportRecord::entrySeparator);
+    for (const QStringList &parts : ExportRecord::overflowEntries(record.text(QStringLiteral("extended-date")))) {
         if (parts.size() == 3)
             out.append(QStringLiteral("%1: %2").arg(SharedBox::textLabel(parts.at(0)), parts.at(2)));
     }
