@@ -81,7 +81,7 @@ void RecipientDetail::load()
     determineMailingIndexPath();
 }
 
-void RecipientDetail::updateToCcBccInArrays()
+void RecipientDetail::forChosenRows(const std::function<void(Row &row, const MailingAonObj &entry)> &visit)
 {
     const std::shared_ptr<MailingObj> r = recipient();
     if (!r)
@@ -91,31 +91,26 @@ void RecipientDetail::updateToCcBccInArrays()
             continue;
         for (Row &row : m_found) {
             if (row.value == entry.value()) {
-                row.determSendType = entry.determSendType();
-                row.sendType = entry.sendType();
+                visit(row, entry);
                 break;
             }
         }
     }
 }
 
+void RecipientDetail::updateToCcBccInArrays()
+{
+    forChosenRows([](Row &row, const MailingAonObj &entry) {
+        row.determSendType = entry.determSendType();
+        row.sendType = entry.sendType();
+    });
+}
+
 void RecipientDetail::determineMailingIndexPath()
 {
     for (Row &row : m_found)
         row.chosen = false;
-    const std::shared_ptr<MailingObj> r = recipient();
-    if (!r)
-        return;
-    for (const MailingAonObj &entry : r->arrayAoN()) {
-        if (entry.state() != 1)
-            continue;
-        for (Row &row : m_found) {
-            if (row.value == entry.value()) {
-                row.chosen = true;
-                break;
-            }
-        }
-    }
+    forChosenRows([](Row &row, const MailingAonObj &) { row.chosen = true; });
 }
 
 bool RecipientDetail::notFoundHasExtraRow() const

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class MailingAonObj;
 class MailingObj;
 class RecipientReview;
 class StoreContact;
@@ -90,6 +91,9 @@ private:
     bool select(const Row &row, bool isFound, int index);
     void updateToCcBccInArrays();
     void determineMailingIndexPath();
+    // The found row of each chosen address or number (state 1) of the
+    // recipient, with its entry.
+    void forChosenRows(const std::function<void(Row &row, const MailingAonObj &entry)> &visit);
     std::optional<StoreContact> readContact(bool allKeys) const;
     std::optional<QString> writeNotFoundInto(StoreContact &contact);
     void countPerson(qint64 n);
