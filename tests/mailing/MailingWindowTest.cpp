@@ -168,10 +168,11 @@ TEST_F(MailingWindowTest, RenamingBindsTheNameAndDeletingAsksOnlyWhenThereAreRec
     EXPECT_TRUE(rows(QStringLiteral("select * from tableMailing")).isEmpty());
 }
 
-TEST_F(MailingWindowTest, RecipientsTabSplitsTwentyFiveRecipientsIntoThreeEmailsAndCopiesAPage)
+namespace {
+
+// 25 recipients in To of run 3, which becomes the selected mailing.
+void insertClubRecipients(const std::function<void(const QString &)> &exec)
 {
-    exec(QStringLiteral("insert into tableMailing (nrrun, txname, txtimestamp, split) values "
-                        "(3, 'Club', '2020-01-01 10:00:00 +0000', '1/10')"));
     for (int i = 0; i < 25; ++i) {
         MailingAonObj entry;
         entry.setValue(QStringLiteral("m%1@x.org").arg(i, 2, 10, QLatin1Char('0')));
@@ -180,6 +181,23 @@ TEST_F(MailingWindowTest, RecipientsTabSplitsTwentyFiveRecipientsIntoThreeEmails
                  .arg(MailingFormats::aonString({entry})));
     }
     StoredFormats::writeUserDefaultsIntValue(QStringLiteral("selectedMailingRunNr"), 3);
+}
+
+// Run 3 "Club" with 25 recipients in To, 10 per e-mail: three e-mails.
+void insertClubMailing(const std::function<void(const QString &)> &exec)
+{
+    exec(QStringLiteral("insert into tableMailing (nrrun, txname, txtimestamp, split, subject, message) values "
+                        "(3, 'Club', '2020-01-01 10:00:00 +0000', '1/10', 'News', 'Hello\n\n\nall')"));
+    insertClubRecipients(exec);
+}
+
+} // namespace
+
+TEST_F(MailingWindowTest, RecipientsTabSplitsTwentyFiveRecipientsIntoThreeEmailsAndCopiesAPage)
+{
+    exec(QStringLiteral("insert into tableMailing (nrrun, txname, txtimestamp, split) values "
+                        "(3, 'Club', '2020-01-01 10:00:00 +0000', '1/10')"));
+    insertClubRecipients([](const QString &sql) { exec(sql); });
     open(4);
     ASSERT_TRUE(waitFor([&] { return controller->tabCurrent() == QLatin1String("tab4"); }));
     RecipientsTab *tab = controller->recipientsTab();
@@ -208,25 +226,6 @@ TEST_F(MailingWindowTest, RecipientsTabSplitsTwentyFiveRecipientsIntoThreeEmails
     EXPECT_EQ(tab->numberOfEmails(), 1);
     EXPECT_EQ(rows(QStringLiteral("select split from tableMailing where nrrun=3")), QStringList({QStringLiteral("0/15")}));
 }
-
-namespace {
-
-// Run 3 "Club" with 25 recipients in To, 10 per e-mail: three e-mails.
-void insertClubMailing(const std::function<void(const QString &)> &exec)
-{
-    exec(QStringLiteral("insert into tableMailing (nrrun, txname, txtimestamp, split, subject, message) values "
-                        "(3, 'Club', '2020-01-01 10:00:00 +0000', '1/10', 'News', 'Hello\n\n\nall')"));
-    for (int i = 0; i < 25; ++i) {
-        MailingAonObj entry;
-        entry.setValue(QStringLiteral("m%1@x.org").arg(i, 2, 10, QLatin1Char('0')));
-        exec(QStringLiteral("insert into tableMailDet (nrrun, uidPerson, aon, statePerson) values (3, 'p%1', '%2', 1)")
-                 .arg(i)
-                 .arg(MailingFormats::aonString({entry})));
-    }
-    StoredFormats::writeUserDefaultsIntValue(QStringLiteral("selectedMailingRunNr"), 3);
-}
-
-} // namespace
 
 // The club mailing's window, as the review leaves it, on the message tab.
 MessageTab *MailingWindowTest::openClubOnTab5()
