@@ -91,22 +91,15 @@ PersonCardStore *PersonCardController::cardStore() const
     return m_store.get();
 }
 
-double PersonCardController::hostWidth() const
+QSizeF PersonCardController::hostSize() const
 {
     const KitHostView *host = m_state.toolBox ? m_state.toolBox->kitViewRight() : nullptr;
-    if (host && host->width() > 0)
-        return host->width();
-    const KitView *v = const_cast<PersonCardController *>(this)->view();
-    return v->frame().width();
-}
-
-double PersonCardController::hostHeight() const
-{
-    const KitHostView *host = m_state.toolBox ? m_state.toolBox->kitViewRight() : nullptr;
-    if (host && host->height() > 0)
-        return host->height();
-    const KitView *v = const_cast<PersonCardController *>(this)->view();
-    return v->frame().height();
+    const bool hostWide = host && host->width() > 0;
+    const bool hostHigh = host && host->height() > 0;
+    QSizeF own;
+    if (!hostWide || !hostHigh)
+        own = const_cast<PersonCardController *>(this)->view()->frame().size();
+    return QSizeF(hostWide ? host->width() : own.width(), hostHigh ? host->height() : own.height());
 }
 
 // --- loading -----------------------------------------------------------------------------
@@ -317,8 +310,9 @@ void PersonCardController::arrangeWmPerson()
 {
     if (!m_tableView)
         return;
-    const double w = hostWidth();
-    const double h = hostHeight();
+    const QSizeF host = hostSize();
+    const double w = host.width();
+    const double h = host.height();
     const qint64 size = m_state.toolBox ? m_state.toolBox->sizeValueList() : 4;
     view()->setFrame(QRectF(0, 0, w, h));
     m_viewHeader->setGeometry(QRect(0, 0, int(w), int(headerHeight)));

@@ -140,8 +140,9 @@ private:
     void showSaveFailure(const QString &error);
     void closeAuxiliaryWindows(bool withPhoto);
     bool isNewMode() const { return m_state.parmMode == PersonCardSections::New; }
-    double hostWidth() const;
-    double hostHeight() const;
+    // The right pane's host view, in each direction it has been laid out
+    // in; the card's own view otherwise.
+    QSizeF hostSize() const;
 
     PersonCardState m_state;
     PersonPaneDelegate *m_parmDelegate = nullptr;
