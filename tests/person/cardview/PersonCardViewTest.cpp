@@ -65,6 +65,15 @@ protected:
         show(c, path);
         return c.table().textFieldForIndexPath(path);
     }
+    // The card in edit mode, with the label field of its first phone in view.
+    SCTextFieldResponder *editFirstPhoneLabel(PersonCardController &c)
+    {
+        c.buttonEditPressed();
+        vendaro::test::spin(20);
+        const IndexPath firstPhone = row(c.state().sections.sectionPhone, 0);
+        show(c, firstPhone);
+        return c.table().suggestionTvForIndexPath(firstPhone);
+    }
 };
 
 TEST_F(PersonCardViewTest, BrowseShowsEveryDateAndEditShowsTheBlocks)
@@ -102,12 +111,9 @@ TEST_F(PersonCardViewTest, EditingAPhoneLabelSavesOnlyThatEntry)
 {
     PersonCardController &c = openCard(listPerson(QStringLiteral("anna-weber-0001"), defaultFolder), S::Browse);
     const QByteArray before = cardBytes(defaultFolder, QStringLiteral("anna-weber.vcf"));
-    c.buttonEditPressed();
-    vendaro::test::spin(20);
-    const S &s = c.state().sections;
-    show(c, row(s.sectionPhone, 0));
-    SCTextFieldResponder *label = c.table().suggestionTvForIndexPath(row(s.sectionPhone, 0));
+    SCTextFieldResponder *label = editFirstPhoneLabel(c);
     ASSERT_NE(label, nullptr);
+    const S &s = c.state().sections;
     label->clear();
     type(label, QStringLiteral("Work"));
     EXPECT_EQ(c.state().personObj.arrayPhone().at(0).label(), StoreLabels::Work);
@@ -150,11 +156,7 @@ TEST_F(PersonCardViewTest, TheCardFollowsAnOutsideChangeAndItsSaveKeepsIt)
         [&c] { return c.state().personObj.arrayPhone().value(0).value() == QStringLiteral("+49 30 9999999"); }));
     EXPECT_EQ(c.table().tableView()->numberOfRowsInSection(c.state().sections.sectionPhone), 3);
 
-    c.buttonEditPressed();
-    vendaro::test::spin(20);
-    const S &s = c.state().sections;
-    show(c, row(s.sectionPhone, 0));
-    SCTextFieldResponder *label = c.table().suggestionTvForIndexPath(row(s.sectionPhone, 0));
+    SCTextFieldResponder *label = editFirstPhoneLabel(c);
     ASSERT_NE(label, nullptr);
     label->clear();
     type(label, QStringLiteral("Work"));
@@ -436,13 +438,10 @@ TEST_F(PersonCardViewTest, NoteRefreshStopsAfterSixSecondsAlsoWhenTheContactCann
 TEST_F(PersonCardViewTest, LabelFieldsDriveTheSuggestionPopupAndKeepTheKeyboard)
 {
     PersonCardController &c = openCard(listPerson(QStringLiteral("anna-weber-0001"), defaultFolder), S::Browse);
-    c.buttonEditPressed();
-    vendaro::test::spin(20);
+    SCTextFieldResponder *label = editFirstPhoneLabel(c);
+    ASSERT_NE(label, nullptr);
     const S &s = c.state().sections;
     PersonCardSuggestions &suggestions = c.table().suggestions();
-    show(c, row(s.sectionPhone, 0));
-    SCTextFieldResponder *label = c.table().suggestionTvForIndexPath(row(s.sectionPhone, 0));
-    ASSERT_NE(label, nullptr);
 
     // Typing narrows the store's phone labels; the field keeps the keyboard.
     label->clear();
