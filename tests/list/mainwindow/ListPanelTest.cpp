@@ -115,12 +115,7 @@ TEST_F(ListPanelTest, AContactCreatedDuringASearchIsShownAndSelected)
     Defaults::setInteger(QStringLiteral("wm-browse"), 1);
     // As at the program's start: the card is made by the person subsystem.
     PersonMakers::install();
-    for (const auto &[file, family, given] : {std::tuple("anna", "Berg", "Anna"), std::tuple("carl", "Dahl", "Carl"),
-                                              std::tuple("cora", "Dietz", "Cora")})
-        writeCard(QStringLiteral("default"), QString::fromLatin1(file),
-                  {QStringLiteral("FN:%1 %2").arg(QString::fromLatin1(given), QString::fromLatin1(family)),
-                   QStringLiteral("N:%1;%2;;;").arg(QString::fromLatin1(family), QString::fromLatin1(given)),
-                   QStringLiteral("UID:%1").arg(QString::fromLatin1(file))});
+    writeThreeNames();
     launch(false);
     ContactList *contacts = delegate->contactList();
     ASSERT_NE(contacts, nullptr);

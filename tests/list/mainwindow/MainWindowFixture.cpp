@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QMessageBox>
 
+#include <tuple>
+
 void MainWindowFixture::SetUp()
 {
     static int counter = 0;
@@ -47,6 +49,16 @@ void MainWindowFixture::writeCard(const QString &container, const QString &name,
     file.write(QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\n%1\r\nEND:VCARD\r\n")
                    .arg(lines.join(QStringLiteral("\r\n")))
                    .toUtf8());
+}
+
+void MainWindowFixture::writeThreeNames() const
+{
+    for (const auto &[file, family, given] : {std::tuple("anna", "Berg", "Anna"), std::tuple("carl", "Dahl", "Carl"),
+                                              std::tuple("cora", "Dietz", "Cora")})
+        writeCard(QStringLiteral("default"), QString::fromLatin1(file),
+                  {QStringLiteral("FN:%1 %2").arg(QString::fromLatin1(given), QString::fromLatin1(family)),
+                   QStringLiteral("N:%1;%2;;;").arg(QString::fromLatin1(family), QString::fromLatin1(given)),
+                   QStringLiteral("UID:%1").arg(QString::fromLatin1(file))});
 }
 
 void MainWindowFixture::settle(int milliseconds)

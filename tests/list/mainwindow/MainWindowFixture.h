@@ -49,6 +49,8 @@ protected:
     void endRun();
     // Writes a card into a container of the contact folder.
     void writeCard(const QString &container, const QString &name, const QStringList &lines) const;
+    // Anna Berg, Carl Dahl and Cora Dietz in "default": sections B and D.
+    void writeThreeNames() const;
     // Lets deferred start-up work and the contact store's answer happen.
     static void settle(int milliseconds = 50);
 
