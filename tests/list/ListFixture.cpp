@@ -17,17 +17,6 @@
 
 #include <sqlite3.h>
 
-void ListFixture::SetUp()
-{
-    folder = vendaro::test::freshFolder(QStringLiteral("list"));
-    root = folder + QStringLiteral("/contacts");
-    QDir().mkpath(root);
-    DataPaths::setDataFolderOverride(folder + QStringLiteral("/data"));
-    Defaults::useFile(folder + QStringLiteral("/Vendaro.ini"));
-    m_savedRoot = qgetenv("VENDARO_CONTACTS");
-    qputenv("VENDARO_CONTACTS", root.toUtf8());
-}
-
 void ListFixture::TearDown()
 {
     if (cache && cache->refresh().refreshThreadExecuting()) {
@@ -39,24 +28,12 @@ void ListFixture::TearDown()
     cache.reset();
     toolBox.reset();
     vendaro::test::spin(50);
-    qputenv("VENDARO_CONTACTS", m_savedRoot);
-    DataPaths::setDataFolderOverride(QString());
+    ContactFolderFixture::TearDown();
 }
 
 QString ListFixture::cardPath(const QString &container, const QString &uid) const
 {
     return root + QLatin1Char('/') + container + QLatin1Char('/') + uid + QStringLiteral(".vcf");
-}
-
-void ListFixture::writeContainerFile(const QString &container, const QString &file, const QString &text)
-{
-    vendaro::test::writeContainerFile(root, container, file, text, vendaro::test::FileWrite::Renamed);
-}
-
-void ListFixture::writeCard(const QString &container, const QString &uid, const QStringList &lines)
-{
-    writeContainerFile(container, uid + QStringLiteral(".vcf"),
-                       vendaro::test::vCardText(QStringLiteral("4.0"), uid, lines));
 }
 
 void ListFixture::writeGroup(const QString &container, const QString &uid, const QString &name,
@@ -156,19 +133,4 @@ QString ListFixture::shownLayout() const
         sections.append(model->allArrays().keyOf(shown.at(k).section) + QLatin1Char(':') + names.join(QLatin1Char(',')));
     }
     return sections.join(QLatin1Char(' '));
-}
-
-sqlite3 *ListFixture::db() const
-{
-    return toolBox->database();
-}
-
-void ListFixture::exec(const QString &sql)
-{
-    vendaro::test::sqlExec(db(), sql);
-}
-
-QStringList ListFixture::rows(const QString &sql)
-{
-    return vendaro::test::sqlRows(db(), sql, QString());
 }

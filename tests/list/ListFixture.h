@@ -5,6 +5,7 @@
 #include "core/ToolBox.h"
 #include "list/ContactListModel.h"
 #include "list/ContactListPanel.h"
+#include "ContactFolderFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -50,15 +51,15 @@ public:
 // test, the shared services object over them with a real SQLite file and a
 // settings file of its own, the contact cache filled by a real refresh, and
 // the list data over that cache.
-class ListFixture : public ::testing::Test
+class ListFixture : public ContactFolderFixture
 {
 protected:
-    void SetUp() override;
+    ListFixture()
+        : ContactFolderFixture(QStringLiteral("list"))
+    {
+    }
     void TearDown() override;
 
-    // A vCard 4.0 file <uid>.vcf in the container's folder.
-    void writeCard(const QString &container, const QString &uid, const QStringList &lines);
-    void writeContainerFile(const QString &container, const QString &file, const QString &text);
     // A group card listing the members' UIDs.
     void writeGroup(const QString &container, const QString &uid, const QString &name, const QStringList &members);
     QString cardPath(const QString &container, const QString &uid) const;
@@ -77,19 +78,9 @@ protected:
     QString shownLayout() const;
     QStringList shownNames() const;
 
-    sqlite3 *db() const;
-    void exec(const QString &sql);
-    QStringList rows(const QString &sql);
-
-    QString folder;
-    QString root;
-    std::unique_ptr<ToolBox> toolBox;
     std::unique_ptr<ContactCache> cache;
     std::unique_ptr<ContactListModel> model;
     RecordingPanel panel;
     QList<bool> loadEnds;
     int searchesPublished = 0;
-
-private:
-    QByteArray m_savedRoot;
 };

@@ -20,13 +20,7 @@
 void CacheFixture::SetUp()
 {
     Translations::install(QStringLiteral("en"));
-    folder = vendaro::test::freshFolder(QStringLiteral("cache"));
-    root = folder + QStringLiteral("/contacts");
-    QDir().mkpath(root);
-    DataPaths::setDataFolderOverride(folder + QStringLiteral("/data"));
-    Defaults::useFile(folder + QStringLiteral("/Vendaro.ini"));
-    m_savedRoot = qgetenv("VENDARO_CONTACTS");
-    qputenv("VENDARO_CONTACTS", root.toUtf8());
+    ContactFolderFixture::SetUp();
 }
 
 void CacheFixture::TearDown()
@@ -38,19 +32,7 @@ void CacheFixture::TearDown()
     listHost.reset();
     toolBox.reset();
     vendaro::test::spin(50);
-    qputenv("VENDARO_CONTACTS", m_savedRoot);
-    DataPaths::setDataFolderOverride(QString());
-}
-
-void CacheFixture::writeContainerFile(const QString &container, const QString &file, const QString &text)
-{
-    vendaro::test::writeContainerFile(root, container, file, text, vendaro::test::FileWrite::Renamed);
-}
-
-void CacheFixture::writeCard(const QString &container, const QString &uid, const QStringList &lines)
-{
-    writeContainerFile(container, uid + QStringLiteral(".vcf"),
-                       vendaro::test::vCardText(QStringLiteral("4.0"), uid, lines));
+    ContactFolderFixture::TearDown();
 }
 
 void CacheFixture::removeCard(const QString &container, const QString &uid)
@@ -111,19 +93,4 @@ ContactRefresh::Outcome CacheFixture::refreshNow()
     ContactRefresh::Outcome outcome;
     EXPECT_TRUE(waitForRefreshEnd(10000, &outcome)) << "the refresh did not end";
     return outcome;
-}
-
-sqlite3 *CacheFixture::db() const
-{
-    return toolBox->database();
-}
-
-void CacheFixture::exec(const QString &sql)
-{
-    vendaro::test::sqlExec(db(), sql);
-}
-
-QStringList CacheFixture::rows(const QString &sql)
-{
-    return vendaro::test::sqlRows(db(), sql, QString());
 }

@@ -2,6 +2,7 @@
 
 #include "contacts/ContactRefresh.h"
 #include "contacts/LaunchRefreshHost.h"
+#include "ContactFolderFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -31,16 +32,17 @@ public:
 // One test's world for the contact cache: vCard folders written by the
 // test, the shared services object over them with a real SQLite file and a
 // settings file of its own, and the contact cache wired to it.
-class CacheFixture : public ::testing::Test
+class CacheFixture : public ContactFolderFixture
 {
 protected:
+    CacheFixture()
+        : ContactFolderFixture(QStringLiteral("cache"))
+    {
+    }
     void SetUp() override;
     void TearDown() override;
 
-    // A vCard 4.0 file <uid>.vcf in the container's folder.
-    void writeCard(const QString &container, const QString &uid, const QStringList &lines);
     void removeCard(const QString &container, const QString &uid);
-    void writeContainerFile(const QString &container, const QString &file, const QString &text);
     // default (local): anna, ben, linked; work (carddav): linked, dora.
     void writeSmallTree();
 
@@ -51,18 +53,7 @@ protected:
     // Waits for the next end of a refresh; false after the timeout.
     bool waitForRefreshEnd(int timeoutMs, ContactRefresh::Outcome *outcome = nullptr);
 
-    sqlite3 *db() const;
-    void exec(const QString &sql);
-    // Rows as columns joined by "|".
-    QStringList rows(const QString &sql);
-
-    QString folder;
-    QString root;
-    std::unique_ptr<ToolBox> toolBox;
     std::unique_ptr<ContactCache> cache;
     std::unique_ptr<RecordingRefreshHost> listHost;
     QList<ContactRefresh::Outcome> outcomes;
-
-private:
-    QByteArray m_savedRoot;
 };
