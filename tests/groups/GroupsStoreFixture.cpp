@@ -18,11 +18,7 @@
 
 void GroupsStoreTest::SetUp()
 {
-    folder = vendaro::test::freshFolder(QStringLiteral("groups"));
-    root = folder + QStringLiteral("/contacts");
-    QDir().mkpath(root);
-    DataPaths::setDataFolderOverride(folder + QStringLiteral("/data"));
-    Defaults::useFile(folder + QStringLiteral("/Vendaro.ini"));
+    makeFolders(QStringLiteral("groups"));
     Translations::install(QStringLiteral("en"));
     database.createTables();
     ASSERT_NE(database.database(), nullptr);
@@ -53,11 +49,6 @@ void GroupsStoreTest::TearDown()
     services.reset();
     store.reset();
     DataPaths::setDataFolderOverride(QString());
-}
-
-void GroupsStoreTest::writeContainerFile(const QString &container, const QString &file, const QString &text)
-{
-    vendaro::test::writeContainerFile(root, container, file, text);
 }
 
 void GroupsStoreTest::writeCard(const QString &container, const QString &uid, const QStringList &lines)
@@ -93,22 +84,4 @@ void GroupsStoreTest::setReadOnly(const QString &container, bool readOnly)
                                          : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (readOnly && !readOnlyFolders.contains(container))
         readOnlyFolders.append(container);
-}
-
-void GroupsStoreTest::exec(const QString &sql)
-{
-    vendaro::test::sqlExec(database.database(), sql);
-}
-
-QStringList GroupsStoreTest::rows(const QString &sql)
-{
-    return vendaro::test::sqlRows(database.database(), sql);
-}
-
-void GroupsStoreTest::insertCacheRow(const QString &personId, const QString &containerId, const QString &vdGroups)
-{
-    SqlStatement insert(database.database(),
-                        QStringLiteral("insert into tableCache2 (personId,containerId,vdGroups) values (?,?,?)"));
-    insert.bindAll({personId, containerId, vdGroups});
-    EXPECT_EQ(insert.step(), SQLITE_DONE);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "contacts/ContactDataHost.h"
+#include "CardStoreFixture.h"
 #include "contacts/ContactServices.h"
 #include "contactstore/ContactStore.h"
 #include "core/Database.h"
@@ -20,7 +21,7 @@
 //   archive  "Archive" (local, made read-only by tests that need it): cleo;
 //            group Old (cleo)
 //   exch     "Exchange" (exchange, takes no groups): eve
-class GroupsStoreTest : public ::testing::Test
+class GroupsStoreTest : public CardStoreFixture
 {
 protected:
     void SetUp() override;
@@ -28,21 +29,11 @@ protected:
 
     void writeCard(const QString &container, const QString &uid, const QStringList &lines);
     void writeGroup(const QString &container, const QString &uid, const QString &name, const QStringList &members);
-    void writeContainerFile(const QString &container, const QString &file, const QString &text);
     // The lines of a card file of the tree, without the line ends.
     QStringList cardLines(const QString &container, const QString &fileName) const;
     // Card files of a container that are groups, by their FN.
     QStringList groupNames(const QString &container) const;
     void setReadOnly(const QString &container, bool readOnly);
 
-    void exec(const QString &sql);
-    QStringList rows(const QString &sql);
-    void insertCacheRow(const QString &personId, const QString &containerId, const QString &vdGroups);
-
-    QString folder;
-    QString root;
-    Database database;
-    std::unique_ptr<ContactStore> store;
-    std::unique_ptr<ContactServices> services;
     QStringList readOnlyFolders;
 };

@@ -36,11 +36,7 @@ void RecordingHost::cacheContactInEdit(const StoreContact &contact, const QStrin
 
 void ContactDataTest::SetUp()
 {
-    folder = vendaro::test::freshFolder(QStringLiteral("contactdata"));
-    root = folder + QStringLiteral("/contacts");
-    QDir().mkpath(root);
-    DataPaths::setDataFolderOverride(folder + QStringLiteral("/data"));
-    Defaults::useFile(folder + QStringLiteral("/Vendaro.ini"));
+    makeFolders(QStringLiteral("contactdata"));
     database.createTables();
     ASSERT_NE(database.database(), nullptr);
     host.database = &database;
@@ -52,11 +48,6 @@ void ContactDataTest::TearDown()
     services.reset();
     store.reset();
     DataPaths::setDataFolderOverride(QString());
-}
-
-void ContactDataTest::writeContainerFile(const QString &container, const QString &file, const QString &text)
-{
-    vendaro::test::writeContainerFile(root, container, file, text);
 }
 
 void ContactDataTest::writeCard(const QString &container, const QString &uid, const QStringList &lines)
@@ -116,22 +107,4 @@ void ContactDataTest::openStore()
     services->setHost(&host);
     services->setCnContactStore(store.get());
     ContactBox::setToolBox(services.get());
-}
-
-void ContactDataTest::exec(const QString &sql)
-{
-    vendaro::test::sqlExec(database.database(), sql);
-}
-
-QStringList ContactDataTest::rows(const QString &sql)
-{
-    return vendaro::test::sqlRows(database.database(), sql);
-}
-
-void ContactDataTest::insertCacheRow(const QString &personId, const QString &containerId, const QString &vdGroups)
-{
-    SqlStatement insert(database.database(),
-                        QStringLiteral("insert into tableCache2 (personId,containerId,vdGroups) values (?,?,?)"));
-    insert.bindAll({personId, containerId, vdGroups});
-    EXPECT_EQ(insert.step(), SQLITE_DONE);
 }

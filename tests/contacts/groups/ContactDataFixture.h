@@ -1,6 +1,7 @@
 #pragma once
 
 #include "contacts/ContactDataHost.h"
+#include "CardStoreFixture.h"
 #include "contacts/ContactServices.h"
 #include "contactstore/ContactStore.h"
 #include "core/Database.h"
@@ -44,7 +45,7 @@ public:
 //   exch     "Exchange" (exchange): eve
 //   work     "Work" (carddav): linked (card 2 of 2), dora, group Team
 //            (dora, linked)
-class ContactDataTest : public ::testing::Test
+class ContactDataTest : public CardStoreFixture
 {
 protected:
     void SetUp() override;
@@ -53,20 +54,9 @@ protected:
     // Writes a vCard 4.0 file into a container folder (created as needed).
     void writeCard(const QString &container, const QString &uid, const QStringList &lines);
     void writeGroup(const QString &container, const QString &uid, const QString &name, const QStringList &memberUids);
-    void writeContainerFile(const QString &container, const QString &file, const QString &text);
     void writeDefaultTree();
     // Opens the store over the tree and wires the services.
     void openStore();
 
-    // SQL on the test's database; rows as columns joined by "|".
-    void exec(const QString &sql);
-    QStringList rows(const QString &sql);
-    void insertCacheRow(const QString &personId, const QString &containerId, const QString &vdGroups);
-
-    QString folder;
-    QString root;
-    Database database;
     RecordingHost host;
-    std::unique_ptr<ContactStore> store;
-    std::unique_ptr<ContactServices> services;
 };
