@@ -22,6 +22,7 @@
 #include "mailing/MailingCat.h"
 #include "list/SectionKeys.h"
 #include "person/BirthdayBox.h"
+#include "ui/ImageScaling.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -59,7 +60,7 @@ QImage decodedPhoto(const QByteArray &data, const QSize &photoSize)
     const QImage image = reader.read();
     if (image.isNull() || photoSize.isEmpty())
         return image;
-    return image.scaled(photoSize, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    return ImageScaling::smoothScaled(image, photoSize, Qt::KeepAspectRatioByExpanding);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "mailing/MailingFormats.h"
 #include "mailing/PhotoPool.h"
 #include "mailing/PoolWindowController.h"
+#include "ui/ImageScaling.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,8 +81,8 @@ void DispatchFiles::scalePhotosInto(const QString &folder, qint64 sizePhoto)
         }
         if (sizePhoto > 0 && sizePhoto < 100) {
             const auto scaledSide = [sizePhoto](int side) { return std::max(1, int(std::lround(side * double(sizePhoto) / 100.0))); };
-            image = image.scaled(scaledSide(image.width()), scaledSide(image.height()), Qt::KeepAspectRatio,
-                                 Qt::SmoothTransformation);
+            image = ImageScaling::smoothScaled(image, QSize(scaledSide(image.width()), scaledSide(image.height())),
+                                               Qt::KeepAspectRatio);
         }
         // The name the mail program shows is the original one.
         const QString base = QFileInfo(photo.fileName).completeBaseName();

@@ -5,6 +5,7 @@
 #include "foundation/AtomicFile.h"
 #include "foundation/Defaults.h"
 #include "mailing/MailingFormats.h"
+#include "ui/ImageScaling.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -116,7 +117,7 @@ PhotoPool::Decoded PhotoPool::readImage(const QString &path)
 
 QByteArray PhotoPool::thumbnailData(const QImage &image, const QString &extension)
 {
-    const QImage thumbnail = image.scaled(94, 74, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QImage thumbnail = ImageScaling::smoothScaled(image, QSize(94, 74), Qt::KeepAspectRatio);
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);

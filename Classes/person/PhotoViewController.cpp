@@ -2,6 +2,7 @@
 
 #include "mailing/PhotoPool.h"
 #include "controls/SCPhotoFrameView.h"
+#include "ui/ImageScaling.h"
 
 #include <QImageReader>
 #include <QLabel>
@@ -45,7 +46,7 @@ void PhotoViewController::displayImage()
     }
     if (!image.isNull())
         m_imageView->setPixmap(QPixmap::fromImage(
-            image.scaled(m_imageView->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+            ImageScaling::smoothScaled(image, m_imageView->size(), Qt::KeepAspectRatio)));
     else
         m_imageView->clear();
     updateButtons();
