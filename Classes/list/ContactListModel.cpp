@@ -27,6 +27,7 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QThread>
+#include <QPointer>
 #include <QTimer>
 
 #include <optional>
@@ -90,6 +91,12 @@ ContactListModel::ContactListModel(ToolBox &toolBox, QObject *parent)
       m_loadCancel(std::make_shared<std::atomic<bool>>(false)),
       m_searchCancel(std::make_shared<std::atomic<bool>>(false))
 {
+    // A load asked for before the address books were read starts as soon as
+    // they are, not at the next tick of its timer.
+    m_toolBox.addAddressBookReadyStep([self = QPointer<ContactListModel>(this)] {
+        if (self && self->m_timerLoadLaunch)
+            self->m_timerLoadLaunch->start(0);
+    });
 }
 
 ContactListModel::~ContactListModel()
@@ -153,11 +160,16 @@ void ContactListModel::handleLoadLaunch()
         return;
     m_timerLoadLaunch = new QTimer(this);
     connect(m_timerLoadLaunch, &QTimer::timeout, this, &ContactListModel::loadLaunch);
-    m_timerLoadLaunch->start(loadTickMs);
+    // The first attempt comes after the current event, so requests made
+    // together are still one load, but without waiting a whole tick; a load
+    // that has to wait then retries every tick.
+    m_timerLoadLaunch->start(0);
 }
 
 void ContactListModel::loadLaunch()
 {
+    if (m_timerLoadLaunch && m_timerLoadLaunch->interval() != loadTickMs)
+        m_timerLoadLaunch->setInterval(loadTickMs);
     if (stopping() || !m_toolBox.addressBookReady())
         return;
     if (m_toolBox.loadThreadExecuting()) {

@@ -68,7 +68,12 @@ protected:
                 filter->close();
         };
         cache->refresh().setListHost(&contactList->model());
-        QObject::connect(&contactList->model(), &ContactListModel::loadEnded, [this](bool) { ++loads; });
+        // Only a load that reached the list counts: a request while a load
+        // runs cuts that load short and loads again.
+        QObject::connect(&contactList->model(), &ContactListModel::loadEnded, [this](bool published) {
+            if (published)
+                ++loads;
+        });
         QObject::connect(&contactList->model(), &ContactListModel::searchPublished, [this] { ++searches; });
         listArea.list = contactList.get();
         box->setAreaViewController(&listArea);

@@ -47,6 +47,16 @@ void ListFixture::writeGroup(const QString &container, const QString &uid, const
 
 void ListFixture::start()
 {
+    assemble();
+    QDeadlineTimer deadline(5000);
+    while (!toolBox->addressBookReady() && !deadline.hasExpired())
+        vendaro::test::spin(10);
+    ASSERT_TRUE(toolBox->addressBookReady());
+    refreshNow();
+}
+
+void ListFixture::assemble()
+{
     toolBox = ToolBoxFactory::make();
     toolBox->createTables();
     cache = std::make_unique<ContactCache>(*toolBox);
@@ -56,11 +66,6 @@ void ListFixture::start()
     cache->refresh().setListHost(model.get());
     QObject::connect(model.get(), &ContactListModel::loadEnded, [this](bool published) { loadEnds.append(published); });
     QObject::connect(model.get(), &ContactListModel::searchPublished, [this] { ++searchesPublished; });
-    QDeadlineTimer deadline(5000);
-    while (!toolBox->addressBookReady() && !deadline.hasExpired())
-        vendaro::test::spin(10);
-    ASSERT_TRUE(toolBox->addressBookReady());
-    refreshNow();
 }
 
 ContactRefresh::Outcome ListFixture::refreshNow()

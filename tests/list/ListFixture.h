@@ -67,6 +67,8 @@ protected:
     // The shared object over the tree (access answered), the cache and the
     // list data wired to the refresh; then one refresh fills the cache.
     void start();
+    // The same wiring, without waiting for the store's answer.
+    void assemble();
     ContactRefresh::Outcome refreshNow();
     // Requests a load and waits for its end; answers whether it published.
     bool loadNow();

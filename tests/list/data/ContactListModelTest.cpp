@@ -59,6 +59,32 @@ TEST_F(ContactListModelTest, RequestsCollapseIntoOneLoad)
     EXPECT_EQ(loadEnds.size(), loadsBefore + 1);
 }
 
+TEST_F(ContactListModelTest, ALoadStartsWithoutWaitingForATick)
+{
+    writeNames({QStringLiteral("Anna Weber")});
+    assemble();
+    // Asked for before the store has answered: due as soon as the address
+    // books are read (the step below runs after the list's own).
+    model->handleLoadLaunch();
+    ASSERT_FALSE(toolBox->addressBookReady());
+    bool dueWhenReady = false;
+    toolBox->addAddressBookReadyStep([this, &dueWhenReady] {
+        dueWhenReady = model->timerLoadLaunch() && model->timerLoadLaunch()->remainingTime() == 0;
+    });
+    spinUntil([this] { return toolBox->addressBookReady() && !loadEnds.isEmpty(); });
+    EXPECT_TRUE(dueWhenReady);
+    ASSERT_FALSE(loadEnds.isEmpty());
+
+    // Asked for once everything is ready: the next turn of the loop starts it.
+    spinUntil([this] { return cache->refresh().idle() && !toolBox->loadThreadExecuting(); });
+    const qsizetype loadsBefore = loadEnds.size();
+    model->handleLoadLaunch();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(toolBox->loadThreadExecuting() || loadEnds.size() > loadsBefore);
+    spinUntil([this, loadsBefore] { return loadEnds.size() > loadsBefore; });
+    EXPECT_GT(loadEnds.size(), loadsBefore);
+}
+
 TEST_F(ContactListModelTest, ALoadDuringARefreshIsLeftToTheRefresh)
 {
     writeNames({QStringLiteral("Anna Weber")});
