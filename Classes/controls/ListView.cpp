@@ -8,6 +8,7 @@
 #include "controls/SectionFooterLabel.h"
 #include "controls/SectionTitleLabel.h"
 
+#include <QSet>
 #include <QAction>
 #include <QCursor>
 #include <QKeyEvent>
@@ -114,15 +115,21 @@ void ListView::setBackgroundView(KitView *view)
 
 void ListView::reloadData()
 {
-    for (ListCell *cell : std::as_const(m_cachedCells))
-        cell->removeAndRelease();
-    for (ListCell *cell : std::as_const(m_reusableCells))
-        cell->removeAndRelease();
+    // The shown cells wait in the reuse pool: the layout after the reload
+    // fills them with the new rows instead of building every cell anew,
+    // which held the window for several milliseconds at each reload.
+    for (ListCell *cell : std::as_const(m_cachedCells)) {
+        if (!cell->reuseIdentifier().isNull())
+            addToReusePool(cell);
+        else
+            cell->removeAndRelease();
+    }
     m_cachedCells.clear();
-    m_reusableCells.clear();
     // Cells handed out by dequeue but never shown.
+    const QSet<ListCell *> pooled(m_reusableCells.cbegin(), m_reusableCells.cend());
     for (KitView *view : subviews()) {
-        if (auto *cell = qobject_cast<ListCell *>(view))
+        auto *cell = qobject_cast<ListCell *>(view);
+        if (cell && !pooled.contains(cell))
             cell->removeAndRelease();
     }
     m_selectedRow = IndexPath();

@@ -108,7 +108,7 @@ TEST(ListViewReload, DidEndLoadOncePerReloadAtTheNextLayout)
     EXPECT_EQ(r.endLoads, 2);
 }
 
-TEST(ListViewReload, ReloadClearsTheSelectionAndReplacesAllCells)
+TEST(ListViewReload, ReloadClearsTheSelectionAndFillsTheCellsItHadAnew)
 {
     ListView list(QRectF(0, 0, 320, 400));
     Recorder r;
@@ -117,15 +117,28 @@ TEST(ListViewReload, ReloadClearsTheSelectionAndReplacesAllCells)
     list.selectRowAtIndexPath(path(2, 0), false, 0);
     QPointer<ListCell> old = list.cellForRowAtIndexPath(path(2, 0));
     ASSERT_TRUE(old && old->isSelected());
+    const int made = r.cellsMade;
+    const int asked = r.cellsAsked;
     r.rows = {3};
     list.reloadData();
     EXPECT_TRUE(list.indexPathForSelectedRow().isNull());
     EXPECT_EQ(list.cellForRowAtIndexPath(path(2, 0)), nullptr);
+    // Until the layout asks for it again, a cell shows nothing of its row.
     spin(5);
-    EXPECT_TRUE(old.isNull());
+    EXPECT_TRUE(old.isNull() || old->isHidden());
     list.layoutIfNeeded();
     EXPECT_EQ(list.visibleCells().size(), 3);
     EXPECT_EQ(list.contentSize().height(), 3 * 43);
+    // Every row was asked for again, into the cells already made.
+    EXPECT_EQ(r.cellsAsked, asked + 3);
+    EXPECT_EQ(r.cellsMade, made);
+    for (int row = 0; row < 3; ++row) {
+        ListCell *cell = list.cellForRowAtIndexPath(path(row, 0));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->textLabel()->text(), text(path(row, 0)));
+        EXPECT_FALSE(cell->isSelected());
+        EXPECT_FALSE(cell->isHidden());
+    }
 }
 
 TEST(ListViewReload, AListThatGotShorterOrLowerKeepsItsOffsetWithinTheContent)
