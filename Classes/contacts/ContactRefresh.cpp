@@ -173,6 +173,12 @@ void ContactRefresh::handleRefreshContacts()
     m_timerRefreshLaunch->start(0);
 }
 
+void ContactRefresh::retryPendingRequest()
+{
+    if (m_timerRefreshLaunch && !stopping())
+        m_timerRefreshLaunch->start(0);
+}
+
 bool ContactRefresh::idle() const
 {
     const QThread *thread = m_threadRefresh.data();

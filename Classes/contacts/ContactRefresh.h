@@ -66,6 +66,9 @@ public:
     // Requests a refresh; the request waits for a running list load, search
     // or refresh.
     void handleRefreshContacts();
+    // A pending request that waits for the list load tries again at once
+    // when the load has ended, not at its next tick.
+    void retryPendingRequest();
     // Requests a refresh 15 s from now.
     void makeRefreshAfterDelay();
     // Ends a refresh: "1" marks the first refresh of the run as done.

@@ -420,6 +420,8 @@ void ContactListModel::progressStopArea(bool completed)
     }
     reportBlocking();
     stopActivityInd();
+    if (m_refresh)
+        m_refresh->retryPendingRequest();
     Q_EMIT loadEnded(completed);
 }
 
@@ -723,19 +725,33 @@ QImage ContactListModel::photoForPersonObj(qint32 position, qsizetype sectionInA
         return QImage();
     if (!current->photo().isNull())
         return current->photo();
-    const std::optional<StoreContact> contact =
-        m_toolBox.contactServices().storeAccess().allocContactWithIdentifier(
-            current->personId(), ContactKey::ThumbnailImageData | ContactKey::ImageData, false);
-    QByteArray data;
-    if (contact)
-        data = contact->thumbnailImageData().isEmpty() ? contact->imageData() : contact->thumbnailImageData();
-    const QImage photo = data.isEmpty() ? QImage() : decodedPhoto(data, photoSize);
+    const ContactStoreAccess &access = m_toolBox.contactServices().storeAccess();
+    const QString personId = current->personId();
+    // The revision alone reads no file.
+    const std::optional<StoreContact> plain = access.allocContactWithIdentifier(personId, ContactKeys(), false);
+    QImage photo = plain ? keptPhoto(personId, plain->revision(), photoSize) : QImage();
+    if (photo.isNull()) {
+        const std::optional<StoreContact> contact = access.allocContactWithIdentifier(
+            personId, ContactKey::ThumbnailImageData | ContactKey::ImageData, false);
+        QByteArray data;
+        if (contact)
+            data = contact->thumbnailImageData().isEmpty() ? contact->imageData() : contact->thumbnailImageData();
+        photo = data.isEmpty() ? QImage() : decodedPhoto(data, photoSize);
+        if (contact && !photo.isNull())
+            m_shownPhotos.insert(personId, new ShownPhoto{contact->revision(), photoSize, photo});
+    }
     PersonObj *person = mutablePersonObjectInd(position, sectionInAll);
     if (photo.isNull())
         person->setProfilePhoto(0);
     else
         person->setPhoto(photo);
     return photo;
+}
+
+QImage ContactListModel::keptPhoto(const QString &personId, quint64 revision, const QSize &size) const
+{
+    const ShownPhoto *kept = m_shownPhotos.object(personId);
+    return kept && kept->revision == revision && kept->size == size ? kept->image : QImage();
 }
 
 // RefreshListHost -------------------------------------------------------------------------------

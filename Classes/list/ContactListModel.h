@@ -9,6 +9,7 @@
 #include "list/SearchFields.h"
 #include "list/ShownList.h"
 
+#include <QCache>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -137,7 +138,9 @@ public:
     // The row photo of a record: fetched from the store once, decoded no
     // larger than needed and scaled to the photo size, then kept with the
     // record. A null image when the record has none (it is then never
-    // fetched again).
+    // fetched again). The photos shown lately are also kept apart from the
+    // records, with the contact's revision, so that a reload after a
+    // refresh takes them from there unless their contact changed.
     QImage photoForPersonObj(qint32 position, qsizetype sectionInAll, const QSize &photoSize);
 
     // The name rules of the shared object in force now.
@@ -233,6 +236,17 @@ private:
     QString m_sourceOfAssign;
     QString m_searchString;
     qint64 m_searchMode = 0;
+
+    struct ShownPhoto
+    {
+        quint64 revision = 0;
+        QSize size;
+        QImage image;
+    };
+    // A few screens of rows; main thread.
+    static constexpr int shownPhotoLimit = 300;
+    QCache<QString, ShownPhoto> m_shownPhotos{shownPhotoLimit};
+    QImage keptPhoto(const QString &personId, quint64 revision, const QSize &size) const;
 
     QTimer *m_timerLoadLaunch = nullptr;
     QTimer *m_timerSearchLaunch = nullptr;

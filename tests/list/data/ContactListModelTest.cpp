@@ -85,6 +85,34 @@ TEST_F(ContactListModelTest, ALoadStartsWithoutWaitingForATick)
     EXPECT_GT(loadEnds.size(), loadsBefore);
 }
 
+TEST_F(ContactListModelTest, ARefreshThatWaitedForALoadIsDueWhenTheLoadEnds)
+{
+    writeNames({QStringLiteral("Anna Weber")});
+    start();
+    // The refresh's first attempt has to find the load still running; a
+    // load of one contact can end within one turn of the loop, so the pair
+    // is asked again until that is caught.
+    bool caught = false;
+    for (int attempt = 0; attempt < 200 && !caught; ++attempt) {
+        spinUntil([this] { return cache->refresh().idle() && !toolBox->loadThreadExecuting(); });
+        model->handleLoadLaunch();
+        spinUntil([this] { return toolBox->loadThreadExecuting(); });
+        cache->refresh().handleRefreshContacts();
+        QCoreApplication::processEvents();
+        QTimer *pending = cache->refresh().timerRefreshLaunch();
+        caught = pending && pending->interval() > 0 && toolBox->loadThreadExecuting();
+    }
+    ASSERT_TRUE(caught);
+    bool dueAtTheEnd = false;
+    QObject::connect(model.get(), &ContactListModel::loadEnded, [this, &dueAtTheEnd] {
+        QTimer *timer = cache->refresh().timerRefreshLaunch();
+        dueAtTheEnd = timer && timer->remainingTime() == 0;
+    });
+    ASSERT_TRUE(waitForLoadEnd());
+    EXPECT_TRUE(dueAtTheEnd);
+    spinUntil([this] { return cache->refresh().idle(); });
+}
+
 TEST_F(ContactListModelTest, ALoadDuringARefreshIsLeftToTheRefresh)
 {
     writeNames({QStringLiteral("Anna Weber")});
@@ -213,6 +241,32 @@ TEST_F(ContactListModelTest, PhotosAreFetchedOnceAndKeptWithTheRecord)
     const qint32 noraPosition = model->allArrays().positionAt(nora.section, nora.row);
     EXPECT_TRUE(model->photoForPersonObj(noraPosition, nora.section, QSize(42, 42)).isNull());
     EXPECT_EQ(model->personObjectInd(noraPosition, nora.section)->profilePhoto(), 0);
+}
+
+TEST_F(ContactListModelTest, APhotoKeptAcrossReloadsGivesWayToTheCardsNewPhoto)
+{
+    const auto writePia = [this](QColor colour) {
+        writeCard(QStringLiteral("default"), QStringLiteral("pia"),
+                  {QStringLiteral("FN:Pia Photo"), QStringLiteral("N:Photo;Pia;;;"), pngDataUri(colour, 100)});
+    };
+    const auto shownPhoto = [this] {
+        IndexPath pia;
+        if (!model->personOfShownRow(IndexPath::indexPathForRow(0, 0), &pia))
+            return QImage();
+        return model->photoForPersonObj(model->allArrays().positionAt(pia.section, pia.row), pia.section,
+                                        QSize(42, 42));
+    };
+    writePia(Qt::red);
+    start();
+    ASSERT_TRUE(loadNow());
+    EXPECT_EQ(shownPhoto().pixelColor(20, 20), QColor(Qt::red));
+    ASSERT_TRUE(loadNow());
+    EXPECT_EQ(shownPhoto().pixelColor(20, 20), QColor(Qt::red));
+
+    // Changed outside: the reload after the refresh shows the new photo.
+    writePia(Qt::blue);
+    ASSERT_GT(refreshNow().changed, 0);
+    EXPECT_EQ(shownPhoto().pixelColor(20, 20), QColor(Qt::blue));
 }
 
 TEST_F(ContactListModelTest, AnOutsideEditOfACardShowsAfterTheRefresh)
