@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "app/SingleInstance.h"
+#include "core/AppLog.h"
 #include "core/Translations.h"
 #include "export/ExportWindowControllerImpl.h"
 #include "export/PrintWindowControllerImpl.h"
@@ -31,6 +32,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Vendaro"));
     QApplication::setOrganizationName(QStringLiteral("Vendaro"));
     QApplication::setApplicationVersion(QStringLiteral(VENDARO_VERSION));
+    // Only for a benchmark that names a probe file; nothing otherwise.
+    AppLog::watchMainThread();
 
     // A second start for the same data folder hands over to the first.
     SingleInstance instance(DataPaths::dataFolderPath());

@@ -281,6 +281,7 @@ void ContactRefresh::startThread()
 
 void ContactRefresh::refreshThread(std::shared_ptr<TableAhead> ahead)
 {
+    AppLog::probeEvent("refreshStarted", 0);
     // An outside change the user waits to see: at the main thread's weight,
     // whatever thread asked for the refresh.
     ThreadPriority::apply(ThreadPriority::Work::Normal);

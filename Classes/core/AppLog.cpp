@@ -7,11 +7,14 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QEvent>
+#include <QTimer>
 
 
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
 
 #include <fcntl.h>
@@ -39,6 +42,13 @@ struct Probe
     std::array<double, probeSlots> sum{};
     std::function<void(const QString &)> display;
 };
+
+qint64 monotonicNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
 
 Probe &probe()
 {
@@ -200,9 +210,59 @@ void AppLog::probeEvent(const char *event, qint64 value)
     static const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
         return;
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    const qint64 ns = qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-    const QByteArray line = QByteArray(event) + ' ' + QByteArray::number(value) + ' ' + QByteArray::number(ns) + '\n';
+    const QByteArray line = QByteArray(event) + ' ' + QByteArray::number(value) + ' '
+                            + QByteArray::number(monotonicNs()) + '\n';
     [[maybe_unused]] const ssize_t written = ::write(fd, line.constData(), size_t(line.size()));
+}
+
+namespace {
+
+// A tick every few milliseconds: one that comes late tells how long the
+// main thread was kept from its events. Only the lateness that a user could
+// notice in time is written.
+void startLatenessTicks()
+{
+    constexpr int tickMs = 4;
+    constexpr qint64 reportFromNs = 2000000;
+    auto *timer = new QTimer(QCoreApplication::instance());
+    timer->setTimerType(Qt::PreciseTimer);
+    auto lastNs = std::make_shared<qint64>(0);
+    QObject::connect(timer, &QTimer::timeout, [lastNs] {
+        const qint64 now = monotonicNs();
+        const qint64 late = *lastNs > 0 ? now - *lastNs - qint64(tickMs) * 1000000 : 0;
+        if (late >= reportFromNs)
+            AppLog::probeEvent("mainLate", late / 1000);
+        *lastNs = now;
+    });
+    timer->start(tickMs);
+}
+
+// Starts the ticks once the first window has been painted: before that
+// nothing is on screen that could answer the user late.
+class FirstExposeWatch : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && watched->isWindowType()) {
+            QCoreApplication::instance()->removeEventFilter(this);
+            // After the paint this expose brings.
+            QTimer::singleShot(0, QCoreApplication::instance(), startLatenessTicks);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void AppLog::watchMainThread()
+{
+    if (probePath().isEmpty())
+        return;
+    QCoreApplication *app = QCoreApplication::instance();
+    app->installEventFilter(new FirstExposeWatch(app));
 }

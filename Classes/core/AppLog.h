@@ -57,6 +57,11 @@ public:
     // appends the line "<event> <value> <monotonic clock in ns>" to it.
     // Without the variable it does nothing; the user never sees it.
     static void probeEvent(const char *event, qint64 value);
+    // With the probe on, the main thread's lateness: "mainLate <µs>" for
+    // every tick of a short timer that came 2 ms or more after its time,
+    // from the first window's first paint on. Call on the main thread once
+    // the application object exists.
+    static void watchMainThread();
     // The file of the probe, read once at the first event; empty when off.
     static QByteArray probePath();
 

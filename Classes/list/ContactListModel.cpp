@@ -229,6 +229,7 @@ void ContactListModel::startLoadThread()
         m_threadLoadData->start(QThread::HighPriority);
     }
     m_loadRunning.store(true);
+    AppLog::probeEvent("loadStarted", 0);
     QMetaObject::invokeMethod(
         m_loadContext,
         [this, cancel] {

@@ -11,8 +11,15 @@
 // counts what the refresh after the first caching rewrote (0 when the
 // caching left nothing to redo); cpuMs / warmCpuMs the processor time the
 // program used until it settled (the work done, which a busy machine
-// stretches far less than the time taken); load1 is the load average at the
-// start.
+// stretches far less than the time taken); mainLateMs / warmMainLateMs the
+// longest the main thread was kept from its events once the window was
+// first painted (a 4 ms tick that came late; 0 when none came 2 ms late);
+// load1 is the load average at the start.
+// Once the warm start has settled, five outside edits (OutsideEdits.h): a
+// sync tool rewrites 2.5 % of the cards, and while the refresh of them runs
+// one more card changes; editMs / editWorstMs is the median / slowest time
+// from that change until the list shows it, editMainLateMs the main thread's
+// worst lateness meanwhile.
 // The program tells its progress through its start probe (VENDARO_PROBE).
 // Run each size in a process of its own, so the memory figures are that
 // size's alone:
@@ -23,10 +30,13 @@
 // builds can be measured in turns.
 
 #include "AddressBookGenerator.h"
+#include "OutsideEdits.h"
+#include "ProbeReader.h"
 
 #include <QBuffer>
 #include <QColor>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -76,13 +86,6 @@ QList<QByteArray> makePhotos()
     return photos;
 }
 
-qint64 monotonicNs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
 // kB of a process from /proc/<pid>/status, e.g. "VmHWM".
 double statusKb(qint64 pid, const char *field)
 {
@@ -126,40 +129,6 @@ QString programPath()
     return other.isEmpty() ? QStringLiteral(VD_PROGRAM_PATH) : other;
 }
 
-// The lines the program's start probe has appended since the last read.
-class ProbeReader
-{
-public:
-    struct Event
-    {
-        QByteArray name;
-        qint64 value = 0;
-        qint64 ns = 0;
-    };
-
-    explicit ProbeReader(const QString &path) : m_file(path) {}
-
-    QList<Event> readNew()
-    {
-        QList<Event> events;
-        if (!m_file.isOpen() && !m_file.open(QIODevice::ReadOnly))
-            return events;
-        m_pending += m_file.readAll();
-        qsizetype end;
-        while ((end = m_pending.indexOf('\n')) >= 0) {
-            const QList<QByteArray> parts = m_pending.left(end).split(' ');
-            m_pending.remove(0, end + 1);
-            if (parts.size() == 3)
-                events.append({parts.at(0), parts.at(1).toLongLong(), parts.at(2).toLongLong()});
-        }
-        return events;
-    }
-
-private:
-    QFile m_file;
-    QByteArray m_pending;
-};
-
 struct StartFigures
 {
     double firstRowMs = -1;
@@ -167,9 +136,36 @@ struct StartFigures
     double peakMb = 0;
     double settledMb = 0;
     double cpuMs = 0;
+    double mainLateMs = 0;
     qint64 refreshChanges = -1;
+    OutsideEdits::Figures edits;
     QString failure;
 };
+
+// The outside edits a start makes once it has settled: rounds, and cards
+// rewritten in each round's batch; none when rounds is 0.
+struct EditPlan
+{
+    int rounds = 0;
+    int batch = 0;
+    QStringList cardPaths;
+};
+
+// The program's database under the data folder of a run.
+QString databaseIn(const QString &dataFolder)
+{
+    QDirIterator files(dataFolder, {QStringLiteral("*.sqlite3")}, QDir::Files, QDirIterator::Subdirectories);
+    return files.hasNext() ? files.next() : QString();
+}
+
+double median(QList<double> values)
+{
+    if (values.isEmpty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    const qsizetype middle = values.size() / 2;
+    return values.size() % 2 ? values.at(middle) : (values.at(middle - 1) + values.at(middle)) / 2;
+}
 
 // Keeps every core busy twice over for as long as it lives.
 class Stress
@@ -206,7 +202,7 @@ private:
 // Starts the program on the tree in dir, until its list shows every one of
 // the expected contacts and it has settled (the refresh that follows has
 // ended and the memory it freed went back), then ends it.
-StartFigures startOnce(const QString &dir, qint64 expected, int round)
+StartFigures startOnce(const QString &dir, qint64 expected, int round, const EditPlan &edits = {})
 {
     StartFigures figures;
     const QString probePath = dir + QStringLiteral("/probe-%1.txt").arg(round);
@@ -226,7 +222,7 @@ StartFigures startOnce(const QString &dir, qint64 expected, int round)
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.setStandardOutputFile(QProcess::nullDevice());
     ProbeReader probe(probePath);
-    const qint64 launchNs = monotonicNs();
+    const qint64 launchNs = ProbeReader::nowNs();
     program.start(programPath(), {});
     if (!program.waitForStarted(30000)) {
         figures.failure = QStringLiteral("the program did not start");
@@ -241,10 +237,14 @@ StartFigures startOnce(const QString &dir, qint64 expected, int round)
     bool releasedSinceRefresh = false;
     constexpr qint64 quietNs = 2000000000LL;
     constexpr qint64 boundNs = 600000000000LL;
-    while (program.state() == QProcess::Running && monotonicNs() - launchNs < boundNs) {
+    while (program.state() == QProcess::Running && ProbeReader::nowNs() - launchNs < boundNs) {
         program.waitForFinished(5);
         figures.peakMb = std::max(figures.peakMb, statusKb(pid, "VmHWM") / 1024);
         for (const ProbeReader::Event &event : probe.readNew()) {
+            if (event.name == "mainLate") {
+                figures.mainLateMs = std::max(figures.mainLateMs, double(event.value) / 1e3);
+                continue;
+            }
             lastEventNs = event.ns;
             if (event.name == "listShown") {
                 if (event.value > 0 && figures.firstRowMs < 0)
@@ -260,13 +260,18 @@ StartFigures startOnce(const QString &dir, qint64 expected, int round)
                 releasedSinceRefresh = true;
             }
         }
-        if (releasedSinceRefresh && monotonicNs() - lastEventNs > quietNs)
+        if (releasedSinceRefresh && ProbeReader::nowNs() - lastEventNs > quietNs)
             break;
     }
     figures.peakMb = std::max(figures.peakMb, statusKb(pid, "VmHWM") / 1024);
     figures.settledMb = statusKb(pid, "VmRSS") / 1024;
     figures.cpuMs = cpuMs(pid);
     const bool settled = releasedSinceRefresh && program.state() == QProcess::Running;
+    if (settled && edits.rounds > 0) {
+        OutsideEdits outside(edits.cardPaths, databaseIn(dir + QStringLiteral("/data")));
+        figures.edits = outside.run(probe, edits.rounds, edits.batch,
+                                    [&program] { return program.state() == QProcess::Running; });
+    }
     program.terminate();
     if (!program.waitForFinished(30000))
         program.kill();
@@ -275,6 +280,8 @@ StartFigures startOnce(const QString &dir, qint64 expected, int round)
         figures.failure = QStringLiteral("the list never showed every contact");
     else if (!settled)
         figures.failure = QStringLiteral("the program ended or never settled");
+    else
+        figures.failure = figures.edits.failure;
     return figures;
 }
 
@@ -313,8 +320,11 @@ void BM_ProgramStart(benchmark::State &state)
             }
             load = loadAverage();
             first = startOnce(dir.path(), expected, 1);
+            // A sync tool's batch of 2.5 % of the cards, and one more edit
+            // timed while the refresh of that batch runs.
+            EditPlan edits{5, std::max(1, contacts / 40), summary.cardPaths};
             if (first.failure.isEmpty())
-                warm = startOnce(dir.path(), expected, 2);
+                warm = startOnce(dir.path(), expected, 2, edits);
         }
         const QString failure = !first.failure.isEmpty() ? first.failure : warm.failure;
         if (!failure.isEmpty()) {
@@ -333,6 +343,14 @@ void BM_ProgramStart(benchmark::State &state)
         state.counters["warmEveryRowMs"] = warm.everyRowMs;
         state.counters["warmPeakMB"] = warm.peakMb;
         state.counters["warmSettledMB"] = warm.settledMb;
+        state.counters["mainLateMs"] = first.mainLateMs;
+        state.counters["warmMainLateMs"] = warm.mainLateMs;
+        state.counters["editMs"] = median(warm.edits.latenciesMs);
+        state.counters["editWorstMs"] = warm.edits.latenciesMs.isEmpty()
+                                            ? -1
+                                            : *std::max_element(warm.edits.latenciesMs.cbegin(),
+                                                                warm.edits.latenciesMs.cend());
+        state.counters["editMainLateMs"] = warm.edits.mainLateMs;
         state.counters["load1"] = load;
     }
 }
