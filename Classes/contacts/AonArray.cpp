@@ -9,10 +9,10 @@
 
 namespace {
 
-QList<AonObj>::iterator firstOf(QList<AonObj> &entries, const QString &personId)
+size_t personKey(const AonObj &entry, QString &scratch)
 {
-    return std::find_if(entries.begin(), entries.end(),
-                        [&personId](const AonObj &entry) { return entry.personIdEquals(personId); });
+    entry.personIdInto(scratch);
+    return qHash(scratch);
 }
 
 } // namespace
@@ -38,6 +38,10 @@ void AonArray::append(const AonObj &entry)
     if (m_entries.size() == m_entries.capacity())
         growTo(m_entries.size() + m_entries.size() / 8 + 64);
     m_entries.append(withSharedContainer(entry));
+    if (m_positionsMade) {
+        QString scratch;
+        m_positions.insert(personKey(m_entries.last(), scratch), m_entries.size() - 1);
+    }
 }
 
 void AonArray::reserveMore(qsizetype count)
@@ -72,6 +76,7 @@ void AonArray::replaceAll(QList<AonObj> entries)
     m_entries = std::move(entries);
     for (AonObj &entry : m_entries)
         entry = withSharedContainer(entry);
+    forgetPositions();
 }
 
 void AonArray::clear()
@@ -79,6 +84,32 @@ void AonArray::clear()
     QMutexLocker lock(&m_mutex);
     m_entries.clear();
     m_containerIds.clear();
+    forgetPositions();
+}
+
+void AonArray::forgetPositions()
+{
+    m_positions.clear();
+    m_positionsMade = false;
+}
+
+qsizetype AonArray::firstPosition(const QString &personId)
+{
+    QString scratch;
+    if (!m_positionsMade) {
+        m_positions.reserve(m_entries.size());
+        for (qsizetype i = 0; i < m_entries.size(); ++i)
+            m_positions.insert(personKey(m_entries.at(i), scratch), i);
+        m_positionsMade = true;
+    }
+    // Entries of other persons may share the hash.
+    const size_t key = qHash(personId);
+    qsizetype first = -1;
+    for (auto it = m_positions.constFind(key); it != m_positions.cend() && it.key() == key; ++it) {
+        if ((first < 0 || *it < first) && m_entries.at(*it).personIdEquals(personId))
+            first = *it;
+    }
+    return first;
 }
 
 AonObj AonArray::withSharedContainer(const AonObj &entry)
@@ -100,22 +131,27 @@ AonObj AonArray::withSharedContainer(const AonObj &entry)
 bool AonArray::updateFirst(const QString &personId, const AonObj &values)
 {
     QMutexLocker lock(&m_mutex);
-    const auto found = firstOf(m_entries, personId);
-    if (found == m_entries.end())
+    const qsizetype found = firstPosition(personId);
+    if (found < 0)
         return false;
     AonObj updated = values;
-    updated.setPersonId(found->personId());
-    *found = withSharedContainer(updated);
+    updated.setPersonId(m_entries.at(found).personId());
+    m_entries[found] = withSharedContainer(updated);
     return true;
 }
 
 bool AonArray::removeFirst(const QString &personId)
 {
     QMutexLocker lock(&m_mutex);
-    const auto found = firstOf(m_entries, personId);
+    // One removal alone: a search is cheaper than making the positions it
+    // then has to forget.
+    const auto found = std::find_if(m_entries.begin(), m_entries.end(),
+                                    [&personId](const AonObj &entry) { return entry.personIdEquals(personId); });
     if (found == m_entries.end())
         return false;
     m_entries.erase(found);
+    // The entries after it moved up.
+    forgetPositions();
     return true;
 }
 
@@ -137,4 +173,5 @@ void AonArray::removeFirstOfEach(const QStringList &personIds)
         --*found;
         return true;
     });
+    forgetPositions();
 }

@@ -2,6 +2,7 @@
 
 #include "contacts/AonObj.h"
 
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QSet>
@@ -34,6 +35,9 @@ public:
 private:
     // With the lock held.
     void growTo(qsizetype room);
+    // The position of the person's first entry; -1 when none.
+    qsizetype firstPosition(const QString &personId);
+    void forgetPositions();
     // The entry with the container identifier that the index holds already,
     // so that tens of thousands of entries share a few texts.
     AonObj withSharedContainer(const AonObj &entry);
@@ -41,4 +45,10 @@ private:
     mutable QMutex m_mutex;
     QList<AonObj> m_entries;
     QSet<QString> m_containerIds;
+    // Where each person's entries stand, by the hash of the identifier,
+    // made at the first lookup after entries moved: a refresh that changes
+    // thousands of contacts looked each one up, and a search of the whole
+    // index per contact took seconds at tens of thousands of entries.
+    QMultiHash<size_t, qsizetype> m_positions;
+    bool m_positionsMade = false;
 };
