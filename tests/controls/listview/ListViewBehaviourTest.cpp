@@ -124,8 +124,8 @@ TEST(ListViewReload, ReloadClearsTheSelectionAndFillsTheCellsItHadAnew)
     EXPECT_TRUE(list.indexPathForSelectedRow().isNull());
     EXPECT_EQ(list.cellForRowAtIndexPath(path(2, 0)), nullptr);
     // Until the layout asks for it again, a cell shows nothing of its row.
-    spin(5);
-    EXPECT_TRUE(old.isNull() || old->isHidden());
+    ASSERT_TRUE(old);
+    EXPECT_TRUE(old->isHidden());
     list.layoutIfNeeded();
     EXPECT_EQ(list.visibleCells().size(), 3);
     EXPECT_EQ(list.contentSize().height(), 3 * 43);
