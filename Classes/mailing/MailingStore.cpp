@@ -18,35 +18,37 @@ bool runDone(SqlStatement &statement)
     return statement.isPrepared() && statement.step() == SQLITE_DONE;
 }
 
-const char *columnName(MailingStore::Column column)
+// The whole statement for each column: no part of the SQL text is put
+// together at run time, and every value is bound.
+const char *updateStatement(MailingStore::Column column)
 {
     switch (column) {
     case MailingStore::Column::Groups:
-        return "txgroup";
+        return "update tableMailing set txgroup=? where nrrun=?";
     case MailingStore::Column::Labels:
-        return "txlabel";
+        return "update tableMailing set txlabel=? where nrrun=?";
     case MailingStore::Column::Split:
-        return "split";
+        return "update tableMailing set split=? where nrrun=?";
     case MailingStore::Column::AllAsBcc:
-        return "allAsBcc";
+        return "update tableMailing set allAsBcc=? where nrrun=?";
     case MailingStore::Column::Subject:
-        return "subject";
+        return "update tableMailing set subject=? where nrrun=?";
     case MailingStore::Column::IsHtml:
-        return "isHtml";
+        return "update tableMailing set isHtml=? where nrrun=?";
     case MailingStore::Column::Message:
-        return "message";
+        return "update tableMailing set message=? where nrrun=?";
     case MailingStore::Column::AccountType:
-        return "accountType";
+        return "update tableMailing set accountType=? where nrrun=?";
     case MailingStore::Column::AccountId:
-        return "accountId";
+        return "update tableMailing set accountId=? where nrrun=?";
     case MailingStore::Column::Attach:
-        return "attach";
+        return "update tableMailing set attach=? where nrrun=?";
     case MailingStore::Column::Photos:
-        return "photos";
+        return "update tableMailing set photos=? where nrrun=?";
     case MailingStore::Column::PhotoSize:
-        return "photosize";
+        return "update tableMailing set photosize=? where nrrun=?";
     }
-    return "txname";
+    return nullptr;
 }
 
 } // namespace
@@ -202,9 +204,10 @@ bool MailingStore::deleteMailing(qint64 runNr)
 
 bool MailingStore::updateColumn(qint64 runNr, Column column, const QVariant &value)
 {
-    // The column name comes from the fixed list above, never from data.
-    SqlStatement statement(m_toolBox.database(), QStringLiteral("update tableMailing set %1=? where nrrun=?")
-                                                     .arg(QString::fromLatin1(columnName(column))));
+    const char *text = updateStatement(column);
+    if (!text)
+        return false;
+    SqlStatement statement(m_toolBox.database(), QString::fromLatin1(text));
     statement.bindAll({value, runNr});
     if (runDone(statement))
         return true;
