@@ -309,7 +309,7 @@ bool ContactStore::executeSaveRequest(const SaveRequest &request, StoreError *er
         FileTransaction transaction;
         for (const StoreWriter::Change &change : changes) {
             const FileTransaction::Expected expected = change.isNew ? FileTransaction::Expected::missing()
-                                                                    : FileTransaction::Expected::version(change.readStamp);
+                                                                    : FileTransaction::Expected::version(change.readStamp, change.readBytes);
             if (change.removed)
                 transaction.remove(change.path(), expected);
             else

@@ -45,6 +45,17 @@ void syncFolder(const QString &folder)
     }
 }
 
+// Whether the file at a path is the version expected: its stamp, and its
+// bytes where the caller kept those of the version read.
+bool holdsVersion(const QString &path, const FileTransaction::Expected &expected)
+{
+    QByteArray bytes;
+    FileStamp stamp;
+    if (!FolderScanner::readFile(path, &bytes, &stamp, nullptr) || stamp != expected.stamp)
+        return false;
+    return !expected.content || bytes == *expected.content;
+}
+
 bool exchangeUnsupported(int error)
 {
     return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
@@ -174,38 +185,53 @@ FileTransaction::Result FileTransaction::exchangeChecked(Op &op, QString *error)
             return Result::Failed;
         }
         // Without the exchange the check and the replacement are two steps.
-        const std::optional<FileStamp> now = FolderScanner::stampOf(op.path);
-        if (!now || *now != op.expected.stamp)
+        if (!holdsVersion(op.path, op.expected))
             return Result::Changed;
         return replaceKeepingBackup(op, error);
     }
-    const std::optional<FileStamp> replaced = FolderScanner::stampOf(op.temp);
-    if (replaced && *replaced == op.expected.stamp) {
+    if (holdsVersion(op.temp, op.expected)) {
         op.backup = op.temp;
         op.temp.clear();
         op.placement = Placement::Exchanged;
         op.done = true;
         return Result::Committed;
     }
-    // Another version arrived since the read: it goes back in place.
-    if (renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0) {
-        // Normally the temporary name holds the new file again; should yet
-        // another version have arrived in between, that one is the newest.
-        const std::optional<FileStamp> back = FolderScanner::stampOf(op.temp);
-        if (back && back->inode != op.written.inode) {
-            rename(temp.constData(), target.constData());
-            op.temp.clear();
-        }
-    } else if (errno == ENOENT) {
-        // Removed by the other program after the version it replaced.
-        unlink(temp.constData());
-        op.temp.clear();
-    } else {
-        // The other program's version replaces the new file again.
-        rename(temp.constData(), target.constData());
-        op.temp.clear();
-    }
+    putBackExchanged(op);
     return Result::Changed;
+}
+
+// Another version had arrived since the read and is now under the temporary
+// name: it goes back in place. Should yet another version take the name
+// while it does, each exchange brings that newer one out, and it goes in
+// place in turn; the older ones and the new file are dropped.
+void FileTransaction::putBackExchanged(Op &op)
+{
+    const QByteArray target = native(op.path);
+    const QByteArray temp = native(op.temp);
+    std::optional<FileStamp> inPlace = op.written;
+    for (int round = 0; round < 8; ++round) {
+        const std::optional<FileStamp> goingIn = FolderScanner::stampOf(op.temp);
+        if (renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) != 0) {
+            // Removed by the other program after the version it replaced;
+            // otherwise the other program's version replaces what is there.
+            if (errno == ENOENT)
+                unlink(temp.constData());
+            else
+                rename(temp.constData(), target.constData());
+            op.temp.clear();
+            return;
+        }
+        const std::optional<FileStamp> cameOut = FolderScanner::stampOf(op.temp);
+        if (cameOut == inPlace) {
+            unlink(temp.constData());
+            op.temp.clear();
+            return;
+        }
+        inPlace = goingIn;
+    }
+    // Still racing after that many turns: what came out last is the newest.
+    rename(temp.constData(), target.constData());
+    op.temp.clear();
 }
 
 FileTransaction::Result FileTransaction::replaceKeepingBackup(Op &op, QString *error)
@@ -249,8 +275,7 @@ FileTransaction::Result FileTransaction::removeChecked(Op &op, QString *error)
         *error = systemError(op.path);
         return Result::Failed;
     }
-    const std::optional<FileStamp> moved = FolderScanner::stampOf(op.backup);
-    if (moved && *moved == op.expected.stamp) {
+    if (holdsVersion(op.backup, op.expected)) {
         op.placement = Placement::Removed;
         op.done = true;
         return Result::Committed;

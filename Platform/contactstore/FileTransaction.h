@@ -14,7 +14,8 @@
 // failure restores every file touched so far.
 //
 // A write or removal may name the file it expects to find: the version that
-// was read (its stamp) or none at all (a new file). Another program may
+// was read (its stamp, and its content where the caller kept it) or none at
+// all (a new file). Another program may
 // replace the file at any moment; the transaction then replaces or removes
 // nothing of what it was given and tells so, so that the caller can read
 // the file again instead of overwriting what it never saw.
@@ -26,10 +27,19 @@ public:
         enum class Kind { Anything, Missing, Stamp };
         Kind kind = Kind::Anything;
         FileStamp stamp;
+        // The bytes read with the stamp. A stamp alone may match a newer
+        // version: a file system hands a freed inode number to the next
+        // file, its times may be too coarse to tell two writes apart, and a
+        // tool that writes in place may set the old time again.
+        std::optional<QByteArray> content;
 
         static Expected anything() { return {}; }
-        static Expected missing() { return {Kind::Missing, {}}; }
-        static Expected version(const FileStamp &stamp) { return {Kind::Stamp, stamp}; }
+        static Expected missing() { return {Kind::Missing, {}, {}}; }
+        static Expected version(const FileStamp &stamp) { return {Kind::Stamp, stamp, {}}; }
+        static Expected version(const FileStamp &stamp, const QByteArray &content)
+        {
+            return {Kind::Stamp, stamp, content};
+        }
     };
     enum class Result { Committed, Changed, Failed };
     // How a committed file came into place or left it, which tells the
@@ -69,6 +79,7 @@ private:
     Result prepare(Op &op, QString *error);
     Result apply(Op &op, QString *error);
     Result exchangeChecked(Op &op, QString *error);
+    void putBackExchanged(Op &op);
     Result replaceKeepingBackup(Op &op, QString *error);
     Result removeChecked(Op &op, QString *error);
     Result createNew(Op &op, QString *error);

@@ -97,6 +97,7 @@ bool StoreWriter::load(const StoreIndex::CardRef &ref, QString *path, StoreError
     p.fileName = ref.card->fileName;
     p.card = *card;
     p.stamp = stamp;
+    p.readBytes = bytes;
     p.uid = ref.card->uid;
     m_files.insert(*path, p);
     return true;
@@ -353,9 +354,9 @@ QList<StoreWriter::Change> StoreWriter::changes() const
     QList<Change> out;
     for (const Pending &p : m_files) {
         if (p.removed) {
-            out.append({p.containerId, p.folder, p.fileName, {}, true, false, p.stamp});
+            out.append({p.containerId, p.folder, p.fileName, {}, true, false, p.stamp, p.readBytes});
         } else if (p.isNew || p.card.isModified()) {
-            out.append({p.containerId, p.folder, p.fileName, p.card.toBytes(), false, p.isNew, p.stamp});
+            out.append({p.containerId, p.folder, p.fileName, p.card.toBytes(), false, p.isNew, p.stamp, p.readBytes});
         }
     }
     return out;

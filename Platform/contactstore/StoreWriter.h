@@ -29,6 +29,7 @@ public:
         bool removed = false;
         bool isNew = false;  // no file of that name may exist
         FileStamp readStamp; // the version read, for an existing file
+        QByteArray readBytes; // and its content
         QString path() const { return folder + QLatin1Char('/') + fileName; }
     };
 
@@ -50,6 +51,7 @@ private:
         QString fileName;
         VCard card;
         FileStamp stamp;
+        QByteArray readBytes;
         QString uid;
         bool isNew = false;
         bool removed = false;

@@ -16,6 +16,9 @@
 #include <random>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
 
 // Writes the way sync tools do: the whole new file under a temporary name,
@@ -39,11 +42,28 @@ int sequenceOf(const QByteArray &card)
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
+// Rewrites a file in place and sets its old modification time again, as
+// copying tools that keep times do: the stamp stays the one read, which a
+// file system handing a freed inode number to the next file, with times too
+// coarse to tell two writes apart, can bring about as well.
+void rewriteKeepingStamp(const QString &path, const QByteArray &bytes)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat before;
+    ASSERT_EQ(::stat(name.constData(), &before), 0);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_EQ(file.write(bytes), before.st_size);
+    file.close();
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, name.constData(), times, 0), 0);
+}
+
 } // namespace
 
 // Each expectation is checked against a file that another program replaced
-// after it was read: nothing of the transaction happens, and the other
-// program's file stays.
+// after it was read, by a new file or in place: nothing of the transaction
+// happens, and the other program's file stays.
 TEST(FileTransaction, ChangesNothingWhenAFileIsNotTheVersionExpected)
 {
     const QString folder = vendaro::test::freshFolder(QStringLiteral("expected"));
@@ -56,27 +76,44 @@ TEST(FileTransaction, ChangesNothingWhenAFileIsNotTheVersionExpected)
     };
     const QList<Case> cases = {
         {"write over a replaced file",
-         [&](FileTransaction &t, const FileStamp &read) { t.write(b, "ours", FileTransaction::Expected::version(read)); }},
+         [&](FileTransaction &t, const FileStamp &read) {
+             t.write(b, "ours", FileTransaction::Expected::version(read, "old b"));
+         }},
         {"remove a replaced file",
-         [&](FileTransaction &t, const FileStamp &read) { t.remove(b, FileTransaction::Expected::version(read)); }},
+         [&](FileTransaction &t, const FileStamp &read) {
+             t.remove(b, FileTransaction::Expected::version(read, "old b"));
+         }},
         {"create a file that exists",
          [&](FileTransaction &t, const FileStamp &) { t.write(b, "ours", FileTransaction::Expected::missing()); }},
     };
-    for (const Case &c : cases) {
-        storefixture::writeFile(a, "old a");
-        storefixture::writeFile(b, "old b");
-        const FileStamp readA = *FolderScanner::stampOf(a);
-        const FileStamp readB = *FolderScanner::stampOf(b);
-        replaceAtomically(b, "theirs");
+    struct Replacement
+    {
+        const char *name;
+        QByteArray theirs;
+        std::function<void(const QString &, const QByteArray &)> replace;
+    };
+    const QList<Replacement> replacements = {
+        {"by a new file", "theirs", replaceAtomically},
+        {"in place, keeping the stamp", "new b", rewriteKeepingStamp},
+    };
+    for (const Replacement &r : replacements) {
+        for (const Case &c : cases) {
+            const std::string name = std::string(c.name) + ", " + r.name;
+            storefixture::writeFile(a, "old a");
+            storefixture::writeFile(b, "old b");
+            const FileStamp readA = *FolderScanner::stampOf(a);
+            const FileStamp readB = *FolderScanner::stampOf(b);
+            r.replace(b, r.theirs);
 
-        FileTransaction t;
-        t.write(a, "new a", FileTransaction::Expected::version(readA));
-        c.plan(t, readB);
-        QString error;
-        EXPECT_EQ(t.commitChecked(&error), FileTransaction::Result::Changed) << c.name;
-        EXPECT_EQ(storefixture::readFile(a), "old a") << c.name;
-        EXPECT_EQ(storefixture::readFile(b), "theirs") << c.name;
-        EXPECT_TRUE(hiddenLeftovers(folder).isEmpty()) << c.name;
+            FileTransaction t;
+            t.write(a, "new a", FileTransaction::Expected::version(readA, "old a"));
+            c.plan(t, readB);
+            QString error;
+            EXPECT_EQ(t.commitChecked(&error), FileTransaction::Result::Changed) << name;
+            EXPECT_EQ(storefixture::readFile(a), "old a") << name;
+            EXPECT_EQ(storefixture::readFile(b), r.theirs) << name;
+            EXPECT_TRUE(hiddenLeftovers(folder).isEmpty()) << name;
+        }
     }
 
     // The version read is replaced, and the new file's stamp is known.
