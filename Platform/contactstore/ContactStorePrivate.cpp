@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QtDebug>
+#include <thread>
 
 namespace {
 
@@ -166,6 +167,14 @@ void ContactStorePrivate::scanContainer(const QString &id, QList<Job> &jobs)
     if (!c)
         return;
     QList<FolderScanner::Entry> entries;
+    if (c->cards.isEmpty()) {
+        // Every file is read, and its read takes the stamp.
+        FolderScanner::listCardFiles(c->path, &entries, FolderScanner::Stamps::SkipWhereKnownRegular);
+        jobs.reserve(jobs.size() + entries.size());
+        for (const FolderScanner::Entry &e : std::as_const(entries))
+            jobs.append({id, c->path, e.name});
+        return;
+    }
     FolderScanner::listCardFiles(c->path, &entries);
     QSet<QString> present;
     present.reserve(entries.size());
@@ -218,30 +227,45 @@ void ContactStorePrivate::runJobs(const QList<Job> &jobs)
 {
     if (jobs.isEmpty())
         return;
-    std::vector<StoreIndex::CardPtr> results(static_cast<size_t>(jobs.size()));
-    FolderScanner::parallelFor(jobs.size(), [&](qsizetype i) {
-        if (stopping.load(std::memory_order_relaxed))
-            return;
-        const Job &job = jobs.at(i);
-        results[static_cast<size_t>(i)] = StoreIndex::parseCard(job.folder, job.fileName);
-        ++parsed;
+    const auto count = static_cast<size_t>(jobs.size());
+    std::vector<StoreIndex::CardPtr> results(count);
+    const auto parsedAt = std::make_unique<std::atomic<bool>[]>(count);
+    // The other threads parse while this one puts each card into the index
+    // as soon as it and the ones before it are parsed, so that filling the
+    // index takes hardly longer than the parsing.
+    std::thread parsing([&] {
+        FolderScanner::parallelFor(jobs.size(), [&](qsizetype i) {
+            const auto at = static_cast<size_t>(i);
+            if (!stopping.load(std::memory_order_relaxed)) {
+                const Job &job = jobs.at(i);
+                results[at] = StoreIndex::parseCard(job.folder, job.fileName);
+                ++parsed;
+            }
+            parsedAt[at].store(true, std::memory_order_release);
+            parsedAt[at].notify_one();
+        });
     });
-    for (qsizetype i = 0; i < jobs.size(); ++i) {
-        const Job &job = jobs.at(i);
-        const StoreIndex::CardPtr &card = results[static_cast<size_t>(i)];
-        if (!card)
-            continue; // not read: the store is going
-        if (!card->stamp.isValid()) {
-            // Gone between listing and reading.
-            index.removeCard(job.containerId, job.fileName);
-            continue;
-        }
-        if (!card->error().isEmpty())
-            qWarning("Contact store: skipping %s: %s",
-                     qPrintable(FileNameCodec::printable(job.folder + QLatin1Char('/') + job.fileName)),
-                     qPrintable(card->error()));
-        index.putCard(job.containerId, card);
+    for (size_t at = 0; at < count; ++at) {
+        parsedAt[at].wait(false, std::memory_order_acquire);
+        putParsed(jobs.at(static_cast<qsizetype>(at)), results[at]);
     }
+    parsing.join();
+}
+
+void ContactStorePrivate::putParsed(const Job &job, const StoreIndex::CardPtr &card)
+{
+    if (!card)
+        return; // not read: the store is going
+    if (!card->stamp.isValid()) {
+        // Gone between listing and reading.
+        index.removeCard(job.containerId, job.fileName);
+        return;
+    }
+    if (!card->error().isEmpty())
+        qWarning("Contact store: skipping %s: %s",
+                 qPrintable(FileNameCodec::printable(job.folder + QLatin1Char('/') + job.fileName)),
+                 qPrintable(card->error()));
+    index.putCard(job.containerId, card);
 }
 
 bool ContactStorePrivate::consumeExpected(const QString &containerId, const QString &fileName, quint32 mask)

@@ -72,6 +72,7 @@ private:
     void dropContainer(const QString &id);
     void scanContainer(const QString &id, QList<Job> &jobs);
     void runJobs(const QList<Job> &jobs);
+    void putParsed(const Job &job, const StoreIndex::CardPtr &card);
     bool consumeExpected(const QString &containerId, const QString &fileName, quint32 mask);
     StoreContainer readContainerInfo(const QString &id, const QString &path) const;
 

@@ -67,13 +67,14 @@ QStringList FolderScanner::listSubfolders(const QString &folder)
     return out;
 }
 
-bool FolderScanner::listCardFiles(const QString &folder, QList<Entry> *entries)
+bool FolderScanner::listCardFiles(const QString &folder, QList<Entry> *entries, Stamps stamps)
 {
     Dir dir(folder);
     if (!dir.get())
         return false;
     const int fd = dirfd(dir.get());
     std::vector<QByteArray> names;
+    std::vector<char> knownRegular;
     while (dirent *e = readdir(dir.get())) {
         if (e->d_name[0] == '.')
             continue;
@@ -83,18 +84,30 @@ bool FolderScanner::listCardFiles(const QString &folder, QList<Entry> *entries)
         if (e->d_type != DT_REG && e->d_type != DT_LNK && e->d_type != DT_UNKNOWN)
             continue;
         names.emplace_back(e->d_name, static_cast<qsizetype>(len));
+        knownRegular.push_back(e->d_type == DT_REG);
     }
-    // The stamps dominate a re-scan; they are taken on all cores.
-    std::vector<std::optional<FileStamp>> stamps(names.size());
-    parallelFor(static_cast<qsizetype>(names.size()), [&](qsizetype i) {
+    // The stamps dominate a re-scan; they are taken on all cores. A link or
+    // an entry of unknown type is looked at in any case: only what leads
+    // to a regular file is a card.
+    std::vector<std::optional<FileStamp>> found(names.size());
+    std::vector<size_t> toStat;
+    toStat.reserve(names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (stamps == Stamps::SkipWhereKnownRegular && knownRegular[i])
+            found[i] = FileStamp();
+        else
+            toStat.push_back(i);
+    }
+    parallelFor(static_cast<qsizetype>(toStat.size()), [&](qsizetype k) {
+        const size_t at = toStat[static_cast<size_t>(k)];
         struct stat st;
-        if (fstatat(fd, names[static_cast<size_t>(i)].constData(), &st, 0) == 0 && S_ISREG(st.st_mode))
-            stamps[static_cast<size_t>(i)] = stampFromStat(st);
+        if (fstatat(fd, names[at].constData(), &st, 0) == 0 && S_ISREG(st.st_mode))
+            found[at] = stampFromStat(st);
     });
     entries->reserve(entries->size() + static_cast<qsizetype>(names.size()));
     for (size_t i = 0; i < names.size(); ++i) {
-        if (stamps[i])
-            entries->append({FileNameCodec::decode(names[i]), *stamps[i]});
+        if (found[i])
+            entries->append({FileNameCodec::decode(names[i]), *found[i]});
     }
     return true;
 }

@@ -27,7 +27,11 @@ public:
     // Visible subfolders of the root, by name.
     static QStringList listSubfolders(const QString &folder);
     // Visible ".vcf" files of a folder; false when the folder cannot be read.
-    static bool listCardFiles(const QString &folder, QList<Entry> *entries);
+    // Without stamps, a file the folder lists as a regular file comes with
+    // no stamp (its read takes one), which spares a call per file when
+    // every file is read anyway.
+    enum class Stamps { Take, SkipWhereKnownRegular };
+    static bool listCardFiles(const QString &folder, QList<Entry> *entries, Stamps stamps = Stamps::Take);
     static std::optional<FileStamp> stampOf(const QString &path);
     static FileStamp stampFromStat(const struct stat &st);
     // Whether anything is there (a folder, a file, a dangling link).

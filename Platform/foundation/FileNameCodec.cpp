@@ -1,5 +1,7 @@
 #include "foundation/FileNameCodec.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr char16_t escapeBase = 0xEF80;
@@ -49,6 +51,9 @@ int validSequence(const QByteArray &bytes, qsizetype at, char32_t *codePoint)
 
 QString FileNameCodec::decode(const QByteArray &bytes)
 {
+    // Most names are ASCII, which decodes byte for byte.
+    if (std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return QString::fromLatin1(bytes);
     QString out;
     out.reserve(bytes.size());
     for (qsizetype at = 0; at < bytes.size();) {
