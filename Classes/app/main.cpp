@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 #include "app/SingleInstance.h"
 #include "core/AppLog.h"
+#include "core/ToolBox.h"
 #include "core/Translations.h"
 #include "export/ExportWindowControllerImpl.h"
 #include "export/PrintWindowControllerImpl.h"
@@ -39,6 +40,7 @@ int main(int argc, char *argv[])
     SingleInstance instance(DataPaths::dataFolderPath());
     if (!instance.claim())
         return 0;
+    ToolBox::readContactsAhead();
 
     Translations::install();
     // Every window the program opens comes up wholly on screen.

@@ -19,6 +19,9 @@ namespace {
 const char *const zipPassKey = "zipPass";
 const char *const defaultZipPass = "tRwKE#7?";
 
+// Made and reading before the tool box that takes it.
+ContactStore *storeReadAhead = nullptr;
+
 bool flagSetting(const char *key)
 {
     return StoredFormats::getUserDefaultsInt(QString::fromLatin1(key)) == 1;
@@ -42,7 +45,7 @@ ToolBox::ToolBox()
     setIpad(true);
     setScreenshot(false);
 
-    m_ownedStore.reset(new ContactStore);
+    m_ownedStore.reset(storeReadAhead ? std::exchange(storeReadAhead, nullptr) : new ContactStore);
     setCnContactStore(m_ownedStore.get());
     buildContactKeys();
 
@@ -165,6 +168,14 @@ void ToolBox::setMailingBox(Owned<MailingBox> mailingBox)
 void ToolBox::setExportFieldCatalogue(Owned<ExportFieldCatalogue> catalogue)
 {
     m_exportFieldCatalogue = std::move(catalogue);
+}
+
+void ToolBox::readContactsAhead()
+{
+    if (storeReadAhead)
+        return;
+    storeReadAhead = new ContactStore;
+    storeReadAhead->readAhead();
 }
 
 void ToolBox::requestContactAccess()

@@ -41,6 +41,10 @@ class ToolBox : public MacBox
 public:
     ~ToolBox() override;
 
+    // Makes the contact store the next tool box takes and starts reading the
+    // address books, so that the read runs while the windows are built.
+    static void readContactsAhead();
+
     // Count words in the export wording ("export-contact", "export-contacts2",
     // "export-contacts").
     QString textContact(qint64 count) const override;

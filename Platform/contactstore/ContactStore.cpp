@@ -119,17 +119,40 @@ void ContactStore::requestAccessForContacts(std::function<void(bool granted)> co
         QMetaObject::invokeMethod(
             this, [completion, granted] { completion(granted); }, Qt::QueuedConnection);
     };
-    if (!granted || m_firstRead.joinable()) {
-        answer();
-        return;
+    if (granted && !m_firstRead.joinable())
+        startFirstRead();
+    if (granted) {
+        std::lock_guard lock(m_firstReadState);
+        if (!m_firstReadEnded) {
+            m_answersAfterRead.append(std::move(answer));
+            return;
+        }
     }
-    m_firstRead = std::thread([this, answer = std::move(answer)] {
+    answer();
+}
+
+void ContactStore::readAhead()
+{
+    if (!m_firstRead.joinable() && authorizationStatus() == AuthorizationStatus::Authorized)
+        startFirstRead();
+}
+
+void ContactStore::startFirstRead()
+{
+    m_firstRead = std::thread([this] {
         {
             std::lock_guard lock(d->mutex);
             if (!d->stopping.load())
                 d->begin(nullptr);
         }
-        answer();
+        QList<std::function<void()>> answers;
+        {
+            std::lock_guard lock(m_firstReadState);
+            m_firstReadEnded = true;
+            answers.swap(m_answersAfterRead);
+        }
+        for (const std::function<void()> &answer : std::as_const(answers))
+            answer();
     });
 }
 

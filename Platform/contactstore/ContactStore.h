@@ -18,6 +18,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -68,6 +69,10 @@ public:
     // store's own, so the answer finds the store loaded and the caller's
     // thread never waits for the whole read.
     void requestAccessForContacts(std::function<void(bool granted)> completion);
+    // Starts that read at once, where access is granted, so that it runs
+    // while the program is still building its windows; a request for access
+    // made meanwhile is answered when the read ends.
+    void readAhead();
 
     // "default" when that container exists, else the first one.
     QString defaultContainerIdentifier() const;
@@ -135,6 +140,7 @@ private:
     void watcherActivated();
     void syncWhenFree();
     void postponeNotification();
+    void startFirstRead();
 
     std::unique_ptr<ContactStorePrivate> d;
     QSocketNotifier *m_notifier = nullptr;
@@ -145,6 +151,10 @@ private:
     // Since the first change of the burst the coming notification is for.
     QElapsedTimer m_burstStart;
     std::thread m_firstRead;
+    // The answers to give once the first read has ended, and whether it has.
+    std::mutex m_firstReadState;
+    QList<std::function<void()>> m_answersAfterRead;
+    bool m_firstReadEnded = false;
 
     friend class ContactStorePrivate;
 };

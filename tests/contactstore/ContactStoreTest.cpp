@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <sys/stat.h>
 
 namespace {
 
@@ -78,7 +79,7 @@ TEST(ContactStore, CreatesAMissingRootWithOneContainer)
 }
 
 // The cards are read on a thread of the store's own before the answer, so
-// the answer finds them read; a store that goes while it reads neither
+// the answer finds them read, also when the read was started ahead; a store that goes while it reads neither
 // answers nor leaves its thread behind.
 TEST(ContactStore, ReadsEveryCardBeforeTheAccessAnswer)
 {
@@ -94,6 +95,22 @@ TEST(ContactStore, ReadsEveryCardBeforeTheAccessAnswer)
         EXPECT_EQ(parsedAtAnswer, 12); // every visible card file, the unreadable one too
         EXPECT_EQ(store.containersMatchingPredicate(ContainerPredicate::all()).size(), 3);
         EXPECT_EQ(store.parsedFileCount(), 12) << "a call after the answer reads nothing again";
+    }
+    {
+        // A read started ahead: every request made while it runs, or after,
+        // is answered once, with every card read, and nothing is read twice.
+        ContactStore store(root);
+        store.readAhead();
+        QList<qint64> parsedAtAnswers;
+        for (int i = 0; i < 2; ++i)
+            store.requestAccessForContacts([&](bool ok) {
+                EXPECT_TRUE(ok);
+                parsedAtAnswers.append(store.parsedFileCount());
+            });
+        ASSERT_TRUE(vendaro::test::waitUntil([&] { return parsedAtAnswers.size() == 2; }));
+        store.requestAccessForContacts([&](bool) { parsedAtAnswers.append(store.parsedFileCount()); });
+        ASSERT_TRUE(vendaro::test::waitUntil([&] { return parsedAtAnswers.size() == 3; }));
+        EXPECT_EQ(parsedAtAnswers, QList<qint64>({12, 12, 12}));
     }
     bool answered = false;
     {
@@ -295,6 +312,30 @@ TEST(ContactStore, SkipsAndReportsCardsItCannotRead)
     ASSERT_EQ(problems.size(), 1);
     EXPECT_TRUE(problems[0].path.endsWith(QStringLiteral("default/broken.vcf")));
     EXPECT_FALSE(problems[0].reason.isEmpty());
+}
+
+// Only a regular file, or a link to one, is a card: a folder, a pipe or a
+// link to a folder named like a card is passed over, in the first read as
+// in later ones, and the pipe is never opened (which would wait forever).
+TEST(ContactStore, OnlyRegularFilesAndLinksToThemAreCards)
+{
+    const QString root = storefixture::copyTree(QStringLiteral("not-regular"));
+    const QString folder = root + QStringLiteral("/default");
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("folder.vcf")));
+    ASSERT_EQ(mkfifo(QFile::encodeName(folder + QStringLiteral("/pipe.vcf")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(folder + QStringLiteral("/folder.vcf"), folder + QStringLiteral("/to-folder.vcf")));
+    ASSERT_TRUE(QFile::rename(folder + QStringLiteral("/acme.vcf"), root + QStringLiteral("/acme-elsewhere.vcf")));
+    ASSERT_TRUE(QFile::link(root + QStringLiteral("/acme-elsewhere.vcf"), folder + QStringLiteral("/acme.vcf")));
+
+    ContactStore store(root);
+    for (int read = 0; read < 2; ++read) {
+        const auto inDefault =
+            store.unifiedContactsMatchingPredicate(ContactPredicate::inContainer(QStringLiteral("default")), nameKeys);
+        EXPECT_EQ(inDefault.size(), 5) << read;
+        EXPECT_TRUE(identifiers(inDefault).contains(QStringLiteral("ACME-0002"))) << read;
+        ASSERT_EQ(store.unreadableCards().size(), 1) << read; // the broken card of the fixture
+        store.rescan();
+    }
 }
 
 TEST(ContactStore, GivesTheWholeCardsOfAContact)
