@@ -166,15 +166,11 @@ void ContactStorePrivate::scanContainer(const QString &id, QList<Job> &jobs)
     const StoreIndex::Container *c = index.container(id);
     if (!c)
         return;
-    QList<FolderScanner::Entry> entries;
     if (c->cards.isEmpty()) {
-        // Every file is read, and its read takes the stamp.
-        FolderScanner::listCardFiles(c->path, &entries, FolderScanner::Stamps::SkipWhereKnownRegular);
-        jobs.reserve(jobs.size() + entries.size());
-        for (const FolderScanner::Entry &e : std::as_const(entries))
-            jobs.append({id, c->path, e.name});
+        jobs.append(unreadJobs(*c));
         return;
     }
+    QList<FolderScanner::Entry> entries;
     FolderScanner::listCardFiles(c->path, &entries);
     QSet<QString> present;
     present.reserve(entries.size());
@@ -191,6 +187,40 @@ void ContactStorePrivate::scanContainer(const QString &id, QList<Job> &jobs)
     }
     for (const QString &name : std::as_const(gone))
         index.removeCard(id, name);
+}
+
+// Lists the folders never read side by side, each on a thread of its own.
+void ContactStorePrivate::listUnread(const QList<const StoreIndex::Container *> &unread, QList<Job> &jobs)
+{
+    std::vector<QList<Job>> listed(static_cast<size_t>(unread.size()));
+    {
+        std::vector<std::jthread> listing;
+        for (qsizetype i = 1; i < unread.size(); ++i)
+            listing.emplace_back([&, i] { listed[static_cast<size_t>(i)] = unreadJobs(*unread.at(i)); });
+        if (!unread.isEmpty())
+            listed[0] = unreadJobs(*unread.first());
+    }
+    qsizetype total = jobs.size();
+    for (const QList<Job> &more : listed)
+        total += more.size();
+    jobs.reserve(total);
+    for (QList<Job> &more : listed) {
+        for (Job &job : more)
+            jobs.append(std::move(job));
+    }
+}
+
+// Every file of a folder whose cards were never read is read, and its read
+// takes the stamp: the listing takes none where it can.
+QList<ContactStorePrivate::Job> ContactStorePrivate::unreadJobs(const StoreIndex::Container &c)
+{
+    QList<FolderScanner::Entry> entries;
+    FolderScanner::listCardFiles(c.path, &entries, FolderScanner::Stamps::SkipWhereKnownRegular);
+    QList<Job> jobs;
+    jobs.reserve(entries.size());
+    for (const FolderScanner::Entry &e : std::as_const(entries))
+        jobs.append({c.id, c.path, e.name});
+    return jobs;
 }
 
 void ContactStorePrivate::listContainers(QList<Job> &jobs, bool scanNew)
@@ -218,8 +248,17 @@ void ContactStorePrivate::fullScan()
     QList<Job> jobs;
     listContainers(jobs, false);
     const QStringList ids = index.containerIds();
-    for (const QString &id : ids)
-        scanContainer(id, jobs);
+    // The folders never read yet are listed side by side; the others are
+    // compared with the index one by one.
+    QList<const StoreIndex::Container *> unread;
+    for (const QString &id : ids) {
+        const StoreIndex::Container *c = index.container(id);
+        if (c && c->cards.isEmpty())
+            unread.append(c);
+        else
+            scanContainer(id, jobs);
+    }
+    listUnread(unread, jobs);
     runJobs(jobs);
 }
 

@@ -71,6 +71,8 @@ private:
     void refreshContainer(const QString &id);
     void dropContainer(const QString &id);
     void scanContainer(const QString &id, QList<Job> &jobs);
+    static QList<Job> unreadJobs(const StoreIndex::Container &c);
+    static void listUnread(const QList<const StoreIndex::Container *> &unread, QList<Job> &jobs);
     void runJobs(const QList<Job> &jobs);
     void putParsed(const Job &job, const StoreIndex::CardPtr &card);
     bool consumeExpected(const QString &containerId, const QString &fileName, quint32 mask);
