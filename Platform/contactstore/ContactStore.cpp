@@ -23,8 +23,6 @@ namespace {
 constexpr int kNotificationQuietMs = 50;
 constexpr qint64 kNotificationLongestDelayMs = 1000;
 constexpr int kPollIntervalMs = 1000;
-// How soon a watch event that found the store busy is looked at again.
-constexpr int kBusyRetryMs = 20;
 // How often a save is worked out again when another program keeps
 // replacing the cards it writes.
 constexpr int kSaveAttempts = 6;
@@ -54,19 +52,13 @@ ContactStore::ContactStore(const QString &rootPath, MissingRoot missingRoot, QOb
     connect(m_notifyTimer, &QTimer::timeout, this, &ContactStore::deliverNotification);
     if (d->watcher->isValid()) {
         m_notifier = new QSocketNotifier(d->watcher->descriptor(), QSocketNotifier::Read, this);
-        connect(m_notifier, &QSocketNotifier::activated, this, &ContactStore::watcherActivated);
+        connect(m_notifier, &QSocketNotifier::activated, this, &ContactStore::syncInBackground);
     }
     // Without a watch, or when a folder could not be watched, changes are
     // found by comparing stamps now and then.
     m_pollTimer = new QTimer(this);
     m_pollTimer->setInterval(kPollIntervalMs);
-    connect(m_pollTimer, &QTimer::timeout, this, [this] {
-        // A read on a worker holds the store: it syncs itself, and this
-        // thread does not wait for it.
-        std::unique_lock lock(d->mutex, std::try_to_lock);
-        if (lock.owns_lock() && d->loaded)
-            d->sync();
-    });
+    connect(m_pollTimer, &QTimer::timeout, this, &ContactStore::syncInBackground);
     m_pollTimer->start();
 }
 
@@ -77,6 +69,8 @@ ContactStore::~ContactStore()
     // never waits for this thread, so the wait is short.
     if (m_firstRead.joinable())
         m_firstRead.join();
+    if (m_backgroundSync.joinable())
+        m_backgroundSync.join();
     // The notifier must go before the descriptor it watches is closed.
     delete m_notifier;
     m_notifier = nullptr;
@@ -427,26 +421,37 @@ void ContactStore::deliverNotification()
         Q_EMIT storeDidChange(!external);
 }
 
-void ContactStore::watcherActivated()
+// The index is brought up to date on a thread of its own: a sync tool's
+// burst can be thousands of cards to parse again, and a stamp comparison
+// without a watch tens of thousands of files, which the main thread must
+// never wait for. One sync at a time; the watch's events stay unread
+// meanwhile, so its notifier rests until the sync has ended.
+void ContactStore::syncInBackground()
 {
-    std::unique_lock lock(d->mutex, std::try_to_lock);
-    if (!lock.owns_lock()) {
-        // A worker is reading: the events wait for it to let go (the
-        // notifier would otherwise fire again at once, as they are unread).
+    if (m_backgroundSyncRunning)
+        return;
+    m_backgroundSyncRunning = true;
+    if (m_notifier)
         m_notifier->setEnabled(false);
-        QTimer::singleShot(kBusyRetryMs, this, &ContactStore::syncWhenFree);
-        return;
-    }
-    if (d->loaded)
-        d->sync();
-    else
-        d->discardEvents();
-}
-
-void ContactStore::syncWhenFree()
-{
-    if (!m_notifier)
-        return;
-    m_notifier->setEnabled(true);
-    watcherActivated();
+    if (m_backgroundSync.joinable())
+        m_backgroundSync.join();
+    m_backgroundSync = std::thread([this] {
+        {
+            std::lock_guard lock(d->mutex);
+            if (!d->stopping.load()) {
+                if (d->loaded)
+                    d->sync();
+                else
+                    d->discardEvents();
+            }
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_backgroundSyncRunning = false;
+                if (m_notifier)
+                    m_notifier->setEnabled(true);
+            },
+            Qt::QueuedConnection);
+    });
 }

@@ -137,8 +137,7 @@ Q_SIGNALS:
 private:
     void scheduleNotification(bool own);
     void deliverNotification();
-    void watcherActivated();
-    void syncWhenFree();
+    void syncInBackground();
     void postponeNotification();
     void startFirstRead();
 
@@ -151,6 +150,9 @@ private:
     // Since the first change of the burst the coming notification is for.
     QElapsedTimer m_burstStart;
     std::thread m_firstRead;
+    std::thread m_backgroundSync;
+    // Main thread only.
+    bool m_backgroundSyncRunning = false;
     // The answers to give once the first read has ended, and whether it has.
     std::mutex m_firstReadState;
     QList<std::function<void()>> m_answersAfterRead;
