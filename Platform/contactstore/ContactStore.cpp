@@ -325,8 +325,9 @@ bool ContactStore::executeSaveRequest(const SaveRequest &request, StoreError *er
             return true;
         FileTransaction transaction;
         for (const StoreWriter::Change &change : changes) {
-            const FileTransaction::Expected expected = change.isNew ? FileTransaction::Expected::missing()
-                                                                    : FileTransaction::Expected::version(change.readStamp, change.readBytes);
+            const FileTransaction::Expected expected =
+                change.isNew ? FileTransaction::Expected::missing()
+                             : FileTransaction::Expected::version(change.readStamp, change.readBytes);
             if (change.removed)
                 transaction.remove(change.path(), expected);
             else

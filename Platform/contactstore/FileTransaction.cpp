@@ -45,15 +45,14 @@ void syncFolder(const QString &folder)
     }
 }
 
-// Whether the file at a path is the version expected: its stamp, and its
-// bytes where the caller kept those of the version read.
+// Whether the file at a path is the version expected: its stamp and its bytes.
 bool holdsVersion(const QString &path, const FileTransaction::Expected &expected)
 {
     QByteArray bytes;
     FileStamp stamp;
     if (!FolderScanner::readFile(path, &bytes, &stamp, nullptr) || stamp != expected.stamp)
         return false;
-    return !expected.content || bytes == *expected.content;
+    return bytes == expected.content;
 }
 
 bool exchangeUnsupported(int error)

@@ -14,8 +14,7 @@
 // failure restores every file touched so far.
 //
 // A write or removal may name the file it expects to find: the version that
-// was read (its stamp, and its content where the caller kept it) or none at
-// all (a new file). Another program may
+// was read (its stamp and its content) or none at all (a new file). Another program may
 // replace the file at any moment; the transaction then replaces or removes
 // nothing of what it was given and tells so, so that the caller can read
 // the file again instead of overwriting what it never saw.
@@ -31,11 +30,10 @@ public:
         // version: a file system hands a freed inode number to the next
         // file, its times may be too coarse to tell two writes apart, and a
         // tool that writes in place may set the old time again.
-        std::optional<QByteArray> content;
+        QByteArray content;
 
         static Expected anything() { return {}; }
         static Expected missing() { return {Kind::Missing, {}, {}}; }
-        static Expected version(const FileStamp &stamp) { return {Kind::Stamp, stamp, {}}; }
         static Expected version(const FileStamp &stamp, const QByteArray &content)
         {
             return {Kind::Stamp, stamp, content};

@@ -119,7 +119,7 @@ TEST(FileTransaction, ChangesNothingWhenAFileIsNotTheVersionExpected)
     // The version read is replaced, and the new file's stamp is known.
     storefixture::writeFile(a, "old a");
     FileTransaction t;
-    t.write(a, "new a", FileTransaction::Expected::version(*FolderScanner::stampOf(a)));
+    t.write(a, "new a", FileTransaction::Expected::version(*FolderScanner::stampOf(a), "old a"));
     QString error;
     ASSERT_EQ(t.commitChecked(&error), FileTransaction::Result::Committed) << error.toStdString();
     EXPECT_EQ(storefixture::readFile(a), "new a");
