@@ -40,6 +40,7 @@ const QString forceLoadLaunchInRefreshKey = QStringLiteral("forceLoadLaunchInRef
 // program came to the front may be followed by more from the same sync.
 constexpr double foregroundSyncWindow = 15;
 constexpr int laterRefreshMs = 15000;
+constexpr int prefetchAttempts = 2;
 
 AonObj aonObjOfRow(const CacheObj &row)
 {
@@ -385,14 +386,21 @@ void ContactRefresh::refreshContainers(Run &run)
 {
     ContactServices &services = m_toolBox.contactServices();
     // The groups and their members are read here, so that the build on the
-    // main thread only assembles them.
-    services.containers().prefetchStoreGroups();
-    onMain([&run, &services] {
+    // main thread only assembles them. While a sync tool rewrites members
+    // they may change during the read: they are read once more, and if they
+    // changed again the model is built from what was read, never read on the
+    // main thread, and one more refresh is asked for to build it again.
+    bool settled = false;
+    for (int attempt = 0; attempt < prefetchAttempts && !settled && !stopping(); ++attempt)
+        settled = services.containers().prefetchStoreGroups();
+    onMain([this, &run, &services, settled] {
         ContainersAndGroups &containers = services.containers();
         run.previousSignature = containers.stringCompareGroups();
         containers.setStringCompareGroups(std::nullopt);
-        containers.containersWithGroups(QStringLiteral("0"));
+        containers.containersWithGroupsPrefetched(QStringLiteral("0"));
         run.newSignature = containers.stringCompareGroups();
+        if (!settled)
+            handleRefreshContacts();
     });
     // The census only reads the store and the model snapshot.
     readAllEmailLabels();

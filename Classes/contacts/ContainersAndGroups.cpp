@@ -74,6 +74,7 @@ void ContainersAndGroups::publish(ContainersModel model)
 
 void ContainersAndGroups::resetStoreGroups(quint64 revision)
 {
+    m_heldRevision.store(0);
     releaseElsewhere(std::exchange(m_storeGroups, StoreGroups{revision, {}, {}}));
 }
 
@@ -227,19 +228,19 @@ QList<StoreGroup> ContainersAndGroups::storeGroupsOf(const QString &containerId)
     return *known;
 }
 
-void ContainersAndGroups::prefetchStoreGroups()
+bool ContainersAndGroups::prefetchStoreGroups()
 {
     const ContactStore *store = m_services.cnContactStore();
     if (!store)
-        return;
+        return true;
     StoreGroups fetched;
-    fetched.revision = store->storeRevision();
-    if (fetched.revision == 0)
-        return;
+    fetched.revision = store->groupsRevision();
+    if (fetched.revision == 0 || fetched.revision == m_heldRevision.load())
+        return true;
     StoreError error;
     const QList<StoreContainer> containers = store->containersMatchingPredicate(ContainerPredicate::all(), &error);
     if (error.isError())
-        return;
+        return true;
     for (const StoreContainer &container : containers) {
         const QList<StoreGroup> groups =
             store->groupsMatchingPredicate(GroupPredicate::inContainer(container.identifier()), &error);
@@ -252,11 +253,13 @@ void ContainersAndGroups::prefetchStoreGroups()
         }
         fetched.byContainer.insert(container.identifier(), groups);
     }
-    // Read while the store changed: of either state, not kept.
-    if (store->storeRevision() != fetched.revision)
-        return;
+    // Read while the groups changed: of either state, kept only for a build
+    // that may take it.
+    fetched.settled = store->groupsRevision() == fetched.revision;
+    const bool settled = fetched.settled;
     QMutexLocker lock(&m_prefetchMutex);
     m_prefetched = std::move(fetched);
+    return settled;
 }
 
 void ContainersAndGroups::adoptPrefetched(quint64 revision)
@@ -268,10 +271,25 @@ void ContainersAndGroups::adoptPrefetched(quint64 revision)
     }
     if (!taken)
         return;
-    if (taken->revision == revision && revision != 0)
+    if (taken->settled && taken->revision == revision && revision != 0) {
         releaseElsewhere(std::exchange(m_storeGroups, std::move(*taken)));
-    else
+        m_heldRevision.store(revision);
+    } else if (m_takeUnsettled && revision != 0 && m_storeGroups.revision != revision) {
+        // Built from as if read now; dropped after the build.
+        taken->revision = revision;
+        releaseElsewhere(std::exchange(m_storeGroups, std::move(*taken)));
+        m_heldRevision.store(0);
+        m_buildsUnsettled = true;
+    } else {
         releaseElsewhere(std::move(*taken));
+    }
+}
+
+void ContainersAndGroups::containersWithGroupsPrefetched(const QString &flag)
+{
+    m_takeUnsettled = true;
+    containersWithGroups(flag);
+    m_takeUnsettled = false;
 }
 
 QList<GroupObj> ContainersAndGroups::groupsOfContainer(const ContainerObj &container, bool withMembers,
@@ -345,7 +363,7 @@ void ContainersAndGroups::containersWithGroups(const QString &flag)
         return;
     }
     m_lastContainerRefresh.store(ContactStoreAccess::absoluteTimeNow());
-    const quint64 revision = store->storeRevision();
+    const quint64 revision = store->groupsRevision();
     adoptPrefetched(revision);
     if (revision == 0 || revision != m_storeGroups.revision)
         resetStoreGroups(revision);
@@ -376,9 +394,9 @@ void ContainersAndGroups::containersWithGroups(const QString &flag)
     totalGroups += vd.arrayGroups().size();
     list.append(vd);
 
-    // Groups and members read while the store changed may be of either
-    // state: they are not kept for the next build.
-    if (revision == 0 || store->storeRevision() != revision)
+    // Groups and members read while they changed may be of either state:
+    // they are not kept for the next build.
+    if (revision == 0 || store->groupsRevision() != revision || std::exchange(m_buildsUnsettled, false))
         resetStoreGroups(0);
 
     if (running != m_mergedContainers) {

@@ -42,11 +42,18 @@ public:
     // Rebuilds the model; "1" fetches the members of every container, "0"
     // skips the members of hidden containers. Main thread.
     void containersWithGroups(const QString &flag);
+    // The same, except that groups prefetched while they changed are built
+    // from as they were read, instead of being read again on the main
+    // thread. For a caller that has the model built again once the change
+    // has been taken in; main thread.
+    void containersWithGroupsPrefetched(const QString &flag);
     // Reads the store's groups and their members, the part of a build that
     // grows with the address books, for the next build to take while the
-    // store is still at the revision they were read at. Any thread: callers
-    // that build the model after their own work run it on their worker.
-    void prefetchStoreGroups();
+    // store's groups are still at the revision they were read at (nothing is
+    // read while the builds hold that revision already). False when the
+    // groups changed while they were read. Any thread: callers that build
+    // the model after their own work run it on their worker.
+    bool prefetchStoreGroups();
     // Sets the number of unified contacts of every entry; any thread.
     void addNumberOfContactsToContainers();
     // The number of unified contacts of every container of the model, by
@@ -110,8 +117,8 @@ private:
     std::atomic<bool> m_justChangedContainers{false};
     std::atomic<double> m_lastContainerRefresh{0};
     // The groups of each container and the members of each group (by
-    // identifier) as of one store revision: reading them is most of a
-    // build, and while the store has not changed they are the same.
+    // identifier) as of one groups revision of the store: reading them is
+    // most of a build, and while the groups revision stays they are the same.
     struct Members
     {
         QStringList identifiers;
@@ -123,10 +130,19 @@ private:
         quint64 revision = 0;
         QHash<QString, QList<StoreGroup>> byContainer;
         QHash<QString, Members> members;
+        // False: the groups changed while they were read.
+        bool settled = true;
     };
     // Main thread only, like the builds.
     StoreGroups m_storeGroups;
     // Handed over by a worker's prefetch.
     QMutex m_prefetchMutex;
     std::optional<StoreGroups> m_prefetched;
+    // The revision of the whole prefetch the builds hold (0 when they hold
+    // none): a prefetch at that revision would read the same again.
+    std::atomic<quint64> m_heldRevision{0};
+    // The build in progress may take an unsettled prefetch.
+    bool m_takeUnsettled = false;
+    // The build in progress took one: what it read is not kept after it.
+    bool m_buildsUnsettled = false;
 };

@@ -252,6 +252,15 @@ quint64 ContactStore::storeRevision(StoreError *error) const
     return d->index.revision();
 }
 
+quint64 ContactStore::groupsRevision(StoreError *error) const
+{
+    clearError(error);
+    std::lock_guard lock(d->mutex);
+    if (!d->begin(error))
+        return 0;
+    return d->index.groupsRevision();
+}
+
 bool ContactStore::enumerateContactsWithFetchRequest(
     const ContactFetchRequest &request, StoreError *error,
     const std::function<void(const StoreContact &, bool *stop)> &block) const

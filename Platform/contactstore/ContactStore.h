@@ -106,6 +106,10 @@ public:
     // taken in: a value derived from the whole store holds while this stays
     // the same. 0 when the store cannot be read.
     quint64 storeRevision(StoreError *error = nullptr) const;
+    // Changes whenever the groups, their members or the containers may
+    // have changed; a change of a contact that no group names leaves it.
+    // 0 when the store cannot be read.
+    quint64 groupsRevision(StoreError *error = nullptr) const;
 
     // The whole parsed cards behind a contact (all linked cards of a
     // unified one, in store order), photo included: what a read-only contact

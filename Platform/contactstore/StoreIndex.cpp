@@ -226,6 +226,7 @@ void StoreIndex::setContainer(const QString &id, const StoreContainer &info, con
     c.info = info;
     c.path = path;
     m_revision = nextRevision();
+    m_groupsRevision = m_revision;
 }
 
 void StoreIndex::removeContainer(const QString &id)
@@ -238,6 +239,7 @@ void StoreIndex::removeContainer(const QString &id)
         unlink(*it, card);
     m_containers.erase(it);
     m_revision = nextRevision();
+    m_groupsRevision = m_revision;
 }
 
 void StoreIndex::putCard(const QString &containerId, const CardPtr &card)
@@ -251,6 +253,8 @@ void StoreIndex::putCard(const QString &containerId, const CardPtr &card)
     it->cards.insert(card->fileName, card);
     link(*it, card);
     m_revision = nextRevision();
+    if (changesGroups(old) || changesGroups(card))
+        m_groupsRevision = m_revision;
 }
 
 void StoreIndex::removeCard(const QString &containerId, const QString &fileName)
@@ -263,6 +267,19 @@ void StoreIndex::removeCard(const QString &containerId, const QString &fileName)
         return;
     unlink(*it, old);
     m_revision = nextRevision();
+    if (changesGroups(old))
+        m_groupsRevision = m_revision;
+}
+
+bool StoreIndex::changesGroups(const CardPtr &card) const
+{
+    // A group query finds a contact only through a group that names its
+    // UID: the cards of other UIDs may come, go and change freely.
+    if (!card)
+        return false;
+    if (card->isGroup)
+        return true;
+    return card->error().isEmpty() && m_namedByGroups.contains(ContactCardReader::memberUid(card->uid));
 }
 
 QString StoreIndex::secondaryIdentifier(const QString &uid, const CardKey &key)
@@ -310,6 +327,10 @@ void StoreIndex::link(const Container &container, const CardPtr &card)
 {
     if (!card->error().isEmpty())
         return;
+    if (card->isGroup) {
+        for (const QString &member : card->memberUids())
+            ++m_namedByGroups[member];
+    }
     Identities &ids = identitiesFor(card->isGroup);
     UidCards &cards = ids.byUid[card->uid];
     cards.revision = nextRevision();
@@ -328,6 +349,13 @@ void StoreIndex::unlink(const Container &container, const CardPtr &card)
 {
     if (!card->error().isEmpty())
         return;
+    if (card->isGroup) {
+        for (const QString &member : card->memberUids()) {
+            const auto named = m_namedByGroups.find(member);
+            if (named != m_namedByGroups.end() && --*named == 0)
+                m_namedByGroups.erase(named);
+        }
+    }
     Identities &ids = identitiesFor(card->isGroup);
     const auto it = ids.byUid.find(card->uid);
     if (it == ids.byUid.end())

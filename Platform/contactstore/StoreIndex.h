@@ -119,6 +119,11 @@ public:
     // Changes with every change of what a query can find (cards, containers
     // and their details); unique over the run like the revisions.
     quint64 revision() const { return m_revision; }
+    // Changes with every change of what a group or membership query can
+    // find: containers, group cards, and the cards of contacts that a group
+    // names. The cards of contacts in no group leave it, so a sync tool's
+    // burst of edits does not make the groups be read again.
+    quint64 groupsRevision() const { return m_groupsRevision; }
 
 private:
     // A linked card: its container (whose node stays put while it has cards)
@@ -174,6 +179,9 @@ private:
         bool placeNamesEveryLinkedCard = false;
     };
 
+    // Whether the card coming or going can change what a group or
+    // membership query finds.
+    bool changesGroups(const CardPtr &card) const;
     CardRef resolve(const CardKey &key) const;
     // Calls found with the card each matching contact was found by, in
     // store order; unified walks give each UID once. False from found ends
@@ -198,4 +206,8 @@ private:
     Identities m_contactIds{{}, {}, {}, true};
     Identities m_groupIds;
     quint64 m_revision = 0;
+    quint64 m_groupsRevision = 0;
+    // How many readable group cards name each member UID (as groups name
+    // them, ContactCardReader::memberUid).
+    QHash<QString, qsizetype> m_namedByGroups;
 };

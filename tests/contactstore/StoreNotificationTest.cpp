@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <atomic>
+#include <optional>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -219,6 +220,59 @@ TEST(StoreNotification, RevisionsMoveWithTheCardsBehindAContact)
     replaceFile(minimal, original);
     store.rescan();
     EXPECT_EQ(memberIds(store, QStringLiteral("GROUP-TEAM")), (QStringList{second, uid}));
+}
+
+// The groups revision moves with what a group or membership query can find,
+// and only with that: a sync tool's edits of contacts that no group names
+// must not make the groups be read again, and every change a group sees
+// must move it.
+TEST(StoreNotification, GroupsRevisionMovesOnlyWithWhatGroupsFind)
+{
+    const QString root = storefixture::copyTree(QStringLiteral("groups-revision"));
+    ContactStore store(root);
+    const QString minimal = root + QStringLiteral("/work/minimal4.vcf");
+    const QString member = QStringLiteral("urn:uuid:4fbe8971-0bc3-424c-9c26-36c3e1eff6b1");
+    const QString group = QStringLiteral("GROUP-TEAM");
+    const auto edit = [](const QString &path, const QByteArray &from, const QByteArray &to) {
+        replaceFile(path, storefixture::readFile(path).replace(from, to));
+    };
+    const auto makeCard = [&root](const QString &name, const QByteArray &uid) {
+        replaceFile(root + QStringLiteral("/work/") + name,
+                    "BEGIN:VCARD\nVERSION:4.0\nFN:New One\nUID:" + uid + "\nEND:VCARD\n");
+    };
+    const QString linked = QStringLiteral("LINKED-1@work/linked-b.vcf");
+    struct Step
+    {
+        const char *what;
+        std::function<void()> change;
+        bool groupsMove;
+        // The group's members after the step, where it changes them.
+        std::optional<QStringList> members;
+    };
+    const QList<Step> steps = {
+        {"a contact in no group edited", [&] { edit(root + QStringLiteral("/work/org4.vcf"), "END:VCARD", "NOTE:x\nEND:VCARD"); }, false, {}},
+        {"a contact in no group added", [&] { makeCard(QStringLiteral("new.vcf"), "NEW-0009"); }, false, {}},
+        {"a contact in no group removed", [&] { QFile::remove(root + QStringLiteral("/work/new.vcf")); }, false, {}},
+        {"a member edited", [&] { edit(minimal, "END:VCARD", "NOTE:y\nEND:VCARD"); }, true, {}},
+        {"a member's UID changed", [&] { edit(minimal, "4fbe8971", "00000000"); }, true, QStringList{linked}},
+        {"a card with a member's UID added", [&] { makeCard(QStringLiteral("again.vcf"), member.toUtf8()); }, true,
+         QStringList{member, linked}},
+        {"the group edited", [&] { edit(root + QStringLiteral("/work/team-group.vcf"), "FN:Team", "FN:Team B"); }, true, {}},
+        {"the group removed", [&] { QFile::remove(root + QStringLiteral("/work/team-group.vcf")); }, true, QStringList{}},
+        {"a former member edited", [&] { edit(root + QStringLiteral("/work/again.vcf"), "FN:New One", "FN:Old One"); }, false, {}},
+    };
+    EXPECT_EQ(memberIds(store, group), (QStringList{linked, member}));
+    for (const Step &step : steps) {
+        const quint64 storeBefore = store.storeRevision();
+        const quint64 groupsBefore = store.groupsRevision();
+        ASSERT_NE(groupsBefore, 0u);
+        step.change();
+        store.rescan();
+        EXPECT_NE(store.storeRevision(), storeBefore) << step.what;
+        EXPECT_EQ(store.groupsRevision() != groupsBefore, step.groupsMove) << step.what;
+        if (step.members)
+            EXPECT_EQ(memberIds(store, group), *step.members) << step.what;
+    }
 }
 
 // Names are the file system's bytes: a folder and cards whose names are not

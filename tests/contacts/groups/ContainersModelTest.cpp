@@ -219,7 +219,8 @@ TEST_F(ContainersModelTest, MembersFollowEditsFromOutside)
 }
 
 // The groups and members a worker read ahead serve the next build only while
-// the store is still as it was then: an outside edit in between must show.
+// the store's groups are still as they were then: an outside edit in between
+// must show.
 TEST_F(ContainersModelTest, GroupsReadAheadOnAWorkerServeOnlyTheStoreTheyWereReadFrom)
 {
     writeDefaultTree();
@@ -249,9 +250,22 @@ TEST_F(ContainersModelTest, GroupsReadAheadOnAWorkerServeOnlyTheStoreTheyWereRea
     writeGroup(QStringLiteral("work"), QStringLiteral("g-club"), QStringLiteral("Club"), {QStringLiteral("dora")});
     store->rescan();
     build(QStringLiteral("1"));
-    EXPECT_EQ(groupsAndMembers(),
-              (QStringList{QStringLiteral("colleagues:anna,ben"), QStringLiteral("Friends:anna,linked,linked@default/linked.vcf"),
-                           QStringLiteral("Club:dora"), QStringLiteral("Team:dora,linked,linked@work/linked.vcf")}));
+    const QStringList changed{QStringLiteral("colleagues:anna,ben"), QStringLiteral("Friends:anna,linked,linked@default/linked.vcf"),
+                              QStringLiteral("Club:dora"), QStringLiteral("Team:dora,linked,linked@work/linked.vcf")};
+    EXPECT_EQ(groupsAndMembers(), changed);
+
+    // A build that may take what was read while the groups changed shows
+    // them as they were read instead of reading them itself; the next build
+    // reads them again.
+    readAhead();
+    writeGroup(QStringLiteral("work"), QStringLiteral("g-club"), QStringLiteral("Club"), {QStringLiteral("dora"), QStringLiteral("linked")});
+    store->rescan();
+    services->containers().containersWithGroupsPrefetched(QStringLiteral("1"));
+    EXPECT_EQ(groupsAndMembers(), changed);
+    build(QStringLiteral("1"));
+    QStringList again = changed;
+    again[2] = QStringLiteral("Club:dora,linked,linked@work/linked.vcf");
+    EXPECT_EQ(groupsAndMembers(), again);
 }
 
 TEST_F(ContainersModelTest, AChangedSetOfContainersIsNoticedAndAWorkerKeepsItsSnapshot)
