@@ -206,13 +206,44 @@ TEST(ListSectionRecord, KeepsOnlyTheLatestHeights)
     section.setNumberOfRows(3, {10, 20, 30});
     section.setNumberOfRows(2, {7, 8});
     EXPECT_EQ(section.numberOfRows(), 2);
-    EXPECT_EQ(section.rowHeights(), (QList<double>{7, 8}));
+    EXPECT_EQ(section.rowHeight(0), 7);
+    EXPECT_EQ(section.rowHeight(1), 8);
     EXPECT_EQ(section.rowsHeight, 15);
     EXPECT_EQ(section.sectionHeight(), 30);
     EXPECT_EQ(section.rowOffset(1), 7);
     EXPECT_EQ(section.firstRowEndingAfter(6.9), 0);
     EXPECT_EQ(section.firstRowEndingAfter(7), 1);
     EXPECT_EQ(section.firstRowEndingAfter(20), 2);
+}
+
+// Rows of one height are placed by computation, not by stored sums: the
+// places must be the ones the sums give.
+TEST(ListSectionRecord, RowsOfOneHeightArePlacedAsTheirSumsWould)
+{
+    for (const double height : {0.0, 44.5}) {
+        for (const qint64 rows : {0, 1, 3}) {
+            ListSection section;
+            section.setNumberOfRows(rows, QList<double>(rows, height));
+            EXPECT_EQ(section.rowsHeight, double(rows) * height);
+            for (qint64 r = 0; r < rows; ++r) {
+                EXPECT_EQ(section.rowOffset(r), double(r) * height);
+                EXPECT_EQ(section.rowHeight(r), height);
+            }
+            for (const double offset : {-1.0, 0.0, 44.4, 44.5, 89.0, 100.0, 1000.0}) {
+                qint64 expected = 0;
+                while (expected < rows && double(expected + 1) * height <= offset)
+                    ++expected;
+                EXPECT_EQ(section.firstRowEndingAfter(offset), expected)
+                    << "height " << height << ", rows " << rows << ", offset " << offset;
+            }
+        }
+    }
+    // Rows beyond the heights given have none.
+    ListSection section;
+    section.setNumberOfRows(3, {5});
+    EXPECT_EQ(section.rowsHeight, 5);
+    EXPECT_EQ(section.rowOffset(2), 5);
+    EXPECT_EQ(section.rowHeight(2), 0);
 }
 
 TEST(SectionLabels, TitlesGetTwoLeadingSpacesUnlessOffset)
