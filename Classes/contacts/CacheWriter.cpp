@@ -395,15 +395,32 @@ CacheWriter::TableStamp CacheWriter::tableStamp() const
     return stamp;
 }
 
-std::optional<CacheObj> CacheWriter::readCacheRow(const QString &personId, const QString &containerId) const
+CacheWriter::RowRead::RowRead() = default;
+CacheWriter::RowRead::~RowRead() = default;
+
+std::optional<CacheObj> CacheWriter::readCacheRow(const QString &personId, const QString &containerId,
+                                                  RowRead &read) const
 {
-    SqlStatement select(m_database.database(),
-                        QString::fromLatin1(selectColumns) + QStringLiteral(" where personId=? and containerId=?"));
+    sqlite3 *db = m_database.database();
+    if (!db)
+        return std::nullopt;
+    // A reopened connection has a statement of its own.
+    if (read.preparedOn != db || !read.statement || !read.statement->isPrepared()) {
+        read.statement = std::make_unique<SqlStatement>(
+            db, QString::fromLatin1(selectColumns) + QStringLiteral(" where personId=? and containerId=?"));
+        read.preparedOn = db;
+    }
+    SqlStatement &select = *read.statement;
+    select.reset();
     select.bind(1, text(personId));
     select.bind(2, text(containerId));
-    if (select.step() != SQLITE_ROW)
-        return std::nullopt;
-    return rowOf(select);
+    std::optional<CacheObj> row;
+    if (select.step() == SQLITE_ROW)
+        row = rowOf(select);
+    // Reset at once, so that the statement holds no read open on the table
+    // between rows.
+    select.reset();
+    return row;
 }
 
 qsizetype CacheWriter::deleteCacheRows(const QList<CacheObj> &rows)

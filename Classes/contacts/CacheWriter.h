@@ -145,8 +145,18 @@ public:
         bool operator==(const TableStamp &) const = default;
     };
     TableStamp tableStamp() const;
-    // One whole row; none when the key has none.
-    std::optional<CacheObj> readCacheRow(const QString &personId, const QString &containerId) const;
+    // The statement a reader of single rows keeps between its reads: a
+    // refresh that rewrites thousands of rows prepares it once, not for each.
+    // One thread at a time.
+    struct RowRead
+    {
+        sqlite3 *preparedOn = nullptr;
+        std::unique_ptr<SqlStatement> statement;
+        RowRead();
+        ~RowRead();
+    };
+    // One whole row; none when the key has none (or the read failed).
+    std::optional<CacheObj> readCacheRow(const QString &personId, const QString &containerId, RowRead &read) const;
     // Main thread. Deletes the row of the key; false when the statement failed.
     bool deleteCacheRow(const QString &personId, const QString &containerId);
     // Main thread. Deletes the rows of the keys in order with one prepared

@@ -85,6 +85,8 @@ struct ContactRefresh::Run
     // Persons of rows deleted from the table whose address index entries
     // have not gone yet.
     QStringList goneFromIndex;
+    // The rows rewritten are read whole with one statement.
+    CacheWriter::RowRead rowRead;
     Outcome outcome;
 };
 
@@ -572,7 +574,7 @@ void ContactRefresh::compareRow(Run &run, const CacheObj &row, const RefreshObj 
     if (sameContent && ContactFormatter::stringFromContact(*contact) == row.displayName())
         return;
     // What the address index shows of the row is compared with the new one.
-    const std::optional<CacheObj> whole = m_writer.readCacheRow(row.contactId(), row.containerId());
+    const std::optional<CacheObj> whole = m_writer.readCacheRow(row.contactId(), row.containerId(), run.rowRead);
     const QString result = m_writer.cacheContact(*contact, entry.contactId(), entry.containerId(), entry.hash(),
                                                  entry.contactType(), whole ? &*whole : &row, nullptr, 2);
     run.lastWriteFailed = !result.isEmpty();
