@@ -17,6 +17,7 @@
 #include "foundation/Defaults.h"
 #include "foundation/MainThread.h"
 #include "list/ContactListPanel.h"
+#include "list/ContactRowGeometry.h"
 #include "list/ListLoad.h"
 #include "list/LoadFolding.h"
 #include "mailing/MailingCat.h"
@@ -31,7 +32,9 @@
 #include <QTimer>
 
 #include <optional>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -41,6 +44,10 @@ const QString forceLoadLaunchInRefreshKey = QStringLiteral("forceLoadLaunchInRef
 // Photos are decoded no larger than this many pixels a side, however large
 // the stored image; the row shows at most a few dozen.
 constexpr int photoDecodeLimit = 256;
+// The first rows of a new list whose photos the load decodes: more than a
+// screen shows. At most this many threads share them.
+constexpr qsizetype photoRowsAhead = 40;
+constexpr qsizetype photoThreads = 4;
 
 bool cancelled(const std::shared_ptr<std::atomic<bool>> &flag)
 {
@@ -70,6 +77,8 @@ QImage decodedPhoto(const QByteArray &data, const QSize &photoSize)
 struct ContactListModel::LoadRun
 {
     bool hasStore = false;
+    // The pixels of the list's photos; empty when it shows none.
+    QSize photoSize;
     ListLoad::Settings settings;
     NameDisplaySettings names;
     QCollator collator = SectionKeys::listCollator();
@@ -83,6 +92,15 @@ struct ContactListModel::LoadResult
     NameDisplaySettings names;
     LetteredIndex full;
     ListFilter::Result filter;
+    // The photos of the first rows shown, decoded on the load thread.
+    struct Photo
+    {
+        QString personId;
+        quint64 revision = 0;
+        QImage image;
+    };
+    QList<Photo> photos;
+    QSize photoSize;
 };
 
 ContactListModel::ContactListModel(ToolBox &toolBox, QObject *parent)
@@ -256,6 +274,10 @@ bool ContactListModel::prepareLoad(LoadRun &run)
                                          services.containerSupport().usedContainerId());
     run.settings.sortByLastName = m_toolBox.sortByLastName();
     run.names = nameDisplaySettings();
+    // The review's first section is another list; its rows decode their own.
+    if (m_toolBox.showPhotoInList() && !m_toolBox.mailingMode())
+        run.photoSize = ContactRowGeometry::photoPixels(m_toolBox.sizeValueList(), m_toolBox.roundPhotos(),
+                                                        m_toolBox.retina());
     Q_EMIT loadBuilding();
     return !stopping();
 }
@@ -331,6 +353,7 @@ void ContactListModel::loadDataThread(const std::shared_ptr<std::atomic<bool>> &
         stop();
         return;
     }
+    decodeFirstPhotos(result, run.photoSize);
     onMain([this, &result] { publishLoad(result); });
     later([this, cancel] { progressStopArea(!cancelled(cancel)); });
     if (!m_toolBox.refreshOriginalDone())
@@ -382,8 +405,58 @@ bool ContactListModel::holdsSpareRecords() const
     return m_spareRecords.capacity() > 0;
 }
 
+// The first screen of a new list would read and decode the photo of each of
+// its rows on the main thread, the window waiting a millisecond or two for
+// each: they are decoded here, side by side, and handed over with the list.
+void ContactListModel::decodeFirstPhotos(LoadResult &result, const QSize &photoSize) const
+{
+    if (photoSize.isEmpty())
+        return;
+    qsizetype rows = 0;
+    for (const ShownSection &section : std::as_const(result.filter.shown)) {
+        for (const qint32 row : section.rows) {
+            if (rows++ == photoRowsAhead)
+                break;
+            const qint32 position = result.full.positionAt(section.section, row);
+            if (position < 0 || position >= result.persons.size())
+                continue;
+            const PersonObj &person = result.persons.at(position);
+            if (person.profilePhoto() > 0 && person.photo().isNull())
+                result.photos.append({person.personId(), 0, QImage()});
+        }
+        if (rows > photoRowsAhead)
+            break;
+    }
+    const ContactStoreAccess &access = m_toolBox.contactServices().storeAccess();
+    const auto decode = [&result, &access, &photoSize](qsizetype first, qsizetype step) {
+        for (qsizetype i = first; i < result.photos.size(); i += step) {
+            LoadResult::Photo &photo = result.photos[i];
+            const std::optional<StoreContact> contact = access.allocContactWithIdentifier(
+                photo.personId, ContactKey::ThumbnailImageData | ContactKey::ImageData, false);
+            if (!contact)
+                continue;
+            const QByteArray &data =
+                contact->thumbnailImageData().isEmpty() ? contact->imageData() : contact->thumbnailImageData();
+            photo.revision = contact->revision();
+            photo.image = data.isEmpty() ? QImage() : decodedPhoto(data, photoSize);
+        }
+    };
+    const qsizetype threads = std::min(photoThreads, result.photos.size());
+    std::vector<std::thread> helpers;
+    for (qsizetype t = 1; t < threads; ++t)
+        helpers.emplace_back(decode, t, threads);
+    decode(0, std::max<qsizetype>(threads, 1));
+    for (std::thread &helper : helpers)
+        helper.join();
+    result.photoSize = photoSize;
+}
+
 void ContactListModel::publishLoad(LoadResult &result)
 {
+    for (LoadResult::Photo &photo : result.photos) {
+        if (!photo.image.isNull())
+            m_shownPhotos.insert(photo.personId, new ShownPhoto{photo.revision, result.photoSize, std::move(photo.image)});
+    }
     // The previous lists go back in the result, so that the load thread,
     // not the main thread, frees their tens of thousands of records.
     std::swap(m_persons, result.persons);
@@ -747,6 +820,11 @@ QImage ContactListModel::photoForPersonObj(qint32 position, qsizetype sectionInA
     else
         person->setPhoto(photo);
     return photo;
+}
+
+bool ContactListModel::holdsPhotoOf(const QString &personId) const
+{
+    return m_shownPhotos.contains(personId);
 }
 
 QImage ContactListModel::keptPhoto(const QString &personId, quint64 revision, const QSize &size) const

@@ -142,6 +142,8 @@ public:
     // records, with the contact's revision, so that a reload after a
     // refresh takes them from there unless their contact changed.
     QImage photoForPersonObj(qint32 position, qsizetype sectionInAll, const QSize &photoSize);
+    // Whether a decoded photo of the person is kept for its row.
+    bool holdsPhotoOf(const QString &personId) const;
 
     // The name rules of the shared object in force now.
     NameDisplaySettings nameDisplaySettings() const;
@@ -175,6 +177,7 @@ private:
     void startLoadThread();
     void loadDataThread(const std::shared_ptr<std::atomic<bool>> &cancel);
     bool prepareLoad(LoadRun &run);
+    void decodeFirstPhotos(LoadResult &result, const QSize &photoSize) const;
     void publishLoad(LoadResult &result);
     QList<PersonObj> takeSpareRecords();
     void keepSpareRecords(QList<PersonObj> records);

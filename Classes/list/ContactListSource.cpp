@@ -172,10 +172,10 @@ ListCell *ContactListSource::tableViewCellForRowAtIndexPath(ListView *tableView,
     const ContactCellBuilder::Look rowLook = look(tableView);
     QImage photo;
     if (context.photos) {
-        const double side = ContactRowGeometry::photoSize(context.s, context.roundedPhotos, rowLook.highDensity);
         const qreal scale = rowLook.highDensity ? 2 : 1;
         const qint32 position = m_model.allArrays().positionAt(allPath.section, allPath.row);
-        photo = m_model.photoForPersonObj(position, allPath.section, QSize(int(side * scale), int(side * scale)));
+        photo = m_model.photoForPersonObj(
+            position, allPath.section, ContactRowGeometry::photoPixels(context.s, context.roundedPhotos, rowLook.highDensity));
         if (photo.isNull())
             photo = ContactCellBuilder::placeholderPhoto(person->isPerson());
         else

@@ -76,6 +76,12 @@ double ContactRowGeometry::photoSize(qint64 s, bool rounded, bool highDensity)
     return 4 * double(clampedStep(s)) + (rounded ? 18 : 21) + (highDensity ? 1 : 0);
 }
 
+QSize ContactRowGeometry::photoPixels(qint64 s, bool rounded, bool highDensity)
+{
+    const int side = int(photoSize(s, rounded, highDensity) * (highDensity ? 2 : 1));
+    return QSize(side, side);
+}
+
 double ContactRowGeometry::textX(qint64 s, bool rounded, bool photos, bool highDensity)
 {
     if (!photos)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRectF>
+#include <QSize>
 #include <QSizeF>
 
 // Heights, fonts and frames of the contact list's rows, section headers and
@@ -28,6 +29,9 @@ public:
 
     // The photo's side, and where the texts begin (10 without photos).
     static double photoSize(qint64 s, bool rounded, bool highDensity);
+    // The pixels a row's photo is decoded to: twice its side on a
+    // high-density screen.
+    static QSize photoPixels(qint64 s, bool rounded, bool highDensity);
     static double textX(qint64 s, bool rounded, bool photos, bool highDensity);
     static double nameWidth(double W, double textX);
 

@@ -2,6 +2,7 @@
 
 #include "EventLoop.h"
 #include "core/StoredFormats.h"
+#include "list/ContactRowGeometry.h"
 
 #include <QBuffer>
 #include <QDeadlineTimer>
@@ -267,6 +268,34 @@ TEST_F(ContactListModelTest, APhotoKeptAcrossReloadsGivesWayToTheCardsNewPhoto)
     writePia(Qt::blue);
     ASSERT_GT(refreshNow().changed, 0);
     EXPECT_EQ(shownPhoto().pixelColor(20, 20), QColor(Qt::blue));
+}
+
+// The photos of a new list's first rows come decoded with the list, so that
+// its first screen does not read and decode each on the main thread; rows
+// further down decode theirs when they are shown.
+TEST_F(ContactListModelTest, TheFirstRowsPhotosAreDecodedWithTheList)
+{
+    QStringList ids;
+    for (int i = 0; i < 42; ++i) {
+        const QString id = QStringLiteral("p%1").arg(i, 2, 10, QLatin1Char('0'));
+        ids.append(id);
+        writeCard(QStringLiteral("default"), id,
+                  {QStringLiteral("FN:Pia %1").arg(id), QStringLiteral("N:%1;Pia;;;").arg(id), pngDataUri(Qt::red, 16)});
+    }
+    start();
+    toolBox->setShowPhotoInList(true);
+    ASSERT_TRUE(loadNow());
+    ASSERT_EQ(shownNames().size(), 42);
+    for (const QString &id : std::as_const(ids))
+        EXPECT_EQ(model->holdsPhotoOf(id), id < QStringLiteral("p40")) << qPrintable(id);
+
+    // The row asks at the size the load decoded for and gets that photo.
+    IndexPath first;
+    ASSERT_TRUE(model->personOfShownRow(IndexPath::indexPathForRow(0, 0), &first));
+    const QSize size = ContactRowGeometry::photoPixels(toolBox->sizeValueList(), toolBox->roundPhotos(), toolBox->retina());
+    const QImage photo = model->photoForPersonObj(model->allArrays().positionAt(first.section, first.row), first.section, size);
+    EXPECT_EQ(photo.size(), size);
+    EXPECT_EQ(photo.pixelColor(size.width() / 2, size.height() / 2), QColor(Qt::red));
 }
 
 TEST_F(ContactListModelTest, AnOutsideEditOfACardShowsAfterTheRefresh)
