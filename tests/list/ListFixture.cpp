@@ -77,6 +77,9 @@ ContactRefresh::Outcome ListFixture::refreshNow()
             outcome = o;
             ended = true;
         });
+    // Counted before: the load the refresh asks for can end in the same turn
+    // of the loop that reports the refresh's end.
+    const qsizetype loadsBefore = loadEnds.size();
     cache->refresh().handleRefreshContacts();
     QDeadlineTimer deadline(10000);
     while (!ended && !deadline.hasExpired())
@@ -85,13 +88,13 @@ ContactRefresh::Outcome ListFixture::refreshNow()
     EXPECT_TRUE(ended) << "the refresh did not end";
     // The refresh asks for a load when it changed rows; that load ends too.
     if (outcome.listReloaded)
-        waitForLoadEnd();
+        waitForLoadEnd(10000, loadsBefore);
     return outcome;
 }
 
-bool ListFixture::waitForLoadEnd(int timeoutMs)
+bool ListFixture::waitForLoadEnd(int timeoutMs, qsizetype loadsBefore)
 {
-    const qsizetype before = loadEnds.size();
+    const qsizetype before = loadsBefore < 0 ? loadEnds.size() : loadsBefore;
     QDeadlineTimer deadline(timeoutMs);
     while (loadEnds.size() == before && !deadline.hasExpired())
         vendaro::test::spin(5);

@@ -72,7 +72,9 @@ protected:
     ContactRefresh::Outcome refreshNow();
     // Requests a load and waits for its end; answers whether it published.
     bool loadNow();
-    bool waitForLoadEnd(int timeoutMs = 10000);
+    // Waits for a load to end after the loads counted in loadsBefore (those
+    // ended so far when it is -1); answers whether the last one published.
+    bool waitForLoadEnd(int timeoutMs = 10000, qsizetype loadsBefore = -1);
     // Requests a filter run and waits until it is published.
     bool searchNow(qint64 mode, const QString &text);
 
