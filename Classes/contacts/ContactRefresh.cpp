@@ -389,19 +389,20 @@ void ContactRefresh::refreshContainers(Run &run)
     ContactServices &services = m_toolBox.contactServices();
     // The groups and their members are read here, so that the build on the
     // main thread only assembles them. While a sync tool rewrites members
-    // they may change during the read: they are read once more, and if they
-    // changed again the model is built from what was read, never read on the
-    // main thread, and one more refresh is asked for to build it again.
+    // they may change during the read, or right after it: they are read once
+    // more, and if they changed again the model is built from what was read,
+    // never read on the main thread, and one more refresh is asked for to
+    // build it again.
     bool settled = false;
     for (int attempt = 0; attempt < prefetchAttempts && !settled && !stopping(); ++attempt)
         settled = services.containers().prefetchStoreGroups();
-    onMain([this, &run, &services, settled] {
+    onMain([this, &run, &services] {
         ContainersAndGroups &containers = services.containers();
         run.previousSignature = containers.stringCompareGroups();
         containers.setStringCompareGroups(std::nullopt);
-        containers.containersWithGroupsPrefetched(QStringLiteral("0"));
+        const bool current = containers.containersWithGroupsPrefetched(QStringLiteral("0"));
         run.newSignature = containers.stringCompareGroups();
-        if (!settled)
+        if (!current)
             handleRefreshContacts();
     });
     // The census only reads the store and the model snapshot.

@@ -269,27 +269,35 @@ void ContainersAndGroups::adoptPrefetched(quint64 revision)
         QMutexLocker lock(&m_prefetchMutex);
         taken.swap(m_prefetched);
     }
-    if (!taken)
-        return;
-    if (taken->settled && taken->revision == revision && revision != 0) {
+    if (taken && taken->settled && taken->revision == revision && revision != 0) {
         releaseElsewhere(std::exchange(m_storeGroups, std::move(*taken)));
         m_heldRevision.store(revision);
-    } else if (m_takeUnsettled && revision != 0 && m_storeGroups.revision != revision) {
-        // Built from as if read now; dropped after the build.
-        taken->revision = revision;
-        releaseElsewhere(std::exchange(m_storeGroups, std::move(*taken)));
+        return;
+    }
+    if (m_takeUnsettled && revision != 0 && m_storeGroups.revision != revision) {
+        // What was read last stands in for what the store has now: the
+        // prefetch read while the groups changed, or the groups held since
+        // before the latest change. Built from as if read now, dropped after.
+        if (taken)
+            releaseElsewhere(std::exchange(m_storeGroups, std::move(*taken)));
+        else if (m_storeGroups.revision == 0)
+            return;
+        m_storeGroups.revision = revision;
         m_heldRevision.store(0);
         m_buildsUnsettled = true;
-    } else {
-        releaseElsewhere(std::move(*taken));
+        return;
     }
+    if (taken)
+        releaseElsewhere(std::move(*taken));
 }
 
-void ContainersAndGroups::containersWithGroupsPrefetched(const QString &flag)
+bool ContainersAndGroups::containersWithGroupsPrefetched(const QString &flag)
 {
     m_takeUnsettled = true;
+    m_builtUnsettled = false;
     containersWithGroups(flag);
     m_takeUnsettled = false;
+    return !m_builtUnsettled;
 }
 
 QList<GroupObj> ContainersAndGroups::groupsOfContainer(const ContainerObj &container, bool withMembers,
@@ -396,6 +404,8 @@ void ContainersAndGroups::containersWithGroups(const QString &flag)
 
     // Groups and members read while they changed may be of either state:
     // they are not kept for the next build.
+    if (m_buildsUnsettled)
+        m_builtUnsettled = true;
     if (revision == 0 || store->groupsRevision() != revision || std::exchange(m_buildsUnsettled, false))
         resetStoreGroups(0);
 

@@ -42,11 +42,12 @@ public:
     // Rebuilds the model; "1" fetches the members of every container, "0"
     // skips the members of hidden containers. Main thread.
     void containersWithGroups(const QString &flag);
-    // The same, except that groups prefetched while they changed are built
-    // from as they were read, instead of being read again on the main
-    // thread. For a caller that has the model built again once the change
-    // has been taken in; main thread.
-    void containersWithGroupsPrefetched(const QString &flag);
+    // The same, except that the groups are never read on the main thread:
+    // when they changed since they were last read (the prefetch read while
+    // they changed, or they changed after it), the model is built from what
+    // was read. False then: the caller has the model built again once the
+    // change has been taken in. Main thread.
+    bool containersWithGroupsPrefetched(const QString &flag);
     // Reads the store's groups and their members, the part of a build that
     // grows with the address books, for the next build to take while the
     // store's groups are still at the revision they were read at (nothing is
@@ -141,8 +142,10 @@ private:
     // The revision of the whole prefetch the builds hold (0 when they hold
     // none): a prefetch at that revision would read the same again.
     std::atomic<quint64> m_heldRevision{0};
-    // The build in progress may take an unsettled prefetch.
+    // The build in progress may take groups read before their latest change.
     bool m_takeUnsettled = false;
     // The build in progress took one: what it read is not kept after it.
     bool m_buildsUnsettled = false;
+    // The last build took one.
+    bool m_builtUnsettled = false;
 };

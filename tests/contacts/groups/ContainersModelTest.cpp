@@ -260,12 +260,24 @@ TEST_F(ContainersModelTest, GroupsReadAheadOnAWorkerServeOnlyTheStoreTheyWereRea
     readAhead();
     writeGroup(QStringLiteral("work"), QStringLiteral("g-club"), QStringLiteral("Club"), {QStringLiteral("dora"), QStringLiteral("linked")});
     store->rescan();
-    services->containers().containersWithGroupsPrefetched(QStringLiteral("1"));
+    EXPECT_FALSE(services->containers().containersWithGroupsPrefetched(QStringLiteral("1")));
     EXPECT_EQ(groupsAndMembers(), changed);
     build(QStringLiteral("1"));
     QStringList again = changed;
     again[2] = QStringLiteral("Club:dora,linked,linked@work/linked.vcf");
     EXPECT_EQ(groupsAndMembers(), again);
+
+    // The same when the groups change after a read ahead found nothing new to
+    // read: the build takes the groups it holds.
+    readAhead();
+    EXPECT_TRUE(services->containers().containersWithGroupsPrefetched(QStringLiteral("1")));
+    readAhead();
+    writeGroup(QStringLiteral("work"), QStringLiteral("g-club"), QStringLiteral("Club"), {QStringLiteral("dora")});
+    store->rescan();
+    EXPECT_FALSE(services->containers().containersWithGroupsPrefetched(QStringLiteral("1")));
+    EXPECT_EQ(groupsAndMembers(), again);
+    build(QStringLiteral("1"));
+    EXPECT_EQ(groupsAndMembers(), changed);
 }
 
 TEST_F(ContainersModelTest, AChangedSetOfContainersIsNoticedAndAWorkerKeepsItsSnapshot)
