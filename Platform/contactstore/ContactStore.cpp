@@ -245,20 +245,21 @@ QList<ContactRevision> ContactStore::furtherCardRevisions(StoreError *error) con
 
 quint64 ContactStore::storeRevision(StoreError *error) const
 {
-    clearError(error);
-    std::lock_guard lock(d->mutex);
-    if (!d->begin(error))
-        return 0;
-    return d->index.revision();
+    return indexRevision(&StoreIndex::revision, error);
 }
 
 quint64 ContactStore::groupsRevision(StoreError *error) const
+{
+    return indexRevision(&StoreIndex::groupsRevision, error);
+}
+
+quint64 ContactStore::indexRevision(quint64 (StoreIndex::*which)() const, StoreError *error) const
 {
     clearError(error);
     std::lock_guard lock(d->mutex);
     if (!d->begin(error))
         return 0;
-    return d->index.groupsRevision();
+    return (d->index.*which)();
 }
 
 bool ContactStore::enumerateContactsWithFetchRequest(

@@ -25,6 +25,7 @@
 class QSocketNotifier;
 class QTimer;
 class ContactStorePrivate;
+class StoreIndex;
 
 // The user's address books: a root folder whose visible subfolders are
 // containers of vCard files (one card per file). One object serves the whole
@@ -139,6 +140,8 @@ Q_SIGNALS:
     void storeDidChange(bool ownChange);
 
 private:
+    // One of the index's revisions, once the changes on disk were taken in.
+    quint64 indexRevision(quint64 (StoreIndex::*which)() const, StoreError *error) const;
     void scheduleNotification(bool own);
     void deliverNotification();
     void syncInBackground();
