@@ -79,6 +79,8 @@ struct ContactListModel::LoadRun
     bool hasStore = false;
     // The pixels of the list's photos; empty when it shows none.
     QSize photoSize;
+    // The revisions of the contacts whose photos are kept at that size.
+    QHash<QString, quint64> keptPhotos;
     ListLoad::Settings settings;
     NameDisplaySettings names;
     QCollator collator = SectionKeys::listCollator();
@@ -278,6 +280,11 @@ bool ContactListModel::prepareLoad(LoadRun &run)
     if (m_toolBox.showPhotoInList() && !m_toolBox.mailingMode())
         run.photoSize = ContactRowGeometry::photoPixels(m_toolBox.sizeValueList(), m_toolBox.roundPhotos(),
                                                         m_toolBox.retina());
+    for (const QString &personId : m_shownPhotos.keys()) {
+        const ShownPhoto *kept = m_shownPhotos.object(personId);
+        if (kept && kept->size == run.photoSize)
+            run.keptPhotos.insert(personId, kept->revision);
+    }
     Q_EMIT loadBuilding();
     return !stopping();
 }
@@ -353,7 +360,7 @@ void ContactListModel::loadDataThread(const std::shared_ptr<std::atomic<bool>> &
         stop();
         return;
     }
-    decodeFirstPhotos(result, run.photoSize);
+    decodeFirstPhotos(result, run.photoSize, run.keptPhotos);
     onMain([this, &result] { publishLoad(result); });
     later([this, cancel] { progressStopArea(!cancelled(cancel)); });
     if (!m_toolBox.refreshOriginalDone())
@@ -408,7 +415,8 @@ bool ContactListModel::holdsSpareRecords() const
 // The first screen of a new list would read and decode the photo of each of
 // its rows on the main thread, the window waiting a millisecond or two for
 // each: they are decoded here, side by side, and handed over with the list.
-void ContactListModel::decodeFirstPhotos(LoadResult &result, const QSize &photoSize) const
+void ContactListModel::decodeFirstPhotos(LoadResult &result, const QSize &photoSize,
+                                         const QHash<QString, quint64> &kept) const
 {
     if (photoSize.isEmpty())
         return;
@@ -428,9 +436,18 @@ void ContactListModel::decodeFirstPhotos(LoadResult &result, const QSize &photoS
             break;
     }
     const ContactStoreAccess &access = m_toolBox.contactServices().storeAccess();
-    const auto decode = [&result, &access, &photoSize](qsizetype first, qsizetype step) {
+    const auto decode = [&result, &access, &photoSize, &kept](qsizetype first, qsizetype step) {
         for (qsizetype i = first; i < result.photos.size(); i += step) {
             LoadResult::Photo &photo = result.photos[i];
+            // A photo kept from an earlier list is not read again; the
+            // revision alone reads no file.
+            const auto keptRevision = kept.constFind(photo.personId);
+            if (keptRevision != kept.constEnd()) {
+                const std::optional<StoreContact> plain =
+                    access.allocContactWithIdentifier(photo.personId, ContactKeys(), false);
+                if (plain && plain->revision() == *keptRevision)
+                    continue;
+            }
             const std::optional<StoreContact> contact = access.allocContactWithIdentifier(
                 photo.personId, ContactKey::ThumbnailImageData | ContactKey::ImageData, false);
             if (!contact)

@@ -290,12 +290,26 @@ TEST_F(ContactListModelTest, TheFirstRowsPhotosAreDecodedWithTheList)
         EXPECT_EQ(model->holdsPhotoOf(id), id < QStringLiteral("p40")) << qPrintable(id);
 
     // The row asks at the size the load decoded for and gets that photo.
-    IndexPath first;
-    ASSERT_TRUE(model->personOfShownRow(IndexPath::indexPathForRow(0, 0), &first));
     const QSize size = ContactRowGeometry::photoPixels(toolBox->sizeValueList(), toolBox->roundPhotos(), toolBox->retina());
-    const QImage photo = model->photoForPersonObj(model->allArrays().positionAt(first.section, first.row), first.section, size);
+    const auto firstPhoto = [this, &size] {
+        IndexPath first;
+        if (!model->personOfShownRow(IndexPath::indexPathForRow(0, 0), &first))
+            return QImage();
+        return model->photoForPersonObj(model->allArrays().positionAt(first.section, first.row), first.section, size);
+    };
+    const QImage photo = firstPhoto();
     EXPECT_EQ(photo.size(), size);
     EXPECT_EQ(photo.pixelColor(size.width() / 2, size.height() / 2), QColor(Qt::red));
+
+    // The next list keeps the photos it already had; a card changed since
+    // gets its new photo.
+    ASSERT_TRUE(loadNow());
+    EXPECT_EQ(firstPhoto().cacheKey(), photo.cacheKey());
+    writeCard(QStringLiteral("default"), ids.first(),
+              {QStringLiteral("FN:Pia p00"), QStringLiteral("N:p00;Pia;;;"), pngDataUri(Qt::blue, 16)});
+    ASSERT_GT(refreshNow().changed, 0);
+    EXPECT_TRUE(model->holdsPhotoOf(ids.first()));
+    EXPECT_EQ(firstPhoto().pixelColor(size.width() / 2, size.height() / 2), QColor(Qt::blue));
 }
 
 TEST_F(ContactListModelTest, AnOutsideEditOfACardShowsAfterTheRefresh)
