@@ -71,6 +71,25 @@ QImage decodedPhoto(const QByteArray &data, const QSize &photoSize)
     return ImageScaling::smoothScaled(image, photoSize, Qt::KeepAspectRatioByExpanding);
 }
 
+// A contact's photo read from its card and decoded, with the revision it
+// was read at; a null image when it has none.
+struct ReadPhoto
+{
+    quint64 revision = 0;
+    QImage image;
+};
+
+ReadPhoto readPhoto(const ContactStoreAccess &access, const QString &personId, const QSize &photoSize)
+{
+    const std::optional<StoreContact> contact =
+        access.allocContactWithIdentifier(personId, ContactKey::ThumbnailImageData | ContactKey::ImageData, false);
+    if (!contact)
+        return {};
+    const QByteArray &data =
+        contact->thumbnailImageData().isEmpty() ? contact->imageData() : contact->thumbnailImageData();
+    return {contact->revision(), data.isEmpty() ? QImage() : decodedPhoto(data, photoSize)};
+}
+
 } // namespace
 
 // What a load takes from the main thread before it reads.
@@ -277,13 +296,14 @@ bool ContactListModel::prepareLoad(LoadRun &run)
     run.settings.sortByLastName = m_toolBox.sortByLastName();
     run.names = nameDisplaySettings();
     // The review's first section is another list; its rows decode their own.
-    if (m_toolBox.showPhotoInList() && !m_toolBox.mailingMode())
+    if (m_toolBox.showPhotoInList() && !m_toolBox.mailingMode()) {
         run.photoSize = ContactRowGeometry::photoPixels(m_toolBox.sizeValueList(), m_toolBox.roundPhotos(),
                                                         m_toolBox.retina());
-    for (const QString &personId : m_shownPhotos.keys()) {
-        const ShownPhoto *kept = m_shownPhotos.object(personId);
-        if (kept && kept->size == run.photoSize)
-            run.keptPhotos.insert(personId, kept->revision);
+        for (const QString &personId : m_shownPhotos.keys()) {
+            const ShownPhoto *kept = m_shownPhotos.object(personId);
+            if (kept && kept->size == run.photoSize)
+                run.keptPhotos.insert(personId, kept->revision);
+        }
     }
     Q_EMIT loadBuilding();
     return !stopping();
@@ -412,6 +432,26 @@ bool ContactListModel::holdsSpareRecords() const
     return m_spareRecords.capacity() > 0;
 }
 
+// The contacts with a photo among the first rows of a new list, in order.
+QStringList ContactListModel::firstPhotographed(const LoadResult &result)
+{
+    QStringList found;
+    qsizetype rows = 0;
+    for (const ShownSection &section : result.filter.shown) {
+        for (const qint32 row : section.rows) {
+            if (rows++ == photoRowsAhead)
+                return found;
+            const qint32 position = result.full.positionAt(section.section, row);
+            if (position < 0 || position >= result.persons.size())
+                continue;
+            const PersonObj &person = result.persons.at(position);
+            if (person.profilePhoto() > 0 && person.photo().isNull())
+                found.append(person.personId());
+        }
+    }
+    return found;
+}
+
 // The first screen of a new list would read and decode the photo of each of
 // its rows on the main thread, the window waiting a millisecond or two for
 // each: they are decoded here, side by side, and handed over with the list.
@@ -420,21 +460,8 @@ void ContactListModel::decodeFirstPhotos(LoadResult &result, const QSize &photoS
 {
     if (photoSize.isEmpty())
         return;
-    qsizetype rows = 0;
-    for (const ShownSection &section : std::as_const(result.filter.shown)) {
-        for (const qint32 row : section.rows) {
-            if (rows++ == photoRowsAhead)
-                break;
-            const qint32 position = result.full.positionAt(section.section, row);
-            if (position < 0 || position >= result.persons.size())
-                continue;
-            const PersonObj &person = result.persons.at(position);
-            if (person.profilePhoto() > 0 && person.photo().isNull())
-                result.photos.append({person.personId(), 0, QImage()});
-        }
-        if (rows > photoRowsAhead)
-            break;
-    }
+    for (const QString &personId : firstPhotographed(result))
+        result.photos.append({personId, 0, QImage()});
     const ContactStoreAccess &access = m_toolBox.contactServices().storeAccess();
     const auto decode = [&result, &access, &photoSize, &kept](qsizetype first, qsizetype step) {
         for (qsizetype i = first; i < result.photos.size(); i += step) {
@@ -448,14 +475,9 @@ void ContactListModel::decodeFirstPhotos(LoadResult &result, const QSize &photoS
                 if (plain && plain->revision() == *keptRevision)
                     continue;
             }
-            const std::optional<StoreContact> contact = access.allocContactWithIdentifier(
-                photo.personId, ContactKey::ThumbnailImageData | ContactKey::ImageData, false);
-            if (!contact)
-                continue;
-            const QByteArray &data =
-                contact->thumbnailImageData().isEmpty() ? contact->imageData() : contact->thumbnailImageData();
-            photo.revision = contact->revision();
-            photo.image = data.isEmpty() ? QImage() : decodedPhoto(data, photoSize);
+            ReadPhoto read = readPhoto(access, photo.personId, photoSize);
+            photo.revision = read.revision;
+            photo.image = std::move(read.image);
         }
     };
     const qsizetype threads = std::min(photoThreads, result.photos.size());
@@ -822,14 +844,10 @@ QImage ContactListModel::photoForPersonObj(qint32 position, qsizetype sectionInA
     const std::optional<StoreContact> plain = access.allocContactWithIdentifier(personId, ContactKeys(), false);
     QImage photo = plain ? keptPhoto(personId, plain->revision(), photoSize) : QImage();
     if (photo.isNull()) {
-        const std::optional<StoreContact> contact = access.allocContactWithIdentifier(
-            personId, ContactKey::ThumbnailImageData | ContactKey::ImageData, false);
-        QByteArray data;
-        if (contact)
-            data = contact->thumbnailImageData().isEmpty() ? contact->imageData() : contact->thumbnailImageData();
-        photo = data.isEmpty() ? QImage() : decodedPhoto(data, photoSize);
-        if (contact && !photo.isNull())
-            m_shownPhotos.insert(personId, new ShownPhoto{contact->revision(), photoSize, photo});
+        const ReadPhoto read = readPhoto(access, personId, photoSize);
+        photo = read.image;
+        if (!photo.isNull())
+            m_shownPhotos.insert(personId, new ShownPhoto{read.revision, photoSize, photo});
     }
     PersonObj *person = mutablePersonObjectInd(position, sectionInAll);
     if (photo.isNull())

@@ -177,6 +177,7 @@ private:
     void startLoadThread();
     void loadDataThread(const std::shared_ptr<std::atomic<bool>> &cancel);
     bool prepareLoad(LoadRun &run);
+    static QStringList firstPhotographed(const LoadResult &result);
     void decodeFirstPhotos(LoadResult &result, const QSize &photoSize, const QHash<QString, quint64> &kept) const;
     void publishLoad(LoadResult &result);
     QList<PersonObj> takeSpareRecords();
