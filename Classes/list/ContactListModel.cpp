@@ -480,6 +480,8 @@ void ContactListModel::decodeFirstPhotos(LoadResult &result, const QSize &photoS
             photo.image = std::move(read.image);
         }
     };
+    // A few threads of their own: ParallelLoop keeps fewer than hundreds of
+    // items on one thread, and each photo here takes a millisecond or two.
     const qsizetype threads = std::min(photoThreads, result.photos.size());
     std::vector<std::thread> helpers;
     for (qsizetype t = 1; t < threads; ++t)
