@@ -158,7 +158,7 @@ void CacheViewController::restoreConnection()
 bool CacheViewController::cacheEveryContainer()
 {
     m_hashes.keys = m_toolBox->allCacheKeys();
-    for (const CacheObj &row : m_cacheWriter->readCacheKeys())
+    for (const CacheKey &row : m_cacheWriter->readCacheKeys())
         m_staleRows.insert(rowKey(row.contactId(), row.containerId()), row);
     if (const ContactStore *store = m_toolBox->contactServices().cnContactStore()) {
         StoreError error;
@@ -311,10 +311,10 @@ QString CacheViewController::rowKey(const QString &personId, const QString &cont
 
 bool CacheViewController::deleteStaleRows()
 {
-    const QList<CacheObj> stale = m_staleRows.values();
+    const QList<CacheKey> stale = m_staleRows.values();
     m_staleRows.clear();
     for (qsizetype start = 0; start < stale.size() && !stopping(); start += batchSize) {
-        const QList<CacheObj> batch = stale.mid(start, batchSize);
+        const QList<CacheKey> batch = stale.mid(start, batchSize);
         bool deleted = false;
         runOnMainAndWait([this, &batch, &deleted] {
             m_toolBox->transaction(QStringLiteral("begin"));

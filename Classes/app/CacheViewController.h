@@ -90,7 +90,7 @@ private:
     QPointer<InstallationRun> m_delegate;
     std::atomic<bool> m_retSuccessful{true};
     // Only the caching thread uses it.
-    QHash<QString, CacheObj> m_staleRows;
+    QHash<QString, CacheKey> m_staleRows;
     // Unified contacts in more than one container; set before any container
     // is prepared, only read after.
     QSet<QString> m_linked;

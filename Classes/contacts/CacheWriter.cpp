@@ -325,17 +325,19 @@ CacheObj rowOf(const SqlStatement &select)
 // database ever order differently (another collation), sorting here keeps
 // the two walks in step.
 // Room for every row at once: the lists are long and their rows large.
-void reserveForRows(QList<CacheObj> &rows, sqlite3 *db)
+template<typename Row>
+void reserveForRows(QList<Row> &rows, sqlite3 *db)
 {
     SqlStatement count(db, QStringLiteral("select count(*) from tableCache2"));
     if (count.isPrepared() && count.step() == SQLITE_ROW)
         rows.reserve(qsizetype(count.integer(0)));
 }
 
-void ensureKeyOrder(QList<CacheObj> &rows)
+template<typename Row>
+void ensureKeyOrder(QList<Row> &rows)
 {
-    if (!std::is_sorted(rows.cbegin(), rows.cend(), CacheKeyOrder::lessThan<CacheObj>))
-        std::stable_sort(rows.begin(), rows.end(), CacheKeyOrder::lessThan<CacheObj>);
+    if (!std::is_sorted(rows.cbegin(), rows.cend(), CacheKeyOrder::lessThan<Row>))
+        std::stable_sort(rows.begin(), rows.end(), CacheKeyOrder::lessThan<Row>);
 }
 
 } // namespace
@@ -356,9 +358,9 @@ QList<CacheObj> CacheWriter::readFromCacheDb() const
     return rows;
 }
 
-QList<CacheObj> CacheWriter::readCacheKeys() const
+QList<CacheKey> CacheWriter::readCacheKeys() const
 {
-    QList<CacheObj> rows;
+    QList<CacheKey> rows;
     SqlStatement select(m_database.database(),
                         QStringLiteral("select personId,containerId,displayName,hash,contactType from tableCache2 "
                                        "order by personId,containerId"));
@@ -368,7 +370,7 @@ QList<CacheObj> CacheWriter::readCacheKeys() const
     }
     reserveForRows(rows, m_database.database());
     while (select.step() == SQLITE_ROW) {
-        CacheObj row;
+        CacheKey row;
         row.setContactId(select.text(0));
         row.setContainerId(select.text(1));
         row.setDisplayName(select.text(2));
@@ -423,7 +425,7 @@ std::optional<CacheObj> CacheWriter::readCacheRow(const QString &personId, const
     return row;
 }
 
-qsizetype CacheWriter::deleteCacheRows(const QList<CacheObj> &rows)
+qsizetype CacheWriter::deleteCacheRows(const QList<CacheKey> &rows)
 {
     SqlStatement remove(m_database.database(),
                         QStringLiteral("delete from tableCache2 where personId=? and containerId=?"));
@@ -432,7 +434,7 @@ qsizetype CacheWriter::deleteCacheRows(const QList<CacheObj> &rows)
         return 0;
     }
     qsizetype deleted = 0;
-    for (const CacheObj &row : rows) {
+    for (const CacheKey &row : rows) {
         remove.bind(1, text(row.contactId()));
         remove.bind(2, text(row.containerId()));
         if (remove.step() != SQLITE_DONE) {

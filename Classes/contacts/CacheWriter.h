@@ -1,6 +1,7 @@
 #pragma once
 
 #include "contacts/AonObj.h"
+#include "contacts/CacheKey.h"
 #include "contacts/CacheObj.h"
 #include "contacts/CacheRecord.h"
 #include "contacts/ContactHashMemo.h"
@@ -127,9 +128,8 @@ public:
     // Every row in key order (contact identifier, container identifier, in
     // the database's text order). Any thread: they only read.
     QList<CacheObj> readFromCacheDb() const;
-    // The same rows with only what a refresh compares: the key, the hash,
-    // the contact type and the display name.
-    QList<CacheObj> readCacheKeys() const;
+    // The same rows with only what a refresh compares.
+    QList<CacheKey> readCacheKeys() const;
     // What tells whether the table may have changed between two moments:
     // the rows written or deleted through the program's connection, the
     // commits of other connections and the transactions rolled back. Rows
@@ -161,7 +161,7 @@ public:
     bool deleteCacheRow(const QString &personId, const QString &containerId);
     // Main thread. Deletes the rows of the keys in order with one prepared
     // statement and stops at the first failure; answers how many went.
-    qsizetype deleteCacheRows(const QList<CacheObj> &rows);
+    qsizetype deleteCacheRows(const QList<CacheKey> &rows);
 
     // The index entry of a record.
     static AonObj aonObjOfRecord(const CacheRecord &record);

@@ -59,7 +59,7 @@ AonObj aonObjOfRow(const CacheObj &row)
     return AonObj(texts, row.containerId());
 }
 
-int compare(const CacheObj &row, const RefreshObj &entry)
+int compare(const CacheKey &row, const RefreshObj &entry)
 {
     return CacheKeyOrder::compareKeys(row.contactId(), row.containerId(), entry.contactId(), entry.containerId());
 }
@@ -81,10 +81,12 @@ struct ContactRefresh::Run
     bool delay = false;
     qsizetype cursor = 0;
     // Vanished rows not yet handed to the main thread.
-    QList<CacheObj> pendingDeletes;
+    QList<CacheKey> pendingDeletes;
     // Persons of rows deleted from the table whose address index entries
     // have not gone yet.
     QStringList goneFromIndex;
+    // The address index as the rows read make it, when this refresh builds it.
+    QList<AonObj> indexEntries;
     // The rows rewritten are read whole with one statement.
     CacheWriter::RowRead rowRead;
     Outcome outcome;
@@ -95,7 +97,7 @@ struct ContactRefresh::Run
 struct ContactRefresh::TableAhead
 {
     CacheWriter::TableStamp stamp;
-    QList<CacheObj> rows;
+    QList<CacheKey> rows;
     std::promise<void> read;
     std::shared_future<void> ready = read.get_future().share();
 };
@@ -106,15 +108,18 @@ ContactRefresh::ContactRefresh(ToolBox &toolBox, CacheWriter &writer, AonArray &
       m_writer(writer),
       m_aonArray(aonArray)
 {
+    m_censusLane.setMaxThreadCount(1);
 }
 
 ContactRefresh::~ContactRefresh()
 {
     m_stopping.store(true);
+    listLoadEnded();
     delete m_timerRefreshLaunch;
     m_timerRefreshLaunch = nullptr;
     WorkerDrain::finish(m_threadRefresh, this);
     WorkerDrain::finish(m_threadTableAhead, this);
+    m_censusLane.waitForDone();
 }
 
 void ContactRefresh::onMain(const std::function<void()> &fn)
@@ -182,6 +187,21 @@ void ContactRefresh::retryPendingRequest()
         m_timerRefreshLaunch->start(0);
 }
 
+void ContactRefresh::listLoadStarted()
+{
+    retryPendingRequest();
+}
+
+void ContactRefresh::listLoadEnded()
+{
+    {
+        // Taken so that a refresh between its check and its wait cannot miss it.
+        const std::lock_guard<std::mutex> lock(m_listLoadMutex);
+    }
+    m_listLoadEnded.notify_all();
+    retryPendingRequest();
+}
+
 bool ContactRefresh::idle() const
 {
     const QThread *thread = m_threadRefresh.data();
@@ -212,7 +232,9 @@ void ContactRefresh::refreshLaunch()
         dropTableAhead();
         return;
     }
-    if (m_toolBox.loadThreadExecuting() || !m_toolBox.addressBookReady()) {
+    // A load the user asked for is not put behind the refresh: it starts
+    // first, and the refresh starts beside it.
+    if (!m_toolBox.addressBookReady() || (m_listHost && m_listHost->loadRequested())) {
         waitForNextTick();
         return;
     }
@@ -221,7 +243,9 @@ void ContactRefresh::refreshLaunch()
         waitForNextTick();
         return;
     }
-    if (m_refreshThreadExecuting.load()) {
+    // The thread of the last refresh goes on after its end has been
+    // reported; two never run at once.
+    if (m_refreshThreadExecuting.load() || m_refreshThreadLive.load()) {
         waitForNextTick();
         return;
     }
@@ -272,7 +296,14 @@ bool ContactRefresh::tableReadAhead() const
 void ContactRefresh::startThread()
 {
     m_refreshThreadExecuting.store(true);
-    QThread *thread = QThread::create([this, ahead = std::exchange(m_tableAhead, nullptr)] { refreshThread(ahead); });
+    m_refreshThreadLive.store(true);
+    QThread *thread = QThread::create([this, ahead = std::exchange(m_tableAhead, nullptr)] {
+        refreshThread(ahead);
+        m_refreshThreadLive.store(false);
+        // A request made meanwhile starts now: once the load this refresh
+        // asked for has started, or at once when it asked for none.
+        postToMain([this] { retryPendingRequest(); });
+    });
     thread->setObjectName(QStringLiteral("contact refresh"));
     // The thread ends on its own; nobody waits for it.
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
@@ -362,7 +393,7 @@ void ContactRefresh::refreshThread(std::shared_ptr<TableAhead> ahead)
     // Tens of thousands of rows are freed here rather than on the main thread,
     // and their array with them: clear() would keep its room for every row
     // (megabytes) for as long as the program runs.
-    m_arrayCache = QList<CacheObj>();
+    m_arrayCache = QList<CacheKey>();
 
     // The rows do not depend on the containers model or the label census, so
     // the table is brought up to date first and they follow.
@@ -373,6 +404,9 @@ void ContactRefresh::refreshThread(std::shared_ptr<TableAhead> ahead)
 
 void ContactRefresh::readTable(Run &run, const std::shared_ptr<TableAhead> &ahead)
 {
+    waitForListLoad();
+    if (stopping())
+        return;
     if (ahead && !run.buildsIndex) {
         ahead->ready.wait();
         // Unchanged since it was read: those are the rows a read now would give.
@@ -381,7 +415,34 @@ void ContactRefresh::readTable(Run &run, const std::shared_ptr<TableAhead> &ahea
             return;
         }
     }
-    m_arrayCache = run.buildsIndex ? m_writer.readFromCacheDb() : m_writer.readCacheKeys();
+    if (!run.buildsIndex) {
+        m_arrayCache = m_writer.readCacheKeys();
+        return;
+    }
+    // The index is made from the whole rows; the walk needs only their keys.
+    const QList<CacheObj> rows = m_writer.readFromCacheDb();
+    QList<CacheKey> keys;
+    keys.reserve(rows.size());
+    run.indexEntries.reserve(rows.size());
+    for (const CacheObj &row : rows) {
+        keys.append(CacheKey(row));
+        if (row.contactType() != 2)
+            run.indexEntries.append(aonObjOfRow(row));
+    }
+    m_arrayCache = std::move(keys);
+}
+
+void ContactRefresh::waitForListLoad()
+{
+    // The store is read beside the load; the table after it. The load reads
+    // the table on the one connection too, and two readers that take turns
+    // at it row by row slow each other down, the load most. A load that
+    // ends without saying so is seen at the next tick.
+    std::unique_lock<std::mutex> lock(m_listLoadMutex);
+    m_waitsForListLoad.store(true);
+    while (m_toolBox.loadThreadExecuting() && !stopping())
+        m_listLoadEnded.wait_for(lock, std::chrono::milliseconds(tickIntervalMs));
+    m_waitsForListLoad.store(false);
 }
 
 void ContactRefresh::refreshContainers(Run &run)
@@ -405,8 +466,6 @@ void ContactRefresh::refreshContainers(Run &run)
         if (!current)
             handleRefreshContacts();
     });
-    // The census only reads the store and the model snapshot.
-    readAllEmailLabels();
     if (!services.containers().justChangedContainers())
         return;
     services.containers().setJustChangedContainers(false);
@@ -423,6 +482,17 @@ void ContactRefresh::refreshContainers(Run &run)
     });
 }
 
+void ContactRefresh::queueCensus()
+{
+    // The census serves the mailing, not the list: it runs beside the list
+    // load the refresh asked for instead of holding it back, on a lane of
+    // one thread, so that each census ends before the next one starts.
+    m_censusLane.start([this] {
+        if (!stopping())
+            readAllEmailLabels();
+    });
+}
+
 void ContactRefresh::readAllEmailLabels()
 {
     ContactServices &services = m_toolBox.contactServices();
@@ -432,23 +502,16 @@ void ContactRefresh::readAllEmailLabels()
 
 void ContactRefresh::buildIndexFromRows(Run &run)
 {
-    Q_UNUSED(run)
     // The first refresh of a run builds the index from the rows. Entries that
     // the first caching appended meanwhile would stand twice, and a second
     // copy would outlive the deletion of its contact.
-    QList<AonObj> entries;
-    entries.reserve(m_arrayCache.size());
-    for (const CacheObj &row : std::as_const(m_arrayCache)) {
-        if (row.contactType() != 2)
-            entries.append(aonObjOfRow(row));
-    }
-    m_aonArray.replaceAll(std::move(entries));
+    m_aonArray.replaceAll(std::exchange(run.indexEntries, {}));
 }
 
 void ContactRefresh::merge(Run &run, const QList<RefreshObj> &storeList)
 {
     run.cursor = 0;
-    for (const CacheObj &row : std::as_const(m_arrayCache)) {
+    for (const CacheKey &row : std::as_const(m_arrayCache)) {
         if (stopping())
             return;
         bool consumed = false;
@@ -499,7 +562,7 @@ void ContactRefresh::mailingPause(Run &run)
     onMain([this] { m_toolBox.transaction(QStringLiteral("begin")); });
 }
 
-void ContactRefresh::vanished(Run &run, const CacheObj &row)
+void ContactRefresh::vanished(Run &run, const CacheKey &row)
 {
     // Deletions are handed over in batches: a removed address book takes a
     // few trips to the main thread, not one per contact.
@@ -512,7 +575,7 @@ void ContactRefresh::flushDeletes(Run &run)
 {
     if (run.pendingDeletes.isEmpty())
         return;
-    const QList<CacheObj> batch = std::move(run.pendingDeletes);
+    const QList<CacheKey> batch = std::move(run.pendingDeletes);
     run.pendingDeletes.clear();
     qsizetype deleted = 0;
     QString failure;
@@ -560,7 +623,7 @@ std::optional<StoreContact> ContactRefresh::fetch(const RefreshObj &entry) const
                                                                                 entry.contactType() == 2);
 }
 
-void ContactRefresh::compareRow(Run &run, const CacheObj &row, const RefreshObj &entry)
+void ContactRefresh::compareRow(Run &run, const CacheKey &row, const RefreshObj &entry)
 {
     const bool sameContent = entry.hashEquals(row.hash()) && entry.contactType() == row.contactType();
     if (sameContent && run.sameOrder())
@@ -576,8 +639,9 @@ void ContactRefresh::compareRow(Run &run, const CacheObj &row, const RefreshObj 
         return;
     // What the address index shows of the row is compared with the new one.
     const std::optional<CacheObj> whole = m_writer.readCacheRow(row.contactId(), row.containerId(), run.rowRead);
+    const CacheObj cached = whole ? *whole : row.toRow();
     const QString result = m_writer.cacheContact(*contact, entry.contactId(), entry.containerId(), entry.hash(),
-                                                 entry.contactType(), whole ? &*whole : &row, nullptr, 2);
+                                                 entry.contactType(), &cached, nullptr, 2);
     run.lastWriteFailed = !result.isEmpty();
     if (run.lastWriteFailed) {
         ++run.outcome.errors;
@@ -685,6 +749,8 @@ void ContactRefresh::finish(Run &run)
             if (m_listHost)
                 m_listHost->handleLoadLaunch();
         });
+    // It only reads the store and the model snapshot.
+    queueCensus();
     if (run.delay)
         onMain([this] { makeRefreshAfterDelay(); });
     if (!run.outcome.failure.isEmpty()) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "contacts/CacheObj.h"
+#include "contacts/CacheKey.h"
 #include "contacts/ContactHashMemo.h"
 #include "contacts/LabelCensusMemo.h"
 #include "contacts/RefreshObj.h"
@@ -10,10 +10,13 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QThreadPool>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class AonArray;
@@ -63,16 +66,23 @@ public:
 
     // Decides whether and when a change of the store is refreshed.
     void cnContactStoreDidChange() override;
-    // Requests a refresh; the request waits for a running list load, search
-    // or refresh.
+    // Requests a refresh; the request waits for a list load that was asked
+    // for and has not started, a search, or a running refresh. A refresh may
+    // start while a list load runs: it reads the store meanwhile and waits
+    // for the load to end before it reads the cache table.
     void handleRefreshContacts();
-    // A pending request that waits for the list load tries again at once
-    // when the load has ended, not at its next tick.
+    // A pending request tries again at once, not at its next tick.
     void retryPendingRequest();
+    // A list load asked for before a refresh goes first; a request that
+    // waited for it to start tries again at once.
+    void listLoadStarted();
+    // A refresh that waits for the list load to end goes on.
+    void listLoadEnded();
     // Requests a refresh 15 s from now.
     void makeRefreshAfterDelay();
     // Ends a refresh: "1" marks the first refresh of the run as done.
     void progressRefreshStop(const QString &flag);
+    // The label census for the mailing; any thread.
     void readAllEmailLabels();
     void startActivityInd();
     void stopActivityInd();
@@ -80,6 +90,9 @@ public:
 
     QTimer *timerRefreshLaunch() const { return m_timerRefreshLaunch; }
     bool refreshThreadExecuting() const { return m_refreshThreadExecuting.load(); }
+    // The refresh has read the store and waits for the list load to end
+    // before it reads the cache table.
+    bool waitsForListLoad() const { return m_waitsForListLoad.load(); }
     // Main thread. No request waits or is being made and no refresh thread
     // runs: everything a refresh reports has been reported.
     bool idle() const;
@@ -122,15 +135,17 @@ private:
     void startThread();
     void refreshThread(std::shared_ptr<TableAhead> ahead);
     void readTable(Run &run, const std::shared_ptr<TableAhead> &ahead);
+    void waitForListLoad();
     void refreshContainers(Run &run);
+    void queueCensus();
     void buildIndexFromRows(Run &run);
     void merge(Run &run, const QList<RefreshObj> &storeList);
     void mailingPause(Run &run);
-    void vanished(Run &run, const CacheObj &row);
+    void vanished(Run &run, const CacheKey &row);
     void flushDeletes(Run &run);
     void removeGoneFromIndex(Run &run);
     void writeFailed(Run &run, const QString &failure);
-    void compareRow(Run &run, const CacheObj &row, const RefreshObj &entry);
+    void compareRow(Run &run, const CacheKey &row, const RefreshObj &entry);
     void insertEntry(Run &run, const RefreshObj &entry);
     std::optional<StoreContact> fetch(const RefreshObj &entry) const;
     void countChange(qint64 changes = 1);
@@ -155,20 +170,27 @@ private:
     QTimer *m_timerRefreshLaunch = nullptr;
     bool m_requestScheduled = false;
     std::atomic<bool> m_refreshThreadExecuting{false};
+    // From the start of the refresh thread to its last step.
+    std::atomic<bool> m_refreshThreadLive{false};
     QPointer<QThread> m_threadRefresh;
     // The table read during the wait after a notification, for the next
     // refresh; main thread.
     std::shared_ptr<TableAhead> m_tableAhead;
     QPointer<QThread> m_threadTableAhead;
     // Read by the refresh thread while it runs; emptied at its start and end.
-    QList<CacheObj> m_arrayCache;
+    QList<CacheKey> m_arrayCache;
     std::atomic<qint64> m_counterModi{0};
     // The hashes of the last listing of the store; only the refresh thread
     // uses it, and one runs at a time.
     ContactHashMemo m_hashMemo;
     LabelCensusMemo m_censusMemo;
+    QThreadPool m_censusLane;
     // Set by the destructor: the thread ends at its next check.
     std::atomic<bool> m_stopping{false};
+    // Wakes a refresh that waits for the list load to end.
+    std::mutex m_listLoadMutex;
+    std::condition_variable m_listLoadEnded;
+    std::atomic<bool> m_waitsForListLoad{false};
     // The address index was left unlike the table (a listing failed, or
     // writes were rolled back): the next refresh builds it from the rows.
     std::atomic<bool> m_rebuildIndex{false};

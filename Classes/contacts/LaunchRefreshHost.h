@@ -19,6 +19,7 @@ public:
     // Empty while the cache table has no rows.
     bool listIsEmpty() const override;
     void handleLoadLaunch() override;
+    bool loadRequested() const override { return false; }
     void startActivityInd(bool) override {}
     void stopActivityInd() override {}
     void hideImageRefresh() override {}

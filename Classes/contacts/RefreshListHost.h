@@ -18,6 +18,8 @@ public:
     virtual bool listIsEmpty() const = 0;
     // Reloads the list from the cache table.
     virtual void handleLoadLaunch() = 0;
+    // A reload was asked for and has not started yet.
+    virtual bool loadRequested() const = 0;
     // Starts the spinner; with refreshWrites also shows the refresh image.
     virtual void startActivityInd(bool refreshWrites) = 0;
     virtual void stopActivityInd() = 0;

@@ -234,6 +234,8 @@ void ContactListModel::loadLaunch()
     startActivityInd(false);
     dropTimer();
     startLoadThread();
+    if (m_refresh)
+        m_refresh->listLoadStarted();
 }
 
 bool ContactListModel::isBlocked() const
@@ -536,7 +538,7 @@ void ContactListModel::progressStopArea(bool completed)
     reportBlocking();
     stopActivityInd();
     if (m_refresh)
-        m_refresh->retryPendingRequest();
+        m_refresh->listLoadEnded();
     Q_EMIT loadEnded(completed);
 }
 

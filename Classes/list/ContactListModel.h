@@ -152,6 +152,7 @@ public:
     bool searchPending() const override;
     void cancelSearch() override;
     bool listIsEmpty() const override;
+    bool loadRequested() const override { return m_timerLoadLaunch != nullptr; }
     void startActivityInd(bool refreshWrites) override;
     void stopActivityInd() override;
     void hideImageRefresh() override;

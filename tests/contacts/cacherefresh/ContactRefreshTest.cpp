@@ -170,10 +170,12 @@ TEST_F(ContactRefreshTest, CardsMovedBetweenBooksKeepOneIndexEntryEach)
     }
 }
 
-// The table is read while a request waits for the store's changes to
-// settle. A write of the program's own that lands after that read and before
-// the refresh makes the read stale: the refresh reads the table again
-// instead of missing the write.
+// A refresh may start while a list load runs: it reads the store beside it
+// and leaves the table alone until the load has ended. The table is read
+// while a request waits for the store's changes to settle; a write of the
+// program's own that lands after that read and before the refresh reads the
+// table makes the read stale: the refresh reads the table again instead of
+// missing the write.
 TEST_F(ContactRefreshTest, ARowWrittenWhileARequestWaitsIsNotMissed)
 {
     writeSmallTree();
@@ -182,12 +184,13 @@ TEST_F(ContactRefreshTest, ARowWrittenWhileARequestWaitsIsNotMissed)
     toolBox->setIsAppForeground(true);
     settle();
 
-    // A list load holds the request back until the write has landed.
     toolBox->setLoadThreadExecuting(true);
     removeCard(QStringLiteral("default"), QStringLiteral("ben"));
-    ASSERT_TRUE(vendaro::test::waitUntil([this] { return refresh().tableReadAhead(); }));
+    ASSERT_TRUE(vendaro::test::waitUntil([this] { return refresh().waitsForListLoad(); }));
+    EXPECT_TRUE(keys().contains(QStringLiteral("ben default 0"))) << "nothing is written during the load";
     exec(QStringLiteral("delete from tableCache2 where personId='anna'"));
     toolBox->setLoadThreadExecuting(false);
+    refresh().listLoadEnded();
     ContactRefresh::Outcome outcome;
     ASSERT_TRUE(waitForRefreshEnd(10000, &outcome));
     EXPECT_EQ(outcome.deleted, 1);

@@ -86,32 +86,30 @@ TEST_F(ContactListModelTest, ALoadStartsWithoutWaitingForATick)
     EXPECT_GT(loadEnds.size(), loadsBefore);
 }
 
-TEST_F(ContactListModelTest, ARefreshThatWaitedForALoadIsDueWhenTheLoadEnds)
+// A refresh asked for together with a load lets the load go first and
+// starts beside it, instead of holding the load back until it has ended.
+TEST_F(ContactListModelTest, ARefreshAskedForWithALoadStartsBesideIt)
 {
     writeNames({QStringLiteral("Anna Weber")});
     start();
-    // The refresh's first attempt has to find the load still running; a
-    // load of one contact can end within one turn of the loop, so the pair
-    // is asked again until that is caught.
-    bool caught = false;
-    for (int attempt = 0; attempt < 200 && !caught; ++attempt) {
+    // A load of one contact can end within one turn of the loop, before the
+    // refresh has started: the pair is asked again until that is caught.
+    bool besideTheLoad = false;
+    for (int attempt = 0; attempt < 200 && !besideTheLoad; ++attempt) {
         spinUntil([this] { return cache->refresh().idle() && !toolBox->loadThreadExecuting(); });
-        model->handleLoadLaunch();
-        spinUntil([this] { return toolBox->loadThreadExecuting(); });
+        const qsizetype loadsBefore = loadEnds.size();
+        const QMetaObject::Connection seen =
+            QObject::connect(model.get(), &ContactListModel::loadEnded, [this, &besideTheLoad] {
+                besideTheLoad = besideTheLoad || cache->refresh().refreshThreadExecuting();
+            });
         cache->refresh().handleRefreshContacts();
-        QCoreApplication::processEvents();
-        QTimer *pending = cache->refresh().timerRefreshLaunch();
-        caught = pending && pending->interval() > 0 && toolBox->loadThreadExecuting();
+        model->handleLoadLaunch();
+        spinUntil([this, loadsBefore] { return loadEnds.size() > loadsBefore; });
+        QObject::disconnect(seen);
     }
-    ASSERT_TRUE(caught);
-    bool dueAtTheEnd = false;
-    QObject::connect(model.get(), &ContactListModel::loadEnded, [this, &dueAtTheEnd] {
-        QTimer *timer = cache->refresh().timerRefreshLaunch();
-        dueAtTheEnd = timer && timer->remainingTime() == 0;
-    });
-    ASSERT_TRUE(waitForLoadEnd());
-    EXPECT_TRUE(dueAtTheEnd);
+    EXPECT_TRUE(besideTheLoad);
     spinUntil([this] { return cache->refresh().idle(); });
+    EXPECT_TRUE(cache->refresh().idle());
 }
 
 TEST_F(ContactListModelTest, ALoadDuringARefreshIsLeftToTheRefresh)
