@@ -260,11 +260,12 @@ void ContactRefresh::readTableAhead()
     // The table does not depend on the store: it is read while the request
     // waits for the store's changes to settle, instead of after. Only for a
     // refresh that compares keys (the run's first reads whole rows), and not
-    // while a refresh runs, whose writes would make it stale at once.
+    // while a refresh runs, whose writes would make it stale at once, nor
+    // beside a list load, which reads the same connection.
     // A read-ahead let go of may still be reading; the destructor waits for
     // one thread only, so no second one starts before it has ended.
     if (m_tableAhead || m_threadTableAhead || m_refreshThreadExecuting.load() || !m_toolBox.refreshOriginalDone()
-        || m_rebuildIndex.load() || stopping())
+        || m_rebuildIndex.load() || m_toolBox.loadThreadExecuting() || stopping())
         return;
     auto ahead = std::make_shared<TableAhead>();
     ahead->stamp = m_writer.tableStamp();

@@ -184,8 +184,11 @@ TEST_F(ContactRefreshTest, ARowWrittenWhileARequestWaitsIsNotMissed)
     toolBox->setIsAppForeground(true);
     settle();
 
-    toolBox->setLoadThreadExecuting(true);
+    // The request waits a moment after the notification; the table is read
+    // then, unless a load runs.
     removeCard(QStringLiteral("default"), QStringLiteral("ben"));
+    ASSERT_TRUE(vendaro::test::waitUntil([this] { return refresh().tableReadAhead(); }));
+    toolBox->setLoadThreadExecuting(true);
     ASSERT_TRUE(vendaro::test::waitUntil([this] { return refresh().waitsForListLoad(); }));
     EXPECT_TRUE(keys().contains(QStringLiteral("ben default 0"))) << "nothing is written during the load";
     exec(QStringLiteral("delete from tableCache2 where personId='anna'"));
