@@ -366,6 +366,13 @@ void ContactRefresh::refreshThread(std::shared_ptr<TableAhead> ahead)
     // whole; a rewrite reads its own row.
     std::thread tableReader([this, &run, ahead = std::move(ahead)] { readTable(run, ahead); });
     const RefreshStoreList::Result storeList = RefreshStoreList::build(*run.store, run.keys, true, &m_hashMemo, &m_stopping);
+    // The groups and their members are read while the rows are merged: the
+    // store is as the listing found it, and the model is built after the
+    // merge from what was read, when the groups have not changed since.
+    std::thread groupsReader([this] {
+        if (!stopping())
+            m_toolBox.contactServices().containers().prefetchStoreGroups();
+    });
     tableReader.join();
 
     const quint64 rolledBackBefore = m_toolBox.rolledBackTransactions();
@@ -398,6 +405,7 @@ void ContactRefresh::refreshThread(std::shared_ptr<TableAhead> ahead)
 
     // The rows do not depend on the containers model or the label census, so
     // the table is brought up to date first and they follow.
+    groupsReader.join();
     if (!stopping())
         refreshContainers(run);
     finish(run);
@@ -449,8 +457,9 @@ void ContactRefresh::waitForListLoad()
 void ContactRefresh::refreshContainers(Run &run)
 {
     ContactServices &services = m_toolBox.contactServices();
-    // The groups and their members are read here, so that the build on the
-    // main thread only assembles them. While a sync tool rewrites members
+    // The groups and their members are read here (unless the read during
+    // the merge still holds), so that the build on the main thread only
+    // assembles them. While a sync tool rewrites members
     // they may change during the read, or right after it: they are read once
     // more, and if they changed again the model is built from what was read,
     // never read on the main thread, and one more refresh is asked for to

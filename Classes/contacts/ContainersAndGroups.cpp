@@ -237,6 +237,12 @@ bool ContainersAndGroups::prefetchStoreGroups()
     fetched.revision = store->groupsRevision();
     if (fetched.revision == 0 || fetched.revision == m_heldRevision.load())
         return true;
+    {
+        // An earlier call read them at this revision, and no build took them yet.
+        QMutexLocker lock(&m_prefetchMutex);
+        if (m_prefetched && m_prefetched->settled && m_prefetched->revision == fetched.revision)
+            return true;
+    }
     StoreError error;
     const QList<StoreContainer> containers = store->containersMatchingPredicate(ContainerPredicate::all(), &error);
     if (error.isError())
