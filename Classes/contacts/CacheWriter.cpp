@@ -243,6 +243,18 @@ QString CacheWriter::cacheContact(const StoreContact &contact, const QString &co
     return result;
 }
 
+CacheKey CacheWriter::keyOfRecord(const CacheRecord &record)
+{
+    // Absent texts are stored empty.
+    CacheKey key;
+    key.setContactId(text(record.personId));
+    key.setContainerId(text(record.containerId));
+    key.setDisplayName(text(record.displayName));
+    key.setHash(text(record.hash));
+    key.setContactType(record.contactType);
+    return key;
+}
+
 QString CacheWriter::cacheContactInEdit(const StoreContact &contact, const QString &container, PersonObj *personObj,
                                         qint64 mode)
 {
@@ -395,6 +407,12 @@ CacheWriter::TableStamp CacheWriter::tableStamp() const
     stamp.changes = sqlite3_total_changes64(db);
     stamp.rolledBack = m_database.rolledBackTransactions();
     return stamp;
+}
+
+qint64 CacheWriter::totalChanges() const
+{
+    sqlite3 *db = m_database.database();
+    return db ? sqlite3_total_changes64(db) : 0;
 }
 
 CacheWriter::RowRead::RowRead() = default;

@@ -120,6 +120,11 @@ public:
     QString cacheContact(const StoreContact &contact, const QString &contactId, const QString &container,
                          const QString &hash, qint64 contactType, const CacheObj *cacheObj, PersonObj *fillPersonObj,
                          qint64 mode);
+    // Any thread, after the record was written: keeps the index in step as
+    // cacheContact does.
+    void keepIndex(const CacheRecord &record, const CacheObj *cacheObj);
+    // The key of the row a record writes, as a read of the row gives it.
+    static CacheKey keyOfRecord(const CacheRecord &record);
     // The row of a contact the program has just saved, under its own
     // identifier, as a contact of one container.
     QString cacheContactInEdit(const StoreContact &contact, const QString &container, PersonObj *personObj,
@@ -145,6 +150,9 @@ public:
         bool operator==(const TableStamp &) const = default;
     };
     TableStamp tableStamp() const;
+    // Main thread. The rows written or deleted through the program's
+    // connection since it was opened.
+    qint64 totalChanges() const;
     // The statement a reader of single rows keeps between its reads: a
     // refresh that rewrites thousands of rows prepares it once, not for each.
     // One thread at a time.
@@ -171,7 +179,6 @@ public:
 private:
     QString write(const CacheRecord &record);
     SqlStatement *statement(std::unique_ptr<SqlStatement> &slot, const char *sql);
-    void keepIndex(const CacheRecord &record, const CacheObj *cacheObj);
     void setResult(const QString &result);
 
     Database &m_database;

@@ -10,6 +10,7 @@
 #include "contacts/ContactServices.h"
 #include "contactstore/ContactStore.h"
 #include "contacts/ContactStoreAccess.h"
+#include "contacts/MemoryRelease.h"
 #include "contacts/ContainerSupport.h"
 #include "contacts/ContainersAndGroups.h"
 #include "foundation/Defaults.h"
@@ -29,6 +30,9 @@
 #include <sqlite3.h>
 #include <future>
 #include <thread>
+
+static_assert(ContactRefresh::keptTableMs < MemoryRelease::defaultDelayMs,
+              "a kept table is let go of before the freed memory goes back");
 
 namespace {
 
@@ -82,6 +86,16 @@ struct ContactRefresh::Run
     qsizetype cursor = 0;
     // Vanished rows not yet handed to the main thread.
     QList<CacheKey> pendingDeletes;
+    // Rows built and not yet written: they go to the main thread together,
+    // with the commit that follows them. A sync tool's batch of thousands
+    // of cards took a trip to the main thread (and a wait for it) each.
+    struct PendingWrite
+    {
+        CacheRecord record;
+        // The row as it was, for a rewrite.
+        std::optional<CacheObj> before;
+    };
+    QList<PendingWrite> pendingWrites;
     // Persons of rows deleted from the table whose address index entries
     // have not gone yet.
     QStringList goneFromIndex;
@@ -89,15 +103,24 @@ struct ContactRefresh::Run
     QList<AonObj> indexEntries;
     // The rows rewritten are read whole with one statement.
     CacheWriter::RowRead rowRead;
+    // The table as this refresh leaves it, in key order, for the next
+    // refresh. It holds while nothing else wrote the table: the rows were
+    // read at readStamp, and this refresh's own writes changed ownChanges
+    // rows since.
+    QList<CacheKey> nextKeys;
+    CacheWriter::TableStamp readStamp;
+    qint64 ownChanges = 0;
     Outcome outcome;
 };
 
 // The table as read while a request waited, with the stamp taken right
-// before the read.
+// before the read; or as the last refresh left it, with the stamp of its
+// last commit.
 struct ContactRefresh::TableAhead
 {
     CacheWriter::TableStamp stamp;
     QList<CacheKey> rows;
+    bool keptFromRefresh = false;
     std::promise<void> read;
     std::shared_future<void> ready = read.get_future().share();
 };
@@ -109,6 +132,12 @@ ContactRefresh::ContactRefresh(ToolBox &toolBox, CacheWriter &writer, AonArray &
       m_aonArray(aonArray)
 {
     m_censusLane.setMaxThreadCount(1);
+    m_keptTableDrop.setSingleShot(true);
+    m_keptTableDrop.setInterval(keptTableMs);
+    connect(&m_keptTableDrop, &QTimer::timeout, this, [this] {
+        if (m_tableAhead && m_tableAhead->keptFromRefresh)
+            dropTableAhead();
+    });
 }
 
 ContactRefresh::~ContactRefresh()
@@ -264,6 +293,8 @@ void ContactRefresh::readTableAhead()
     // beside a list load, which reads the same connection.
     // A read-ahead let go of may still be reading; the destructor waits for
     // one thread only, so no second one starts before it has ended.
+    if (m_tableAhead && m_tableAhead->keptFromRefresh && m_tableAhead->stamp != m_writer.tableStamp())
+        dropTableAhead();
     if (m_tableAhead || m_threadTableAhead || m_refreshThreadExecuting.load() || !m_toolBox.refreshOriginalDone()
         || m_rebuildIndex.load() || m_toolBox.loadThreadExecuting() || stopping())
         return;
@@ -280,6 +311,20 @@ void ContactRefresh::readTableAhead()
     m_tableAhead = std::move(ahead);
     m_threadTableAhead = thread;
     thread->start(QThread::NormalPriority);
+}
+
+void ContactRefresh::keepTable(std::shared_ptr<TableAhead> kept)
+{
+    // A sync tool changes cards in bursts: the next refresh of a burst
+    // takes the table as this one left it instead of reading every row
+    // again after the list load. Only for a while: at 80,000 contacts the
+    // keys take some 30 MB.
+    if (m_tableAhead || stopping()) {
+        QThreadPool::globalInstance()->start([kept = std::move(kept)] {});
+        return;
+    }
+    m_tableAhead = std::move(kept);
+    m_keptTableDrop.start();
 }
 
 void ContactRefresh::dropTableAhead()
@@ -391,7 +436,8 @@ void ContactRefresh::refreshThread(std::shared_ptr<TableAhead> ahead)
     }
     flushDeletes(run);
     removeGoneFromIndex(run);
-    endTransaction(run);
+    CacheWriter::TableStamp leftAt;
+    endTransaction(run, &leftAt);
     if (m_toolBox.rolledBackTransactions() != rolledBackBefore) {
         // Writes of this refresh were rolled back: the table is as it was
         // before them, the index is not, and the next refresh does them again.
@@ -402,6 +448,7 @@ void ContactRefresh::refreshThread(std::shared_ptr<TableAhead> ahead)
     // and their array with them: clear() would keep its room for every row
     // (megabytes) for as long as the program runs.
     m_arrayCache = QList<CacheKey>();
+    keepTableForNext(run, leftAt);
 
     // The rows do not depend on the containers model or the label census, so
     // the table is brought up to date first and they follow.
@@ -420,10 +467,14 @@ void ContactRefresh::readTable(Run &run, const std::shared_ptr<TableAhead> &ahea
         ahead->ready.wait();
         // Unchanged since it was read: those are the rows a read now would give.
         if (ahead->stamp == m_writer.tableStamp()) {
+            run.readStamp = ahead->stamp;
             m_arrayCache = std::move(ahead->rows);
             return;
         }
     }
+    // A write that lands between the stamp and the read makes the rows
+    // look stale, never fresh.
+    run.readStamp = m_writer.tableStamp();
     if (!run.buildsIndex) {
         m_arrayCache = m_writer.readCacheKeys();
         return;
@@ -439,6 +490,24 @@ void ContactRefresh::readTable(Run &run, const std::shared_ptr<TableAhead> &ahea
             run.indexEntries.append(aonObjOfRow(row));
     }
     m_arrayCache = std::move(keys);
+}
+
+void ContactRefresh::keepTableForNext(Run &run, const CacheWriter::TableStamp &leftAt)
+{
+    QList<CacheKey> rows = std::exchange(run.nextKeys, {});
+    // The rows hold only when the walk went through to its end, every write
+    // landed and nothing but this refresh wrote the table since it was read.
+    CacheWriter::TableStamp expected = run.readStamp;
+    expected.changes += run.ownChanges;
+    if (!run.outcome.merged || !run.outcome.failure.isEmpty() || stopping() || m_rebuildIndex.load()
+        || !run.readStamp.valid() || !leftAt.valid() || leftAt != expected)
+        return;
+    auto kept = std::make_shared<TableAhead>();
+    kept->stamp = leftAt;
+    kept->rows = std::move(rows);
+    kept->keptFromRefresh = true;
+    kept->read.set_value();
+    postToMain([this, kept = std::move(kept)]() mutable { keepTable(std::move(kept)); });
 }
 
 void ContactRefresh::waitForListLoad()
@@ -521,6 +590,7 @@ void ContactRefresh::buildIndexFromRows(Run &run)
 void ContactRefresh::merge(Run &run, const QList<RefreshObj> &storeList)
 {
     run.cursor = 0;
+    run.nextKeys.reserve(m_arrayCache.size());
     for (const CacheKey &row : std::as_const(m_arrayCache)) {
         if (stopping())
             return;
@@ -583,14 +653,19 @@ void ContactRefresh::vanished(Run &run, const CacheKey &row)
 
 void ContactRefresh::flushDeletes(Run &run)
 {
+    // The table takes the writes and deletions in the order of the walk.
+    writePending(run, false);
     if (run.pendingDeletes.isEmpty())
         return;
     const QList<CacheKey> batch = std::move(run.pendingDeletes);
     run.pendingDeletes.clear();
     qsizetype deleted = 0;
     QString failure;
-    onMain([this, &batch, &deleted, &failure] {
+    qint64 changes = 0;
+    onMain([this, &batch, &deleted, &failure, &changes] {
+        const qint64 before = m_writer.totalChanges();
         deleted = m_writer.deleteCacheRows(batch);
+        changes = m_writer.totalChanges() - before;
         if (deleted < batch.size())
             failure = QStringLiteral("Delete table cache failed: %1")
                           .arg(QString::fromUtf8(sqlite3_errmsg(m_toolBox.database())));
@@ -599,6 +674,7 @@ void ContactRefresh::flushDeletes(Run &run)
     for (qsizetype i = 0; i < deleted; ++i)
         run.goneFromIndex.append(batch.at(i).contactId());
     run.outcome.deleted += deleted;
+    run.ownChanges += changes;
     if (!failure.isEmpty()) {
         run.outcome.errors += batch.size() - deleted;
         writeFailed(run, failure);
@@ -636,30 +712,27 @@ std::optional<StoreContact> ContactRefresh::fetch(const RefreshObj &entry) const
 void ContactRefresh::compareRow(Run &run, const CacheKey &row, const RefreshObj &entry)
 {
     const bool sameContent = entry.hashEquals(row.hash()) && entry.contactType() == row.contactType();
-    if (sameContent && run.sameOrder())
+    if (sameContent && run.sameOrder()) {
+        run.nextKeys.append(row);
         return;
+    }
     const std::optional<StoreContact> contact = fetch(entry);
     if (!contact) {
         ++run.outcome.errors;
+        run.nextKeys.append(row);
         return;
     }
     removeGoneFromIndex(run);
     // Only the name order changed: a name that reads the same stays.
-    if (sameContent && ContactFormatter::stringFromContact(*contact) == row.displayName())
-        return;
-    // What the address index shows of the row is compared with the new one.
-    const std::optional<CacheObj> whole = m_writer.readCacheRow(row.contactId(), row.containerId(), run.rowRead);
-    const CacheObj cached = whole ? *whole : row.toRow();
-    const QString result = m_writer.cacheContact(*contact, entry.contactId(), entry.containerId(), entry.hash(),
-                                                 entry.contactType(), &cached, nullptr, 2);
-    run.lastWriteFailed = !result.isEmpty();
-    if (run.lastWriteFailed) {
-        ++run.outcome.errors;
-        writeFailed(run, result);
+    if (sameContent && ContactFormatter::stringFromContact(*contact) == row.displayName()) {
+        run.nextKeys.append(row);
         return;
     }
-    ++run.outcome.changed;
-    countChange();
+    // What the address index shows of the row is compared with the new one.
+    std::optional<CacheObj> whole = m_writer.readCacheRow(row.contactId(), row.containerId(), run.rowRead);
+    queueWrite(run, CacheRecord::build(*contact, entry.contactId(), entry.containerId(), entry.hash(),
+                                       entry.contactType(), 2),
+               whole ? std::move(whole) : row.toRow());
 }
 
 void ContactRefresh::insertEntry(Run &run, const RefreshObj &entry)
@@ -670,20 +743,61 @@ void ContactRefresh::insertEntry(Run &run, const RefreshObj &entry)
         return;
     }
     removeGoneFromIndex(run);
-    const QString result = m_writer.cacheContact(*contact, entry.contactId(), entry.containerId(), entry.hash(),
-                                                 entry.contactType(), nullptr, nullptr, 1);
-    run.lastWriteFailed = !result.isEmpty();
-    if (run.lastWriteFailed) {
-        ++run.outcome.errors;
-        writeFailed(run, result);
-        return;
-    }
-    countChange();
-    ++run.outcome.inserted;
+    queueWrite(run, CacheRecord::build(*contact, entry.contactId(), entry.containerId(), entry.hash(),
+                                       entry.contactType(), 1),
+               std::nullopt);
     const bool serverContainer = entry.containerType() != qint64(StoreContainer::Type::Local);
     if (serverContainer
         && ContactStoreAccess::absoluteTimeNow() - m_toolBox.foregroundTimestamp() < foregroundSyncWindow)
         run.delay = true;
+}
+
+void ContactRefresh::queueWrite(Run &run, CacheRecord record, std::optional<CacheObj> before)
+{
+    // The key the row has once written; should the write fail, the walk's
+    // table is not kept.
+    run.nextKeys.append(CacheWriter::keyOfRecord(record));
+    run.pendingWrites.append({std::move(record), std::move(before)});
+    countChange();
+}
+
+void ContactRefresh::writePending(Run &run, bool commit)
+{
+    if (run.pendingWrites.isEmpty() && !commit)
+        return;
+    // The index takes the deletions before the writes that follow them.
+    removeGoneFromIndex(run);
+    const QList<Run::PendingWrite> batch = std::exchange(run.pendingWrites, {});
+    // Each row's failure, empty when it was written: a row the table
+    // refuses does not hold back the others.
+    QStringList failures;
+    failures.reserve(batch.size());
+    qint64 changes = 0;
+    QString commitFailure;
+    onMain([&] {
+        const qint64 before = m_writer.totalChanges();
+        for (const Run::PendingWrite &pending : batch)
+            failures.append(m_writer.writeRecord(pending.record));
+        changes = m_writer.totalChanges() - before;
+        if (commit) {
+            commitFailure = endOnMain();
+            m_toolBox.transaction(QStringLiteral("begin"));
+        }
+    });
+    for (qsizetype i = 0; i < batch.size(); ++i) {
+        const Run::PendingWrite &pending = batch.at(i);
+        if (!failures.at(i).isEmpty()) {
+            ++run.outcome.errors;
+            writeFailed(run, failures.at(i));
+            continue;
+        }
+        m_writer.keepIndex(pending.record, pending.before ? &*pending.before : nullptr);
+        ++(pending.record.mode == 1 ? run.outcome.inserted : run.outcome.changed);
+    }
+    run.ownChanges += changes;
+    run.lastWriteFailed = !failures.isEmpty() && !failures.constLast().isEmpty();
+    if (!commitFailure.isEmpty())
+        writeFailed(run, commitFailure);
 }
 
 void ContactRefresh::countChange(qint64 changes)
@@ -698,22 +812,24 @@ void ContactRefresh::commitWhenDue(Run &run)
     // deletions) may pass the mark: the commit follows at once.
     if (m_counterModi.load() < commitEvery)
         return;
-    // The commit and the next begin are one trip to the main thread: a
-    // refresh that deletes thousands of rows commits after every batch.
-    QString failure;
-    onMain([this, &failure] {
-        failure = endOnMain();
-        m_toolBox.transaction(QStringLiteral("begin"));
-    });
-    if (!failure.isEmpty())
-        writeFailed(run, failure);
+    // The rows waiting to be written, the commit and the next begin are one
+    // trip to the main thread: a refresh that deletes thousands of rows
+    // commits after every batch.
+    writePending(run, true);
     m_counterModi.store(0);
 }
 
-void ContactRefresh::endTransaction(Run &run)
+void ContactRefresh::endTransaction(Run &run, CacheWriter::TableStamp *leftAt)
 {
+    writePending(run, false);
+    // The stamp is taken in the same step as the commit: a write of the
+    // main thread's own cannot come between them.
     QString failure;
-    onMain([this, &failure] { failure = endOnMain(); });
+    onMain([this, &failure, leftAt] {
+        failure = endOnMain();
+        if (leftAt && failure.isEmpty())
+            *leftAt = m_writer.tableStamp();
+    });
     if (!failure.isEmpty())
         writeFailed(run, failure);
 }

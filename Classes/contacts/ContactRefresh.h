@@ -1,6 +1,7 @@
 #pragma once
 
 #include "contacts/CacheKey.h"
+#include "contacts/CacheWriter.h"
 #include "contacts/ContactHashMemo.h"
 #include "contacts/LabelCensusMemo.h"
 #include "contacts/RefreshObj.h"
@@ -11,6 +12,7 @@
 #include <QPointer>
 #include <QString>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <atomic>
 #include <condition_variable>
@@ -20,9 +22,7 @@
 #include <optional>
 
 class AonArray;
-class CacheWriter;
 class QThread;
-class QTimer;
 class RefreshListHost;
 class StoreContact;
 class ToolBox;
@@ -98,9 +98,9 @@ public:
     bool idle() const;
     // A request is waiting to be made (the short delay after a notification).
     bool requestScheduled() const { return m_requestScheduled; }
-    // Main thread. The table was read during a request's wait and is ready
-    // for the refresh that follows (which takes it only while the table is
-    // still as it was read).
+    // Main thread. The table was read during a request's wait, or kept as
+    // the last refresh left it, and is ready for the refresh that follows
+    // (which takes it only while the table is still as it was then).
     bool tableReadAhead() const;
     qint64 counterModi() const { return m_counterModi.load(); }
 
@@ -119,6 +119,10 @@ public:
     static constexpr int commitEvery = 20;
     // Vanished rows go to the main thread this many at a time.
     static constexpr int deleteBatch = 500;
+    // How long the table as a refresh left it is kept for the next one:
+    // less than the wait before freed memory goes back to the system after
+    // a refresh, so that an idle program does not hold it.
+    static constexpr int keptTableMs = 3000;
 
 Q_SIGNALS:
     // On the main thread, after the refresh has ended (and the list was
@@ -131,10 +135,12 @@ private:
 
     void refreshLaunch();
     void readTableAhead();
+    void keepTable(std::shared_ptr<TableAhead> kept);
     void dropTableAhead();
     void startThread();
     void refreshThread(std::shared_ptr<TableAhead> ahead);
     void readTable(Run &run, const std::shared_ptr<TableAhead> &ahead);
+    void keepTableForNext(Run &run, const CacheWriter::TableStamp &leftAt);
     void waitForListLoad();
     void refreshContainers(Run &run);
     void queueCensus();
@@ -147,10 +153,15 @@ private:
     void writeFailed(Run &run, const QString &failure);
     void compareRow(Run &run, const CacheKey &row, const RefreshObj &entry);
     void insertEntry(Run &run, const RefreshObj &entry);
+    void queueWrite(Run &run, CacheRecord record, std::optional<CacheObj> before);
+    // One trip to the main thread for the rows queued, and the commit and
+    // next begin when asked.
+    void writePending(Run &run, bool commit);
     std::optional<StoreContact> fetch(const RefreshObj &entry) const;
     void countChange(qint64 changes = 1);
     void commitWhenDue(Run &run);
-    void endTransaction(Run &run);
+    // With leftAt, also the stamp of the table right after the commit.
+    void endTransaction(Run &run, CacheWriter::TableStamp *leftAt = nullptr);
     // Main thread: the failure of the commit, empty when it was saved.
     QString endOnMain();
     void finish(Run &run);
@@ -177,6 +188,8 @@ private:
     // refresh; main thread.
     std::shared_ptr<TableAhead> m_tableAhead;
     QPointer<QThread> m_threadTableAhead;
+    // Lets go of a kept table no refresh took.
+    QTimer m_keptTableDrop;
     // Read by the refresh thread while it runs; emptied at its start and end.
     QList<CacheKey> m_arrayCache;
     std::atomic<qint64> m_counterModi{0};

@@ -214,6 +214,47 @@ TEST_F(ContactRefreshTest, ARowWrittenWhileARequestWaitsIsNotMissed)
                                    QStringLiteral("linked@work/linked.vcf work 2")}));
 }
 
+// A sync tool changes cards in bursts: the next refresh takes the table as
+// the last one left it (its rewrites, inserts and deletions included) instead
+// of reading it again, but not once the program has written the table since.
+TEST_F(ContactRefreshTest, TheTableALastRefreshLeftServesTheNextUntilTheProgramWritesIt)
+{
+    writeSmallTree();
+    startToolBox();
+    refreshNow();
+    const auto dora = [this](const QString &note) {
+        writeCard(QStringLiteral("work"), QStringLiteral("dora"),
+                  {QStringLiteral("FN:Dora Dach"), QStringLiteral("N:Dach;Dora;;;"), QStringLiteral("NOTE:") + note});
+    };
+
+    writeCard(QStringLiteral("default"), QStringLiteral("anna"),
+              {QStringLiteral("FN:Anna Weber-Roth"), QStringLiteral("N:Weber-Roth;Anna;;;")});
+    writeCard(QStringLiteral("work"), QStringLiteral("carl"), {QStringLiteral("FN:Carl Cole")});
+    removeCard(QStringLiteral("default"), QStringLiteral("ben"));
+    ContactRefresh::Outcome outcome = refreshNow();
+    EXPECT_EQ(outcome.changed + outcome.inserted + outcome.deleted, 3);
+    ASSERT_TRUE(refresh().tableReadAhead()) << "the table is kept for the next refresh";
+
+    // Only the one new change: the kept rows show anna's new hash, carl and
+    // no ben.
+    dora(QStringLiteral("first"));
+    outcome = refreshNow();
+    EXPECT_EQ(outcome.changed, 1);
+    EXPECT_EQ(outcome.inserted + outcome.deleted + outcome.errors, 0);
+
+    // A row the program deletes makes the kept table stale: the refresh
+    // reads the table and gives the row back.
+    ASSERT_TRUE(refresh().tableReadAhead());
+    exec(QStringLiteral("delete from tableCache2 where personId='anna'"));
+    dora(QStringLiteral("second"));
+    outcome = refreshNow();
+    EXPECT_EQ(outcome.inserted, 1);
+    EXPECT_EQ(outcome.changed, 1);
+    EXPECT_EQ(rows(QStringLiteral("select displayName from tableCache2 where personId='anna'")),
+              QStringList{QStringLiteral("Anna Weber-Roth")});
+    EXPECT_EQ(keys().size(), 7);
+}
+
 // A hash the first caching offers stands for the contact at its revision:
 // the refresh compares it with the row instead of hashing the contact.
 TEST_F(ContactRefreshTest, TheRefreshComparesWithTheHashesTheCachingOffered)
