@@ -13,7 +13,6 @@
 #include "foundation/ThreadPriority.h"
 #include "contacts/ParallelLoop.h"
 #include "contacts/RefreshStoreList.h"
-#include "core/SqlStatement.h"
 #include "core/StoredFormats.h"
 #include "core/ToolBox.h"
 #include "contacts/WorkerDrain.h"
@@ -23,26 +22,6 @@
 #include <future>
 
 #include <sqlite3.h>
-
-namespace {
-
-// An integer setting of the connection ("PRAGMA name"); -1 when it cannot
-// be read.
-int pragmaValue(sqlite3 *db, const char *name)
-{
-    SqlStatement pragma(db, QStringLiteral("PRAGMA ") + QLatin1String(name));
-    return pragma.isPrepared() && pragma.step() == SQLITE_ROW ? int(pragma.integer(0)) : -1;
-}
-
-void setSynchronousLevel(sqlite3 *db, int level)
-{
-    const QByteArray sql = QByteArrayLiteral("PRAGMA synchronous=") + QByteArray::number(level);
-    sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
-}
-
-constexpr int synchronousNormal = 1;
-
-} // namespace
 
 CacheViewController::CacheViewController(QObject *parent)
     : KitViewController(parent)
@@ -138,21 +117,12 @@ void CacheViewController::cacheOriginalThread()
 // checkpointer's, on a thread of its own.)
 void CacheViewController::relaxConnection()
 {
-    sqlite3 *db = m_toolBox->database();
-    if (!db)
-        return;
-    m_synchronousBefore = pragmaValue(db, "synchronous");
-    if (m_synchronousBefore > synchronousNormal)
-        setSynchronousLevel(db, synchronousNormal);
+    m_relaxedCommits.relax(m_toolBox->database());
 }
 
 void CacheViewController::restoreConnection()
 {
-    sqlite3 *db = m_toolBox->database();
-    if (!db)
-        return;
-    if (m_synchronousBefore > synchronousNormal)
-        setSynchronousLevel(db, m_synchronousBefore);
+    m_relaxedCommits.restore(m_toolBox->database());
 }
 
 bool CacheViewController::cacheEveryContainer()

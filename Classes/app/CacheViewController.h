@@ -4,6 +4,7 @@
 #include "contacts/CacheObj.h"
 #include "contacts/CacheRecord.h"
 #include "contacts/CacheWriter.h"
+#include "core/RelaxedCommits.h"
 #include "kit/KitViewController.h"
 
 #include <QHash>
@@ -98,8 +99,8 @@ private:
     CacheWriter::CachedHashes m_hashes;
     QPointer<QThread> m_thread;
     // The connection's settings the caching changes for its run (see
-    // relaxConnection); main thread, read by the caching thread after.
-    int m_synchronousBefore = -1;
+    // relaxConnection); main thread.
+    RelaxedCommits m_relaxedCommits;
     // Set by the destructor: the thread ends at its next check.
     std::atomic<bool> m_stopping{false};
 };

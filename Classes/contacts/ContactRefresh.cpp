@@ -421,7 +421,7 @@ void ContactRefresh::refreshThread(std::shared_ptr<TableAhead> ahead)
     tableReader.join();
 
     const quint64 rolledBackBefore = m_toolBox.rolledBackTransactions();
-    onMain([this] { m_toolBox.transaction(QStringLiteral("begin")); });
+    onMain([this] { beginOnMain(); });
     m_counterModi.store(0);
     // Rows whose contacts are missing only because a fetch failed must not
     // be taken for vanished: such a refresh changes nothing.
@@ -639,7 +639,7 @@ void ContactRefresh::mailingPause(Run &run)
     m_toolBox.setRefreshSleeping(false);
     if (writing)
         postToMain([this] { startActivityInd(); });
-    onMain([this] { m_toolBox.transaction(QStringLiteral("begin")); });
+    onMain([this] { beginOnMain(); });
 }
 
 void ContactRefresh::vanished(Run &run, const CacheKey &row)
@@ -827,11 +827,23 @@ void ContactRefresh::endTransaction(Run &run, CacheWriter::TableStamp *leftAt)
     QString failure;
     onMain([this, &failure, leftAt] {
         failure = endOnMain();
+        // Before the refresh ends or pauses, outside its transaction. The
+        // commits that left the log reach the disk on the checkpointer's
+        // thread.
+        if (m_relaxedCommits.restore(m_toolBox.database()))
+            m_toolBox.checkpointSoon();
         if (leftAt && failure.isEmpty())
             *leftAt = m_writer.tableStamp();
     });
     if (!failure.isEmpty())
         writeFailed(run, failure);
+}
+
+void ContactRefresh::beginOnMain()
+{
+    // A sync tool's batch of thousands of cards commits every twenty rows.
+    m_relaxedCommits.relax(m_toolBox.database());
+    m_toolBox.transaction(QStringLiteral("begin"));
 }
 
 QString ContactRefresh::endOnMain()

@@ -6,6 +6,7 @@
 #include "contacts/LabelCensusMemo.h"
 #include "contacts/RefreshObj.h"
 #include "contacts/StoreChangeListener.h"
+#include "core/RelaxedCommits.h"
 
 #include <QList>
 #include <QObject>
@@ -164,6 +165,9 @@ private:
     void endTransaction(Run &run, CacheWriter::TableStamp *leftAt = nullptr);
     // Main thread: the failure of the commit, empty when it was saved.
     QString endOnMain();
+    // Main thread: opens the refresh's transaction, whose commits until
+    // endTransaction() leave the log to the disk at its last.
+    void beginOnMain();
     void finish(Run &run);
     // Runs fn on the main thread and waits. This object outlives its
     // thread (the destructor drains it), so fn may use it.
@@ -190,6 +194,8 @@ private:
     QPointer<QThread> m_threadTableAhead;
     // Lets go of a kept table no refresh took.
     QTimer m_keptTableDrop;
+    // Main thread.
+    RelaxedCommits m_relaxedCommits;
     // Read by the refresh thread while it runs; emptied at its start and end.
     QList<CacheKey> m_arrayCache;
     std::atomic<qint64> m_counterModi{0};

@@ -37,6 +37,8 @@ public:
     sqlite3 *database() const { return m_database; }
     // Copies the write-ahead log into the file off the committing thread.
     const LogCheckpointer &logCheckpointer() const { return m_logCheckpointer; }
+    // Has the log copied into the file soon, on the checkpointer's thread.
+    void checkpointSoon() { m_logCheckpointer.request(); }
 
     // Closes the connection, creates every missing table on a connection of
     // its own (creating the file when needed) and opens the connection again.

@@ -33,6 +33,10 @@ public:
     // `path`; later commits on it are noted here.
     void attach(sqlite3 *connection, const QString &path);
 
+    // Asks for a checkpoint whatever the log's size: the commits before it
+    // reach the disk, off the committing thread.
+    void request();
+
     // Checkpoints run so far.
     int checkpoints() const { return m_checkpoints.load(); }
     // No checkpoint is asked for or running.
@@ -40,7 +44,6 @@ public:
 
 private:
     static int committed(void *self, sqlite3 *connection, const char *schema, int pages);
-    void request();
     void serve();
     void checkpoint(const QString &path);
 

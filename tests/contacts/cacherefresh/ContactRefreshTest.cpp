@@ -299,11 +299,13 @@ TEST_F(ContactRefreshTest, ChangesAreCommittedEveryTwentyAndAtTheEnd)
         writeCard(QStringLiteral("default"), QStringLiteral("c%1").arg(i, 2, 10, QLatin1Char('0')),
                   {QStringLiteral("FN:Person %1").arg(i)});
     startToolBox();
+    const QStringList synchronous = rows(QStringLiteral("PRAGMA synchronous"));
     refreshNow();
     for (int i = 0; i < 45; ++i)
         writeCard(QStringLiteral("default"), QStringLiteral("c%1").arg(i, 2, 10, QLatin1Char('0')),
                   {QStringLiteral("FN:Person %1").arg(i), QStringLiteral("NOTE:changed")});
 
+    const int checkpoints = toolBox->logCheckpointer().checkpoints();
     int commits = 0;
     sqlite3_commit_hook(db(), countCommit, &commits);
     const ContactRefresh::Outcome outcome = refreshNow();
@@ -311,6 +313,11 @@ TEST_F(ContactRefreshTest, ChangesAreCommittedEveryTwentyAndAtTheEnd)
     EXPECT_EQ(outcome.changed, 45);
     EXPECT_EQ(commits, 3) << "after the 20th and the 40th change, and at the end";
     EXPECT_EQ(toolBox->transactionCounter(), 0);
+    // The commits left the log to the disk; the connection takes it again
+    // and the log is copied into the file, which takes it to the disk.
+    EXPECT_EQ(rows(QStringLiteral("PRAGMA synchronous")), synchronous);
+    EXPECT_TRUE(vendaro::test::waitUntil(
+        [&] { return toolBox->logCheckpointer().checkpoints() > checkpoints; }));
 }
 
 TEST_F(ContactRefreshTest, AFailedFetchDeletesNothing)
