@@ -320,7 +320,7 @@ void ContactRefresh::keepTable(std::shared_ptr<TableAhead> kept)
     // again after the list load. Only for a while: at 80,000 contacts the
     // keys take some 30 MB.
     if (m_tableAhead || stopping()) {
-        QThreadPool::globalInstance()->start([kept = std::move(kept)] {});
+        releaseTable(std::move(kept));
         return;
     }
     m_tableAhead = std::move(kept);
@@ -329,9 +329,14 @@ void ContactRefresh::keepTable(std::shared_ptr<TableAhead> kept)
 
 void ContactRefresh::dropTableAhead()
 {
-    // Tens of thousands of rows are freed on a pool thread, once read.
     if (std::shared_ptr<TableAhead> ahead = std::exchange(m_tableAhead, nullptr))
-        QThreadPool::globalInstance()->start([ahead] { ahead->ready.wait(); });
+        releaseTable(std::move(ahead));
+}
+
+void ContactRefresh::releaseTable(std::shared_ptr<TableAhead> table)
+{
+    // Tens of thousands of rows are freed on a pool thread, once read.
+    QThreadPool::globalInstance()->start([table = std::move(table)] { table->ready.wait(); });
 }
 
 bool ContactRefresh::tableReadAhead() const

@@ -138,6 +138,7 @@ private:
     void readTableAhead();
     void keepTable(std::shared_ptr<TableAhead> kept);
     void dropTableAhead();
+    void releaseTable(std::shared_ptr<TableAhead> table);
     void startThread();
     void refreshThread(std::shared_ptr<TableAhead> ahead);
     void readTable(Run &run, const std::shared_ptr<TableAhead> &ahead);
