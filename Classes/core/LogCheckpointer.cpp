@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <cstdlib>
+
 LogCheckpointer::~LogCheckpointer()
 {
     {
@@ -20,6 +22,7 @@ void LogCheckpointer::attach(sqlite3 *connection, const QString &path)
     {
         std::lock_guard lock(m_mutex);
         m_path = path;
+        startServing();
     }
     // Replaces the automatic checkpoint, which is a hook of the same kind.
     sqlite3_wal_hook(connection, &LogCheckpointer::committed, this);
@@ -45,15 +48,29 @@ void LogCheckpointer::request()
         if (m_stopping)
             return;
         m_requested = true;
-        // Started at the first request: most connections never need one.
-        if (!m_thread.joinable())
-            m_thread = std::thread([this] { serve(); });
+        startServing();
     }
     m_wake.notify_one();
 }
 
+void LogCheckpointer::startServing()
+{
+    if (!m_thread.joinable() && !m_stopping)
+        m_thread = std::thread([this] { serve(); });
+}
+
 void LogCheckpointer::serve()
 {
+    // The allocator gives a thread its memory arena at its first allocation,
+    // often the arena of a thread that has ended. Made at the first request,
+    // at the end of a refresh, this thread took over the arena of one of the
+    // refresh's readers, into which the refresh had just freed tens of
+    // thousands of rows: its first allocation sorted them all, holding the
+    // arena some 90 ms while the main thread waited to free rows of the same
+    // arena. Started with the connection, it takes an arena while the
+    // program starts.
+    void *volatile first = std::malloc(64);
+    std::free(first);
     std::unique_lock lock(m_mutex);
     while (true) {
         m_wake.wait(lock, [this] { return m_requested || m_stopping; });

@@ -30,7 +30,8 @@ public:
     LogCheckpointer &operator=(const LogCheckpointer &) = delete;
 
     // Takes over the automatic checkpoint of `connection` to the file at
-    // `path`; later commits on it are noted here.
+    // `path`; later commits on it are noted here. Starts the thread that
+    // checkpoints, which waits until it is asked.
     void attach(sqlite3 *connection, const QString &path);
 
     // Asks for a checkpoint whatever the log's size: the commits before it
@@ -44,6 +45,8 @@ public:
 
 private:
     static int committed(void *self, sqlite3 *connection, const char *schema, int pages);
+    // With the mutex held.
+    void startServing();
     void serve();
     void checkpoint(const QString &path);
 
