@@ -7,12 +7,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <atomic>
 #include <optional>
 #include <gtest/gtest.h>
 #include <thread>
 
 #include <cstdio>
+#include <unistd.h>
 #include <sys/stat.h>
 
 namespace {
@@ -284,6 +286,13 @@ TEST(StoreNotification, NamesThatAreNotUtf8AreReadAndWatchedLikeAnyOther)
     const QByteArray rootBytes = FileNameCodec::encode(root);
     const QByteArray folder = rootBytes + "/caf\xe9";
     ASSERT_EQ(mkdir(folder.constData(), 0755), 0);
+    // The test folder's own removal goes by text names, which cannot name
+    // these: they are removed by their bytes.
+    const auto removeRaw = qScopeGuard([&folder] {
+        for (const char *name : {"/displayname", "/m\xfcller.vcf", "/two\nlines.vcf"})
+            ::unlink(QByteArray(folder + name).constData());
+        ::rmdir(folder.constData());
+    });
     const auto writeRaw = [](const QByteArray &path, const QByteArray &bytes) {
         const QByteArray temp = path + ".part";
         FILE *file = fopen(temp.constData(), "wb");
