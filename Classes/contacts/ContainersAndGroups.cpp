@@ -184,22 +184,19 @@ void ContainersAndGroups::sortGroupsByName(QList<GroupObj> &groups)
 
 ContainersAndGroups::Members ContainersAndGroups::fetchMembers(const ContactStore &store, const QString &groupId)
 {
-    const ContactPredicate inGroup = ContactPredicate::inGroup(groupId);
     Members members;
-    StoreError error;
-    for (const ContactRevision &contact : store.contactRevisions(inGroup, true, &error)) {
+    const GroupMemberRevisions listed = store.groupMemberRevisions(groupId);
+    for (const ContactRevision &contact : listed.unified) {
         if (!contact.identifier.isEmpty())
             members.identifiers.append(contact.identifier);
     }
     members.numberOfMembers = members.identifiers.size();
 
     // Cards of linked contacts are listed by their own identifiers as well,
-    // so that a membership test finds an individual card too. An error here
-    // only leaves those out.
-    const QList<ContactRevision> cards = store.contactRevisions(inGroup, false);
-    for (const ContactRevision &card : cards)
+    // so that a membership test finds an individual card too.
+    for (const ContactRevision &card : listed.cards)
         members.identifiers.append(card.identifier);
-    members.numberOfIndiMembers = cards.size();
+    members.numberOfIndiMembers = listed.cards.size();
 
     // Code-unit order without duplicates: the order binary searches rely on.
     QStringList &ids = members.identifiers;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -14,4 +15,12 @@ struct ContactRevision
     // The container of the card the contact was found by.
     QString containerIdentifier;
     quint64 revision = 0;
+};
+
+// A group's members both ways: as unified contacts, and as every card
+// (linked contacts by each of their cards).
+struct GroupMemberRevisions
+{
+    QList<ContactRevision> unified;
+    QList<ContactRevision> cards;
 };

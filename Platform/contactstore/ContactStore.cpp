@@ -234,6 +234,15 @@ QList<ContactRevision> ContactStore::contactRevisions(const ContactPredicate &pr
     return d->index.revisions(predicate, unified);
 }
 
+GroupMemberRevisions ContactStore::groupMemberRevisions(const QString &groupIdentifier, StoreError *error) const
+{
+    clearError(error);
+    std::lock_guard lock(d->mutex);
+    if (!d->begin(error))
+        return {};
+    return d->index.groupMemberRevisions(groupIdentifier);
+}
+
 QList<ContactRevision> ContactStore::furtherCardRevisions(StoreError *error) const
 {
     clearError(error);

@@ -98,6 +98,9 @@ public:
     // need to know which of them still hold, and for membership lists.
     QList<ContactRevision> contactRevisions(const ContactPredicate &predicate, bool unified,
                                             StoreError *error = nullptr) const;
+    // contactRevisions(inGroup(groupIdentifier), true) and (..., false)
+    // together, from one look at the group's member list.
+    GroupMemberRevisions groupMemberRevisions(const QString &groupIdentifier, StoreError *error = nullptr) const;
     // Every card of the linked contacts (each named by its place, the first
     // one too), in store order: what contactRevisions(all, false) finds
     // besides the unified identifiers, without a walk over every card.

@@ -524,18 +524,8 @@ void StoreIndex::matches(const ContactPredicate &predicate, bool unified,
                          const std::function<bool(const CardRef &)> &found) const
 {
     QSet<QString> seen;
-    const auto visit = [&](const Container &c, const CardPtr &card) -> bool {
-        if (!card->error().isEmpty() || card->isGroup)
-            return true;
-        // Only a UID with several cards can come twice; most have one, and
-        // their walk needs no set.
-        const auto cardsOfUid = unified ? m_contactIds.byUid.constFind(card->uid) : m_contactIds.byUid.constEnd();
-        if (cardsOfUid != m_contactIds.byUid.constEnd() && !cardsOfUid->further().isEmpty()) {
-            if (seen.contains(card->uid))
-                return true;
-            seen.insert(card->uid);
-        }
-        return found({&c, card});
+    const auto visit = [&](const Container &c, const CardPtr &card) {
+        return visitMatch(c, card, unified, seen, found);
     };
 
     switch (predicate.kind()) {
@@ -585,6 +575,51 @@ void StoreIndex::contacts(const ContactPredicate &predicate, ContactKeys keys, b
     });
 }
 
+bool StoreIndex::visitMatch(const Container &c, const CardPtr &card, bool unified, QSet<QString> &seen,
+                            const std::function<bool(const CardRef &)> &found) const
+{
+    if (!card->error().isEmpty() || card->isGroup)
+        return true;
+    // Only a UID with several cards can come twice; most have one, and
+    // their walk needs no set.
+    const auto cardsOfUid = unified ? m_contactIds.byUid.constFind(card->uid) : m_contactIds.byUid.constEnd();
+    if (cardsOfUid != m_contactIds.byUid.constEnd() && !cardsOfUid->further().isEmpty()) {
+        if (seen.contains(card->uid))
+            return true;
+        seen.insert(card->uid);
+    }
+    return found({&c, card});
+}
+
+ContactRevision StoreIndex::revisionOf(const CardRef &ref, bool unified) const
+{
+    if (unified)
+        return {ref.card->uid, ref.container->info.identifier(), unifiedRevision(ref.card->uid)};
+    return {contactIdentifier(ref), ref.container->info.identifier(), ref.card->revision};
+}
+
+GroupMemberRevisions StoreIndex::groupMemberRevisions(const QString &groupId) const
+{
+    GroupMemberRevisions out;
+    const CardRef group = groupCard(groupId);
+    if (!group)
+        return out;
+    // Finding the members is most of the work: once for both lists.
+    const QList<CardPtr> members = memberCards(group);
+    for (const bool unified : {true, false}) {
+        QList<ContactRevision> &listed = unified ? out.unified : out.cards;
+        listed.reserve(members.size());
+        QSet<QString> seen;
+        const std::function<bool(const CardRef &)> add = [&](const CardRef &ref) {
+            listed.append(revisionOf(ref, unified));
+            return true;
+        };
+        for (const CardPtr &card : members)
+            visitMatch(*group.container, card, unified, seen, add);
+    }
+    return out;
+}
+
 QList<ContactRevision> StoreIndex::revisions(const ContactPredicate &predicate, bool unified) const
 {
     QList<ContactRevision> out;
@@ -600,10 +635,7 @@ QList<ContactRevision> StoreIndex::revisions(const ContactPredicate &predicate, 
     }
     out.reserve(room);
     matches(predicate, unified, [&](const CardRef &ref) {
-        if (unified)
-            out.append({ref.card->uid, ref.container->info.identifier(), unifiedRevision(ref.card->uid)});
-        else
-            out.append({contactIdentifier(ref), ref.container->info.identifier(), ref.card->revision});
+        out.append(revisionOf(ref, unified));
         return true;
     });
     return out;

@@ -108,6 +108,8 @@ public:
     void contacts(const ContactPredicate &predicate, ContactKeys keys, bool unified,
                   const std::function<bool(const StoreContact &)> &yield) const;
     QList<ContactRevision> revisions(const ContactPredicate &predicate, bool unified) const;
+    // Both of revisions(inGroup(groupId), ...), finding the members once.
+    GroupMemberRevisions groupMemberRevisions(const QString &groupId) const;
     // The individual cards named by place (every card of a UID with
     // several), in store order.
     QList<ContactRevision> linkedCardRevisions() const;
@@ -188,6 +190,11 @@ private:
     // the walk.
     void matches(const ContactPredicate &predicate, bool unified,
                  const std::function<bool(const CardRef &)> &found) const;
+    // One card of such a walk: skipped (true) or handed to found. seen
+    // holds the UIDs of several cards already handed over.
+    bool visitMatch(const Container &c, const CardPtr &card, bool unified, QSet<QString> &seen,
+                    const std::function<bool(const CardRef &)> &found) const;
+    ContactRevision revisionOf(const CardRef &ref, bool unified) const;
     QList<CardPtr> memberCards(const CardRef &group) const;
     StoreContact unifiedContactOf(const CardRef &ref, ContactKeys keys) const;
     quint64 unifiedRevision(const QString &uid) const;

@@ -35,6 +35,14 @@ QStringList groupNames(const QList<StoreGroup> &groups)
 
 const ContactKeys nameKeys = ContactFormatter::descriptorForRequiredKeys();
 
+QStringList revisionTexts(const QList<ContactRevision> &revisions)
+{
+    QStringList out;
+    for (const ContactRevision &r : revisions)
+        out.append(r.identifier + u' ' + r.containerIdentifier + u' ' + QString::number(r.revision));
+    return out;
+}
+
 } // namespace
 
 TEST(ContactStore, ListsContainersWithTheirMetadata)
@@ -276,6 +284,21 @@ TEST(ContactStore, ListsGroupsAndTheirMembers)
         {ContactPredicate::inGroup(QStringLiteral("GROUP-TEAM")), nameKeys, false});
     EXPECT_EQ(identifiers(teamCards), (QStringList{QStringLiteral("LINKED-1@work/linked-b.vcf"),
                                                    QStringLiteral("urn:uuid:4fbe8971-0bc3-424c-9c26-36c3e1eff6b1")}));
+
+    // Both listings of a group's members at once are the two listings.
+    const QStringList groups{QStringLiteral("GROUP-FRIENDS"), QStringLiteral("GROUP-TEAM"),
+                             QStringLiteral("NO-SUCH-GROUP")};
+    for (const QString &group : groups) {
+        SCOPED_TRACE(group.toStdString());
+        const ContactPredicate inGroup = ContactPredicate::inGroup(group);
+        const GroupMemberRevisions both = store.groupMemberRevisions(group);
+        EXPECT_EQ(revisionTexts(both.unified), revisionTexts(store.contactRevisions(inGroup, true)));
+        EXPECT_EQ(revisionTexts(both.cards), revisionTexts(store.contactRevisions(inGroup, false)));
+        EXPECT_EQ(both.cards.isEmpty(), group == u"NO-SUCH-GROUP");
+    }
+    EXPECT_TRUE(revisionTexts(store.groupMemberRevisions(QStringLiteral("GROUP-TEAM")).cards)
+                    .value(0)
+                    .startsWith(QStringLiteral("LINKED-1@work/linked-b.vcf work ")));
 }
 
 TEST(ContactStore, FillsOnlyTheKeysAskedFor)
