@@ -110,6 +110,10 @@ struct ContactRefresh::Run
     QList<CacheKey> nextKeys;
     CacheWriter::TableStamp readStamp;
     qint64 ownChanges = 0;
+    // The contacts the store listing fetched to hash them: a changed row is
+    // written from these, as the listing hashed them.
+    QHash<QString, StoreContact> listedUnified;
+    QHash<QString, StoreContact> listedCards;
     Outcome outcome;
 };
 
@@ -415,7 +419,9 @@ void ContactRefresh::refreshThread(std::shared_ptr<TableAhead> ahead)
     // Only a refresh that builds the address index from the rows needs them
     // whole; a rewrite reads its own row.
     std::thread tableReader([this, &run, ahead = std::move(ahead)] { readTable(run, ahead); });
-    const RefreshStoreList::Result storeList = RefreshStoreList::build(*run.store, run.keys, true, &m_hashMemo, &m_stopping);
+    RefreshStoreList::Result storeList = RefreshStoreList::build(*run.store, run.keys, true, &m_hashMemo, &m_stopping);
+    run.listedUnified = std::move(storeList.fetchedUnified);
+    run.listedCards = std::move(storeList.fetchedCards);
     // The groups and their members are read while the rows are merged: the
     // store is as the listing found it, and the model is built after the
     // merge from what was read, when the groups have not changed since.
@@ -453,6 +459,8 @@ void ContactRefresh::refreshThread(std::shared_ptr<TableAhead> ahead)
     // and their array with them: clear() would keep its room for every row
     // (megabytes) for as long as the program runs.
     m_arrayCache = QList<CacheKey>();
+    run.listedUnified = {};
+    run.listedCards = {};
     keepTableForNext(run, leftAt);
 
     // The rows do not depend on the containers model or the label census, so
@@ -707,8 +715,14 @@ void ContactRefresh::writeFailed(Run &run, const QString &failure)
         run.outcome.failure = failure.isEmpty() ? QStringLiteral("write failed") : failure;
 }
 
-std::optional<StoreContact> ContactRefresh::fetch(const RefreshObj &entry) const
+std::optional<StoreContact> ContactRefresh::fetch(const Run &run, const RefreshObj &entry) const
 {
+    // A contact the listing fetched needs no second trip to the store, which
+    // after a sync tool's batch is thousands of them.
+    const bool card = entry.contactType() == 2;
+    const QHash<QString, StoreContact> &listed = card ? run.listedCards : run.listedUnified;
+    if (const auto found = listed.constFind(entry.contactId()); found != listed.cend())
+        return *found;
     return m_toolBox.contactServices().storeAccess().allocContactWithIdentifier(entry.contactId(),
                                                                                 m_toolBox.allCacheKeys(),
                                                                                 entry.contactType() == 2);
@@ -721,7 +735,7 @@ void ContactRefresh::compareRow(Run &run, const CacheKey &row, const RefreshObj 
         run.nextKeys.append(row);
         return;
     }
-    const std::optional<StoreContact> contact = fetch(entry);
+    const std::optional<StoreContact> contact = fetch(run, entry);
     if (!contact) {
         ++run.outcome.errors;
         run.nextKeys.append(row);
@@ -742,7 +756,7 @@ void ContactRefresh::compareRow(Run &run, const CacheKey &row, const RefreshObj 
 
 void ContactRefresh::insertEntry(Run &run, const RefreshObj &entry)
 {
-    const std::optional<StoreContact> contact = fetch(entry);
+    const std::optional<StoreContact> contact = fetch(run, entry);
     if (!contact) {
         ++run.outcome.errors;
         return;

@@ -159,7 +159,7 @@ private:
     // One trip to the main thread for the rows queued, and the commit and
     // next begin when asked.
     void writePending(Run &run, bool commit);
-    std::optional<StoreContact> fetch(const RefreshObj &entry) const;
+    std::optional<StoreContact> fetch(const Run &run, const RefreshObj &entry) const;
     void countChange(qint64 changes = 1);
     void commitWhenDue(Run &run);
     // With leftAt, also the stamp of the table right after the commit.

@@ -74,6 +74,7 @@ public:
     // A contact fetched whole with the listing, to be hashed.
     void addContact(const StoreContact &contact, const StoreContainer &container, qint64 contactType)
     {
+        m_fetchedEvery = true;
         const QString &identifier = contact.identifier();
         m_waiting[identifier].append(m_entries.size());
         m_entries.append(entryFor(identifier, container, contactType));
@@ -152,6 +153,20 @@ public:
     // The contacts fetched to be hashed.
     QList<StoreContact> takeFetched() { return std::move(m_fetched); }
 
+    // The same by identifier; none when every contact was fetched, as
+    // nothing was known of them.
+    QHash<QString, StoreContact> takeFetchedUnknown()
+    {
+        QHash<QString, StoreContact> byIdentifier;
+        if (m_fetchedEvery)
+            return byIdentifier;
+        byIdentifier.reserve(m_fetched.size());
+        for (StoreContact &contact : m_fetched)
+            byIdentifier.insert(contact.identifier(), std::move(contact));
+        m_fetched.clear();
+        return byIdentifier;
+    }
+
 private:
     bool m_unified;
     ContactKeys m_keys;
@@ -163,6 +178,7 @@ private:
     QSet<QString> m_fetchedIds;
     std::vector<QString> m_hashes;
     ContactHashMemo::Entries m_made;
+    bool m_fetchedEvery = false;
 };
 
 // The revisions of the unified contacts of each container, asked for in
@@ -346,6 +362,8 @@ RefreshStoreList::Result RefreshStoreList::build(const ContactStore &store, Cont
 
     QList<RefreshObj> entries = unified.takeEntries();
     QList<RefreshObj> cards = linked.takeEntries();
+    result.fetchedUnified = unified.takeFetchedUnknown();
+    result.fetchedCards = linked.takeFetchedUnknown();
     sortUnique(entries);
     if (withLinkedCards)
         markLinked(entries);

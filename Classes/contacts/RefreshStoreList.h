@@ -5,6 +5,7 @@
 #include "contacts/ContactHashMemo.h"
 #include "contacts/RefreshObj.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -30,6 +31,16 @@ public:
         // must not be taken as proof that a row vanished.
         bool complete = true;
         QString error;
+        // The contacts fetched to be hashed, with the keys of the listing,
+        // by identifier: unified ones, and the cards of the linked contacts'
+        // entries. They are what the listing's hashes were made of, so the
+        // rows of these contacts are written from them rather than fetched
+        // again. Those are the contacts the memo did not know: after a sync
+        // tool's batch, the changed ones. A listing that knew none of them
+        // (the run's first) fetched every contact, most of them unchanged,
+        // and keeps none: the whole store would stay in memory.
+        QHash<QString, StoreContact> fetchedUnified;
+        QHash<QString, StoreContact> fetchedCards;
     };
 
     // withLinkedCards: the store has containers besides the program's own

@@ -170,6 +170,47 @@ TEST_F(ContactRefreshTest, CardsMovedBetweenBooksKeepOneIndexEntryEach)
     }
 }
 
+// After a sync tool's batch the rows of the changed contacts are written
+// from the contacts the store listing fetched to hash them: they are the
+// rows a refresh writes into an empty table, which fetches each contact
+// anew, for a linked contact's rows and its edited card's own row alike.
+TEST_F(ContactRefreshTest, RowsRewrittenAfterABatchAreTheRowsOfAFreshCaching)
+{
+    writeSmallTree();
+    // Enough unchanged cards that the changed ones are listed one by one.
+    for (int i = 0; i < 6; ++i) {
+        const QString name = QStringLiteral("f%1").arg(i);
+        writeCard(QStringLiteral("default"), name, {QStringLiteral("FN:") + name, QStringLiteral("N:;") + name + QStringLiteral(";;;")});
+    }
+    startToolBox();
+    refreshNow();
+
+    writeCard(QStringLiteral("work"), QStringLiteral("linked"),
+              {QStringLiteral("FN:Lea Link"), QStringLiteral("N:Link;Lea;;;"),
+               QStringLiteral("EMAIL;TYPE=home:lea@home.example"), QStringLiteral("TEL:+41 44 555 00 00")});
+    writeCard(QStringLiteral("default"), QStringLiteral("ben"),
+              {QStringLiteral("FN:Ben Brun"), QStringLiteral("N:Brun;Ben;;;"), QStringLiteral("ORG:Brun GmbH")});
+    writeCard(QStringLiteral("default"), QStringLiteral("eve"),
+              {QStringLiteral("FN:Eve Ende"), QStringLiteral("N:Ende;Eve;;;"), QStringLiteral("TEL:+41 79 111 11 11")});
+    const ContactRefresh::Outcome outcome = refreshNow();
+    // Ben, both rows of the linked contact and its edited card; Eve.
+    EXPECT_EQ(outcome.changed, 4);
+    EXPECT_EQ(outcome.inserted, 1);
+    EXPECT_EQ(outcome.errors, 0);
+    const QString everyRow = QStringLiteral(
+        "select personId,containerId,nrVersion,sortFirstName,sortLastName,displayName,department,company,kind,"
+        "profilePhoto,labelPhone,valuePhone,searchPhone,labelMail,valueMail,searchMail,firstName,lastName,nickname,"
+        "vdGroups,address,notes,hash,contactType from tableCache2 order by personId,containerId");
+    const QStringList rewritten = rows(everyRow);
+    EXPECT_EQ(rewritten.filter(QStringLiteral("lea@home.example")).size(), 3);
+    EXPECT_EQ(rewritten.filter(QStringLiteral("Brun GmbH")).size(), 1);
+
+    exec(QStringLiteral("delete from tableCache2"));
+    const ContactRefresh::Outcome fresh = refreshNow();
+    EXPECT_EQ(fresh.inserted, rewritten.size());
+    EXPECT_EQ(rows(everyRow), rewritten);
+}
+
 // A refresh may start while a list load runs: it reads the store beside it
 // and leaves the table alone until the load has ended. The table is read
 // while a request waits for the store's changes to settle; a write of the

@@ -227,8 +227,27 @@ TEST_F(StoreListTest, RememberedHashesFollowEditsFromOutside)
     writeCard(QStringLiteral("default"), QStringLiteral("eve"), {QStringLiteral("FN:Eve"), QStringLiteral("N:;Eve;;;")});
     store.rescan();
 
-    const QStringList fresh = described(RefreshStoreList::build(store, allContactKeysMask(), true));
-    EXPECT_EQ(described(RefreshStoreList::build(store, allContactKeysMask(), true, &memo)), fresh);
+    const RefreshStoreList::Result whole = RefreshStoreList::build(store, allContactKeysMask(), true);
+    const QStringList fresh = described(whole);
+    const RefreshStoreList::Result remembered = RefreshStoreList::build(store, allContactKeysMask(), true, &memo);
+    EXPECT_EQ(described(remembered), fresh);
+
+    // The contacts the listing fetched to hash are handed on with it, each
+    // under its entry's identifier and as hashed, for their rows to be
+    // written from: the edited and new ones. A listing that fetched every
+    // contact hands on none of them.
+    QStringList fetched = remembered.fetchedUnified.keys();
+    fetched.sort();
+    EXPECT_EQ(fetched, (QStringList{QStringLiteral("ben"), QStringLiteral("eve"), QStringLiteral("linked")}));
+    EXPECT_EQ(remembered.fetchedCards.keys(), QStringList{QStringLiteral("linked@work/linked.vcf")});
+    for (const RefreshObj &entry : remembered.entries) {
+        const QHash<QString, StoreContact> &handed =
+            entry.contactType() == 2 ? remembered.fetchedCards : remembered.fetchedUnified;
+        if (handed.contains(entry.contactId()))
+            EXPECT_EQ(ContentHash::contentHashOfContact(handed.value(entry.contactId())), entry.hash())
+                << qPrintable(entry.contactId());
+    }
+    EXPECT_TRUE(whole.fetchedUnified.isEmpty());
     EXPECT_EQ(fresh.size(), first.size());
     // The edited contacts have new hashes (the linked one in its unified
     // rows and its edited card), the untouched ones keep theirs.
