@@ -10,9 +10,8 @@
 #include "groups/GroupEditing.h"
 #include "groups/GroupManagement.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QHash>
+#include <QTemporaryDir>
 
 #include "core/SqlStatement.h"
 #include "foundation/DataPaths.h"
@@ -98,11 +97,11 @@ TEST(GroupEditingDecisions, SaveActionPerEntry)
 
 TEST(GroupRemoval, TakesOutTheWholeIdentifierOnly)
 {
+    // The folder outlives the database made in it, and goes with the test.
+    const QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    DataPaths::setDataFolderOverride(dir.path());
     Database db;
-    const QString dir = QDir::tempPath() + QStringLiteral("/vd-removal-%1").arg(QCoreApplication::applicationPid());
-    QDir(dir).removeRecursively();
-    QDir().mkpath(dir);
-    DataPaths::setDataFolderOverride(dir);
     db.createTables();
     struct Case
     {
