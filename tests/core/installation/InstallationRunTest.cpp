@@ -304,6 +304,11 @@ TEST_F(InstallationRunTest, OnlyTheFirstCachingRunsAtBulkPriority)
     ASSERT_EQ(completions, 1);
 
     // The refresh waits while a mailing runs, so its thread can be looked at.
+    // It compares the rows, where it waits, only for a store changed since
+    // the caching read it: on the store as read, it ends at once and its
+    // thread may come and go between two looks.
+    writeCard(QStringLiteral("default"), QStringLiteral("outside"),
+              {QStringLiteral("FN:Olga Out"), QStringLiteral("N:Out;Olga;;;")});
     toolBox->setMailingThreadExecuting(true);
     cache->refresh().handleRefreshContacts();
     std::optional<ThreadWeight> refresh;
