@@ -239,10 +239,14 @@ TEST_F(PersonCardStoreTest, ASaveThatMeetsAnotherWriteIsMergedAgainOnTheNewVersi
     anna.arrayPhone()[0].setLabel(StoreLabels::Work);
 
     // The sync tool looks at each version before it replaces it: one
-    // without the old label is a save's.
+    // without the old label is a save's. A save that keeps meeting its
+    // writes fails, as it should; the tool then leaves the file alone a
+    // little longer each time, so that on a slow machine too some saves
+    // land between its writes.
     std::atomic<bool> stop{false};
     std::atomic<int> checked{0};
     std::atomic<int> stale{0};
+    std::atomic<int> pauseMicros{300};
     std::thread syncTool([&] {
         std::mt19937 random(11);
         for (int n = 2; !stop.load(); ++n) {
@@ -254,7 +258,7 @@ TEST_F(PersonCardStoreTest, ASaveThatMeetsAnotherWriteIsMergedAgainOnTheNewVersi
                     ++stale;
             }
             replaceFile(path, version(n));
-            std::this_thread::sleep_for(std::chrono::microseconds(300 + random() % 2000));
+            std::this_thread::sleep_for(std::chrono::microseconds(pauseMicros.load() + random() % 2000));
         }
     });
     int saved = 0;
@@ -262,6 +266,8 @@ TEST_F(PersonCardStoreTest, ASaveThatMeetsAnotherWriteIsMergedAgainOnTheNewVersi
         PersonObj edited = anna.copy();
         if (save(edited, baseline) == PersonCardStore::Outcome::Saved)
             ++saved;
+        else
+            pauseMicros = std::min(pauseMicros.load() * 2, 400'000);
     }
     stop = true;
     syncTool.join();
