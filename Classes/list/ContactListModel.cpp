@@ -98,8 +98,8 @@ struct ContactListModel::LoadRun
     bool hasStore = false;
     // The pixels of the list's photos; empty when it shows none.
     QSize photoSize;
-    // The revisions of the contacts whose photos are kept at that size.
-    QHash<QString, quint64> keptPhotos;
+    // The photos kept at that size, by contact.
+    QHash<QString, ShownPhoto> keptPhotos;
     ListLoad::Settings settings;
     NameDisplaySettings names;
     QCollator collator = SectionKeys::listCollator();
@@ -113,12 +113,15 @@ struct ContactListModel::LoadResult
     NameDisplaySettings names;
     LetteredIndex full;
     ListFilter::Result filter;
-    // The photos of the first rows shown, decoded on the load thread.
+    // The photos of the first rows shown, decoded on the load thread or
+    // kept from an earlier list once their revision was found unchanged.
     struct Photo
     {
+        qint32 position = -1;
         QString personId;
         quint64 revision = 0;
         QImage image;
+        bool kept = false;
     };
     QList<Photo> photos;
     QSize photoSize;
@@ -304,7 +307,7 @@ bool ContactListModel::prepareLoad(LoadRun &run)
         for (const QString &personId : m_shownPhotos.keys()) {
             const ShownPhoto *kept = m_shownPhotos.object(personId);
             if (kept && kept->size == run.photoSize)
-                run.keptPhotos.insert(personId, kept->revision);
+                run.keptPhotos.insert(personId, *kept);
         }
     }
     Q_EMIT loadBuilding();
@@ -434,10 +437,11 @@ bool ContactListModel::holdsSpareRecords() const
     return m_spareRecords.capacity() > 0;
 }
 
-// The contacts with a photo among the first rows of a new list, in order.
-QStringList ContactListModel::firstPhotographed(const LoadResult &result)
+// The positions of the contacts with a photo among the first rows of a new
+// list, in order.
+QList<qint32> ContactListModel::firstPhotographed(const LoadResult &result)
 {
-    QStringList found;
+    QList<qint32> found;
     qsizetype rows = 0;
     for (const ShownSection &section : result.filter.shown) {
         for (const qint32 row : section.rows) {
@@ -448,7 +452,7 @@ QStringList ContactListModel::firstPhotographed(const LoadResult &result)
                 continue;
             const PersonObj &person = result.persons.at(position);
             if (person.profilePhoto() > 0 && person.photo().isNull())
-                found.append(person.personId());
+                found.append(position);
         }
     }
     return found;
@@ -456,26 +460,33 @@ QStringList ContactListModel::firstPhotographed(const LoadResult &result)
 
 // The first screen of a new list would read and decode the photo of each of
 // its rows on the main thread, the window waiting a millisecond or two for
-// each: they are decoded here, side by side, and handed over with the list.
+// each: they are decoded here, side by side, and handed over in the records.
+// A kept photo is checked against the store here too: on the main thread
+// that look would wait for the store while a refresh or a sync tool's batch
+// holds it.
 void ContactListModel::decodeFirstPhotos(LoadResult &result, const QSize &photoSize,
-                                         const QHash<QString, quint64> &kept) const
+                                         const QHash<QString, ShownPhoto> &kept) const
 {
     if (photoSize.isEmpty())
         return;
-    for (const QString &personId : firstPhotographed(result))
-        result.photos.append({personId, 0, QImage()});
+    for (const qint32 position : firstPhotographed(result))
+        result.photos.append({position, result.persons.at(position).personId(), 0, QImage(), false});
     const ContactStoreAccess &access = m_toolBox.contactServices().storeAccess();
     const auto decode = [&result, &access, &photoSize, &kept](qsizetype first, qsizetype step) {
         for (qsizetype i = first; i < result.photos.size(); i += step) {
             LoadResult::Photo &photo = result.photos[i];
             // A photo kept from an earlier list is not read again; the
             // revision alone reads no file.
-            const auto keptRevision = kept.constFind(photo.personId);
-            if (keptRevision != kept.constEnd()) {
+            const auto keptPhoto = kept.constFind(photo.personId);
+            if (keptPhoto != kept.constEnd()) {
                 const std::optional<StoreContact> plain =
                     access.allocContactWithIdentifier(photo.personId, ContactKeys(), false);
-                if (plain && plain->revision() == *keptRevision)
+                if (plain && plain->revision() == keptPhoto->revision) {
+                    photo.revision = keptPhoto->revision;
+                    photo.image = keptPhoto->image;
+                    photo.kept = true;
                     continue;
+                }
             }
             ReadPhoto read = readPhoto(access, photo.personId, photoSize);
             photo.revision = read.revision;
@@ -491,13 +502,17 @@ void ContactListModel::decodeFirstPhotos(LoadResult &result, const QSize &photoS
     decode(0, std::max<qsizetype>(threads, 1));
     for (std::thread &helper : helpers)
         helper.join();
+    for (const LoadResult::Photo &photo : result.photos) {
+        if (!photo.image.isNull())
+            result.persons[photo.position].setPhoto(photo.image);
+    }
     result.photoSize = photoSize;
 }
 
 void ContactListModel::publishLoad(LoadResult &result)
 {
     for (LoadResult::Photo &photo : result.photos) {
-        if (!photo.image.isNull())
+        if (!photo.image.isNull() && !photo.kept)
             m_shownPhotos.insert(photo.personId, new ShownPhoto{photo.revision, result.photoSize, std::move(photo.image)});
     }
     // The previous lists go back in the result, so that the load thread,

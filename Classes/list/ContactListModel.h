@@ -173,13 +173,14 @@ Q_SIGNALS:
 private:
     struct LoadRun;
     struct LoadResult;
+    struct ShownPhoto;
 
     // Load steps.
     void startLoadThread();
     void loadDataThread(const std::shared_ptr<std::atomic<bool>> &cancel);
     bool prepareLoad(LoadRun &run);
-    static QStringList firstPhotographed(const LoadResult &result);
-    void decodeFirstPhotos(LoadResult &result, const QSize &photoSize, const QHash<QString, quint64> &kept) const;
+    static QList<qint32> firstPhotographed(const LoadResult &result);
+    void decodeFirstPhotos(LoadResult &result, const QSize &photoSize, const QHash<QString, ShownPhoto> &kept) const;
     void publishLoad(LoadResult &result);
     QList<PersonObj> takeSpareRecords();
     void keepSpareRecords(QList<PersonObj> records);

@@ -289,19 +289,33 @@ TEST_F(ContactListModelTest, TheFirstRowsPhotosAreDecodedWithTheList)
 
     // The row asks at the size the load decoded for and gets that photo.
     const QSize size = ContactRowGeometry::photoPixels(toolBox->sizeValueList(), toolBox->roundPhotos(), toolBox->retina());
-    const auto firstPhoto = [this, &size] {
+    const auto firstRecord = [this] {
         IndexPath first;
         if (!model->personOfShownRow(IndexPath::indexPathForRow(0, 0), &first))
-            return QImage();
-        return model->photoForPersonObj(model->allArrays().positionAt(first.section, first.row), first.section, size);
+            return std::pair<qint32, qsizetype>(-1, 0);
+        return std::pair<qint32, qsizetype>(model->allArrays().positionAt(first.section, first.row), first.section);
     };
+    const auto firstPhoto = [this, &size, &firstRecord] {
+        const auto [position, section] = firstRecord();
+        return position < 0 ? QImage() : model->photoForPersonObj(position, section, size);
+    };
+    // The records come with their photos: showing them asks the store for
+    // nothing on the main thread.
+    const auto recordPhoto = [this, &firstRecord] {
+        const auto [position, section] = firstRecord();
+        const PersonObj *person = position < 0 ? nullptr : model->personObjectInd(position, section);
+        return person ? person->photo() : QImage();
+    };
+    ASSERT_FALSE(recordPhoto().isNull());
     const QImage photo = firstPhoto();
+    EXPECT_EQ(photo.cacheKey(), recordPhoto().cacheKey());
     EXPECT_EQ(photo.size(), size);
     EXPECT_EQ(photo.pixelColor(size.width() / 2, size.height() / 2), QColor(Qt::red));
 
-    // The next list keeps the photos it already had; a card changed since
-    // gets its new photo.
+    // The next list keeps the photos it already had, again in its records; a
+    // card changed since gets its new photo.
     ASSERT_TRUE(loadNow());
+    EXPECT_EQ(recordPhoto().cacheKey(), photo.cacheKey());
     EXPECT_EQ(firstPhoto().cacheKey(), photo.cacheKey());
     writeCard(QStringLiteral("default"), ids.first(),
               {QStringLiteral("FN:Pia p00"), QStringLiteral("N:p00;Pia;;;"), pngDataUri(Qt::blue, 16)});
