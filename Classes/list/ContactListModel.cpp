@@ -95,7 +95,11 @@ ReadPhoto readPhoto(const ContactStoreAccess &access, const QString &personId, c
 // What a load takes from the main thread before it reads.
 struct ContactListModel::LoadRun
 {
+    const ContactStore *store = nullptr;
     bool hasStore = false;
+    // The address book the program writes new contacts to, for when the
+    // store's default one is hidden.
+    QString usedContainerId;
     // The pixels of the list's photos; empty when it shows none.
     QSize photoSize;
     // The photos kept at that size, by contact.
@@ -291,13 +295,10 @@ bool ContactListModel::prepareLoad(LoadRun &run)
     run.settings.vdGroups = services.vdGroups().memberCounts();
     services.emptySourceCounts().clear();
     m_buildingArrays = true;
-    const ContactStore *store = services.cnContactStore();
-    run.hasStore = store != nullptr;
+    run.store = services.cnContactStore();
+    run.hasStore = run.store != nullptr;
     run.settings.hiddenSources = ListLoad::hiddenIdentifiers(StoredFormats::getUserDefaultsString(hiddenSourcesKey));
-    if (store)
-        run.settings.preferredContainer =
-            ListLoad::preferredContainer(store->defaultContainerIdentifier(), run.settings.hiddenSources,
-                                         services.containerSupport().usedContainerId());
+    run.usedContainerId = services.containerSupport().usedContainerId();
     run.settings.sortByLastName = m_toolBox.sortByLastName();
     run.names = nameDisplaySettings();
     // The review's first section is another list; its rows decode their own.
@@ -327,6 +328,11 @@ void ContactListModel::loadDataThread(const std::shared_ptr<std::atomic<bool>> &
     }
     LoadRun run;
     onMain([this, &run] { prepareLoad(run); });
+    // Asked here, not on the main thread: the store answers once a refresh
+    // or a sync tool's batch lets go of it.
+    if (run.store)
+        run.settings.preferredContainer = ListLoad::preferredContainer(
+            run.store->defaultContainerIdentifier(), run.settings.hiddenSources, run.usedContainerId);
 
     LoadResult result;
     // Declared here so that they go only after the list was shown: letting
