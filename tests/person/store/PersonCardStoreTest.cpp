@@ -14,8 +14,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <random>
 #include <thread>
 
@@ -239,38 +240,60 @@ TEST_F(PersonCardStoreTest, ASaveThatMeetsAnotherWriteIsMergedAgainOnTheNewVersi
     anna.arrayPhone()[0].setLabel(StoreLabels::Work);
 
     // The sync tool looks at each version before it replaces it: one
-    // without the old label is a save's. A save that keeps meeting its
-    // writes fails, as it should; the tool then leaves the file alone a
-    // little longer each time, so that on a slow machine too some saves
-    // land between its writes.
-    std::atomic<bool> stop{false};
+    // without the old label is a save's.
     std::atomic<int> checked{0};
     std::atomic<int> stale{0};
-    std::atomic<int> pauseMicros{300};
+    const auto check = [&] {
+        const QByteArray now = cardBytes(defaultFolder, QStringLiteral("anna-weber.vcf"));
+        const QRegularExpressionMatch m = numberAndVersion.match(QString::fromUtf8(now));
+        if (!now.contains("X-ABLabel:Office") && m.hasMatch()) {
+            ++checked;
+            if (m.captured(1) != m.captured(2))
+                ++stale;
+        }
+    };
+    // Each save tells the tool it has begun; the tool then writes up to
+    // three versions at once, while that save reads and merges. A save
+    // tries six times, so fewer writes than that never keep it from
+    // landing, on a slow machine too.
+    std::mutex turn;
+    std::condition_variable saveBegun;
+    int begunSaves = 0;
+    bool stop = false;
     std::thread syncTool([&] {
         std::mt19937 random(11);
-        for (int n = 2; !stop.load(); ++n) {
-            const QByteArray now = cardBytes(defaultFolder, QStringLiteral("anna-weber.vcf"));
-            const QRegularExpressionMatch m = numberAndVersion.match(QString::fromUtf8(now));
-            if (!now.contains("X-ABLabel:Office") && m.hasMatch()) {
-                ++checked;
-                if (m.captured(1) != m.captured(2))
-                    ++stale;
+        int n = 2;
+        for (int seen = 0;; ++seen) {
+            {
+                std::unique_lock lock(turn);
+                saveBegun.wait(lock, [&] { return stop || begunSaves > seen; });
+                if (stop)
+                    return;
             }
-            replaceFile(path, version(n));
-            std::this_thread::sleep_for(std::chrono::microseconds(pauseMicros.load() + random() % 2000));
+            for (int writes = int(random() % 4); writes > 0; --writes) {
+                check();
+                replaceFile(path, version(n++));
+            }
         }
     });
     int saved = 0;
     for (int i = 0; i < 40; ++i) {
         PersonObj edited = anna.copy();
+        {
+            const std::lock_guard lock(turn);
+            ++begunSaves;
+        }
+        saveBegun.notify_one();
         if (save(edited, baseline) == PersonCardStore::Outcome::Saved)
             ++saved;
-        else
-            pauseMicros = std::min(pauseMicros.load() * 2, 400'000);
     }
-    stop = true;
+    {
+        const std::lock_guard lock(turn);
+        stop = true;
+    }
+    saveBegun.notify_one();
     syncTool.join();
+    check();
     EXPECT_EQ(stale.load(), 0) << "a save wrote the number of a version read before the one it replaced";
     EXPECT_GT(saved, 0);
     std::printf("saves: %d of 40 landed, %d seen by the sync tool\n", saved, checked.load());
