@@ -101,6 +101,40 @@ void ContactList::setRefresh(ContactRefresh *refresh)
     m_model->setRefresh(refresh);
 }
 
+void ContactList::setPanel(ContactListPanel *panel)
+{
+    m_panel = panel;
+    // The list view is made with the panel's view, after this.
+    if (panel && !m_rowDrawingWatched) {
+        m_rowDrawingWatched = true;
+        QTimer::singleShot(0, this, [this] {
+            if (ListView *list = listView())
+                list->installEventFilter(this);
+        });
+    }
+}
+
+// The first list waits for the address books to be read. Once the window
+// is on screen, the rows' drawing is made ready meanwhile, in steps short
+// enough to leave the main thread free for the user, so that showing the
+// first list takes less of it.
+bool ContactList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint && watched == listView()) {
+        watched->removeEventFilter(this);
+        prepareRowDrawing(0);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ContactList::prepareRowDrawing(int step)
+{
+    QTimer::singleShot(0, this, [this, step] {
+        if (!m_model->firstStartupCompleted() && m_source->prepareRowDrawing(listView(), step))
+            prepareRowDrawing(step + 1);
+    });
+}
+
 ListView *ContactList::listView() const
 {
     return m_panel ? m_panel->tableView() : nullptr;

@@ -48,7 +48,7 @@ public:
     ~ContactList() override;
 
     // Not owned.
-    void setPanel(ContactListPanel *panel) { m_panel = panel; }
+    void setPanel(ContactListPanel *panel);
     void setRefresh(ContactRefresh *refresh);
 
     // Windows of other subsystems, reached through the application.
@@ -161,6 +161,9 @@ public:
     void removePersonViewController() override;
     void newDisplayingPerson(const QString &text) override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     // Selects the contact just created and scrolls to it; ends a search that
     // hides it.
@@ -170,6 +173,7 @@ private:
     void paneChanged();
     void switchPressed(RowSwitch *sender);
     ListView *listView() const;
+    void prepareRowDrawing(int step);
 
     ToolBox &m_toolBox;
     ContactListPanel *m_panel = nullptr;
@@ -177,6 +181,7 @@ private:
     std::unique_ptr<ContactListSource> m_source;
     std::unique_ptr<RightPaneSlot> m_slot;
     std::unique_ptr<StepProgressPanel> m_progress;
+    bool m_rowDrawingWatched = false;
     std::unique_ptr<AssignmentHeaderBar> m_headerBar;
     std::unique_ptr<AssignmentMode> m_assignment;
     std::unique_ptr<MailingReviewMode> m_review;

@@ -10,6 +10,10 @@
 #include "list/ContactRowGeometry.h"
 #include "controls/ListCell.h"
 #include "controls/ListView.h"
+#include "kit/KitFont.h"
+#include "kit/KitLabel.h"
+
+#include <QImage>
 
 namespace {
 
@@ -18,6 +22,16 @@ const QString placeholderIdentifier = QStringLiteral("hint-filtered");
 constexpr qint64 exchangeSourceType = 2;
 // The contacts folder button's height, as the desktop's push buttons have it.
 constexpr double sysPrefButtonHeight = 30;
+
+// Draws a view that is in no window into an image, and lets it go.
+void drawOffScreen(KitView *view, qreal scale)
+{
+    const QSize pixels = (view->frame().size() * scale).toSize().expandedTo(QSize(1, 1));
+    QImage image(pixels, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    view->render(&image);
+    delete view;
+}
 
 } // namespace
 
@@ -145,6 +159,37 @@ ListCell *ContactListSource::placeholderCell(ListView *tableView)
     if (!contactAccess() && showSysPrefButton)
         showSysPrefButton(true, QPointF(width / 2, ContactRowGeometry::sysPrefButtonY));
     return cell;
+}
+
+bool ContactListSource::prepareRowDrawing(ListView *tableView, int step)
+{
+    if (!tableView || !contactAccess() || tableView->frame().width() <= 0)
+        return false;
+    const ContactRowValues::Context context = rowContext();
+    const ContactCellBuilder::Look rowLook = look(tableView);
+    const qreal scale = rowLook.highDensity ? 2 : 1;
+    // The letters and digits most names and numbers are made of.
+    const QString letters = QStringLiteral("Abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789");
+    if (step == 0 || step == 1) {
+        const bool isPerson = step == 0;
+        PersonObj sample;
+        sample.setIsPerson(isPerson);
+        sample.setDisplayFirstName(letters);
+        sample.setDisplayLastName(letters);
+        const ContactRowValues values = ContactRowValues::of(sample, 1, 0, false, context);
+        const QImage photo = context.photos ? ContactCellBuilder::placeholderPhoto(isPerson) : QImage();
+        auto *cell = new ListCell(0, values.reuseIdentifier(context));
+        ContactCellBuilder::areaCellView(cell, false, photo, values, context, rowLook, {});
+        cell->setFrame(QRectF(0, 0, tableView->frame().width(), ContactRowGeometry::rowHeight(context.s, true)));
+        drawOffScreen(cell, scale);
+        return true;
+    }
+    drawOffScreen(ContactCellBuilder::headerView(letters.left(1), 0, context, rowLook), scale);
+    auto *index = new KitLabel(ContactRowGeometry::indexLabelFrame(0, context.s));
+    index->setFont(KitFont::boldSystemFont(ContactRowGeometry::indexFontSize(context.s)));
+    index->setText(letters);
+    drawOffScreen(index, scale);
+    return false;
 }
 
 ListCell *ContactListSource::tableViewCellForRowAtIndexPath(ListView *tableView, const IndexPath &indexPath)

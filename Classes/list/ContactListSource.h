@@ -58,6 +58,14 @@ public:
     QString placeholderText() const;
     bool contactAccess() const;
 
+    // Draws a sample of what the list shows off screen and lets it go, one
+    // step at a time from 0 (a person's row, a company's row, a section
+    // header and the index strip): the fonts, glyphs and images are then
+    // ready when the first list comes, instead of being looked up while it
+    // is shown. For the wait before the first list; answers whether a step
+    // is left.
+    bool prepareRowDrawing(ListView *tableView, int step);
+
     qint64 numberOfSectionsInTableView(ListView *tableView) override;
     qint64 tableViewNumberOfRowsInSection(ListView *tableView, qint64 section) override;
     ListCell *tableViewCellForRowAtIndexPath(ListView *tableView, const IndexPath &indexPath) override;

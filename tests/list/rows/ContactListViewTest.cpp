@@ -10,8 +10,11 @@
 #include "controls/ListCell.h"
 #include "controls/ListView.h"
 
+#include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 
 namespace {
 
@@ -110,6 +113,38 @@ TEST_F(ContactListViewTest, SectionHeadersAreOneShadeAcrossTheList)
         const QImage image = header->grab().toImage();
         EXPECT_EQ(image.pixelColor(200, 11), image.pixelColor(380, 11)) << (dark ? "dark" : "light");
     }
+}
+
+// Before the first list, a sample of the rows is drawn off screen so that
+// the first list finds its fonts and images ready. The sample leaves no
+// window and no view behind, and the first list then shows its own rows.
+TEST_F(ContactListViewTest, DrawingASampleBeforeTheFirstListLeavesNothingBehind)
+{
+    writeThree();
+    assemble();
+    toolBox->setSizeValueList(4);
+    show();
+    const auto windows = [] {
+        const QWidgetList all = QApplication::topLevelWidgets();
+        return QSet<QWidget *>(all.cbegin(), all.cend());
+    };
+    const QSet<QWidget *> windowsBefore = windows();
+    const QList<KitView *> views = list->subviews();
+    int steps = 1;
+    while (source->prepareRowDrawing(list.get(), steps - 1))
+        ++steps;
+    EXPECT_EQ(steps, 3);
+    EXPECT_EQ(windows(), windowsBefore);
+    EXPECT_EQ(list->subviews(), views);
+
+    QDeadlineTimer deadline(5000);
+    while (!toolBox->addressBookReady() && !deadline.hasExpired())
+        vendaro::test::spin(10);
+    ASSERT_TRUE(toolBox->addressBookReady());
+    refreshNow();
+    list->reloadData();
+    list->layoutIfNeeded();
+    EXPECT_EQ(rowTexts(), (QStringList{QStringLiteral("Anna Aebi"), QStringLiteral("Bea Bolt"), QStringLiteral("Ben Bach")}));
 }
 
 TEST_F(ContactListViewTest, ThePlaceholderSaysWhyNoRowIsShown)
