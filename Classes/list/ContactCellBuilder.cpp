@@ -13,10 +13,17 @@
 #include "list/RegisterView.h"
 #include "list/RowSwitch.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
+
+// Placeholders kept scaled; more only after zoom steps or appearances
+// changed many times, and then they are all made again.
+constexpr qsizetype maxScaledPlaceholders = 16;
 
 template <typename View>
 View *tagged(KitView *parent, qint64 tag)
@@ -64,9 +71,26 @@ QString contactTypeImage(qint64 contactType, bool highlighted)
 
 } // namespace
 
-QImage ContactCellBuilder::placeholderPhoto(bool isPerson)
+// Most rows show the placeholder. Drawn from the image as it is stored, the
+// painter scaled it down in every row at every paint; it is scaled once per
+// size instead, to the pixels of a row's photo, and drawn as it is.
+QImage ContactCellBuilder::placeholderPhoto(bool isPerson, const QSize &pixels, qreal scale)
 {
-    return KitImage::named(isPerson ? QStringLiteral("photoFramelessMac") : QStringLiteral("photoCompanyFramelessMac"));
+    const QImage stored =
+        KitImage::named(isPerson ? QStringLiteral("photoFramelessMac") : QStringLiteral("photoCompanyFramelessMac"));
+    if (stored.isNull() || pixels.isEmpty())
+        return stored;
+    // A few entries: one per appearance, kind and zoom step used.
+    static QHash<std::pair<qint64, qint64>, QImage> scaled;
+    const std::pair<qint64, qint64> key(stored.cacheKey(), (qint64(pixels.width()) << 32) | pixels.height());
+    auto it = scaled.constFind(key);
+    if (it != scaled.constEnd())
+        return *it;
+    if (scaled.size() >= maxScaledPlaceholders)
+        scaled.clear();
+    QImage image = stored.scaled(pixels, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    image.setDevicePixelRatio(scale);
+    return *scaled.insert(key, image);
 }
 
 void ContactCellBuilder::areaCellView(ListCell *cell, bool reuseCell, const QImage &photo,

@@ -77,7 +77,9 @@ public:
     // folded (IndexStripEntries). Negative: not known, every key is shown.
     static void indexStrip(RegisterView *strip, const QStringList &keys, qint64 s, double height = -1);
 
-    static QImage placeholderPhoto(bool isPerson);
+    // The photo of a row without one, at the pixels and scale of a row's
+    // photo (none: as stored).
+    static QImage placeholderPhoto(bool isPerson, const QSize &pixels = QSize(), qreal scale = 1);
 
 private:
     static void createSubviews(KitView *content, const ContactRowValues &values,

@@ -177,7 +177,11 @@ bool ContactListSource::prepareRowDrawing(ListView *tableView, int step)
         sample.setDisplayFirstName(letters);
         sample.setDisplayLastName(letters);
         const ContactRowValues values = ContactRowValues::of(sample, 1, 0, false, context);
-        const QImage photo = context.photos ? ContactCellBuilder::placeholderPhoto(isPerson) : QImage();
+        const QImage photo =
+            context.photos ? ContactCellBuilder::placeholderPhoto(
+                                 isPerson, ContactRowGeometry::photoPixels(context.s, context.roundedPhotos, rowLook.highDensity),
+                                 scale)
+                           : QImage();
         auto *cell = new ListCell(0, values.reuseIdentifier(context));
         ContactCellBuilder::areaCellView(cell, false, photo, values, context, rowLook, {});
         cell->setFrame(QRectF(0, 0, tableView->frame().width(), ContactRowGeometry::rowHeight(context.s, true)));
@@ -219,10 +223,10 @@ ListCell *ContactListSource::tableViewCellForRowAtIndexPath(ListView *tableView,
     if (context.photos) {
         const qreal scale = rowLook.highDensity ? 2 : 1;
         const qint32 position = m_model.allArrays().positionAt(allPath.section, allPath.row);
-        photo = m_model.photoForPersonObj(
-            position, allPath.section, ContactRowGeometry::photoPixels(context.s, context.roundedPhotos, rowLook.highDensity));
+        const QSize pixels = ContactRowGeometry::photoPixels(context.s, context.roundedPhotos, rowLook.highDensity);
+        photo = m_model.photoForPersonObj(position, allPath.section, pixels);
         if (photo.isNull())
-            photo = ContactCellBuilder::placeholderPhoto(person->isPerson());
+            photo = ContactCellBuilder::placeholderPhoto(person->isPerson(), pixels, scale);
         else
             photo.setDevicePixelRatio(scale);
     }

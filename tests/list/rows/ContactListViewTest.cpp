@@ -4,9 +4,11 @@
 #include "core/GlobalLoc.h"
 #include "core/StoredFormats.h"
 #include "core/Translations.h"
+#include "kit/KitImageView.h"
 #include "kit/KitLabel.h"
 #include "list/ContactCellBuilder.h"
 #include "list/ContactListSource.h"
+#include "list/ContactRowGeometry.h"
 #include "controls/ListCell.h"
 #include "controls/ListView.h"
 
@@ -145,6 +147,38 @@ TEST_F(ContactListViewTest, DrawingASampleBeforeTheFirstListLeavesNothingBehind)
     list->reloadData();
     list->layoutIfNeeded();
     EXPECT_EQ(rowTexts(), (QStringList{QStringLiteral("Anna Aebi"), QStringLiteral("Bea Bolt"), QStringLiteral("Ben Bach")}));
+}
+
+// A row without a photo shows the placeholder at the pixels of a row's
+// photo, so that it is drawn as it is, not scaled at every paint; on a
+// high-density screen too, and for a company as for a person.
+TEST_F(ContactListViewTest, APlaceholderPhotoComesAtTheSizeOfTheRowsPhoto)
+{
+    writeThree();
+    writeCard(QStringLiteral("default"), QStringLiteral("d"), {QStringLiteral("FN:Acme"), QStringLiteral("ORG:Acme"),
+                                                                QStringLiteral("X-ABShowAs:COMPANY")});
+    start();
+    toolBox->setSizeValueList(4);
+    toolBox->setShowPhotoInList(true);
+    for (const bool highDensity : {false, true}) {
+        toolBox->setRetina(highDensity);
+        show();
+        const QSize pixels = ContactRowGeometry::photoPixels(4, toolBox->roundPhotos(), highDensity);
+        const QList<IndexPath> rows = list->indexPathsForVisibleRows();
+        ASSERT_EQ(rows.size(), 4);
+        for (const IndexPath &path : rows) {
+            KitView *content = list->cellForRowAtIndexPath(path)->contentView();
+            auto *photo = qobject_cast<KitImageView *>(content->viewWithTag(ContactCellBuilder::PhotoTag));
+            auto *name = qobject_cast<KitLabel *>(content->viewWithTag(ContactCellBuilder::NameTag));
+            ASSERT_TRUE(photo && name);
+            const bool company = name->text() == QStringLiteral("Acme");
+            EXPECT_EQ(photo->image().size(), pixels) << qPrintable(name->text());
+            EXPECT_EQ(photo->image().devicePixelRatio(), highDensity ? 2 : 1);
+            EXPECT_EQ(photo->image(), ContactCellBuilder::placeholderPhoto(!company, pixels, highDensity ? 2 : 1))
+                << qPrintable(name->text());
+        }
+    }
+    EXPECT_NE(ContactCellBuilder::placeholderPhoto(true, QSize(40, 40)), ContactCellBuilder::placeholderPhoto(false, QSize(40, 40)));
 }
 
 TEST_F(ContactListViewTest, ThePlaceholderSaysWhyNoRowIsShown)
