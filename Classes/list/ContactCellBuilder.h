@@ -78,8 +78,8 @@ public:
     static void indexStrip(RegisterView *strip, const QStringList &keys, qint64 s, double height = -1);
 
     // The photo of a row without one, at the pixels and scale of a row's
-    // photo (none: as stored).
-    static QImage placeholderPhoto(bool isPerson, const QSize &pixels = QSize(), qreal scale = 1);
+    // photo.
+    static QImage placeholderPhoto(bool isPerson, const QSize &pixels, qreal scale);
 
 private:
     static void createSubviews(KitView *content, const ContactRowValues &values,

@@ -178,7 +178,8 @@ TEST_F(ContactListViewTest, APlaceholderPhotoComesAtTheSizeOfTheRowsPhoto)
                 << qPrintable(name->text());
         }
     }
-    EXPECT_NE(ContactCellBuilder::placeholderPhoto(true, QSize(40, 40)), ContactCellBuilder::placeholderPhoto(false, QSize(40, 40)));
+    EXPECT_NE(ContactCellBuilder::placeholderPhoto(true, QSize(40, 40), 1),
+              ContactCellBuilder::placeholderPhoto(false, QSize(40, 40), 1));
 }
 
 TEST_F(ContactListViewTest, ThePlaceholderSaysWhyNoRowIsShown)
