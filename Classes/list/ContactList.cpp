@@ -130,7 +130,11 @@ bool ContactList::eventFilter(QObject *watched, QEvent *event)
 void ContactList::prepareRowDrawing(int step)
 {
     QTimer::singleShot(0, this, [this, step] {
-        if (!m_model->firstStartupCompleted() && m_source->prepareRowDrawing(listView(), step))
+        // A step may come while the list is taken down: its model's workers
+        // serve events as they end, and the model is gone by then.
+        if (!m_model || m_model->firstStartupCompleted())
+            return;
+        if (m_source->prepareRowDrawing(listView(), step))
             prepareRowDrawing(step + 1);
     });
 }
