@@ -17,3 +17,19 @@ function(vd_platform_library name)
     vd_use_pch(vd_${name} CORE)
   endif()
 endfunction()
+
+# vd_program_module(<name> <library> <sources>...): a module of the program,
+# a shared library it loads when first needed (foundation/ModuleLoader.h),
+# made of the static library and the sources with the module's entry, which
+# is all the module exports.
+function(vd_program_module name library)
+  add_library(${name} MODULE ${ARGN})
+  target_link_libraries(${name} PRIVATE ${library})
+  # A symbol the module would need from the program cannot be found when it
+  # is loaded: such a mistake fails the link instead.
+  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  foreach(target ${library} ${name})
+    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON CXX_VISIBILITY_PRESET hidden
+                                               VISIBILITY_INLINES_HIDDEN ON)
+  endforeach()
+endfunction()

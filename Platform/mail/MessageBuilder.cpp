@@ -1,15 +1,13 @@
 #include "mail/MessageBuilder.h"
 
 #include "mail/HeaderWriter.h"
+#include "mail/MailModule.h"
 #include "mail/MailboxCheck.h"
-#include "mail/VmimePlatform.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QTextDocumentFragment>
-
-#include <vmime/vmime.hpp>
 
 namespace {
 
@@ -20,11 +18,6 @@ constexpr qint64 maximumAttachmentBytes = qint64(200) * 1024 * 1024;
 bool breaksHeader(const QString &text)
 {
     return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')) || text.contains(QChar(0));
-}
-
-std::string utf8(const QString &text)
-{
-    return text.toStdString();
 }
 
 QString checkAddresses(const MailAddressList &addresses, bool utf8Addresses)
@@ -92,22 +85,9 @@ QByteArray withOwnFields(const QByteArray &generated, const MailMessage &message
     return out + rest;
 }
 
-void addBody(vmime::messageBuilder &builder, const MailMessage &message)
-{
-    const vmime::charset charset(vmime::charsets::UTF_8);
-    if (message.bodyIsHtml) {
-        builder.constructTextPart(vmime::mediaType(vmime::mediaTypes::TEXT, vmime::mediaTypes::TEXT_HTML));
-        auto part = vmime::dynamicCast<vmime::htmlTextPart>(builder.getTextPart());
-        part->setCharset(charset);
-        part->setText(vmime::make_shared<vmime::stringContentHandler>(utf8(message.body)));
-        part->setPlainText(vmime::make_shared<vmime::stringContentHandler>(utf8(MessageBuilder::plainTextOf(message))));
-        return;
-    }
-    builder.getTextPart()->setCharset(charset);
-    builder.getTextPart()->setText(vmime::make_shared<vmime::stringContentHandler>(utf8(message.body)));
-}
-
-QString addAttachment(vmime::messageBuilder &builder, const MailMessage::Attachment &attachment)
+// The attachment read, with its name and type; the empty text, or why it
+// cannot be attached.
+QString readAttachment(const MailMessage::Attachment &attachment, MimeContent::Attachment *part)
 {
     QFile file(attachment.path);
     const QFileInfo info(attachment.path);
@@ -115,17 +95,14 @@ QString addAttachment(vmime::messageBuilder &builder, const MailMessage::Attachm
         return QStringLiteral("The attachment \"%1\" cannot be read.").arg(info.fileName());
     if (file.size() > maximumAttachmentBytes)
         return QStringLiteral("The attachment \"%1\" is too large.").arg(info.fileName());
-    const QByteArray content = file.readAll();
+    part->content = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return QStringLiteral("The attachment \"%1\" cannot be read.").arg(info.fileName());
 
-    QString name = attachment.fileName.isEmpty() ? info.fileName() : attachment.fileName;
-    if (breaksHeader(name))
-        name = name.simplified().remove(QChar(0));
-    const QString mimeType = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension).name();
-    auto handler = vmime::make_shared<vmime::stringContentHandler>(std::string(content.constData(), size_t(content.size())));
-    builder.appendAttachment(vmime::make_shared<vmime::fileAttachment>(
-        handler, vmime::word(utf8(name), vmime::charset(vmime::charsets::UTF_8)), vmime::mediaType(utf8(mimeType))));
+    part->name = attachment.fileName.isEmpty() ? info.fileName() : attachment.fileName;
+    if (breaksHeader(part->name))
+        part->name = part->name.simplified().remove(QChar(0));
+    part->mimeType = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension).name();
     return QString();
 }
 
@@ -161,35 +138,28 @@ BuiltMessage MessageBuilder::build(const MailMessage &message)
         return built;
     }
 
-    VmimePlatform::ensureInstalled();
-    try {
-        vmime::messageBuilder builder;
-        // Stand-ins: the fields with the user's texts are written afterwards.
-        builder.setExpeditor(vmime::mailbox(vmime::emailAddress("sender@invalid")));
-        builder.getRecipients().appendAddress(vmime::make_shared<vmime::mailboxGroup>(vmime::text("undisclosed-recipients")));
-        addBody(builder, message);
-        for (const MailMessage::Attachment &attachment : message.attachments) {
-            built.error = addAttachment(builder, attachment);
-            if (!built.ok())
-                return built;
-        }
-
-        const vmime::shared_ptr<vmime::message> constructed = builder.construct();
-        auto header = constructed->getHeader();
-        header->Date()->setValue(vmime::datetime::now());
-        header->MessageId()->setValue(vmime::messageId::generateId());
-
-        vmime::generationContext context;
-        context.setInternationalizedEmailSupport(false);
-        context.setEncodedParameterValueMode(vmime::generationContext::PARAMETER_VALUE_RFC2231_ONLY);
-        std::string bytes;
-        vmime::utility::outputStreamStringAdapter stream(bytes);
-        constructed->generate(context, stream);
-        built.data = withOwnFields(QByteArray(bytes.data(), qsizetype(bytes.size())), message);
-    } catch (const vmime::exception &error) {
-        built.error = QStringLiteral("The message could not be built: %1").arg(QString::fromStdString(error.what()));
+    MimeContent content;
+    content.body = message.body;
+    content.bodyIsHtml = message.bodyIsHtml;
+    if (message.bodyIsHtml)
+        content.plainText = plainTextOf(message);
+    for (const MailMessage::Attachment &attachment : message.attachments) {
+        content.attachments.append(MimeContent::Attachment());
+        built.error = readAttachment(attachment, &content.attachments.last());
+        if (!built.ok())
+            return built;
+    }
+    QString why;
+    MailModule *module = MailModule::shared(&why);
+    if (!module) {
+        built.error = QStringLiteral("The message could not be built: %1").arg(why);
         return built;
     }
+    QByteArray generated;
+    built.error = module->generate(content, &generated);
+    if (!built.ok())
+        return built;
+    built.data = withOwnFields(generated, message);
 
     built.envelopeSender = HeaderWriter::wireAddress(message.from.address.trimmed());
     built.needsSmtpUtf8 = HeaderWriter::needsSmtpUtf8(built.envelopeSender);

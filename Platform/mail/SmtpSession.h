@@ -12,7 +12,8 @@
 #include <memory>
 #include <optional>
 
-class SmtpSessionWorker;
+class MailModule;
+class SmtpWorker;
 
 // One SMTP account's session: a login check and sends of finished message
 // bytes, over implicit TLS with the server's certificate and host name
@@ -33,7 +34,12 @@ public:
     // called on the session's thread.
     using Logger = std::function<void(const QString &line)>;
 
+    // A session over the program's mail module (MailModule::shared).
     explicit SmtpSession(const SmtpAccount &account, QObject *parent = nullptr);
+    // A session over the given module. Without one, every operation fails
+    // with a connection failure that says why: unavailable.
+    SmtpSession(const SmtpAccount &account, MailModule *module, const QString &unavailable,
+                QObject *parent = nullptr);
     ~SmtpSession() override;
 
     void setLogger(Logger logger);
@@ -67,5 +73,7 @@ private:
     void enqueue(std::function<SmtpResult()> work, QObject *receiver, Completion completion);
 
     SmtpAccount m_account;
-    std::shared_ptr<SmtpSessionWorker> m_worker;
+    // None when the mail module could not be loaded.
+    std::shared_ptr<SmtpWorker> m_worker;
+    QString m_unavailable;
 };

@@ -1,9 +1,8 @@
 #include "web/WebModule.h"
 
+#include "foundation/ModuleLoader.h"
+
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QLibrary>
 #include <QThread>
 
 namespace {
@@ -19,14 +18,11 @@ bool onMainThread()
 
 QStringList WebModule::defaultPaths()
 {
-    QStringList paths;
-    if (QCoreApplication::instance())
-        paths << QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(moduleFileName));
 #ifdef VD_WEB_MODULE_PATH
-    paths << QStringLiteral(VD_WEB_MODULE_PATH);
+    return ModuleLoader::paths(moduleFileName, QStringLiteral(VD_WEB_MODULE_PATH));
+#else
+    return ModuleLoader::paths(moduleFileName, QString());
 #endif
-    paths.removeDuplicates();
-    return paths;
 }
 
 WebModule *WebModule::loadFrom(const QStringList &paths, QString *error)
@@ -38,25 +34,14 @@ WebModule *WebModule::loadFrom(const QStringList &paths, QString *error)
     };
     if (!onMainThread())
         return fail(QStringLiteral("the web module can only be loaded on the main thread"));
-    for (const QString &path : paths) {
-        if (!QFileInfo(path).isFile())
-            continue;
-        // Never unloaded: its views and the engine live until the program ends.
-        auto *library = new QLibrary(path);
-        const auto entry = reinterpret_cast<EntryFunction>(library->resolve(entryPoint));
-        if (!entry) {
-            const QString why = library->isLoaded()
-                ? QStringLiteral("%1 is a web module of another version").arg(QDir::toNativeSeparators(path))
-                : library->errorString();
-            delete library;
-            return fail(why);
-        }
-        if (WebModule *module = entry())
-            return module;
-        return fail(QStringLiteral("%1 did not start").arg(QDir::toNativeSeparators(path)));
-    }
-    return fail(QStringLiteral("no web module (%1) in %2")
-                    .arg(QLatin1String(moduleFileName), paths.join(QLatin1String(", "))));
+    // Never unloaded: its views and the engine live until the program ends.
+    const auto entry = reinterpret_cast<EntryFunction>(
+        ModuleLoader::entry(paths, moduleFileName, entryPoint, QStringLiteral("web module"), error));
+    if (!entry)
+        return nullptr;
+    if (WebModule *module = entry())
+        return module;
+    return fail(QStringLiteral("the web module did not start"));
 }
 
 WebModule *WebModule::shared(QString *error)

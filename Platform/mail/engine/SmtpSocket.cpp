@@ -1,6 +1,6 @@
-#include "mail/SmtpSocket.h"
+#include "mail/engine/SmtpSocket.h"
 
-#include "mail/SmtpTimeoutHandler.h"
+#include "mail/engine/SmtpTimeoutHandler.h"
 
 #include <vmime/exception.hpp>
 

@@ -1,4 +1,4 @@
-#include "mail/CertificateTrust.h"
+#include "mail/engine/CertificateTrust.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "mail/SmtpTimeoutHandler.h"
+#include "mail/engine/SmtpTimeoutHandler.h"
 
-#include "mail/SmtpSocket.h"
+#include "mail/engine/SmtpSocket.h"
 
 namespace {
 

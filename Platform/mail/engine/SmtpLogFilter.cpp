@@ -1,4 +1,4 @@
-#include "mail/SmtpLogFilter.h"
+#include "mail/engine/SmtpLogFilter.h"
 
 #include <QStringList>
 

@@ -1,10 +1,10 @@
-#include "mail/SmtpSessionWorker.h"
+#include "mail/engine/SmtpSessionWorker.h"
 
-#include "mail/CertificateTrust.h"
-#include "mail/SmtpLogFilter.h"
-#include "mail/SmtpSocket.h"
-#include "mail/SmtpTimeoutHandler.h"
-#include "mail/VmimePlatform.h"
+#include "mail/engine/CertificateTrust.h"
+#include "mail/engine/SmtpLogFilter.h"
+#include "mail/engine/SmtpSocket.h"
+#include "mail/engine/SmtpTimeoutHandler.h"
+#include "mail/engine/VmimePlatform.h"
 
 #include <QElapsedTimer>
 

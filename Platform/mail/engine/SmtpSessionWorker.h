@@ -2,6 +2,7 @@
 
 #include "mail/SmtpAccount.h"
 #include "mail/SmtpResult.h"
+#include "mail/SmtpWorker.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -20,35 +21,26 @@ class SMTPConnection;
 class SMTPResponse;
 }
 
-// The thread of one SmtpSession and the connection it keeps. Jobs run in
-// the order posted. The thread holds the worker alive until it has ended, so
-// the session can let go of it at any time without waiting.
-class SmtpSessionWorker : public std::enable_shared_from_this<SmtpSessionWorker>
+// The SMTP worker over vmime (see SmtpWorker).
+class SmtpSessionWorker : public SmtpWorker, public std::enable_shared_from_this<SmtpSessionWorker>
 {
 public:
-    using Logger = std::function<void(const QString &line)>;
-
     static std::shared_ptr<SmtpSessionWorker> start(const SmtpAccount &account);
-    ~SmtpSessionWorker();
+    ~SmtpSessionWorker() override;
 
-    void post(std::function<void()> job);
-    // Drops queued jobs, cuts a running one short and lets the thread end.
-    void close();
-    // Drops queued jobs and cuts a running one short; later jobs run.
-    void abortRunning();
-    void setLogger(Logger logger);
+    void post(std::function<void()> job) override;
+    void close() override;
+    void abortRunning() override;
+    void setLogger(Logger logger) override;
 
-    // Run on the worker's thread by the jobs.
-    SmtpResult checkAccount();
+    SmtpResult checkAccount() override;
     SmtpResult sendMessage(const QString &envelopeSender, const QStringList &envelopeRecipients,
-                           const QByteArray &message, bool smtpUtf8);
+                           const QByteArray &message, bool smtpUtf8) override;
 
-    bool isClosing() const { return m_closing.load(); }
+    bool isClosing() const override { return m_closing.load(); }
     // The running job is to end at once (cancelled or closing).
     bool isAborted() const { return m_closing.load() || m_runningGeneration.load() != m_generation.load(); }
-    // Whether the server offered SMTPUTF8 at the last connection: 1 yes,
-    // 0 no, -1 not connected yet.
-    int offersSmtpUtf8() const { return m_offersSmtpUtf8.load(); }
+    int offersSmtpUtf8() const override { return m_offersSmtpUtf8.load(); }
     void log(const QString &line) const;
 
 private:

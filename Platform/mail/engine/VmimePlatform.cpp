@@ -1,4 +1,4 @@
-#include "mail/VmimePlatform.h"
+#include "mail/engine/VmimePlatform.h"
 
 #include <vmime/platforms/posix/posixHandler.hpp>
 #include <vmime/vmime.hpp>
