@@ -10,24 +10,12 @@ constexpr auto moduleFileName = "libvendaro-mail.so";
 
 QStringList MailModule::defaultPaths()
 {
-#ifdef VD_MAIL_MODULE_PATH
     return ModuleLoader::paths(moduleFileName, QStringLiteral(VD_MAIL_MODULE_PATH));
-#else
-    return ModuleLoader::paths(moduleFileName, QString());
-#endif
 }
 
 MailModule *MailModule::loadFrom(const QStringList &paths, QString *error)
 {
-    const auto entry = reinterpret_cast<EntryFunction>(
-        ModuleLoader::entry(paths, moduleFileName, entryPoint, QStringLiteral("mail module"), error));
-    if (!entry)
-        return nullptr;
-    if (MailModule *module = entry())
-        return module;
-    if (error)
-        *error = QStringLiteral("the mail module did not start");
-    return nullptr;
+    return ModuleLoader::load<MailModule>(paths, moduleFileName, QStringLiteral("mail module"), error);
 }
 
 MailModule *MailModule::shared(QString *error)

@@ -18,30 +18,18 @@ bool onMainThread()
 
 QStringList WebModule::defaultPaths()
 {
-#ifdef VD_WEB_MODULE_PATH
     return ModuleLoader::paths(moduleFileName, QStringLiteral(VD_WEB_MODULE_PATH));
-#else
-    return ModuleLoader::paths(moduleFileName, QString());
-#endif
 }
 
 WebModule *WebModule::loadFrom(const QStringList &paths, QString *error)
 {
-    auto fail = [error](const QString &why) -> WebModule * {
+    if (!onMainThread()) {
         if (error)
-            *error = why;
+            *error = QStringLiteral("the web module can only be loaded on the main thread");
         return nullptr;
-    };
-    if (!onMainThread())
-        return fail(QStringLiteral("the web module can only be loaded on the main thread"));
+    }
     // Never unloaded: its views and the engine live until the program ends.
-    const auto entry = reinterpret_cast<EntryFunction>(
-        ModuleLoader::entry(paths, moduleFileName, entryPoint, QStringLiteral("web module"), error));
-    if (!entry)
-        return nullptr;
-    if (WebModule *module = entry())
-        return module;
-    return fail(QStringLiteral("the web module did not start"));
+    return ModuleLoader::load<WebModule>(paths, moduleFileName, QStringLiteral("web module"), error);
 }
 
 WebModule *WebModule::shared(QString *error)

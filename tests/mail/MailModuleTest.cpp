@@ -1,3 +1,5 @@
+#include "MappedLibraries.h"
+
 #include "WaitFor.h"
 
 #include "mail/MailModule.h"
@@ -5,7 +7,6 @@
 #include "mail/SmtpSession.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QTemporaryDir>
@@ -17,19 +18,15 @@
 
 using vendaro::test::waitFor;
 
-namespace {
+using vendaro::test::libraryMapped;
 
-bool mailLibraryMapped()
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libvmime");
-}
+namespace {
 
 // vmime and the libraries behind it are not loaded by a start: the first
 // message built loads them.
 TEST(MailModuleTest, TheMailLibrariesAreLoadedWithTheFirstMessageOnly)
 {
-    ASSERT_FALSE(mailLibraryMapped()) << "vmime was mapped before any message was built";
+    ASSERT_FALSE(libraryMapped("libvmime")) << "vmime was mapped before any message was built";
     MailMessage message;
     message.from = {QString(), QStringLiteral("sender@example.org")};
     message.to = {{QString(), QStringLiteral("to@example.org")}};
@@ -37,7 +34,7 @@ TEST(MailModuleTest, TheMailLibrariesAreLoadedWithTheFirstMessageOnly)
     const BuiltMessage built = MessageBuilder::build(message);
     ASSERT_TRUE(built.ok()) << built.error.toStdString();
     EXPECT_TRUE(built.data.contains("Hello"));
-    EXPECT_TRUE(mailLibraryMapped());
+    EXPECT_TRUE(libraryMapped("libvmime"));
     EXPECT_EQ(MailModule::shared(), MailModule::shared());
 }
 

@@ -1,3 +1,5 @@
+#include "MappedLibraries.h"
+
 #include "web/CKEditor.h"
 #include "web/WebModule.h"
 
@@ -8,22 +10,18 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+using vendaro::test::libraryMapped;
 
-bool webEngineMapped()
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
-}
+namespace {
 
 // The web engine costs tens of megabytes once mapped: a program that never
 // shows an HTML editor must not load it, and the first editor must.
 TEST(WebModuleTest, TheWebEngineIsLoadedWithTheFirstEditorOnly)
 {
-    ASSERT_FALSE(webEngineMapped()) << "the web engine was mapped before any editor existed";
+    ASSERT_FALSE(libraryMapped("libQt6WebEngineCore")) << "the web engine was mapped before any editor existed";
     CKEditor editor;
     ASSERT_TRUE(editor.hasWebView()) << editor.unavailableReason().toStdString();
-    EXPECT_TRUE(webEngineMapped());
+    EXPECT_TRUE(libraryMapped("libQt6WebEngineCore"));
     QString error;
     EXPECT_EQ(WebModule::shared(&error), WebModule::shared(&error));
 }
