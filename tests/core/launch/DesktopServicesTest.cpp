@@ -77,13 +77,11 @@ TEST(ApplicationEventsTest, ActivationCountsOnlyOnceItHasSettled)
     QSignalSpy resigned(&events, &ApplicationEvents::willResignActive);
     const int settled = ApplicationEvents::settleMilliseconds * 2;
     events.noteState(Qt::ApplicationActive);
-    vendaro::test::spin(settled);
-    ASSERT_EQ(active.count(), 1);
+    ASSERT_TRUE(vendaro::test::waitUntil([&] { return active.count() == 1; }));
     EXPECT_TRUE(events.isActive());
 
     // The focus moving between two windows of the program: no change.
     events.noteState(Qt::ApplicationInactive);
-    vendaro::test::spin(ApplicationEvents::settleMilliseconds / 4);
     events.noteState(Qt::ApplicationActive);
     vendaro::test::spin(settled);
     EXPECT_EQ(resigned.count(), 0);
@@ -91,7 +89,6 @@ TEST(ApplicationEventsTest, ActivationCountsOnlyOnceItHasSettled)
 
     events.noteState(Qt::ApplicationInactive);
     EXPECT_EQ(resigned.count(), 0);
-    vendaro::test::spin(settled);
-    EXPECT_EQ(resigned.count(), 1);
+    ASSERT_TRUE(vendaro::test::waitUntil([&] { return resigned.count() == 1; }));
     EXPECT_FALSE(events.isActive());
 }

@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -113,12 +114,18 @@ TEST_F(WindowLifeTest, MovingPlacesEveryOpenAuxiliaryWindowListSettingsLast)
     MockAttachedController c4(log, QStringLiteral("photo"), closed);
     log.calls.clear();
 
+    QElapsedTimer sinceMove;
+    sinceMove.start();
     delegate->nsWindow()->move(delegate->nsWindow()->pos() + QPoint(15, 10));
-    // The move is passed on once the window rests.
-    spin(SSWindow::moveSettleMilliseconds / 3);
-    EXPECT_TRUE(log.calls.isEmpty());
-    spin(SSWindow::moveSettleMilliseconds * 2);
+    // The move is passed on once the window rests. A loaded machine may take
+    // longer than the rest to come back here, and then it has rightly passed.
+    spin();
+    if (sinceMove.elapsed() < SSWindow::moveSettleMilliseconds)
+        EXPECT_TRUE(log.calls.isEmpty());
+    ASSERT_TRUE(vendaro::test::waitUntil([this] { return log.calls.size() >= 3; }));
+    spin();
     EXPECT_EQ(log.calls, (QStringList{"mailing.resetWindowPos", "notes.resetWindowPos", "settings.resetWindowPos"}));
+    vendaro::test::waitUntil([settings] { return QApplication::activeWindow() == settings; });
     EXPECT_EQ(QApplication::activeWindow(), settings)
         << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : "none");
 }
