@@ -67,8 +67,12 @@ void ContainerSupport::appendToArrayDeleteGroup(const QString &groupId)
 
 bool ContainerSupport::isGroupSupportedSource(const QString &containerId) const
 {
-    return StoredFormats::entryExistsInList(containerId, sourcesWhereGroupsSupported(),
-                                            StoredFormats::listSeparator);
+    return isGroupSupportedSourceIn(containerId, sourcesWhereGroupsSupported());
+}
+
+bool ContainerSupport::isGroupSupportedSourceIn(const QString &containerId, const QString &supportedSources)
+{
+    return StoredFormats::entryExistsInList(containerId, supportedSources, StoredFormats::listSeparator);
 }
 
 QString ContainerSupport::joinedOrNone(const QStringList &identifiers)

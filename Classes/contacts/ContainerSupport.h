@@ -57,6 +57,8 @@ public:
 
     // Whether the container's identifier is a whole entry of the text.
     bool isGroupSupportedSource(const QString &containerId) const;
+    // The same against a value of sourcesWhereGroupsSupported() read before.
+    static bool isGroupSupportedSourceIn(const QString &containerId, const QString &supportedSources);
 
 private:
     static bool isFacebookService(const QString &service);

@@ -29,25 +29,33 @@ Memberships::Memberships(ContactServices &services)
 {
 }
 
-void Memberships::addGroupsToPersonObj(PersonObj &person, const QString &vdGroups, VdMemberCounts &counts)
+Memberships::Sources Memberships::sources()
+{
+    Sources sources;
+    sources.model = m_services.containers().model();
+    sources.groupsByMember = groupsByMember(sources.model);
+    sources.groupSupportedSources = m_services.containerSupport().sourcesWhereGroupsSupported();
+    return sources;
+}
+
+void Memberships::addGroupsToPersonObj(PersonObj &person, const QString &vdGroups, VdMemberCounts &counts,
+                                       const Sources &sources)
 {
     const bool linked = person.contactType() == linkedContactType;
-    if (!linked && !m_services.containerSupport().isGroupSupportedSource(person.containerId()))
+    if (!linked && !ContainerSupport::isGroupSupportedSourceIn(person.containerId(), sources.groupSupportedSources))
         person.setSsGrouping(false);
     else
-        addStoreGroups(person);
+        addStoreGroups(person, sources);
     addVdGroups(person, vdGroups, counts);
     person.sortGroupsByName();
 }
 
-void Memberships::addStoreGroups(PersonObj &person)
+void Memberships::addStoreGroups(PersonObj &person, const Sources &sources)
 {
-    const std::shared_ptr<const ContainersModel> model = m_services.containers().model();
-    const std::shared_ptr<const MemberIndex> index = groupsByMember(model);
-    const std::span<const GroupPlace> places = index->find(person.personId());
+    const std::span<const GroupPlace> places = sources.groupsByMember->find(person.personId());
     if (places.empty())
         return;
-    const QList<ContainerObj> &containers = model->arrayContainersAndGroups();
+    const QList<ContainerObj> &containers = sources.model->arrayContainersAndGroups();
     const bool linked = person.contactType() == linkedContactType;
     // A person's own container is the first one of its identifier; only a
     // linked contact looks beyond it, into every shown store container.

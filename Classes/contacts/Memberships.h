@@ -24,11 +24,24 @@ class Memberships
 public:
     explicit Memberships(ContactServices &services);
 
+    class MemberIndex;
+    // What memberships are read from, taken once for many persons: records
+    // are made on several threads at once, and reading the shared objects
+    // anew for each person took their locks tens of thousands of times.
+    struct Sources
+    {
+        std::shared_ptr<const ContainersModel> model;
+        std::shared_ptr<const MemberIndex> groupsByMember;
+        QString groupSupportedSources;
+    };
+    Sources sources();
+
     // Appends the person's memberships: store groups that list its
     // identifier, and the own groups named in `vdGroups` ("£§_"-joined)
     // that `counts` knows as active, each counted there once more. Never
     // clears.
-    void addGroupsToPersonObj(PersonObj &person, const QString &vdGroups, VdMemberCounts &counts);
+    void addGroupsToPersonObj(PersonObj &person, const QString &vdGroups, VdMemberCounts &counts,
+                              const Sources &sources);
 
 private:
     // A group of the model: container and group position.
@@ -39,8 +52,10 @@ private:
         bool operator==(const GroupPlace &) const = default;
     };
 
-    void addStoreGroups(PersonObj &person);
+    static void addStoreGroups(PersonObj &person, const Sources &sources);
     static void addVdGroups(PersonObj &person, const QString &vdGroups, VdMemberCounts &counts);
+
+public:
     // The groups listing each identifier, in the model's order of
     // containers and groups, built once per model snapshot: a load asks for
     // tens of thousands of persons, on several threads, and searching every
@@ -71,6 +86,8 @@ private:
         std::vector<quint64> m_listed;
         std::size_t m_mask = 0;
     };
+
+private:
     std::shared_ptr<const MemberIndex> groupsByMember(const std::shared_ptr<const ContainersModel> &model);
 
     ContactServices &m_services;

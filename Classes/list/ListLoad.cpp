@@ -165,6 +165,7 @@ void makeRecords(const RecordMaking &making, const ListRows &rows, PersonObj *pe
 {
     const ContainersModel &model = *making.model;
     Memberships &memberships = making.services.memberships();
+    const Memberships::Sources groupSources = memberships.sources();
     EmptySourceCounts emptySources;
     // Memberships count members per row; the load counts per contact later.
     VdMemberCounts perRow = making.settings.vdGroups;
@@ -183,7 +184,7 @@ void makeRecords(const RecordMaking &making, const ListRows &rows, PersonObj *pe
                 person.setContainerId(containerId);
             emptySources.countEmptySources(person, QString(), 0, model);
             person.arrayContainer().append(containerId);
-            memberships.addGroupsToPersonObj(person, vdGroups, perRow);
+            memberships.addGroupsToPersonObj(person, vdGroups, perRow, groupSources);
             person.removeDuplicateGroups();
             emptySources.countEmptySources(person, QString(), 1, model);
             if (lastOfContact)
@@ -197,7 +198,7 @@ void makeRecords(const RecordMaking &making, const ListRows &rows, PersonObj *pe
             PersonFields::addContainer(containerId, person, making.modelContainerIds, alone.value());
         else
             PersonFields::addContainer(containerId, person, making.modelContainerIds);
-        memberships.addGroupsToPersonObj(person, vdGroups, perRow);
+        memberships.addGroupsToPersonObj(person, vdGroups, perRow, groupSources);
         emptySources.countEmptySources(person, QString(), 1, model);
         if (lastOfContact)
             groupLists.share(person.arrayGroups());

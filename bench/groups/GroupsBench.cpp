@@ -137,9 +137,11 @@ void BM_AddGroupsToPersonObj(benchmark::State &state)
     for (auto _ : state) {
         memberships = 0;
         VdMemberCounts counts = w.services->vdGroups().memberCounts();
+        Memberships &groups = w.services->memberships();
+        const Memberships::Sources sources = groups.sources();
         for (qsizetype i = 0; i < w.persons.size(); ++i) {
             PersonObj p = w.persons.at(i);
-            w.services->memberships().addGroupsToPersonObj(p, w.vdGroupTexts.at(i), counts);
+            groups.addGroupsToPersonObj(p, w.vdGroupTexts.at(i), counts, sources);
             memberships += p.arrayGroups().size();
         }
     }

@@ -48,7 +48,11 @@ protected:
         services->vdGroups().readAllGroups(4);
         counts = services->vdGroups().memberCounts();
     }
-    void add(PersonObj &p, const QString &vdGroups) { services->memberships().addGroupsToPersonObj(p, vdGroups, counts); }
+    void add(PersonObj &p, const QString &vdGroups)
+    {
+        Memberships &memberships = services->memberships();
+        memberships.addGroupsToPersonObj(p, vdGroups, counts, memberships.sources());
+    }
 
     VdMemberCounts counts;
 };
@@ -88,8 +92,8 @@ TEST_F(MembershipsTest, ALinkedContactCollectsVisibleContainersAndItsOwnEvenWhen
     EXPECT_EQ(groupIds(card), QStringList{QStringLiteral("work:g-team")});
 }
 
-// Memberships come from the snapshot published last, also after an earlier
-// one was asked already.
+// Memberships come from the snapshot published last when their sources are
+// taken, also after an earlier one was asked already.
 TEST_F(MembershipsTest, AGroupChangedInANewSnapshotCountsAtOnce)
 {
     PersonObj before = person(QStringLiteral("anna"), QStringLiteral("default"), 0);
