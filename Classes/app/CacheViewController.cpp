@@ -7,6 +7,7 @@
 #include "contactstore/ContactStore.h"
 #include "contacts/ContainersAndGroups.h"
 #include "contacts/ContentHash.h"
+#include "contacts/MemoryRelease.h"
 #include "core/Database.h"
 #include "app/InstallationRun.h"
 #include "foundation/MainThread.h"
@@ -97,6 +98,10 @@ void CacheViewController::cacheOriginalThread()
         return;
     m_hashes.wholeIndex = true;
     m_cacheWriter->offerCachedHashes(std::move(m_hashes));
+    // The workers have let go of what they made the rows from (tens of
+    // megabytes at tens of thousands of contacts), and the list load that
+    // follows makes its records now: handed back before, not added to them.
+    MemoryRelease::releaseInBackground();
     withDelegate(&InstallationRun::showProgressRoot);
     // The end is queued on this controller, which the delegate releases
     // there; this thread touches nothing of it afterwards.

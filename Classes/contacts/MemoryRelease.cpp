@@ -48,6 +48,23 @@ void MemoryRelease::setDelayMs(int milliseconds)
     m_timer->setInterval(milliseconds);
 }
 
+namespace {
+std::atomic<int> backgroundReleaseCount{0};
+}
+
+void MemoryRelease::releaseInBackground()
+{
+    QThreadPool::globalInstance()->start([] {
+        releaseNow();
+        AppLog::probeEvent("memoryReleased", ++backgroundReleaseCount);
+    });
+}
+
+int MemoryRelease::backgroundReleases()
+{
+    return backgroundReleaseCount.load();
+}
+
 bool MemoryRelease::releaseNow()
 {
 #if defined(__GLIBC__)

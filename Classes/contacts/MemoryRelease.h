@@ -36,6 +36,13 @@ public:
     // offers no way to.
     static bool releaseNow();
 
+    // Any thread: hands free memory back at once, on a worker thread, after
+    // work that let go of much when the work that follows takes as much
+    // again: the two would otherwise add up until the next release.
+    static void releaseInBackground();
+    // How many of those have run to their end in this process.
+    static int backgroundReleases();
+
 private:
     QTimer *m_timer = nullptr;
     // Shared with the worker, which may end after this object.

@@ -10,6 +10,7 @@
 #include "contactstore/ContactStore.h"
 #include "contacts/ContactCache.h"
 #include "contacts/ContactNames.h"
+#include "contacts/MemoryRelease.h"
 #include "foundation/Defaults.h"
 #include "EventLoop.h"
 #include "WaitFor.h"
@@ -158,6 +159,7 @@ const QStringList smallTreeRows = {QStringLiteral("anna default 0"), QStringLite
 TEST_F(InstallationRunTest, AFirstInstallationCachesEveryContactAndCountsToSuccess)
 {
     writeSmallTree();
+    const int releasesBefore = MemoryRelease::backgroundReleases();
     launchFirstInstallation();
     exec(QStringLiteral("insert into tableCache2 (personId,containerId) values ('stale','default')"));
     const QStringList settingsBefore = connectionSettings();
@@ -183,6 +185,8 @@ TEST_F(InstallationRunTest, AFirstInstallationCachesEveryContactAndCountsToSucce
     EXPECT_EQ(Defaults::integer(QStringLiteral("cacheDisplayOrdering")), ContactNames::getDisplayNameOrder());
     EXPECT_EQ(cache->aonArray().size(), 5) << "an entry for every row but the individual cards'";
     EXPECT_EQ(loads, 1);
+    EXPECT_TRUE(vendaro::test::waitUntil([&] { return MemoryRelease::backgroundReleases() > releasesBefore; }))
+        << "what the caching let go of goes back at its end, not after the list load";
 
     // The hash of every contact goes to the next refresh, with the revision
     // it was made from, so the refresh does not hash everything again.
