@@ -9,21 +9,29 @@
 #include <malloc.h>
 #endif
 
+namespace {
+
+// Walking the heap takes a few milliseconds at tens of thousands of
+// contacts: never on the main thread.
+void releaseOnWorker(std::shared_ptr<std::atomic<int>> releases)
+{
+    QThreadPool::globalInstance()->start([releases = std::move(releases)] {
+        MemoryRelease::releaseNow();
+        AppLog::probeEvent("memoryReleased", ++*releases);
+    });
+}
+
+const auto backgroundReleaseCount = std::make_shared<std::atomic<int>>(0);
+
+} // namespace
+
 MemoryRelease::MemoryRelease(QObject *parent)
     : QObject(parent),
       m_timer(new QTimer(this))
 {
     m_timer->setSingleShot(true);
     m_timer->setInterval(defaultDelayMs);
-    connect(m_timer, &QTimer::timeout, this, [releases = m_releases] {
-        // Walking the heap takes a few milliseconds at tens of thousands of
-        // contacts: not on the main thread.
-        QThreadPool::globalInstance()->start([releases] {
-            releaseNow();
-            ++*releases;
-            AppLog::probeEvent("memoryReleased", *releases);
-        });
-    });
+    connect(m_timer, &QTimer::timeout, this, [releases = m_releases] { releaseOnWorker(releases); });
 }
 
 MemoryRelease::~MemoryRelease() = default;
@@ -48,21 +56,14 @@ void MemoryRelease::setDelayMs(int milliseconds)
     m_timer->setInterval(milliseconds);
 }
 
-namespace {
-std::atomic<int> backgroundReleaseCount{0};
-}
-
 void MemoryRelease::releaseInBackground()
 {
-    QThreadPool::globalInstance()->start([] {
-        releaseNow();
-        AppLog::probeEvent("memoryReleased", ++backgroundReleaseCount);
-    });
+    releaseOnWorker(backgroundReleaseCount);
 }
 
 int MemoryRelease::backgroundReleases()
 {
-    return backgroundReleaseCount.load();
+    return backgroundReleaseCount->load();
 }
 
 bool MemoryRelease::releaseNow()
