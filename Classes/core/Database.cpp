@@ -131,9 +131,24 @@ void Database::createTables()
         m_problem = GlobalLoc::localized(QStringLiteral("database-cannot-open")).arg(where, errorMessage(creator));
     } else {
         sqlite3_busy_timeout(creator, m_busyTimeoutMs);
+        // One transaction for every table: each statement on its own was a
+        // commit of its own, with its own waits for the disk, before the
+        // first window of a first start.
+        sqlite3_exec(creator, "begin", nullptr, nullptr, nullptr);
+        QString firstFailure;
         for (const CreateStep &step : createSteps) {
-            if (sqlite3_exec(creator, step.sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            if (sqlite3_exec(creator, step.sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
                 reportFailure(QString::fromUtf8(step.failureText), creator);
+                if (firstFailure.isEmpty())
+                    firstFailure = errorMessage(creator);
+            }
+        }
+        // A full disk may already have ended the transaction: its own
+        // failure says why, not the commit's.
+        if (sqlite3_exec(creator, "commit", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            m_problem = GlobalLoc::localized(QStringLiteral("database-cannot-write"))
+                            .arg(where, firstFailure.isEmpty() ? errorMessage(creator) : firstFailure);
+            sqlite3_exec(creator, "rollback", nullptr, nullptr, nullptr);
         }
     }
     sqlite3_close_v2(creator);

@@ -1,9 +1,11 @@
 #include "DatabaseSupport.h"
+#include "SmallDisk.h"
 #include "WaitFor.h"
 
 #include "core/Database.h"
 #include "core/DatabaseRecovery.h"
 #include "core/DateUtils.h"
+#include "core/GlobalLoc.h"
 #include "foundation/Defaults.h"
 
 #include <QDate>
@@ -85,6 +87,29 @@ TEST_F(DatabaseTest, AFailedCreationIsReportedAndTheLaunchGoesOn)
         << all.toStdString();
     EXPECT_FALSE(database.existsTable(QStringLiteral("tableCache2")));
     EXPECT_EQ(database.entriesInTable(QStringLiteral("tableCache2")), 0);
+}
+
+TEST_F(DatabaseTest, TablesThatAFullDiskCannotTakeAreAProblemAndNoneIsHalfMade)
+{
+    vendaro::test::SmallDisk disk(folder + QStringLiteral("/data"), 256);
+    if (!disk.mounted())
+        GTEST_SKIP() << "mounting a tmpfs needs root";
+    disk.fill();
+    Database database;
+    database.createTables();
+    EXPECT_EQ(database.problem(),
+              GlobalLoc::localized(QStringLiteral("database-cannot-write"))
+                  .arg(QDir::toNativeSeparators(Database::filePath()), QStringLiteral("database or disk is full")));
+    EXPECT_TRUE(reports().join('\n').contains(database.problem())) << reports().join('\n').toStdString();
+    EXPECT_FALSE(database.existsTable(QStringLiteral("tableCache2")));
+
+    // With room again the next launch makes every table.
+    disk.makeRoom();
+    Database again;
+    again.createTables();
+    EXPECT_TRUE(again.problem().isEmpty()) << again.problem().toStdString();
+    for (const char *table : {"tableCache2", "tableMailing", "tableMailDet", "tableVdGroup", "tableExport", "tableAccount"})
+        EXPECT_TRUE(again.existsTable(QString::fromLatin1(table))) << table;
 }
 
 TEST_F(DatabaseTest, NestedTransactionsRunOneBeginAndOneEnd)
