@@ -101,7 +101,9 @@ void CacheViewController::cacheOriginalThread()
     // The workers have let go of what they made the rows from (tens of
     // megabytes at tens of thousands of contacts), and the list load that
     // follows makes its records now: handed back before, not added to them.
-    MemoryRelease::releaseInBackground();
+    // Here, before the end is shown: beside the panel's paint and the load's
+    // first step on the main thread, the walk (15-35 ms) held them up as long.
+    MemoryRelease::releaseAfterWork();
     withDelegate(&InstallationRun::showProgressRoot);
     // The end is queued on this controller, which the delegate releases
     // there; this thread touches nothing of it afterwards.

@@ -21,7 +21,7 @@ void releaseOnWorker(std::shared_ptr<std::atomic<int>> releases)
     });
 }
 
-const auto backgroundReleaseCount = std::make_shared<std::atomic<int>>(0);
+std::atomic<int> releaseAfterWorkCount{0};
 
 } // namespace
 
@@ -56,14 +56,15 @@ void MemoryRelease::setDelayMs(int milliseconds)
     m_timer->setInterval(milliseconds);
 }
 
-void MemoryRelease::releaseInBackground()
+void MemoryRelease::releaseAfterWork()
 {
-    releaseOnWorker(backgroundReleaseCount);
+    releaseNow();
+    ++releaseAfterWorkCount;
 }
 
-int MemoryRelease::backgroundReleases()
+int MemoryRelease::releasesAfterWork()
 {
-    return backgroundReleaseCount->load();
+    return releaseAfterWorkCount.load();
 }
 
 bool MemoryRelease::releaseNow()

@@ -36,12 +36,14 @@ public:
     // offers no way to.
     static bool releaseNow();
 
-    // Any thread: hands free memory back at once, on a worker thread, after
+    // A worker thread, never the main one: hands free memory back now, after
     // work that let go of much when the work that follows takes as much
-    // again: the two would otherwise add up until the next release.
-    static void releaseInBackground();
+    // again (the two would otherwise add up until the next release). The
+    // walk holds the allocator's locks, which the main thread's allocations
+    // wait for: it runs before the next work starts, not beside it.
+    static void releaseAfterWork();
     // How many of those have run to their end in this process.
-    static int backgroundReleases();
+    static int releasesAfterWork();
 
 private:
     QTimer *m_timer = nullptr;

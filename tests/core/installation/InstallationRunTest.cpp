@@ -77,7 +77,10 @@ protected:
         run = std::make_unique<InstallationRun>(*toolBox, cache->writer());
         run->setProgressHost(host);
         run->setOldVersion(result.oldVersion);
-        run->setLoadLaunch([this] { ++loads; });
+        run->setLoadLaunch([this] {
+            ++loads;
+            releasesAtLoad = MemoryRelease::releasesAfterWork();
+        });
         run->setTerminate([this] { ++terminations; });
         QObject::connect(run.get(), &InstallationRun::installationCompleted, [this] { ++completions; });
     }
@@ -117,6 +120,7 @@ protected:
     std::unique_ptr<InstallationRun> run;
     KitHostView *host = nullptr;
     int loads = 0;
+    int releasesAtLoad = 0;
     int terminations = 0;
     int completions = 0;
 };
@@ -159,7 +163,7 @@ const QStringList smallTreeRows = {QStringLiteral("anna default 0"), QStringLite
 TEST_F(InstallationRunTest, AFirstInstallationCachesEveryContactAndCountsToSuccess)
 {
     writeSmallTree();
-    const int releasesBefore = MemoryRelease::backgroundReleases();
+    const int releasesBefore = MemoryRelease::releasesAfterWork();
     launchFirstInstallation();
     exec(QStringLiteral("insert into tableCache2 (personId,containerId) values ('stale','default')"));
     const QStringList settingsBefore = connectionSettings();
@@ -185,8 +189,8 @@ TEST_F(InstallationRunTest, AFirstInstallationCachesEveryContactAndCountsToSucce
     EXPECT_EQ(Defaults::integer(QStringLiteral("cacheDisplayOrdering")), ContactNames::getDisplayNameOrder());
     EXPECT_EQ(cache->aonArray().size(), 5) << "an entry for every row but the individual cards'";
     EXPECT_EQ(loads, 1);
-    EXPECT_TRUE(vendaro::test::waitUntil([&] { return MemoryRelease::backgroundReleases() > releasesBefore; }))
-        << "what the caching let go of goes back at its end, not after the list load";
+    EXPECT_EQ(releasesAtLoad, releasesBefore + 1)
+        << "what the caching let go of goes back once at its end, before the list load";
 
     // The hash of every contact goes to the next refresh, with the revision
     // it was made from, so the refresh does not hash everything again.
