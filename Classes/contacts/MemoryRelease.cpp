@@ -10,20 +10,8 @@
 #endif
 
 namespace {
-
-// Walking the heap takes a few milliseconds at tens of thousands of
-// contacts: never on the main thread.
-void releaseOnWorker(std::shared_ptr<std::atomic<int>> releases)
-{
-    QThreadPool::globalInstance()->start([releases = std::move(releases)] {
-        MemoryRelease::releaseNow();
-        AppLog::probeEvent("memoryReleased", ++*releases);
-    });
-}
-
 std::atomic<int> releaseAfterWorkCount{0};
-
-} // namespace
+}
 
 MemoryRelease::MemoryRelease(QObject *parent)
     : QObject(parent),
@@ -31,7 +19,14 @@ MemoryRelease::MemoryRelease(QObject *parent)
 {
     m_timer->setSingleShot(true);
     m_timer->setInterval(defaultDelayMs);
-    connect(m_timer, &QTimer::timeout, this, [releases = m_releases] { releaseOnWorker(releases); });
+    connect(m_timer, &QTimer::timeout, this, [releases = m_releases] {
+        // Walking the heap takes a few milliseconds at tens of thousands of
+        // contacts: not on the main thread.
+        QThreadPool::globalInstance()->start([releases] {
+            releaseNow();
+            AppLog::probeEvent("memoryReleased", ++*releases);
+        });
+    });
 }
 
 MemoryRelease::~MemoryRelease() = default;
