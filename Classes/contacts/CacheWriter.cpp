@@ -11,6 +11,8 @@
 #include "core/StoredFormats.h"
 
 #include <QDateTime>
+#include <QStringEncoder>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <utility>
@@ -48,22 +50,66 @@ QString text(const QString &value)
     return value.isNull() ? QStringLiteral("") : value;
 }
 
-// Binds the columns from sortFirstName to notes, which the insert and the
-// update name in the same order, from parameter first on; returns the
-// parameter after them.
-int bindShownColumns(SqlStatement &s, int first, const CacheRecord &record)
+// The values of one row's statement in parameter order: a text, or a number.
+struct Parameter
 {
-    int i = first;
+    QStringView text;
+    qint64 number = 0;
+    bool isNumber = false;
+};
+using Parameters = QVarLengthArray<Parameter, 25>;
+
+void addText(Parameters &parameters, const QString &value)
+{
+    parameters.append({QStringView(value), 0, false});
+}
+
+void addNumber(Parameters &parameters, qint64 value)
+{
+    parameters.append({QStringView(), value, true});
+}
+
+// The columns from sortFirstName to notes, which the insert and the update
+// name in the same order.
+void addShownColumns(Parameters &parameters, const CacheRecord &record)
+{
     for (const QString *value : {&record.sortFirstName, &record.sortLastName, &record.displayName,
                                  &record.department, &record.company})
-        s.bind(i++, text(*value));
-    s.bind(i++, record.kind);
-    s.bind(i++, record.profilePhoto);
+        addText(parameters, *value);
+    addNumber(parameters, record.kind);
+    addNumber(parameters, record.profilePhoto);
     for (const QString *value : {&record.labelPhone, &record.valuePhone, &record.searchPhone, &record.labelMail,
                                  &record.valueMail, &record.searchMail, &record.firstName, &record.lastName,
                                  &record.nickname, &record.address, &record.notes})
-        s.bind(i++, text(*value));
-    return i;
+        addText(parameters, *value);
+}
+
+// Binds the row's values, its texts as UTF-8 in one buffer the writer keeps
+// from row to row: a first caching writes tens of thousands of rows on the
+// main thread, and a copy and an allocation per text took half of each
+// row's time there. The database copies them into the row once. Readers of
+// the table test texts with "=" and "like", which a NULL would match
+// neither, so an absent text is bound as the empty text.
+void bindParameters(SqlStatement &statement, const Parameters &parameters, std::vector<char> &buffer)
+{
+    qsizetype units = 0;
+    for (const Parameter &parameter : parameters)
+        units += parameter.text.size();
+    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    // Room for every text at once, so no bound text moves; one byte more
+    // gives even an empty text an address.
+    buffer.resize(std::size_t(encoder.requiredSpace(units)) + 1);
+    char *out = buffer.data();
+    for (int i = 0; i < parameters.size(); ++i) {
+        const Parameter &parameter = parameters.at(i);
+        if (parameter.isNumber) {
+            statement.bind(i + 1, parameter.number);
+            continue;
+        }
+        char *end = encoder.appendToBuffer(out, parameter.text);
+        statement.bindUnowned(i + 1, QByteArrayView(out, end - out));
+        out = end;
+    }
 }
 
 QString failureText(const QString &action, sqlite3 *db)
@@ -153,24 +199,26 @@ QString CacheWriter::write(const CacheRecord &record)
         return failureText(action, m_database.database());
 
     SqlStatement &s = *statementToRun;
-    const QString timestamp = text(m_stringCurrentDate ? m_stringCurrentDate() : QString());
+    const QString timestamp = m_stringCurrentDate ? m_stringCurrentDate() : QString();
+    Parameters parameters;
     if (insert) {
-        s.bind(1, text(record.personId));
-        s.bind(2, m_versionInteger);
-        s.bind(3, timestamp);
-        s.bind(4, text(record.containerId));
-        const int next = bindShownColumns(s, 5, record);
-        s.bind(next, text(record.vdGroups));
-        s.bind(next + 1, text(record.hash));
-        s.bind(next + 2, record.contactType);
+        addText(parameters, record.personId);
+        addNumber(parameters, m_versionInteger);
+        addText(parameters, timestamp);
+        addText(parameters, record.containerId);
+        addShownColumns(parameters, record);
+        addText(parameters, record.vdGroups);
+        addText(parameters, record.hash);
+        addNumber(parameters, record.contactType);
     } else {
-        s.bind(1, timestamp);
-        const int next = bindShownColumns(s, 2, record);
-        s.bind(next, text(record.hash));
-        s.bind(next + 1, record.contactType);
-        s.bind(next + 2, text(record.personId));
-        s.bind(next + 3, text(record.containerId));
+        addText(parameters, timestamp);
+        addShownColumns(parameters, record);
+        addText(parameters, record.hash);
+        addNumber(parameters, record.contactType);
+        addText(parameters, record.personId);
+        addText(parameters, record.containerId);
     }
+    bindParameters(s, parameters, m_rowTexts);
 
     const QString result = s.step() == SQLITE_DONE ? QStringLiteral("") : failureText(action, m_database.database());
     s.reset();

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class AonArray;
 class Database;
@@ -195,4 +196,6 @@ private:
     sqlite3 *m_preparedOn = nullptr;
     std::unique_ptr<SqlStatement> m_insert;
     std::unique_ptr<SqlStatement> m_update;
+    // The UTF-8 texts of the row being written, kept for the next row.
+    std::vector<char> m_rowTexts;
 };

@@ -28,6 +28,17 @@ void SqlStatement::bind(int index, const QString &value)
     sqlite3_bind_text(m_statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
+void SqlStatement::bindUnowned(int index, QByteArrayView utf8)
+{
+    if (!m_statement)
+        return;
+    if (!utf8.data()) {
+        sqlite3_bind_null(m_statement, index);
+        return;
+    }
+    sqlite3_bind_text(m_statement, index, utf8.data(), int(utf8.size()), SQLITE_STATIC);
+}
+
 void SqlStatement::bind(int index, qint64 value)
 {
     if (m_statement)

@@ -28,6 +28,9 @@ public:
     void bind(int index, qint64 value);
     void bind(int index, const QVariant &value);
     void bindAll(const QVariantList &values);
+    // Binds UTF-8 bytes without copying them: they must stay as they are
+    // until the statement's next reset. A view without data binds NULL.
+    void bindUnowned(int index, QByteArrayView utf8);
 
     // SQLITE_ROW, SQLITE_DONE or an error code (SQLITE_MISUSE when not prepared).
     int step();

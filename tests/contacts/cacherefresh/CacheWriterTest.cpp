@@ -95,6 +95,29 @@ TEST_F(CacheWriterTest, KeysAndTextsWithQuotesAreStoredAsTheyAre)
     EXPECT_TRUE(rows(QStringLiteral("select personId from tableCache2")).isEmpty());
 }
 
+// Rows are written one after another from texts of every length; each row
+// keeps its own, whole, and an absent text is stored as the empty text that
+// the table's readers compare with.
+TEST_F(CacheWriterTest, EachRowKeepsItsOwnTextsWholeAndAbsentOnesEmpty)
+{
+    CacheRecord longer = record(QStringLiteral("p1"), QStringLiteral("c1"), 1);
+    longer.notes = QString(5000, QChar(u'\u00e9')) + QStringLiteral("\U0001F600 end");
+    longer.company = QStringLiteral("Müller & Söhne");
+    CacheRecord shorter = record(QStringLiteral("p2"), QStringLiteral("c1"), 1);
+    shorter.department = QString();
+    shorter.notes = QStringLiteral("n");
+    CacheRecord rewritten = record(QStringLiteral("p1"), QStringLiteral("c1"), 2);
+    rewritten.notes = longer.notes;
+    rewritten.nickname = QStringLiteral("Änni");
+    for (const CacheRecord &r : {longer, shorter, rewritten})
+        EXPECT_EQ(writer().writeRecord(r), QString());
+
+    const QStringList stored = rows(QStringLiteral("select personId,company,nickname,notes,hash,department is null "
+                                                   "from tableCache2 order by personId"));
+    EXPECT_EQ(stored, (QStringList{QStringLiteral("p1||Änni|%1|%2|0").arg(longer.notes, longer.hash),
+                                   QStringLiteral("p2|||n|%1|0").arg(shorter.hash)}));
+}
+
 TEST_F(CacheWriterTest, AFailedWriteIsReportedAndTheNextGoodOneClearsTheResult)
 {
     writer().writeRecord(record(QStringLiteral("bad"), QStringLiteral("c0"), 1));
