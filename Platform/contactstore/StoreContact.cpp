@@ -377,7 +377,10 @@ StoreContact StoreContact::withKeys(ContactKeys keys) const
 
 QByteArray StoreContact::archivedData() const
 {
+    // Most contacts take under a kilobyte: grown from nothing, the bytes
+    // were copied several times for each contact a caching hashes.
     QByteArray bytes;
+    bytes.reserve(1024);
     QDataStream s(&bytes, QIODevice::WriteOnly);
     s.setVersion(QDataStream::Qt_6_0);
     s.setByteOrder(QDataStream::LittleEndian);

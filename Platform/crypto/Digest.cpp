@@ -19,10 +19,28 @@ QString hexText(const QByteArray &digest, bool upperCase)
     return upperCase ? hex.toUpper() : hex;
 }
 
+// Fetched once for the whole run: a digest named by EVP_sha1() is looked up
+// again in the provider tables at every use, under locks that the threads
+// hashing tens of thousands of contacts at once queued for.
+const EVP_MD *fetched(const char *name, const EVP_MD *fallback)
+{
+    const EVP_MD *md = EVP_MD_fetch(nullptr, name, nullptr);
+    return md ? md : fallback;
+}
+
 } // namespace
 
-QByteArray Digest::sha1(const QByteArray &data) { return evpDigest(EVP_sha1(), data); }
-QByteArray Digest::sha256(const QByteArray &data) { return evpDigest(EVP_sha256(), data); }
+QByteArray Digest::sha1(const QByteArray &data)
+{
+    static const EVP_MD *const md = fetched("SHA1", EVP_sha1());
+    return evpDigest(md, data);
+}
+
+QByteArray Digest::sha256(const QByteArray &data)
+{
+    static const EVP_MD *const md = fetched("SHA256", EVP_sha256());
+    return evpDigest(md, data);
+}
 
 QString Digest::sha1Hex(const QByteArray &data, bool upperCase)
 {
