@@ -76,7 +76,20 @@ private:
     };
     PreparedContainer prepareContainer(const StoreContainer &container) const;
     bool writeContainer(PreparedContainer &prepared);
-    void writeFurtherCards(const ContactStore &store, const QList<StoreContainer> &containers);
+    // Takes the container's rows off the stale ones and keeps their hashes
+    // for the refresh.
+    void noteCached(const PreparedContainer &prepared);
+    // The rows of the further cards of linked contacts; any thread. Not
+    // listed when the store's listing failed.
+    struct PreparedFurtherCards
+    {
+        bool listed = false;
+        QList<CacheRecord> records;
+        ContactHashMemo::Entries hashes;
+    };
+    static PreparedFurtherCards prepareFurtherCards(const ContactStore &store, const QList<StoreContainer> &containers,
+                                                    const ContactKeys &keys);
+    void writeFurtherCards(PreparedFurtherCards prepared);
     // Rows of contacts that are gone from the store: whatever the table held
     // that no container gave again.
     bool deleteStaleRows();
