@@ -83,10 +83,33 @@ QString FoldedText::fold(const QString &text)
 
 void FoldedText::appendFolded(QStringView text, QString &out)
 {
-    foldInto(text, [&out](char32_t codePoint, qsizetype, qsizetype) {
-        if (codePoint != 0)
-            appendCodePoint(out, codePoint);
-    });
+    // Runs of plain ASCII, by far the most of what a list load folds for
+    // tens of thousands of contacts, are lowered straight into room made
+    // for them: appended a character at a time they took half its time.
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size;) {
+        qsizetype end = i;
+        while (end < size && text[end].unicode() < 0x80)
+            ++end;
+        if (end > i) {
+            const qsizetype at = out.size();
+            out.resize(at + (end - i));
+            char16_t *to = reinterpret_cast<char16_t *>(out.data()) + at;
+            for (qsizetype k = i; k < end; ++k) {
+                const char16_t u = text[k].unicode();
+                *to++ = u >= 'A' && u <= 'Z' ? char16_t(u + 32) : u;
+            }
+            i = end;
+            continue;
+        }
+        // One other character, with its low surrogate.
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < size && text[i + 1].isLowSurrogate() ? 2 : 1;
+        foldInto(text.mid(i, length), [&out](char32_t codePoint, qsizetype, qsizetype) {
+            if (codePoint != 0)
+                appendCodePoint(out, codePoint);
+        });
+        i += length;
+    }
 }
 
 FoldedText::Range FoldedText::find(const QString &foldedNeedle, qsizetype from) const

@@ -29,6 +29,23 @@ TEST(SearchMatchingTest, foldingIgnoresCaseAndDiacritics)
     EXPECT_EQ(decomposed.find("jose", 0).length, 5);
 }
 
+// Texts folded side by side (as a list load folds every contact's fields
+// into one block) read as each folded alone, whatever they mix.
+TEST(SearchMatchingTest, textsFoldedSideBySideReadAsEachAlone)
+{
+    const QStringList texts = {QString(), QStringLiteral("Plain ASCII 0-9 @[]{}"), QStringLiteral("ÄÖÜ ß Ǆ ﬁ"),
+                               QString::fromUtf8("Zu\u0308rich Jose\u0301"), QString::fromUtf8("a😀B\U0001D400c"),
+                               QStringLiteral("İstanbul ΣΑΣ Ωmega"), QString(QChar(0xD800)) + QStringLiteral("X")};
+    QString block = QStringLiteral("before|");
+    QString expected = block;
+    for (const QString &text : texts) {
+        FoldedText::appendFolded(text, block);
+        expected += FoldedText(text).folded();
+        EXPECT_EQ(FoldedText::fold(text), FoldedText(text).folded()) << text.toStdString();
+    }
+    EXPECT_EQ(block, expected);
+}
+
 struct MatchCase
 {
     const char *what;
