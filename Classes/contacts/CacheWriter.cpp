@@ -50,6 +50,9 @@ QString text(const QString &value)
     return value.isNull() ? QStringLiteral("") : value;
 }
 
+// Room for the texts of ordinary rows, kept from row to row.
+constexpr std::size_t keptRowTextBytes = 64 * 1024;
+
 // The values of one row's statement in parameter order: a text, or a number.
 struct Parameter
 {
@@ -222,6 +225,9 @@ QString CacheWriter::write(const CacheRecord &record)
 
     const QString result = s.step() == SQLITE_DONE ? QStringLiteral("") : failureText(action, m_database.database());
     s.reset();
+    // The room a note of megabytes took is not kept for the next rows.
+    if (m_rowTexts.capacity() > keptRowTextBytes)
+        std::vector<char>().swap(m_rowTexts);
     return result;
 }
 

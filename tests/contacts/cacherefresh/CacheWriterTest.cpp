@@ -101,7 +101,7 @@ TEST_F(CacheWriterTest, KeysAndTextsWithQuotesAreStoredAsTheyAre)
 TEST_F(CacheWriterTest, EachRowKeepsItsOwnTextsWholeAndAbsentOnesEmpty)
 {
     CacheRecord longer = record(QStringLiteral("p1"), QStringLiteral("c1"), 1);
-    longer.notes = QString(5000, QChar(u'\u00e9')) + QStringLiteral("\U0001F600 end");
+    longer.notes = QString(30000, QChar(u'\u00e9')) + QStringLiteral("\U0001F600 end");
     longer.company = QStringLiteral("Müller & Söhne");
     CacheRecord shorter = record(QStringLiteral("p2"), QStringLiteral("c1"), 1);
     shorter.department = QString();
