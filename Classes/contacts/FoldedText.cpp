@@ -85,7 +85,8 @@ void FoldedText::appendFolded(QStringView text, QString &out)
 {
     // Runs of plain ASCII, by far the most of what a list load folds for
     // tens of thousands of contacts, are lowered straight into room made
-    // for them: appended a character at a time they took half its time.
+    // for them: appended a character at a time, the appending took most of
+    // the folding's time.
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size;) {
         qsizetype end = i;
