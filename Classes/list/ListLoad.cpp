@@ -10,6 +10,7 @@
 #include "core/Database.h"
 #include "core/SqlStatement.h"
 #include "core/StoredFormats.h"
+#include "list/ListPartRead.h"
 #include "list/ListRows.h"
 #include "list/PackedTexts.h"
 #include "list/SharedGroupLists.h"
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <cstdint>
 #include <future>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -52,6 +54,12 @@ enum Column {
 };
 
 constexpr qint64 individualCardType = 2;
+
+// The list's columns, in the order of Column.
+const QString statementColumns = QStringLiteral(
+    "select personId,containerId,sortFirstName,sortLastName,displayName,department,company,kind,profilePhoto,"
+    "labelPhone,valuePhone,searchPhone,labelMail,valueMail,vdGroups,address,firstName,lastName,nickname,notes,"
+    "contactType from tableCache2");
 
 constexpr int columnCount = contactTypeColumn + 1;
 constexpr std::uint64_t integerColumns =
@@ -161,7 +169,9 @@ struct RecordMaking
 // contact held by several containers are neighbours within one run and
 // merge into its record. Runs of one read may be made on several threads
 // at once: each counts into its own counts and adds them up at the end.
-void makeRecords(const RecordMaking &making, const ListRows &rows, PersonObj *persons, SectionKeys::Entry *entries)
+// The rows' positions count from `base`.
+void makeRecords(const RecordMaking &making, const ListRows &rows, PersonObj *persons, SectionKeys::Entry *entries,
+                 qint32 base = 0)
 {
     const ContainersModel &model = *making.model;
     Memberships &memberships = making.services.memberships();
@@ -173,13 +183,13 @@ void makeRecords(const RecordMaking &making, const ListRows &rows, PersonObj *pe
     const PackedTexts packed(rows, packedColumns);
     SharedGroupLists groupLists;
     for (qsizetype row = 0; row < rows.size(); ++row) {
-        const qint32 position = rows.position(row);
+        const qint32 position = base + rows.position(row);
         PersonObj &person = persons[position];
         // Its memberships are complete with its last row.
-        const bool lastOfContact = row + 1 == rows.size() || rows.position(row + 1) != position;
+        const bool lastOfContact = row + 1 == rows.size() || base + rows.position(row + 1) != position;
         const QString containerId = shared.text(row, containerIdColumn);
         const QString vdGroups = rows.text(row, vdGroupsColumn);
-        if (row > 0 && rows.position(row - 1) == position) {
+        if (row > 0 && base + rows.position(row - 1) == position) {
             if (containerId == making.settings.preferredContainer)
                 person.setContainerId(containerId);
             emptySources.countEmptySources(person, QString(), 0, model);
@@ -369,6 +379,67 @@ private:
     qsizetype m_handedTo = 0;
 };
 
+// The read as one statement over the shared connection; the number of
+// contacts read, none when the statement could not be prepared.
+std::optional<qsizetype> readWhole(sqlite3 *db, const RecordMaking &making, ListLoad::Follower *follower,
+                                   const std::atomic<bool> *cancel, qsizetype expected, ListLoad::Result &result)
+{
+    const ListLoad::Settings &settings = making.settings;
+    SqlStatement statement(db, ListLoad::statementText(settings.hiddenSources.size()));
+    if (!statement.isPrepared()) {
+        Database::reportFailure(ListLoad::failureText, db);
+        result.failed = true;
+        return std::nullopt;
+    }
+    for (qsizetype i = 0; i < settings.hiddenSources.size(); ++i)
+        statement.bind(int(i + 1), settings.hiddenSources.at(i));
+
+    // A place for every row at once: the records are made in their places,
+    // by several threads, and never move while the read goes on.
+    RowRuns runs(making, result, follower, expected);
+    qsizetype rows = 0;
+    for (;;) {
+        if (cancel && ++rows % cancelCheckEvery == 0 && cancel->load(std::memory_order_relaxed)) {
+            result.cancelled = true;
+            break;
+        }
+        const ConnectionHold hold(db);
+        if (statement.step() != SQLITE_ROW)
+            break;
+        runs.add(statement);
+    }
+    return result.cancelled ? runs.stop() : runs.finish();
+}
+
+// The read in parts: every part's records have their places before the
+// first run is handed over, since the parts counted their contacts first.
+// The number of contacts read.
+qsizetype readParts(ListPartRead &parts, const RecordMaking &making, ListLoad::Follower &follower,
+                    ListLoad::Result &result)
+{
+    const qsizetype count = parts.contacts();
+    result.persons.reserve(count);
+    result.persons.resize(count);
+    result.entries.reserve(count);
+    result.entries.resize(count);
+    PersonObj *persons = result.persons.data();
+    SectionKeys::Entry *entries = result.entries.data();
+    ListPartRead::Run run;
+    while (parts.next(run)) {
+        follower.rowsRead([&making, rows = run.rows, persons, entries,
+                           base = run.base] { makeRecords(making, *rows, persons, entries, base); },
+                          persons, count, run.from, run.to);
+    }
+    follower.wait();
+    const QString failure = parts.failure();
+    if (!failure.isEmpty()) {
+        // The records of rows not read are missing: this list is not shown.
+        Database::report(QString(ListLoad::failureText).replace(QStringLiteral("%s"), failure));
+        result.failed = true;
+    }
+    return count;
+}
+
 } // namespace
 
 QStringList ListLoad::hiddenIdentifiers(const QString &settingsHiddenSources)
@@ -384,15 +455,7 @@ QString ListLoad::preferredContainer(const QString &defaultContainerId, const QS
 
 QString ListLoad::statementText(qsizetype hiddenCount)
 {
-    QString sql = QStringLiteral("select personId,containerId,sortFirstName,sortLastName,displayName,department,"
-                                 "company,kind,profilePhoto,labelPhone,valuePhone,searchPhone,labelMail,valueMail,"
-                                 "vdGroups,address,firstName,lastName,nickname,notes,contactType from tableCache2");
-    if (hiddenCount > 0) {
-        QStringList marks(hiddenCount, QStringLiteral("?"));
-        sql += QStringLiteral(" where containerId not in (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-    }
-    sql += QStringLiteral(" order by personId,containerId");
-    return sql;
+    return ListPartRead::partStatementText(statementColumns, false, false, hiddenCount);
 }
 
 ListLoad::Result ListLoad::read(sqlite3 *db, const Settings &settings, ContactServices &services, ToolBox *toolBox,
@@ -403,41 +466,32 @@ ListLoad::Result ListLoad::read(sqlite3 *db, const Settings &settings, ContactSe
         storage.clear();
         result.persons = std::move(storage);
     }
-    SqlStatement statement(db, statementText(settings.hiddenSources.size()));
-    if (!statement.isPrepared()) {
-        Database::reportFailure(failureText, db);
-        result.failed = true;
-        return result;
-    }
-    for (qsizetype i = 0; i < settings.hiddenSources.size(); ++i)
-        statement.bind(int(i + 1), settings.hiddenSources.at(i));
-
     const std::shared_ptr<const ContainersModel> model = services.containers().model();
     RecordMaking making{settings, services, toolBox, model, model->containerIds(), {}};
     for (const QString &containerId : std::as_const(making.modelContainerIds))
         making.containerAlone.insert(containerId, QStringList{containerId});
-    // A place for every row at once: the records are made in their places,
-    // by several threads, and never move while the read goes on.
-    RowRuns runs(making, result, follower, rowCount(db));
-    qsizetype rows = 0;
-    for (;;) {
-        if (cancel && ++rows % cancelCheckEvery == 0 && cancel->load(std::memory_order_relaxed)) {
-            result.cancelled = true;
-            break;
-        }
-        const ConnectionHold hold(db);
-        if (statement.step() != SQLITE_ROW)
-            break;
-        runs.add(statement);
+    const qsizetype expected = rowCount(db);
+    std::optional<qsizetype> count;
+    if (follower) {
+        // In parts only when the records are made elsewhere: the reading is
+        // then what the load waits for.
+        ListPartRead parts(statementColumns, settings.hiddenSources,
+                           [] { return ListRows(columnCount, integerColumns); }, followerRun, cancel);
+        if (parts.start(db, expected))
+            count = readParts(parts, making, *follower, result);
     }
-    const qsizetype count = result.cancelled ? runs.stop() : runs.finish();
+    if (!count) {
+        count = readWhole(db, making, follower, cancel, expected, result);
+        if (!count)
+            return result;
+    }
     // A follower skips the runs it gets after a cancel: their records are
     // not made.
     if (cancel && cancel->load(std::memory_order_relaxed))
         result.cancelled = true;
-    result.persons.resize(count);
-    result.entries.resize(count);
-    if (!result.cancelled)
+    result.persons.resize(*count);
+    result.entries.resize(*count);
+    if (!result.cancelled && !result.failed)
         countVdGroupMembers(settings, result);
     return result;
 }

@@ -18,10 +18,12 @@ class PersonObj;
 class ToolBox;
 struct sqlite3;
 
-// Reads the contact list from the contact cache table: one statement over
-// the shared connection, run on the load thread, whose rows come ordered by
-// contact and container, so the rows of a contact held by several
-// containers are neighbours and merge into one record without a lookup.
+// Reads the contact list from the contact cache table, run on the load
+// thread: one statement over the shared connection or, for a large list
+// whose records a follower makes, several over connections of their own
+// (ListPartRead). Rows come ordered by contact and container, so the rows of
+// a contact held by several containers are neighbours and merge into one
+// record without a lookup.
 class ListLoad
 {
 public:

@@ -8,11 +8,17 @@
 #include "core/StoredFormats.h"
 #include "list/ContactListModel.h"
 #include "list/ListLoad.h"
+#include "list/ListPartRead.h"
+#include "list/ListRows.h"
 #include "list/LoadFolding.h"
 #include "list/SearchFields.h"
 #include "list/SectionKeys.h"
 
 #include <QLoggingCategory>
+
+#include <sqlite3.h>
+
+#include <algorithm>
 
 #include <optional>
 
@@ -264,10 +270,11 @@ public:
 
 } // namespace
 
-// Rows reach a follower in runs of whole contacts, in order, each once (the
-// contacts on both sides of a run's end have a third row, read after their
-// first ones): what a run makes is the finished record. The read waits for
-// the follower before it returns.
+// Rows reach a follower in runs of whole contacts, each once (the contacts
+// on both sides of a run's end have a third row, read after their first
+// ones): what a run makes is the finished record. The list is read in parts
+// at once, so runs come in no set order. The read waits for the follower
+// before it returns.
 TEST_F(ListLoadTest, AFollowerGetsEveryRecordOnceWhenCompleteAndIsWaitedFor)
 {
     const ListLoad::Settings settings = fillThousands();
@@ -280,8 +287,11 @@ TEST_F(ListLoadTest, AFollowerGetsEveryRecordOnceWhenCompleteAndIsWaitedFor)
 
     ASSERT_EQ(result.persons.size(), 3000);
     ASSERT_GT(follower.runs.size(), 1);
+    QList<RecordingFollower::Run> runs = follower.runs;
+    std::sort(runs.begin(), runs.end(),
+              [](const RecordingFollower::Run &a, const RecordingFollower::Run &b) { return a.from < b.from; });
     qsizetype next = 0;
-    for (const RecordingFollower::Run &run : std::as_const(follower.runs)) {
+    for (const RecordingFollower::Run &run : std::as_const(runs)) {
         ASSERT_EQ(run.from, next);
         EXPECT_LE(run.to - run.from, ListLoad::followerRun);
         for (qsizetype i = run.from; i < run.to; ++i)
@@ -330,4 +340,101 @@ TEST_F(ListLoadTest, FieldsAndKeysMadeBesideTheReadEqualThoseMadeAfterIt)
         ListLoad::read(db(), settings, toolBox->contactServices(), toolBox.get(), &cancel, {}, &cut);
     EXPECT_TRUE(cancelled.cancelled);
     EXPECT_FALSE(cut.take(cancelled.persons.size(), made));
+}
+
+namespace {
+
+// What a read gives, one line per record, for comparing two reads.
+QStringList describe(const ListLoad::Result &result)
+{
+    QStringList lines;
+    for (qsizetype i = 0; i < result.persons.size(); ++i) {
+        const PersonObj &person = result.persons.at(i);
+        const SectionKeys::Entry &entry = result.entries.at(i);
+        lines.append(QStringList{person.personId(), person.containerId(), person.arrayContainer().join(u','),
+                                 groupNames(person).join(u','), QString::number(person.indPerson()),
+                                 entry.personId, entry.sortName, QString::number(entry.position)}
+                         .join(u'|'));
+    }
+    return lines;
+}
+
+} // namespace
+
+// A large list whose records are made beside the read is read in parts, on
+// connections of their own: it gives the records the one statement over the
+// shared connection gives, with or without hidden containers, and counts
+// every contact once.
+TEST_F(ListLoadTest, AListReadInPartsGivesWhatOneStatementGives)
+{
+    ListLoad::Settings settings = fillThousands();
+    const QList<QStringList> hiddenCases = {{}, {QStringLiteral("work")}, {QStringLiteral("default")}};
+    for (const QStringList &hidden : hiddenCases) {
+        SCOPED_TRACE(hidden.join(u',').toStdString());
+        settings.hiddenSources = hidden;
+        toolBox->contactServices().emptySourceCounts().clear();
+        const ListLoad::Result whole =
+            ListLoad::read(db(), settings, toolBox->contactServices(), toolBox.get());
+        const qsizetype emptyWhole = toolBox->contactServices().emptySourceCounts().countOf(QStringLiteral("default"));
+        toolBox->contactServices().emptySourceCounts().clear();
+        LoadFolding folding(model->nameDisplaySettings(), SectionKeys::listCollator(), settings.sortByLastName);
+        const ListLoad::Result parted = ListLoad::read(db(), settings, toolBox->contactServices(), toolBox.get(),
+                                                       nullptr, {}, &folding);
+        ASSERT_FALSE(parted.failed);
+        ASSERT_FALSE(whole.persons.isEmpty());
+        EXPECT_EQ(describe(parted), describe(whole));
+        EXPECT_EQ(parted.vdGroupMembers.members(QStringLiteral("vd991461")),
+                  whole.vdGroupMembers.members(QStringLiteral("vd991461")));
+        EXPECT_EQ(toolBox->contactServices().emptySourceCounts().countOf(QStringLiteral("default")), emptyWhole);
+    }
+}
+
+// The parts together hand over every contact once, each run at the place
+// its part counted for it; a read that cannot be split is left whole.
+TEST_F(ListLoadTest, PartsCoverEveryContactOnceOrTheReadIsLeftWhole)
+{
+    fillThousands();
+    const auto readParts = [this](qsizetype rows, QList<ListPartRead::Run> *runs) {
+        ListPartRead parts(QStringLiteral("select personId,containerId from tableCache2"), {},
+                           [] { return ListRows(2, 0); }, ListLoad::followerRun, nullptr);
+        if (!parts.start(db(), rows))
+            return qsizetype(-1);
+        ListPartRead::Run run;
+        while (parts.next(run))
+            runs->append(run);
+        EXPECT_EQ(parts.failure(), QString());
+        return parts.contacts();
+    };
+
+    QList<ListPartRead::Run> runs;
+    ASSERT_EQ(readParts(3429, &runs), 3000);
+    std::sort(runs.begin(), runs.end(),
+              [](const ListPartRead::Run &a, const ListPartRead::Run &b) { return a.from < b.from; });
+    qsizetype next = 0;
+    QSet<qint32> bases;
+    for (const ListPartRead::Run &run : std::as_const(runs)) {
+        ASSERT_EQ(run.from, next);
+        bases.insert(run.base);
+        // The rows carry their places within the part; the first and last
+        // of the run are its first and last contact.
+        EXPECT_EQ(run.base + run.rows->position(0), run.from);
+        EXPECT_EQ(run.base + run.rows->position(run.rows->size() - 1), run.to - 1);
+        EXPECT_EQ(run.rows->text(0, 0), QStringLiteral("m%1").arg(run.from, 4, 10, QLatin1Char('0')));
+        next = run.to;
+    }
+    EXPECT_EQ(next, 3000);
+    EXPECT_GE(bases.size(), 2);
+
+    // Too few rows for two parts; a row without an identifier, which no
+    // bound would take in; a database without a write-ahead log, where a
+    // reader of its own would hold up the program's writes.
+    runs.clear();
+    EXPECT_EQ(readParts(2 * ListPartRead::leastPartRows - 1, &runs), -1);
+    exec(QStringLiteral("insert into tableCache2 (personId,containerId) values (null,'default')"));
+    EXPECT_EQ(readParts(3430, &runs), -1);
+    exec(QStringLiteral("delete from tableCache2 where personId is null"));
+    exec(QStringLiteral("PRAGMA journal_mode=delete"));
+    EXPECT_EQ(readParts(3429, &runs), -1);
+    exec(QStringLiteral("PRAGMA journal_mode=wal"));
+    EXPECT_EQ(readParts(3429, &runs), 3000);
 }
