@@ -257,7 +257,10 @@ void ListPartRead::readRows(int index, sqlite3 *db)
         }
         m_changed.notify_all();
     };
+    // The records of the part's contacts have exactly their counted places.
+    const qsizetype counted = part.contacts;
     int result = SQLITE_ROW;
+    bool overran = false;
     for (qsizetype read = 1;; ++read) {
         if (read % stopCheckEvery == 0 && stopping())
             break;
@@ -266,6 +269,9 @@ void ListPartRead::readRows(int index, sqlite3 *db)
             break;
         const QByteArrayView id = statement.utf8(0);
         if (position < runFrom || id != QByteArrayView(personId)) {
+            overran = position + 1 >= counted;
+            if (overran)
+                break;
             if (position + 1 - runFrom >= m_runContacts)
                 closeRun();
             ++position;
@@ -277,7 +283,7 @@ void ListPartRead::readRows(int index, sqlite3 *db)
     QString failure;
     if (result != SQLITE_ROW && result != SQLITE_DONE)
         failure = errorText(db);
-    else if (result == SQLITE_DONE && position + 1 != m_parts[std::size_t(index)].contacts)
+    else if (overran || (result == SQLITE_DONE && position + 1 != counted))
         failure = QStringLiteral("the rows of a part changed while it was read");
     partEnded(failure);
 }
