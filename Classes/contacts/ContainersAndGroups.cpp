@@ -184,8 +184,12 @@ void ContainersAndGroups::sortGroupsByName(QList<GroupObj> &groups)
 
 ContainersAndGroups::Members ContainersAndGroups::fetchMembers(const ContactStore &store, const QString &groupId)
 {
+    return membersOf(store.groupMemberRevisions(groupId));
+}
+
+ContainersAndGroups::Members ContainersAndGroups::membersOf(const GroupMemberRevisions &listed)
+{
     Members members;
-    const GroupMemberRevisions listed = store.groupMemberRevisions(groupId);
     for (const ContactRevision &contact : listed.unified) {
         if (!contact.identifier.isEmpty())
             members.identifiers.append(contact.identifier);
@@ -244,6 +248,7 @@ bool ContainersAndGroups::prefetchStoreGroups()
     const QList<StoreContainer> containers = store->containersMatchingPredicate(ContainerPredicate::all(), &error);
     if (error.isError())
         return true;
+    QStringList listedGroups;
     for (const StoreContainer &container : containers) {
         const QList<StoreGroup> groups =
             store->groupsMatchingPredicate(GroupPredicate::inContainer(container.identifier()), &error);
@@ -252,10 +257,14 @@ bool ContainersAndGroups::prefetchStoreGroups()
             continue;
         for (const StoreGroup &group : groups) {
             if (!group.identifier().isEmpty() && group.name() != ContainerSupport::probeGroupName)
-                fetched.members.insert(group.identifier(), fetchMembers(*store, group.identifier()));
+                listedGroups.append(group.identifier());
         }
         fetched.byContainer.insert(container.identifier(), groups);
     }
+    // Every group's members from one look at the store.
+    const QList<GroupMemberRevisions> listed = store->groupMemberRevisions(listedGroups);
+    for (qsizetype i = 0; i < listedGroups.size(); ++i)
+        fetched.members.insert(listedGroups.at(i), membersOf(listed.value(i)));
     // Read while the groups changed: of either state, kept only for a build
     // that may take it.
     fetched.settled = store->groupsRevision() == fetched.revision;

@@ -15,6 +15,7 @@
 class ContactServices;
 class ContactStore;
 class StoreContainer;
+struct GroupMemberRevisions;
 
 // Builds the containers model from the store on the main thread and
 // publishes it as an immutable snapshot; workers take the current snapshot
@@ -103,6 +104,7 @@ private:
     void fillMembers(GroupObj &group);
     struct Members;
     static Members fetchMembers(const ContactStore &store, const QString &groupId);
+    static Members membersOf(const GroupMemberRevisions &listed);
     // Takes what a worker read at this revision, if it was this one.
     void adoptPrefetched(quint64 revision);
     // Starts over at this revision with nothing read.

@@ -13,6 +13,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -241,6 +244,33 @@ GroupMemberRevisions ContactStore::groupMemberRevisions(const QString &groupIden
     if (!d->begin(error))
         return {};
     return d->index.groupMemberRevisions(groupIdentifier);
+}
+
+QList<GroupMemberRevisions> ContactStore::groupMemberRevisions(const QStringList &groupIdentifiers,
+                                                             StoreError *error) const
+{
+    clearError(error);
+    std::lock_guard lock(d->mutex);
+    if (!d->begin(error))
+        return {};
+    QList<GroupMemberRevisions> found(groupIdentifiers.size());
+    GroupMemberRevisions *slots = found.data();
+    // The index stays as it is while the lock is held, and looking members
+    // up only reads it: each thread takes the next group not taken yet.
+    std::atomic<qsizetype> next{0};
+    const auto work = [&] {
+        for (qsizetype i = next++; i < groupIdentifiers.size(); i = next++)
+            slots[i] = d->index.groupMemberRevisions(groupIdentifiers.at(i));
+    };
+    const qsizetype helpers =
+        std::min<qsizetype>(groupIdentifiers.size(), qsizetype(std::max(1u, std::thread::hardware_concurrency()))) - 1;
+    std::vector<std::thread> threads;
+    for (qsizetype i = 0; i < helpers; ++i)
+        threads.emplace_back(work);
+    work();
+    for (std::thread &thread : threads)
+        thread.join();
+    return found;
 }
 
 QList<ContactRevision> ContactStore::furtherCardRevisions(StoreError *error) const

@@ -101,6 +101,11 @@ public:
     // contactRevisions(inGroup(groupIdentifier), true) and (..., false)
     // together, from one look at the group's member list.
     GroupMemberRevisions groupMemberRevisions(const QString &groupIdentifier, StoreError *error = nullptr) const;
+    // The same for each of the groups, in their order, from one look at the
+    // store: finding members is most of it, and the groups are gone through
+    // on several threads at once.
+    QList<GroupMemberRevisions> groupMemberRevisions(const QStringList &groupIdentifiers,
+                                                     StoreError *error = nullptr) const;
     // Every card of the linked contacts (each named by its place, the first
     // one too), in store order: what contactRevisions(all, false) finds
     // besides the unified identifiers, without a walk over every card.

@@ -296,6 +296,18 @@ TEST(ContactStore, ListsGroupsAndTheirMembers)
         EXPECT_EQ(revisionTexts(both.cards), revisionTexts(store.contactRevisions(inGroup, false)));
         EXPECT_EQ(both.cards.isEmpty(), group == u"NO-SUCH-GROUP");
     }
+    // Asked for many groups at once (several threads go through them), each
+    // in its place is what it is alone.
+    const QStringList many = groups + groups + groups + groups;
+    const QList<GroupMemberRevisions> all = store.groupMemberRevisions(many);
+    ASSERT_EQ(all.size(), many.size());
+    for (qsizetype i = 0; i < many.size(); ++i) {
+        SCOPED_TRACE(many.at(i).toStdString());
+        const GroupMemberRevisions alone = store.groupMemberRevisions(many.at(i));
+        EXPECT_EQ(revisionTexts(all.at(i).unified), revisionTexts(alone.unified));
+        EXPECT_EQ(revisionTexts(all.at(i).cards), revisionTexts(alone.cards));
+    }
+    EXPECT_TRUE(store.groupMemberRevisions(QStringList()).isEmpty());
     EXPECT_TRUE(revisionTexts(store.groupMemberRevisions(QStringLiteral("GROUP-TEAM")).cards)
                     .value(0)
                     .startsWith(QStringLiteral("LINKED-1@work/linked-b.vcf work ")));
