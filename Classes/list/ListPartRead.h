@@ -45,8 +45,9 @@ public:
         qsizetype to = 0;
     };
 
-    // Rows of the containers in `hiddenSources` are left out; `rowsOf`
-    // makes an empty ListRows for the statement's columns.
+    // `statementColumns` selects from the cache table, the contact's
+    // identifier first; rows of the containers in `hiddenSources` are left
+    // out; `rowsOf` makes an empty ListRows for the selected columns.
     ListPartRead(QString statementColumns, QStringList hiddenSources, std::function<ListRows()> rowsOf,
                  qsizetype runContacts, const std::atomic<bool> *cancel);
     ~ListPartRead();
