@@ -10,6 +10,7 @@
 #include "core/Database.h"
 #include "core/SqlStatement.h"
 #include "core/StoredFormats.h"
+#include "list/ContactRuns.h"
 #include "list/ListPartRead.h"
 #include "list/ListRows.h"
 #include "list/PackedTexts.h"
@@ -272,20 +273,15 @@ public:
 
     void add(const SqlStatement &statement)
     {
-        const QByteArrayView personId = statement.utf8(personIdColumn);
-        if (m_position < m_runFrom || personId != QByteArrayView(m_personId)) {
-            // A new contact: every contact before it is complete.
-            if (m_position + 1 - m_runFrom >= ListLoad::followerRun)
-                closeRun();
-            ++m_position;
-            m_personId.assign(personId.begin(), personId.end());
-        }
-        m_rows.append(statement, qint32(m_position));
+        // A new contact after a full run: every contact before it is complete.
+        if (m_rows.add(statement))
+            closeRun(m_rows.takeComplete());
     }
     // After the last row; the number of contacts.
     qsizetype finish()
     {
-        closeRun();
+        if (m_rows.hasRest())
+            closeRun(m_rows.takeRest());
         placesReady(true);
         handOverPending();
         settle();
@@ -305,15 +301,9 @@ private:
         qsizetype to = 0;
     };
 
-    void closeRun()
+    void closeRun(ContactRuns::Run run)
     {
-        if (m_rows.size() == 0)
-            return;
-        ListRows next(columnCount, integerColumns);
-        next.reserve(m_rows.size() + m_rows.size() / 8, m_rows.textBytes() + m_rows.textBytes() / 8);
-        m_pending.push_back(Run{std::make_shared<const ListRows>(std::exchange(m_rows, std::move(next))),
-                                m_position + 1});
-        m_runFrom = m_position + 1;
+        m_pending.push_back(Run{std::make_shared<const ListRows>(std::move(run.rows)), run.to});
         if (placesReady(false))
             handOverPending();
     }
@@ -370,12 +360,9 @@ private:
     ListLoad::Result &m_result;
     ListLoad::Follower *m_follower;
     std::future<void> m_places;
-    ListRows m_rows{columnCount, integerColumns};
+    ContactRuns m_rows{columnCount, integerColumns, ListLoad::followerRun};
     std::vector<Run> m_pending;
-    std::string m_personId;
-    qsizetype m_position = -1;
-    // The first contact of the run being read, and the end of those handed over.
-    qsizetype m_runFrom = 0;
+    // The end of the contacts handed over.
     qsizetype m_handedTo = 0;
 };
 
@@ -475,8 +462,8 @@ ListLoad::Result ListLoad::read(sqlite3 *db, const Settings &settings, ContactSe
     if (follower) {
         // In parts only when the records are made elsewhere: the reading is
         // then what the load waits for.
-        ListPartRead parts(statementColumns, settings.hiddenSources,
-                           [] { return ListRows(columnCount, integerColumns); }, followerRun, cancel);
+        ListPartRead parts(statementColumns, settings.hiddenSources, columnCount, integerColumns, followerRun,
+                           cancel);
         if (parts.start(db, expected))
             count = readParts(parts, making, *follower, result);
     }

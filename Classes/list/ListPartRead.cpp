@@ -1,5 +1,7 @@
 #include "list/ListPartRead.h"
 
+#include "list/ContactRuns.h"
+
 #include "core/Database.h"
 #include "core/SqlStatement.h"
 
@@ -56,11 +58,12 @@ QThreadPool &partReaders(int threads)
 
 } // namespace
 
-ListPartRead::ListPartRead(QString statementColumns, QStringList hiddenSources, std::function<ListRows()> rowsOf,
-                           qsizetype runContacts, const std::atomic<bool> *cancel)
+ListPartRead::ListPartRead(QString statementColumns, QStringList hiddenSources, int columnCount,
+                           std::uint64_t integerColumns, qsizetype runContacts, const std::atomic<bool> *cancel)
     : m_columns(std::move(statementColumns))
     , m_hiddenSources(std::move(hiddenSources))
-    , m_rowsOf(std::move(rowsOf))
+    , m_columnCount(columnCount)
+    , m_integerColumns(integerColumns)
     , m_runContacts(runContacts)
     , m_cancel(cancel)
 {
@@ -228,8 +231,6 @@ void ListPartRead::bindConditions(SqlStatement &statement, int index) const
         statement.bind(parameter++, hidden);
 }
 
-// Rows of one contact are neighbours; a run ends after m_runContacts whole
-// contacts.
 void ListPartRead::readRows(int index, sqlite3 *db)
 {
     const Part &part = m_parts[std::size_t(index)];
@@ -240,20 +241,12 @@ void ListPartRead::readRows(int index, sqlite3 *db)
         return;
     }
     bindConditions(statement, index);
-    ListRows rows = m_rowsOf();
-    std::string personId;
-    qsizetype position = -1;
-    qsizetype runFrom = 0;
-    const auto closeRun = [&] {
-        if (rows.size() == 0)
-            return;
-        ListRows next = m_rowsOf();
-        next.reserve(rows.size() + rows.size() / 8, rows.textBytes() + rows.textBytes() / 8);
-        PartRun run{keptAhead(std::exchange(rows, std::move(next))), index, runFrom, position + 1};
-        runFrom = position + 1;
+    ContactRuns runs(m_columnCount, m_integerColumns, m_runContacts);
+    const auto hand = [&](ContactRuns::Run run) {
+        PartRun part{keptAhead(std::move(run.rows)), index, run.from, run.to};
         {
             const std::lock_guard lock(m_mutex);
-            m_runs.push_back(std::move(run));
+            m_runs.push_back(std::move(part));
         }
         m_changed.notify_all();
     };
@@ -267,23 +260,18 @@ void ListPartRead::readRows(int index, sqlite3 *db)
         result = statement.step();
         if (result != SQLITE_ROW)
             break;
-        const QByteArrayView id = statement.utf8(0);
-        if (position < runFrom || id != QByteArrayView(personId)) {
-            overran = position + 1 >= counted;
-            if (overran)
-                break;
-            if (position + 1 - runFrom >= m_runContacts)
-                closeRun();
-            ++position;
-            personId.assign(id.begin(), id.end());
-        }
-        rows.append(statement, qint32(position));
+        overran = runs.contacts() >= counted && runs.beginsContact(statement);
+        if (overran)
+            break;
+        if (runs.add(statement))
+            hand(runs.takeComplete());
     }
-    closeRun();
+    if (runs.hasRest())
+        hand(runs.takeRest());
     QString failure;
     if (result != SQLITE_ROW && result != SQLITE_DONE)
         failure = errorText(db);
-    else if (overran || (result == SQLITE_DONE && position + 1 != counted))
+    else if (overran || (result == SQLITE_DONE && runs.contacts() != counted))
         failure = QStringLiteral("the rows of a part changed while it was read");
     partEnded(failure);
 }

@@ -10,7 +10,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -46,9 +45,10 @@ public:
     };
 
     // `statementColumns` selects from the cache table, the contact's
-    // identifier first; rows of the containers in `hiddenSources` are left
-    // out; `rowsOf` makes an empty ListRows for the selected columns.
-    ListPartRead(QString statementColumns, QStringList hiddenSources, std::function<ListRows()> rowsOf,
+    // identifier first, read as ListRows(columnCount, integerColumns) do;
+    // rows of the containers in `hiddenSources` are left out. Runs hold
+    // `runContacts` contacts (ContactRuns).
+    ListPartRead(QString statementColumns, QStringList hiddenSources, int columnCount, std::uint64_t integerColumns,
                  qsizetype runContacts, const std::atomic<bool> *cancel);
     ~ListPartRead();
     ListPartRead(const ListPartRead &) = delete;
@@ -123,7 +123,8 @@ private:
 
     const QString m_columns;
     const QStringList m_hiddenSources;
-    const std::function<ListRows()> m_rowsOf;
+    const int m_columnCount;
+    const std::uint64_t m_integerColumns;
     const qsizetype m_runContacts;
     const std::atomic<bool> *m_cancel;
 

@@ -395,8 +395,8 @@ TEST_F(ListLoadTest, PartsCoverEveryContactOnceOrTheReadIsLeftWhole)
 {
     fillThousands();
     const auto readParts = [this](qsizetype rows, QList<ListPartRead::Run> *runs) {
-        ListPartRead parts(QStringLiteral("select personId,containerId from tableCache2"), {},
-                           [] { return ListRows(2, 0); }, ListLoad::followerRun, nullptr);
+        ListPartRead parts(QStringLiteral("select personId,containerId from tableCache2"), {}, 2, 0,
+                           ListLoad::followerRun, nullptr);
         if (!parts.start(db(), rows))
             return qsizetype(-1);
         ListPartRead::Run run;
