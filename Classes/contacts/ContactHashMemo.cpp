@@ -24,6 +24,23 @@ void ContactHashMemo::endListing(ContactKeys keys, const Entries &unifiedMade, c
     const auto notFound = [this](Entries::iterator it) { return it->listing != m_listingNumber; };
     m_unified.removeIf(notFound);
     m_cards.removeIf(notFound);
+    joinMade(unifiedMade, cardsMade);
+}
+
+void ContactHashMemo::endPatch(const QSet<QString> &touched, const Entries &unifiedMade, const Entries &cardsMade)
+{
+    for (const QString &identifier : touched) {
+        for (Entries *entries : {&m_unified, &m_cards}) {
+            const auto it = entries->find(identifier);
+            if (it != entries->end() && it->listing != m_listingNumber)
+                entries->erase(it);
+        }
+    }
+    joinMade(unifiedMade, cardsMade);
+}
+
+void ContactHashMemo::joinMade(const Entries &unifiedMade, const Entries &cardsMade)
+{
     const auto join = [this](Entries &entries, const Entries &made) {
         for (auto it = made.cbegin(); it != made.cend(); ++it) {
             Entry entry = it.value();

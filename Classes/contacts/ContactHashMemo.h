@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -45,6 +46,10 @@ public:
     // and the hashes it made for the others join (every contact it found
     // is then known).
     void endListing(ContactKeys keys, const Entries &unifiedMade, const Entries &cardsMade);
+    // A listing brought up to date from the last one ended: the contacts
+    // it may have changed (touched) that it did not find go, and the hashes
+    // it made join. The rest stays as the last listing left it.
+    void endPatch(const QSet<QString> &touched, const Entries &unifiedMade, const Entries &cardsMade);
     // Takes these hashes alone.
     void replace(ContactKeys keys, Entries unified, Entries cards);
     // Adds hashes computed elsewhere (a whole caching), keeping what else is
@@ -55,13 +60,19 @@ public:
     // The last whole listing, made with these keys and options at this store
     // revision; none when it is not that one.
     std::optional<QList<RefreshObj>> listing(ContactKeys keys, bool withLinkedCards, quint64 storeRevision) const;
-    // storeRevision 0: the store changed during the listing, so it stands
-    // for no revision. A listing with a hash that is no content hash is not
-    // kept either.
+    // storeRevision: the revision the listing started at; 0 keeps none. A
+    // listing with a hash that is no content hash is not kept either.
     void setListing(bool withLinkedCards, quint64 storeRevision, const QList<RefreshObj> &entries);
+    // The store revision the last whole listing was made at; 0 when none
+    // is kept.
+    quint64 listingRevision() const { return m_storeRevision; }
     qsizetype size() const { return m_unified.size() + m_cards.size(); }
 
 private:
+    // The hashes a listing made join, each as found by it; the kept
+    // listing is no longer the last one.
+    void joinMade(const Entries &unifiedMade, const Entries &cardsMade);
+
     ContactKeys m_keys;
     Entries m_unified;
     Entries m_cards;

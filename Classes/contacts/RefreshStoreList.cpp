@@ -318,6 +318,87 @@ void sortByKey(QList<RefreshObj> &entries)
                            CacheKeyOrder::lessThan<RefreshObj>);
 }
 
+// The entries of both sides, each sorted, in one sorted list: unified
+// entries before cards with the same key, as a whole listing merges them.
+QList<RefreshObj> mergeSorted(QList<RefreshObj> first, QList<RefreshObj> second)
+{
+    if (second.isEmpty())
+        return first;
+    QList<RefreshObj> merged;
+    merged.reserve(first.size() + second.size());
+    std::merge(std::make_move_iterator(first.begin()), std::make_move_iterator(first.end()),
+               std::make_move_iterator(second.begin()), std::make_move_iterator(second.end()),
+               std::back_inserter(merged), CacheKeyOrder::lessThan<RefreshObj>);
+    return merged;
+}
+
+// The last listing brought up to this revision of the store: the entries
+// of the contacts changed since are dropped and listed anew, the rest kept.
+// After a sync tool's burst a listing of tens of thousands of contacts
+// finds a few changed, and matching every one of them with its hash again
+// was most of what a refresh of them took. None when the store cannot
+// tell what changed, or too much did for the patch to pay.
+std::optional<RefreshStoreList::Result> patchedListing(const ContactStore &store, ContactKeys keys,
+                                                       bool withLinkedCards, ContactHashMemo &memo,
+                                                       const std::atomic<bool> *stop)
+{
+    const quint64 listedAt = memo.listingRevision();
+    std::optional<QList<RefreshObj>> listed = memo.listing(keys, withLinkedCards, listedAt);
+    if (!listed)
+        return std::nullopt;
+    StoreError error;
+    const std::optional<ContactChanges> changes = store.contactChangesSince(listedAt, &error);
+    if (error.isError() || !changes || changes->touched.size() > listed->size() / 4)
+        return std::nullopt;
+    const QList<StoreContainer> containers = store.containersMatchingPredicate(ContainerPredicate::all(), &error);
+    if (error.isError())
+        return std::nullopt;
+    QHash<QString, const StoreContainer *> byIdentifier;
+    for (const StoreContainer &container : containers)
+        byIdentifier.insert(container.identifier(), &container);
+    for (const QList<ContactRevision> *side : {&changes->unified, &changes->cards}) {
+        for (const ContactRevision &revision : *side) {
+            if (!byIdentifier.contains(revision.containerIdentifier))
+                return std::nullopt;
+        }
+    }
+
+    RefreshStoreList::Result result;
+    memo.beginListing();
+    Side unified(true, keys, &memo, stop);
+    Side linked(false, keys, &memo, stop);
+    for (const ContactRevision &revision : changes->unified)
+        unified.add(revision, *byIdentifier.value(revision.containerIdentifier), 0);
+    if (withLinkedCards) {
+        for (const ContactRevision &revision : changes->cards)
+            linked.add(revision, *byIdentifier.value(revision.containerIdentifier), 2);
+    }
+    if (!unified.fetch(store, result) || !linked.fetch(store, result)) {
+        result.complete = false;
+        return result;
+    }
+    unified.hash();
+    linked.hash();
+    if (unified.stopped()) {
+        result.complete = false;
+        result.error = QStringLiteral("stopped");
+        return result;
+    }
+    QList<RefreshObj> listedUnified = unified.takeEntries();
+    QList<RefreshObj> listedCards = linked.takeEntries();
+    result.fetchedUnified = unified.takeFetchedUnknown();
+    result.fetchedCards = linked.takeFetchedUnknown();
+    RefreshStoreList::sortUnique(listedUnified);
+    if (withLinkedCards)
+        RefreshStoreList::markLinked(listedUnified);
+    RefreshStoreList::sortUnique(listedCards);
+    listed->removeIf([&changes](const RefreshObj &entry) { return changes->touched.contains(entry.contactId()); });
+    result.entries = mergeSorted(mergeSorted(std::move(*listed), std::move(listedUnified)), std::move(listedCards));
+    memo.endPatch(changes->touched, unified.made(), linked.made());
+    memo.setListing(withLinkedCards, changes->revision, result.entries);
+    return result;
+}
+
 } // namespace
 
 RefreshStoreList::Result RefreshStoreList::build(const ContactStore &store, ContactKeys keys, bool withLinkedCards,
@@ -332,6 +413,10 @@ RefreshStoreList::Result RefreshStoreList::build(const ContactStore &store, Cont
             memo ? memo->listing(keys, withLinkedCards, revisionBefore) : std::nullopt) {
         result.entries = std::move(*same);
         return result;
+    }
+    if (memo) {
+        if (std::optional<Result> patched = patchedListing(store, keys, withLinkedCards, *memo, stop))
+            return std::move(*patched);
     }
     const QList<StoreContainer> containers = store.containersMatchingPredicate(ContainerPredicate::all(), &error);
     if (failed(error, result))
@@ -367,22 +452,16 @@ RefreshStoreList::Result RefreshStoreList::build(const ContactStore &store, Cont
     sortUnique(entries);
     if (withLinkedCards)
         markLinked(entries);
-    if (cards.isEmpty()) {
-        result.entries = std::move(entries);
-    } else {
-        // The few cards of linked contacts join the sorted list in one pass.
-        sortUnique(cards);
-        result.entries.reserve(entries.size() + cards.size());
-        std::merge(std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()),
-                   std::make_move_iterator(cards.begin()), std::make_move_iterator(cards.end()),
-                   std::back_inserter(result.entries), CacheKeyOrder::lessThan<RefreshObj>);
-    }
+    // The few cards of linked contacts join the sorted list in one pass.
+    sortUnique(cards);
+    result.entries = mergeSorted(std::move(entries), std::move(cards));
     if (memo) {
         memo->endListing(keys, unified.made(), linked.made());
-        // A change during the listing may be half in it: such a listing
-        // stands for no revision of the store.
-        const quint64 revisionAfter = store.storeRevision();
-        memo->setListing(withLinkedCards, revisionAfter == revisionBefore ? revisionBefore : 0, result.entries);
+        // Kept as of the revision the listing started at. A change during
+        // the listing may be half in it, but the store's revision has moved
+        // on for good, so the listing is never taken as the store's whole
+        // answer again; a patch takes the changes since that revision anew.
+        memo->setListing(withLinkedCards, revisionBefore, result.entries);
     }
     return result;
 }

@@ -282,6 +282,15 @@ QList<ContactRevision> ContactStore::furtherCardRevisions(StoreError *error) con
     return d->index.linkedCardRevisions();
 }
 
+std::optional<ContactChanges> ContactStore::contactChangesSince(quint64 revision, StoreError *error) const
+{
+    clearError(error);
+    std::lock_guard lock(d->mutex);
+    if (!d->begin(error))
+        return std::nullopt;
+    return d->index.contactChangesSince(revision);
+}
+
 quint64 ContactStore::storeRevision(StoreError *error) const
 {
     return indexRevision(&StoreIndex::revision, error);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "contactstore/ContactChanges.h"
 #include "contactstore/ContactFetchRequest.h"
 #include "contactstore/ContactPredicate.h"
 #include "contactstore/ContactRevision.h"
@@ -115,6 +116,10 @@ public:
     // taken in: a value derived from the whole store holds while this stays
     // the same. 0 when the store cannot be read.
     quint64 storeRevision(StoreError *error = nullptr) const;
+    // The contacts changed since a storeRevision(), as of the revision now
+    // (after the changes on disk so far were taken in); none when the store
+    // no longer knows what changed since then, or cannot be read.
+    std::optional<ContactChanges> contactChangesSince(quint64 revision, StoreError *error = nullptr) const;
     // Changes whenever the groups, their members or the containers may
     // have changed; a change of a contact that no group names leaves it.
     // 0 when the store cannot be read.

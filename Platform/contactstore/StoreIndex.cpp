@@ -227,6 +227,7 @@ void StoreIndex::setContainer(const QString &id, const StoreContainer &info, con
     c.path = path;
     m_revision = nextRevision();
     m_groupsRevision = m_revision;
+    forgetChanges();
 }
 
 void StoreIndex::removeContainer(const QString &id)
@@ -240,6 +241,7 @@ void StoreIndex::removeContainer(const QString &id)
     m_containers.erase(it);
     m_revision = nextRevision();
     m_groupsRevision = m_revision;
+    forgetChanges();
 }
 
 void StoreIndex::putCard(const QString &containerId, const CardPtr &card)
@@ -247,12 +249,14 @@ void StoreIndex::putCard(const QString &containerId, const CardPtr &card)
     const auto it = m_containers.find(containerId);
     if (it == m_containers.end())
         return;
+    const qsizetype loggedBefore = m_changeLog.size();
     const CardPtr old = it->cards.value(card->fileName);
     if (old)
         unlink(*it, old);
     it->cards.insert(card->fileName, card);
     link(*it, card);
     m_revision = nextRevision();
+    stampChanges(loggedBefore);
     if (changesGroups(old) || changesGroups(card))
         m_groupsRevision = m_revision;
 }
@@ -265,8 +269,10 @@ void StoreIndex::removeCard(const QString &containerId, const QString &fileName)
     const CardPtr old = it->cards.take(fileName);
     if (!old)
         return;
+    const qsizetype loggedBefore = m_changeLog.size();
     unlink(*it, old);
     m_revision = nextRevision();
+    stampChanges(loggedBefore);
     if (changesGroups(old))
         m_groupsRevision = m_revision;
 }
@@ -291,8 +297,12 @@ void StoreIndex::renameSecondaries(Identities &ids, const QString &uid, const QL
 {
     const qsizetype placeNamedFrom = ids.placeNamesEveryLinkedCard ? 0 : 1;
     if (before.size() > 1) {
-        for (qsizetype i = placeNamedFrom; i < before.size(); ++i)
-            ids.secondary.remove(secondaryIdentifier(uid, before.at(i)));
+        for (qsizetype i = placeNamedFrom; i < before.size(); ++i) {
+            const QString gone = secondaryIdentifier(uid, before.at(i));
+            if (&ids == &m_contactIds)
+                logChange(gone, false);
+            ids.secondary.remove(gone);
+        }
     }
     const auto now = ids.byUid.constFind(uid);
     if (now == ids.byUid.constEnd() || now->isEmpty() || now->isSingle())
@@ -331,6 +341,8 @@ void StoreIndex::link(const Container &container, const CardPtr &card)
         for (const QString &member : card->memberUids())
             ++m_namedByGroups[member];
     }
+    if (!card->isGroup)
+        logChange(card->uid, true);
     Identities &ids = identitiesFor(card->isGroup);
     UidCards &cards = ids.byUid[card->uid];
     cards.revision = nextRevision();
@@ -356,6 +368,8 @@ void StoreIndex::unlink(const Container &container, const CardPtr &card)
                 m_namedByGroups.erase(named);
         }
     }
+    if (!card->isGroup)
+        logChange(card->uid, true);
     Identities &ids = identitiesFor(card->isGroup);
     const auto it = ids.byUid.find(card->uid);
     if (it == ids.byUid.end())
@@ -369,6 +383,62 @@ void StoreIndex::unlink(const Container &container, const CardPtr &card)
     const QList<CardKey> before = it->all();
     it->remove(CardKey{&container, card});
     renameSecondaries(ids, card->uid, before);
+}
+
+void StoreIndex::logChange(const QString &identifier, bool isUid)
+{
+    m_changeLog.append({0, identifier, isUid});
+}
+
+void StoreIndex::stampChanges(qsizetype loggedBefore)
+{
+    // Enough for a sync tool's burst on a large store; a listing after
+    // more changes than that lists every contact anyway.
+    constexpr qsizetype mostLogged = 1 << 15;
+    if (m_changeLog.size() > mostLogged) {
+        forgetChanges();
+        return;
+    }
+    for (qsizetype i = loggedBefore; i < m_changeLog.size(); ++i)
+        m_changeLog[i].revision = m_revision;
+}
+
+void StoreIndex::forgetChanges()
+{
+    m_changeLog = QList<LoggedChange>();
+    m_changeLogFrom = m_revision;
+}
+
+std::optional<ContactChanges> StoreIndex::contactChangesSince(quint64 revision) const
+{
+    if (revision == 0 || revision < m_changeLogFrom || revision > m_revision)
+        return std::nullopt;
+    ContactChanges changes;
+    changes.revision = m_revision;
+    QSet<QString> uids;
+    for (auto it = m_changeLog.crbegin(); it != m_changeLog.crend() && it->revision > revision; ++it) {
+        changes.touched.insert(it->identifier);
+        if (it->isUid)
+            uids.insert(it->identifier);
+    }
+    // As a listing of each container and of the linked cards finds them:
+    // a UID once in each container that holds a card of it, and every card
+    // of a UID with several by its place.
+    for (const QString &uid : std::as_const(uids)) {
+        const auto cards = m_contactIds.byUid.constFind(uid);
+        if (cards == m_contactIds.byUid.constEnd() || cards->isEmpty())
+            continue;
+        QSet<const Container *> listedIn;
+        for (const CardKey &key : cards->all()) {
+            if (!listedIn.contains(key.container)) {
+                listedIn.insert(key.container);
+                changes.unified.append({uid, key.container->info.identifier(), cards->revision});
+            }
+            if (!cards->isSingle())
+                changes.cards.append({secondaryIdentifier(uid, key), key.container->id, key.card->revision});
+        }
+    }
+    return changes;
 }
 
 StoreIndex::CardRef StoreIndex::resolve(const CardKey &key) const

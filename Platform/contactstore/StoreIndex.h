@@ -1,5 +1,6 @@
 #pragma once
 
+#include "contactstore/ContactChanges.h"
 #include "contactstore/ContactPredicate.h"
 #include "contactstore/ContactRevision.h"
 #include "contactstore/ContainerPredicate.h"
@@ -15,6 +16,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The parsed cards of the store, keyed by container and file name, with the
 // stamp each was read at, and the identities built over them: cards with
@@ -126,6 +128,10 @@ public:
     // names. The cards of contacts in no group leave it, so a sync tool's
     // burst of edits does not make the groups be read again.
     quint64 groupsRevision() const { return m_groupsRevision; }
+    // The contacts changed since that revision(); none when the index no
+    // longer knows (the changes since were too many, or a container came,
+    // went or changed).
+    std::optional<ContactChanges> contactChangesSince(quint64 revision) const;
 
 private:
     // A linked card: its container (whose node stays put while it has cards)
@@ -206,6 +212,21 @@ private:
     void unlink(const Container &container, const CardPtr &card);
     void renameSecondaries(Identities &ids, const QString &uid, const QList<CardKey> &before);
     static QString secondaryIdentifier(const QString &uid, const CardKey &key);
+    // The change log: contact identifiers as each change of the cards
+    // touched them, with the revision the change made. UIDs are listed
+    // anew from the index; individual identifiers that went are only
+    // dropped.
+    struct LoggedChange
+    {
+        quint64 revision = 0;
+        QString identifier;
+        bool isUid = false;
+    };
+    void logChange(const QString &identifier, bool isUid);
+    // The changes logged since the index had this many entries were made
+    // by the change that has just taken m_revision.
+    void stampChanges(qsizetype loggedBefore);
+    void forgetChanges();
     QString identifierOf(const Identities &ids, const CardRef &ref) const;
     CardRef cardByIdentifier(const Identities &ids, const QString &identifier) const;
 
@@ -214,6 +235,9 @@ private:
     Identities m_groupIds;
     quint64 m_revision = 0;
     quint64 m_groupsRevision = 0;
+    QList<LoggedChange> m_changeLog;
+    // The log holds every change after this revision.
+    quint64 m_changeLogFrom = 0;
     // How many readable group cards name each member UID (as groups name
     // them, ContactCardReader::memberUid).
     QHash<QString, qsizetype> m_namedByGroups;

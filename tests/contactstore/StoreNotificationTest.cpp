@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QScopeGuard>
+#include <QSet>
 #include <atomic>
 #include <optional>
 #include <gtest/gtest.h>
@@ -275,6 +276,87 @@ TEST(StoreNotification, GroupsRevisionMovesOnlyWithWhatGroupsFind)
         if (step.members)
             EXPECT_EQ(memberIds(store, group), *step.members) << step.what;
     }
+}
+
+// What a listing of the store finds: each unified contact once per
+// container holding a card of it, and every card of a linked contact.
+QSet<QString> listingOf(const ContactStore &store)
+{
+    QSet<QString> listed;
+    const auto add = [&listed](const QList<ContactRevision> &revisions, const char *side) {
+        for (const ContactRevision &r : revisions)
+            listed.insert(QStringLiteral("%1 %2 %3 %4").arg(QLatin1String(side), r.identifier, r.containerIdentifier).arg(r.revision));
+    };
+    for (const StoreContainer &container : store.containersMatchingPredicate(ContainerPredicate::all()))
+        add(store.contactRevisions(ContactPredicate::inContainer(container.identifier()), true), "unified");
+    add(store.furtherCardRevisions(), "card");
+    return listed;
+}
+
+// A listing made at one revision, with what changed since taken out and
+// put in anew, is the listing of the store now: for edits, new and removed
+// cards, a UID that changes, and links that come and go.
+TEST(StoreNotification, ChangesSinceARevisionBringItsListingUpToDate)
+{
+    const QString root = storefixture::copyTree(QStringLiteral("changes-since"));
+    ContactStore store(root);
+    const auto edit = [](const QString &path, const QByteArray &from, const QByteArray &to) {
+        replaceFile(path, storefixture::readFile(path).replace(from, to));
+    };
+    const auto makeCard = [&root](const QString &path, const QByteArray &uid) {
+        replaceFile(root + path, "BEGIN:VCARD\nVERSION:4.0\nFN:New One\nUID:" + uid + "\nEND:VCARD\n");
+    };
+    struct Step
+    {
+        const char *what;
+        std::function<void()> change;
+    };
+    const QList<Step> steps = {
+        {"nothing", [] {}},
+        {"a card edited", [&] { edit(root + QStringLiteral("/work/org4.vcf"), "END:VCARD", "NOTE:x\nEND:VCARD"); }},
+        {"a card added", [&] { makeCard(QStringLiteral("/work/new.vcf"), "NEW-0009"); }},
+        {"its UID linked into a second book", [&] { makeCard(QStringLiteral("/default/new2.vcf"), "NEW-0009"); }},
+        {"and a third", [&] { makeCard(QStringLiteral("/exchange/new3.vcf"), "NEW-0009"); }},
+        {"a linked card edited", [&] { edit(root + QStringLiteral("/default/new2.vcf"), "FN:New One", "FN:Newer One"); }},
+        {"a linked card removed", [&] { QFile::remove(root + QStringLiteral("/work/new.vcf")); }},
+        {"the link undone", [&] { QFile::remove(root + QStringLiteral("/exchange/new3.vcf")); }},
+        {"a UID changed", [&] { edit(root + QStringLiteral("/default/new2.vcf"), "NEW-0009", "LINKED-1"); }},
+        {"a card removed", [&] { QFile::remove(root + QStringLiteral("/work/minimal4.vcf")); }},
+        {"a group edited", [&] { edit(root + QStringLiteral("/work/team-group.vcf"), "FN:Team", "FN:Team B"); }},
+    };
+    for (const Step &step : steps) {
+        const quint64 before = store.storeRevision();
+        const QSet<QString> listedBefore = listingOf(store);
+        step.change();
+        store.rescan();
+        const std::optional<ContactChanges> changes = store.contactChangesSince(before);
+        ASSERT_TRUE(changes) << step.what;
+        EXPECT_EQ(changes->revision, store.storeRevision()) << step.what;
+        QSet<QString> patched;
+        for (const QString &entry : listedBefore) {
+            if (!changes->touched.contains(entry.section(QLatin1Char(' '), 1, 1)))
+                patched.insert(entry);
+        }
+        const auto add = [&patched](const QList<ContactRevision> &revisions, const char *side) {
+            for (const ContactRevision &r : revisions)
+                patched.insert(QStringLiteral("%1 %2 %3 %4").arg(QLatin1String(side), r.identifier, r.containerIdentifier).arg(r.revision));
+        };
+        add(changes->unified, "unified");
+        add(changes->cards, "card");
+        EXPECT_EQ(patched, listingOf(store)) << step.what;
+        EXPECT_LE(changes->touched.size(), 6) << step.what;
+    }
+
+    // A new book, or a revision the store never had, cannot be caught up with.
+    const quint64 before = store.storeRevision();
+    ASSERT_TRUE(QDir(root).mkdir(QStringLiteral("more")));
+    makeCard(QStringLiteral("/more/one.vcf"), "MORE-1");
+    store.rescan();
+    EXPECT_FALSE(store.contactChangesSince(before));
+    EXPECT_FALSE(store.contactChangesSince(0));
+    EXPECT_FALSE(store.contactChangesSince(store.storeRevision() + 1));
+    ASSERT_TRUE(store.contactChangesSince(store.storeRevision()));
+    EXPECT_TRUE(store.contactChangesSince(store.storeRevision())->touched.isEmpty());
 }
 
 // Names are the file system's bytes: a folder and cards whose names are not
