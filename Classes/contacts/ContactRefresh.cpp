@@ -81,6 +81,17 @@ struct ContactRefresh::Run
     qint64 currentOrder = 0;
     bool sameOrder() const { return cachedOrder == currentOrder; }
     bool buildsIndex = false;
+    // The table was not read but kept from the last refresh: the walk may
+    // start while a list load runs, and its first write waits for the load.
+    bool besideLoad = false;
+    // The refresh's transaction is open.
+    bool writing = false;
+    // A list load was called off for the writes: the list is reloaded at
+    // the end, whatever changed.
+    bool loadCancelled = false;
+    // The program wrote the table while the walk went on beside the load:
+    // nothing of the walk is written, and it goes over a fresh read again.
+    bool stale = false;
     bool lastWriteFailed = false;
     bool delay = false;
     qsizetype cursor = 0;
@@ -432,14 +443,13 @@ void ContactRefresh::refreshThread(std::shared_ptr<TableAhead> ahead)
     tableReader.join();
 
     const quint64 rolledBackBefore = m_toolBox.rolledBackTransactions();
-    onMain([this] { beginOnMain(); });
     m_counterModi.store(0);
     // Rows whose contacts are missing only because a fetch failed must not
     // be taken for vanished: such a refresh changes nothing.
     if (storeList.complete && !stopping()) {
         if (run.buildsIndex)
             buildIndexFromRows(run);
-        merge(run, storeList.entries);
+        mergeAndFlush(run, storeList.entries);
         run.outcome.merged = true;
     } else if (run.buildsIndex) {
         // The index waits for a refresh that can list the whole store.
@@ -466,6 +476,10 @@ void ContactRefresh::refreshThread(std::shared_ptr<TableAhead> ahead)
     // The rows do not depend on the containers model or the label census, so
     // the table is brought up to date first and they follow.
     groupsReader.join();
+    // The groups model is built as before, after the list load: the load
+    // reads the groups.
+    if (run.besideLoad)
+        waitForListLoad();
     if (!stopping())
         refreshContainers(run);
     finish(run);
@@ -473,6 +487,15 @@ void ContactRefresh::refreshThread(std::shared_ptr<TableAhead> ahead)
 
 void ContactRefresh::readTable(Run &run, const std::shared_ptr<TableAhead> &ahead)
 {
+    // The table as the last refresh left it needs no read, so nothing waits
+    // for the list load this refresh starts beside: the rows of a sync
+    // tool's next burst reach the list one load earlier.
+    if (ahead && ahead->keptFromRefresh && !run.buildsIndex && ahead->stamp == m_writer.tableStamp()) {
+        run.readStamp = ahead->stamp;
+        m_arrayCache = std::move(ahead->rows);
+        run.besideLoad = true;
+        return;
+    }
     waitForListLoad();
     if (stopping())
         return;
@@ -605,7 +628,7 @@ void ContactRefresh::merge(Run &run, const QList<RefreshObj> &storeList)
     run.cursor = 0;
     run.nextKeys.reserve(m_arrayCache.size());
     for (const CacheKey &row : std::as_const(m_arrayCache)) {
-        if (stopping())
+        if (stopping() || run.stale)
             return;
         bool consumed = false;
         while (!consumed) {
@@ -630,8 +653,26 @@ void ContactRefresh::merge(Run &run, const QList<RefreshObj> &storeList)
     // After a failed last write the rest waits for the next refresh.
     if (run.lastWriteFailed)
         return;
-    for (; run.cursor < storeList.size() && !stopping(); ++run.cursor)
+    for (; run.cursor < storeList.size() && !stopping() && !run.stale; ++run.cursor)
         insertEntry(run, storeList[run.cursor]);
+}
+
+void ContactRefresh::mergeAndFlush(Run &run, const QList<RefreshObj> &storeList)
+{
+    merge(run, storeList);
+    flushDeletes(run);
+    if (!run.stale)
+        return;
+    // Nothing of the first walk was written: it starts over from the rows
+    // as they are now, and this time the load has ended.
+    run.stale = false;
+    run.besideLoad = false;
+    run.nextKeys.clear();
+    run.outcome = Outcome();
+    m_counterModi.store(0);
+    readTable(run, nullptr);
+    merge(run, storeList);
+    flushDeletes(run);
 }
 
 void ContactRefresh::mailingPause(Run &run)
@@ -652,7 +693,6 @@ void ContactRefresh::mailingPause(Run &run)
     m_toolBox.setRefreshSleeping(false);
     if (writing)
         postToMain([this] { startActivityInd(); });
-    onMain([this] { beginOnMain(); });
 }
 
 void ContactRefresh::vanished(Run &run, const CacheKey &row)
@@ -670,6 +710,10 @@ void ContactRefresh::flushDeletes(Run &run)
     writePending(run, false);
     if (run.pendingDeletes.isEmpty())
         return;
+    if (!beginWrites(run)) {
+        run.pendingDeletes.clear();
+        return;
+    }
     const QList<CacheKey> batch = std::move(run.pendingDeletes);
     run.pendingDeletes.clear();
     qsizetype deleted = 0;
@@ -784,6 +828,10 @@ void ContactRefresh::writePending(Run &run, bool commit)
 {
     if (run.pendingWrites.isEmpty() && !commit)
         return;
+    if (!beginWrites(run)) {
+        run.pendingWrites.clear();
+        return;
+    }
     // The index takes the deletions before the writes that follow them.
     removeGoneFromIndex(run);
     const QList<Run::PendingWrite> batch = std::exchange(run.pendingWrites, {});
@@ -838,9 +886,50 @@ void ContactRefresh::commitWhenDue(Run &run)
     m_counterModi.store(0);
 }
 
+bool ContactRefresh::beginWrites(Run &run)
+{
+    if (run.stale)
+        return false;
+    if (run.writing)
+        return true;
+    if (run.besideLoad && m_toolBox.loadThreadExecuting()) {
+        // The load would show the table halfway through the writes, or
+        // read it on the connection that writes: it ends first. Called off,
+        // so the list shows these rows one load earlier; but never two
+        // loads in a row, so that a sync tool writing without pause still
+        // sees its rows in the list.
+        bool cancelled = false;
+        if (!m_cancelledLastLoad)
+            onMain([this, &cancelled] { cancelled = m_listHost && m_listHost->cancelLoad(); });
+        m_cancelledLastLoad = cancelled;
+        run.loadCancelled = run.loadCancelled || cancelled;
+        waitForListLoad();
+    } else if (run.besideLoad) {
+        m_cancelledLastLoad = false;
+    }
+    // The stamp is compared in the same main-thread step as the begin: a
+    // write of the program's own cannot come between them.
+    bool begun = false;
+    onMain([this, &run, &begun] {
+        if (run.besideLoad && m_writer.tableStamp() != run.readStamp)
+            return;
+        beginOnMain();
+        begun = true;
+    });
+    run.writing = begun;
+    run.stale = !begun;
+    return begun;
+}
+
 void ContactRefresh::endTransaction(Run &run, CacheWriter::TableStamp *leftAt)
 {
     writePending(run, false);
+    if (!run.writing) {
+        if (leftAt)
+            onMain([this, leftAt] { *leftAt = m_writer.tableStamp(); });
+        return;
+    }
+    run.writing = false;
     // The stamp is taken in the same step as the commit: a write of the
     // main thread's own cannot come between them.
     QString failure;
@@ -898,7 +987,7 @@ void ContactRefresh::finish(Run &run)
     if (forced > 0)
         Defaults::synchronize();
     const bool signatureChanged = run.previousSignature && run.previousSignature != run.newSignature;
-    const bool forceLoad = forced > 0 || signatureChanged;
+    const bool forceLoad = forced > 0 || signatureChanged || run.loadCancelled;
     const Outcome &counts = run.outcome;
     run.outcome.listReloaded = counts.inserted > 0 || counts.deleted > 0 || counts.changed > 0 || forceLoad;
     if (run.outcome.listReloaded)

@@ -148,6 +148,9 @@ private:
     void queueCensus();
     void buildIndexFromRows(Run &run);
     void merge(Run &run, const QList<RefreshObj> &storeList);
+    // The walk and its last deletions; once more over a fresh read of the
+    // table when the first turned out stale.
+    void mergeAndFlush(Run &run, const QList<RefreshObj> &storeList);
     void mailingPause(Run &run);
     void vanished(Run &run, const CacheKey &row);
     void flushDeletes(Run &run);
@@ -163,6 +166,11 @@ private:
     void countChange(qint64 changes = 1);
     void commitWhenDue(Run &run);
     // With leftAt, also the stamp of the table right after the commit.
+    // Before the refresh's first write: waits for a list load running
+    // beside it (or calls it off), then begins the transaction. False when
+    // the program wrote the table since the walk's rows were taken: the
+    // walk is stale and writes nothing.
+    bool beginWrites(Run &run);
     void endTransaction(Run &run, CacheWriter::TableStamp *leftAt = nullptr);
     // Main thread: the failure of the commit, empty when it was saved.
     QString endOnMain();
@@ -211,6 +219,9 @@ private:
     std::mutex m_listLoadMutex;
     std::condition_variable m_listLoadEnded;
     std::atomic<bool> m_waitsForListLoad{false};
+    // The last refresh that wrote beside a list load called it off; only
+    // the refresh thread uses it.
+    bool m_cancelledLastLoad = false;
     // The address index was left unlike the table (a listing failed, or
     // writes were rolled back): the next refresh builds it from the rows.
     std::atomic<bool> m_rebuildIndex{false};

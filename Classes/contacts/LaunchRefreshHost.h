@@ -20,6 +20,7 @@ public:
     bool listIsEmpty() const override;
     void handleLoadLaunch() override;
     bool loadRequested() const override { return false; }
+    bool cancelLoad() override { return false; }
     void startActivityInd(bool) override {}
     void stopActivityInd() override {}
     void hideImageRefresh() override {}

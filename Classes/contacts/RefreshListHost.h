@@ -20,6 +20,10 @@ public:
     virtual void handleLoadLaunch() = 0;
     // A reload was asked for and has not started yet.
     virtual bool loadRequested() const = 0;
+    // Calls off the running reload, which the refresh's writes would make
+    // stale, when the list has been shown once; false when none was called
+    // off. The refresh reloads the list when it ends.
+    virtual bool cancelLoad() = 0;
     // Starts the spinner; with refreshWrites also shows the refresh image.
     virtual void startActivityInd(bool refreshWrites) = 0;
     virtual void stopActivityInd() = 0;

@@ -560,6 +560,10 @@ void ContactListModel::progressStopArea(bool completed)
     stopActivityInd();
     if (m_refresh)
         m_refresh->listLoadEnded();
+    // A load asked for meanwhile called this one off: it starts now, not
+    // at its timer's next tick.
+    if (m_timerLoadLaunch)
+        m_timerLoadLaunch->start(0);
     Q_EMIT loadEnded(completed);
 }
 
@@ -898,6 +902,15 @@ QImage ContactListModel::keptPhoto(const QString &personId, quint64 revision, co
 bool ContactListModel::listIsEmpty() const
 {
     return m_persons.isEmpty();
+}
+
+bool ContactListModel::cancelLoad()
+{
+    // The first load is let run: the window would stay empty meanwhile.
+    if (!m_toolBox.loadThreadExecuting() || !m_firstStartupCompleted)
+        return false;
+    m_loadCancel->store(true);
+    return true;
 }
 
 void ContactListModel::startActivityInd(bool refreshWrites)

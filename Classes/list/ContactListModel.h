@@ -153,6 +153,7 @@ public:
     void cancelSearch() override;
     bool listIsEmpty() const override;
     bool loadRequested() const override { return m_timerLoadLaunch != nullptr; }
+    bool cancelLoad() override;
     void startActivityInd(bool refreshWrites) override;
     void stopActivityInd() override;
     void hideImageRefresh() override;

@@ -26,7 +26,14 @@ class RecordingRefreshHost : public LaunchRefreshHost
 public:
     using LaunchRefreshHost::LaunchRefreshHost;
     void refreshFailed(const QString &message) override { failures.append(message); }
+    // As the list does once it has been shown; the test ends the load.
+    bool cancelLoad() override
+    {
+        ++loadsCalledOff;
+        return true;
+    }
     QStringList failures;
+    int loadsCalledOff = 0;
 };
 
 // One test's world for the contact cache: vCard folders written by the

@@ -255,6 +255,53 @@ TEST_F(ContactRefreshTest, ARowWrittenWhileARequestWaitsIsNotMissed)
                                    QStringLiteral("linked@work/linked.vcf work 2")}));
 }
 
+// A sync tool's next burst while the list loads: the refresh goes over the
+// table the last one left beside the load and writes only once the load has
+// ended, calling it off so that its rows come one load earlier, but never
+// two loads in a row; one with nothing to write calls off nothing.
+TEST_F(ContactRefreshTest, ARefreshBesideAListLoadWritesAfterItAndCallsItOffEveryOtherTime)
+{
+    writeSmallTree();
+    startToolBox();
+    refreshNow();
+    toolBox->setIsAppForeground(true);
+    settle();
+    const auto phone = [this] { return rows(QStringLiteral("select valuePhone from tableCache2 where personId='dora'")); };
+    const auto doraWith = [this](const QString &line) {
+        writeCard(QStringLiteral("work"), QStringLiteral("dora"),
+                  {QStringLiteral("FN:Dora Dach"), QStringLiteral("N:Dach;Dora;;;"), line});
+    };
+    struct Round
+    {
+        QString line;
+        int calledOff;
+        qint64 changed;
+    };
+    const QList<Round> rounds = {
+        {QStringLiteral("TEL:+41 44 000 0001"), 1, 1},
+        {QStringLiteral("TEL:+41 44 000 0002"), 1, 1},
+        {QStringLiteral("TEL:+41 44 000 0003"), 2, 1},
+        {QStringLiteral("TEL:+41 44 000 0003"), 2, 0},
+    };
+    for (const Round &round : rounds) {
+        ASSERT_TRUE(refresh().tableReadAhead()) << "the table is kept for the next refresh";
+        const QStringList before = phone();
+        toolBox->setLoadThreadExecuting(true);
+        doraWith(round.line);
+        ASSERT_TRUE(vendaro::test::waitUntil([this] { return refresh().waitsForListLoad(); }));
+        EXPECT_EQ(listHost->loadsCalledOff, round.calledOff) << qPrintable(round.line);
+        EXPECT_EQ(phone(), before) << "nothing is written during the load";
+        toolBox->setLoadThreadExecuting(false);
+        refresh().listLoadEnded();
+        ContactRefresh::Outcome outcome;
+        ASSERT_TRUE(waitForRefreshEnd(10000, &outcome));
+        EXPECT_EQ(outcome.changed, round.changed) << qPrintable(round.line);
+        EXPECT_EQ(outcome.listReloaded, round.changed > 0) << qPrintable(round.line);
+        EXPECT_EQ(phone(), QStringList{round.line.mid(4)});
+        settle();
+    }
+}
+
 // A sync tool changes cards in bursts: the next refresh takes the table as
 // the last one left it (its rewrites, inserts and deletions included) instead
 // of reading it again, but not once the program has written the table since.
