@@ -24,6 +24,10 @@ int CacheKeyOrder::compareTexts(const QString &a, const QString &b)
     const QChar *pa = a.constData();
     const QChar *pb = b.constData();
     const qsizetype common = std::min(a.size(), b.size());
+    // The kept table and the listing share their identifiers' texts: most
+    // keys of a refresh's walk are one text on both sides.
+    if (pa == pb)
+        return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
     // Identifiers often share a long start (a prefix, a date): the equal
     // part is skipped four units at a time, which is most of a refresh's
     // comparisons of tens of thousands of keys.

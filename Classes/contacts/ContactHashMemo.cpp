@@ -1,5 +1,7 @@
 #include "contacts/ContactHashMemo.h"
 
+#include <algorithm>
+
 const ContentHash::Digest *ContactHashMemo::find(ContactKeys keys, bool unified, const QString &identifier,
                                                   quint64 revision)
 {
@@ -51,8 +53,7 @@ void ContactHashMemo::joinMade(const Entries &unifiedMade, const Entries &cardsM
     join(m_unified, unifiedMade);
     join(m_cards, cardsMade);
     m_storeRevision = 0;
-    m_listing = QList<Listed>();
-    m_listingContainers = QStringList();
+    m_listing = QList<RefreshObj>();
 }
 
 void ContactHashMemo::replace(ContactKeys keys, Entries unified, Entries cards)
@@ -61,8 +62,7 @@ void ContactHashMemo::replace(ContactKeys keys, Entries unified, Entries cards)
     m_unified = std::move(unified);
     m_cards = std::move(cards);
     m_storeRevision = 0;
-    m_listing = QList<Listed>();
-    m_listingContainers = QStringList();
+    m_listing = QList<RefreshObj>();
 }
 
 std::optional<QList<RefreshObj>> ContactHashMemo::listing(ContactKeys keys, bool withLinkedCards,
@@ -70,48 +70,21 @@ std::optional<QList<RefreshObj>> ContactHashMemo::listing(ContactKeys keys, bool
 {
     if (storeRevision == 0 || storeRevision != m_storeRevision || keys != m_keys || withLinkedCards != m_withLinkedCards)
         return std::nullopt;
-    QList<RefreshObj> entries;
-    entries.reserve(m_listing.size());
-    for (const Listed &listed : m_listing) {
-        RefreshObj entry;
-        entry.setContainerId(m_listingContainers.at(listed.container));
-        entry.setContactId(listed.contactId);
-        entry.setDigest(listed.hash);
-        entry.setContainerType(listed.containerType);
-        entry.setContactType(listed.contactType);
-        entries.append(std::move(entry));
-    }
-    return entries;
+    return m_listing;
 }
 
 void ContactHashMemo::setListing(bool withLinkedCards, quint64 storeRevision, const QList<RefreshObj> &entries)
 {
     m_withLinkedCards = withLinkedCards;
     m_storeRevision = 0;
-    m_listing = QList<Listed>();
-    m_listingContainers = QStringList();
+    m_listing = QList<RefreshObj>();
     if (storeRevision == 0)
         return;
-    QList<Listed> kept;
-    kept.reserve(entries.size());
-    QStringList containers;
-    for (const RefreshObj &entry : entries) {
-        qsizetype container = containers.indexOf(entry.containerId());
-        if (container < 0) {
-            container = containers.size();
-            containers.append(entry.containerId());
-        }
-        const Listed listed{entry.contactId(), entry.digest(), quint16(container), qint8(entry.containerType()),
-                            qint8(entry.contactType())};
-        // Only what comes back exactly as it was listed is kept.
-        if (!listed.hash.valid || container > 0xffff || listed.containerType != entry.containerType()
-            || listed.contactType != entry.contactType())
-            return;
-        kept.append(listed);
-    }
+    const auto hashed = [](const RefreshObj &entry) { return entry.digest().valid; };
+    if (!std::all_of(entries.cbegin(), entries.cend(), hashed))
+        return;
     m_storeRevision = storeRevision;
-    m_listing = std::move(kept);
-    m_listingContainers = std::move(containers);
+    m_listing = entries;
 }
 
 void ContactHashMemo::adopt(ContactKeys keys, const Entries &unified, const Entries &cards)
@@ -123,6 +96,5 @@ void ContactHashMemo::adopt(ContactKeys keys, const Entries &unified, const Entr
     m_unified.insert(unified);
     m_cards.insert(cards);
     m_storeRevision = 0;
-    m_listing = QList<Listed>();
-    m_listingContainers = QStringList();
+    m_listing = QList<RefreshObj>();
 }

@@ -79,15 +79,8 @@ private:
     quint64 m_listingNumber = 0;
     bool m_withLinkedCards = false;
     quint64 m_storeRevision = 0;
-    // The last listing, kept for the whole run: its container one of a few.
-    struct Listed
-    {
-        QString contactId;
-        ContentHash::Digest hash;
-        quint16 container = 0;
-        qint8 containerType = 0;
-        qint8 contactType = 0;
-    };
-    QList<Listed> m_listing;
-    QStringList m_listingContainers;
+    // The last listing, kept for the whole run: the same entries as the
+    // refresh that made it walked, shared, so that neither keeping it nor
+    // handing it out again copies tens of thousands of them.
+    QList<RefreshObj> m_listing;
 };

@@ -382,6 +382,10 @@ void ContactRefresh::startThread()
 void ContactRefresh::refreshThread(std::shared_ptr<TableAhead> ahead)
 {
     AppLog::probeEvent("refreshStarted", 0);
+    // A refresh that starts with no list load running comes after a load
+    // that was let end: it may call off the next one.
+    if (!m_toolBox.loadThreadExecuting())
+        m_cancelledLastLoad = false;
     // An outside change the user waits to see: at the main thread's weight,
     // whatever thread asked for the refresh.
     ThreadPriority::apply(ThreadPriority::Work::Normal);
@@ -776,7 +780,12 @@ void ContactRefresh::compareRow(Run &run, const CacheKey &row, const RefreshObj 
 {
     const bool sameContent = entry.hashEquals(row.hash()) && entry.contactType() == row.contactType();
     if (sameContent && run.sameOrder()) {
-        run.nextKeys.append(row);
+        // Kept with the listing's texts of the same identifiers: the next
+        // walk compares most keys by their place in memory alone.
+        CacheKey kept = row;
+        kept.setContactId(entry.contactId());
+        kept.setContainerId(entry.containerId());
+        run.nextKeys.append(std::move(kept));
         return;
     }
     const std::optional<StoreContact> contact = fetch(run, entry);

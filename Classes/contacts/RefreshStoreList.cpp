@@ -332,6 +332,26 @@ QList<RefreshObj> mergeSorted(QList<RefreshObj> first, QList<RefreshObj> second)
     return merged;
 }
 
+// The entries of a sorted listing but the touched ones, and the sorted
+// entries listed anew in their places, in one pass. The kept ones come
+// before new ones with the same key, as a merge of the two would put them.
+QList<RefreshObj> patched(const QList<RefreshObj> &listed, const QSet<QString> &touched, QList<RefreshObj> added)
+{
+    QList<RefreshObj> entries;
+    entries.reserve(listed.size() + added.size());
+    auto next = added.begin();
+    for (const RefreshObj &entry : listed) {
+        if (touched.contains(entry.contactId()))
+            continue;
+        for (; next != added.end() && CacheKeyOrder::lessThan(*next, entry); ++next)
+            entries.append(std::move(*next));
+        entries.append(entry);
+    }
+    for (; next != added.end(); ++next)
+        entries.append(std::move(*next));
+    return entries;
+}
+
 // The last listing brought up to this revision of the store: the entries
 // of the contacts changed since are dropped and listed anew, the rest kept.
 // After a sync tool's burst a listing of tens of thousands of contacts
@@ -392,8 +412,7 @@ std::optional<RefreshStoreList::Result> patchedListing(const ContactStore &store
     if (withLinkedCards)
         RefreshStoreList::markLinked(listedUnified);
     RefreshStoreList::sortUnique(listedCards);
-    listed->removeIf([&changes](const RefreshObj &entry) { return changes->touched.contains(entry.contactId()); });
-    result.entries = mergeSorted(mergeSorted(std::move(*listed), std::move(listedUnified)), std::move(listedCards));
+    result.entries = patched(*listed, changes->touched, mergeSorted(std::move(listedUnified), std::move(listedCards)));
     memo.endPatch(changes->touched, unified.made(), linked.made());
     memo.setListing(withLinkedCards, changes->revision, result.entries);
     return result;
