@@ -201,6 +201,12 @@ void ContactRefresh::cnContactStoreDidChange()
     // A burst of notifications makes one request.
     if (m_timerRefreshLaunch || m_requestScheduled)
         return;
+    // While a refresh runs, the rest of a burst gathers behind it anyway:
+    // the request waits for that refresh's end, not for a quiet moment.
+    if (m_refreshThreadExecuting.load() || m_refreshThreadLive.load()) {
+        handleRefreshContacts();
+        return;
+    }
     m_requestScheduled = true;
     readTableAhead();
     QTimer::singleShot(changeDelayMs, this, [this] {
