@@ -332,6 +332,30 @@ QList<RefreshObj> mergeSorted(QList<RefreshObj> first, QList<RefreshObj> second)
     return merged;
 }
 
+// Both sides' entries, each sorted (unified ones marked where linked), in
+// one sorted list, with the contacts fetched for them handed on in the
+// result. None when the listing was stopped: hashes are missing, and
+// nothing of it may be compared.
+std::optional<QList<RefreshObj>> takeListed(Side &unified, Side &linked, bool withLinkedCards,
+                                            RefreshStoreList::Result &result)
+{
+    if (unified.stopped()) {
+        result.complete = false;
+        result.error = QStringLiteral("stopped");
+        return std::nullopt;
+    }
+    QList<RefreshObj> entries = unified.takeEntries();
+    QList<RefreshObj> cards = linked.takeEntries();
+    result.fetchedUnified = unified.takeFetchedUnknown();
+    result.fetchedCards = linked.takeFetchedUnknown();
+    RefreshStoreList::sortUnique(entries);
+    if (withLinkedCards)
+        RefreshStoreList::markLinked(entries);
+    // The few cards of linked contacts join the sorted list in one pass.
+    RefreshStoreList::sortUnique(cards);
+    return mergeSorted(std::move(entries), std::move(cards));
+}
+
 // The entries of a sorted listing but the touched ones, and the sorted
 // entries listed anew in their places, in one pass. The kept ones come
 // before new ones with the same key, as a merge of the two would put them.
@@ -399,20 +423,10 @@ std::optional<RefreshStoreList::Result> patchedListing(const ContactStore &store
     }
     unified.hash();
     linked.hash();
-    if (unified.stopped()) {
-        result.complete = false;
-        result.error = QStringLiteral("stopped");
+    std::optional<QList<RefreshObj>> listedAnew = takeListed(unified, linked, withLinkedCards, result);
+    if (!listedAnew)
         return result;
-    }
-    QList<RefreshObj> listedUnified = unified.takeEntries();
-    QList<RefreshObj> listedCards = linked.takeEntries();
-    result.fetchedUnified = unified.takeFetchedUnknown();
-    result.fetchedCards = linked.takeFetchedUnknown();
-    RefreshStoreList::sortUnique(listedUnified);
-    if (withLinkedCards)
-        RefreshStoreList::markLinked(listedUnified);
-    RefreshStoreList::sortUnique(listedCards);
-    result.entries = patched(*listed, changes->touched, mergeSorted(std::move(listedUnified), std::move(listedCards)));
+    result.entries = patched(*listed, changes->touched, std::move(*listedAnew));
     memo.endPatch(changes->touched, unified.made(), linked.made());
     memo.setListing(withLinkedCards, changes->revision, result.entries);
     return result;
@@ -457,23 +471,10 @@ RefreshStoreList::Result RefreshStoreList::build(const ContactStore &store, Cont
     hasher.join();
     if (!complete)
         return result;
-    if (unified.stopped()) {
-        // Hashes are missing: nothing of this listing may be compared.
-        result.complete = false;
-        result.error = QStringLiteral("stopped");
+    std::optional<QList<RefreshObj>> entries = takeListed(unified, linked, withLinkedCards, result);
+    if (!entries)
         return result;
-    }
-
-    QList<RefreshObj> entries = unified.takeEntries();
-    QList<RefreshObj> cards = linked.takeEntries();
-    result.fetchedUnified = unified.takeFetchedUnknown();
-    result.fetchedCards = linked.takeFetchedUnknown();
-    sortUnique(entries);
-    if (withLinkedCards)
-        markLinked(entries);
-    // The few cards of linked contacts join the sorted list in one pass.
-    sortUnique(cards);
-    result.entries = mergeSorted(std::move(entries), std::move(cards));
+    result.entries = std::move(*entries);
     if (memo) {
         memo->endListing(keys, unified.made(), linked.made());
         // Kept as of the revision the listing started at. A change during
