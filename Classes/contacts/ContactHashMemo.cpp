@@ -52,6 +52,11 @@ void ContactHashMemo::joinMade(const Entries &unifiedMade, const Entries &cardsM
     };
     join(m_unified, unifiedMade);
     join(m_cards, cardsMade);
+    dropListing();
+}
+
+void ContactHashMemo::dropListing()
+{
     m_storeRevision = 0;
     m_listing = QList<RefreshObj>();
 }
@@ -61,8 +66,7 @@ void ContactHashMemo::replace(ContactKeys keys, Entries unified, Entries cards)
     m_keys = keys;
     m_unified = std::move(unified);
     m_cards = std::move(cards);
-    m_storeRevision = 0;
-    m_listing = QList<RefreshObj>();
+    dropListing();
 }
 
 std::optional<QList<RefreshObj>> ContactHashMemo::listing(ContactKeys keys, bool withLinkedCards,
@@ -76,8 +80,7 @@ std::optional<QList<RefreshObj>> ContactHashMemo::listing(ContactKeys keys, bool
 void ContactHashMemo::setListing(bool withLinkedCards, quint64 storeRevision, const QList<RefreshObj> &entries)
 {
     m_withLinkedCards = withLinkedCards;
-    m_storeRevision = 0;
-    m_listing = QList<RefreshObj>();
+    dropListing();
     if (storeRevision == 0)
         return;
     const auto hashed = [](const RefreshObj &entry) { return entry.digest().valid; };
@@ -95,6 +98,5 @@ void ContactHashMemo::adopt(ContactKeys keys, const Entries &unified, const Entr
     }
     m_unified.insert(unified);
     m_cards.insert(cards);
-    m_storeRevision = 0;
-    m_listing = QList<RefreshObj>();
+    dropListing();
 }

@@ -8,7 +8,6 @@
 #include <QList>
 #include <QSet>
 #include <QString>
-#include <QStringList>
 #include <QtGlobal>
 
 #include <optional>
@@ -23,7 +22,8 @@
 // every contact unchanged, and rebuilding the whole table of hashes for
 // each cost as much as the rest of the listing.
 // Also keeps the whole last listing with the store revision it was made at:
-// while the store has not changed at all, that listing is the answer. Not
+// while the store has not changed at all, that listing is the answer, and
+// after a few changes it is what the next listing is patched from. Not
 // thread-safe: one refresh at a time uses it.
 class ContactHashMemo
 {
@@ -72,6 +72,8 @@ private:
     // The hashes a listing made join, each as found by it; the kept
     // listing is no longer the last one.
     void joinMade(const Entries &unifiedMade, const Entries &cardsMade);
+    // The kept listing no longer stands for the store.
+    void dropListing();
 
     ContactKeys m_keys;
     Entries m_unified;
