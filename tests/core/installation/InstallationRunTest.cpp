@@ -450,10 +450,17 @@ TEST_F(InstallationRunTest, AStoreThatCannotBeReadFailsTheRun)
 {
     writeSmallTree();
     launchFirstInstallation();
+    // The store's word of the folder that went comes first: heard after the
+    // failure, it would try the run again (as a sync tool's change does).
+    int noticed = 0;
+    QObject::connect(toolBox->contactServices().cnContactStore(), &ContactStore::storeDidChange, run.get(),
+                     [&noticed] { ++noticed; });
     replaceStoreByAFile();
+    ASSERT_TRUE(vendaro::test::waitUntil([&noticed] { return noticed > 0; }, 30000));
     runToTheEnd();
     EXPECT_EQ(completions, 0);
     EXPECT_EQ(run->currentProgress(), -9);
+    ASSERT_TRUE(run->progressStatus());
     EXPECT_TRUE(run->progressStatus()->text().contains(QStringLiteral("cannot be read")))
         << run->progressStatus()->text().toStdString();
     EXPECT_EQ(Defaults::integer(InstallationRun::pendingKey), 1);
