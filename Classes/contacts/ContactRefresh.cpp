@@ -13,6 +13,7 @@
 #include "contacts/MemoryRelease.h"
 #include "contacts/ContainerSupport.h"
 #include "contacts/ContainersAndGroups.h"
+#include "foundation/Chores.h"
 #include "foundation/Defaults.h"
 #include "foundation/MainThread.h"
 #include "foundation/ThreadPriority.h"
@@ -24,7 +25,6 @@
 #include "core/GlobalLoc.h"
 
 #include <QThread>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <sqlite3.h>
@@ -357,7 +357,7 @@ void ContactRefresh::dropTableAhead()
 void ContactRefresh::releaseTable(std::shared_ptr<TableAhead> table)
 {
     // Tens of thousands of rows are freed on a pool thread, once read.
-    QThreadPool::globalInstance()->start([table = std::move(table)] { table->ready.wait(); });
+    Chores::start([table = std::move(table)] { table->ready.wait(); });
 }
 
 bool ContactRefresh::tableReadAhead() const

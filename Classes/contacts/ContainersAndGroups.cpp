@@ -6,6 +6,7 @@
 #include "contacts/ContactStoreAccess.h"
 #include "contacts/ContainerSupport.h"
 #include "contacts/FlagText.h"
+#include "foundation/Chores.h"
 #include "foundation/MainThread.h"
 #include "core/StoredFormats.h"
 #include "core/TextUtils.h"
@@ -14,7 +15,6 @@
 #include <QCollator>
 #include <QColor>
 #include <QHash>
-#include <QThreadPool>
 #include <QVariantList>
 #include <algorithm>
 #include <utility>
@@ -62,7 +62,7 @@ template <class T>
 void releaseElsewhere(T value)
 {
     auto held = std::make_shared<T>(std::move(value));
-    QThreadPool::globalInstance()->start([held]() mutable { held.reset(); });
+    Chores::start([held]() mutable { held.reset(); });
 }
 
 } // namespace

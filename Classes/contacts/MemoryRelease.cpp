@@ -1,8 +1,8 @@
 #include "contacts/MemoryRelease.h"
 
 #include "core/AppLog.h"
+#include "foundation/Chores.h"
 
-#include <QThreadPool>
 #include <QTimer>
 
 #if defined(__GLIBC__)
@@ -22,7 +22,7 @@ MemoryRelease::MemoryRelease(QObject *parent)
     connect(m_timer, &QTimer::timeout, this, [releases = m_releases] {
         // Walking the heap takes a few milliseconds at tens of thousands of
         // contacts: not on the main thread.
-        QThreadPool::globalInstance()->start([releases] {
+        Chores::start([releases] {
             releaseNow();
             AppLog::probeEvent("memoryReleased", ++*releases);
         });

@@ -1,7 +1,7 @@
 #include "foundation/BackgroundSavedSettings.h"
+#include "foundation/Chores.h"
 
 #include <QEvent>
-#include <QThreadPool>
 
 BackgroundSavedSettings::BackgroundSavedSettings(const QString &fileName, std::function<void()> save)
     : QSettings(fileName, QSettings::IniFormat), m_save(std::move(save))
@@ -14,6 +14,6 @@ bool BackgroundSavedSettings::event(QEvent *event)
     // pending until the save, so no second request comes before it.
     if (event->type() != QEvent::UpdateRequest)
         return QSettings::event(event);
-    QThreadPool::globalInstance()->start(m_save);
+    Chores::start(m_save);
     return true;
 }
