@@ -250,17 +250,28 @@ void ListView::rebuildSectionCache()
         section.headerView = header;
         section.footerView = footer;
 
-        heights.resize(rows);
-        if (m_delegate) {
-            for (qint64 r = 0; r < rows; ++r)
-                heights[r] = m_delegate->tableViewHeightForRowAtIndexPath(this, IndexPath::indexPathForRow(r, s));
-        } else {
-            std::fill(heights.begin(), heights.end(), rowDefault);
-        }
-        section.setNumberOfRows(rows, heights);
+        section.setNumberOfRows(rows, rowHeights(s, rows, rowDefault, heights));
         m_sectionStarts.append(m_sectionStarts.last() + section.sectionHeight());
         m_sections.append(std::move(section));
     }
+}
+
+const QList<double> &ListView::rowHeights(qint64 section, qint64 rows, double rowDefault, QList<double> &heights)
+{
+    heights.resize(rows);
+    if (!m_delegate) {
+        std::fill(heights.begin(), heights.end(), rowDefault);
+        return heights;
+    }
+    if (rows > 0 && m_delegate->tableViewRowsShareOneHeightInSection(this, section)) {
+        const double shared =
+            m_delegate->tableViewHeightForRowAtIndexPath(this, IndexPath::indexPathForRow(0, section));
+        std::fill(heights.begin(), heights.end(), shared);
+        return heights;
+    }
+    for (qint64 r = 0; r < rows; ++r)
+        heights[r] = m_delegate->tableViewHeightForRowAtIndexPath(this, IndexPath::indexPathForRow(r, section));
+    return heights;
 }
 
 void ListView::ensureSectionCache()

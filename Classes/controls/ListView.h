@@ -155,6 +155,8 @@ private:
     void reloadDataIfNeeded();
     void requestReload();
     void rebuildSectionCache();
+    // The heights of a section's rows, in the scratch list given.
+    const QList<double> &rowHeights(qint64 section, qint64 rows, double rowDefault, QList<double> &heights);
     void ensureSectionCache();
     void updateContentSize();
     // A list that got shorter (or taller in frame) would otherwise show an

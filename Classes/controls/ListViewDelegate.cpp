@@ -7,6 +7,11 @@ double ListViewDelegate::tableViewHeightForRowAtIndexPath(ListView *tableView, c
     return tableView->defaultRowHeight();
 }
 
+bool ListViewDelegate::tableViewRowsShareOneHeightInSection(ListView *, qint64)
+{
+    return false;
+}
+
 double ListViewDelegate::tableViewHeightForHeaderInSection(ListView *tableView, qint64)
 {
     return tableView->sectionHeaderHeight();

@@ -20,6 +20,10 @@ public:
     virtual ~ListViewDelegate() = default;
 
     virtual double tableViewHeightForRowAtIndexPath(ListView *tableView, const IndexPath &indexPath);
+    // True when every row of the section is as high as its first: a reload
+    // then asks for one height instead of one per row (tens of thousands in
+    // a large list).
+    virtual bool tableViewRowsShareOneHeightInSection(ListView *tableView, qint64 section);
     virtual double tableViewHeightForHeaderInSection(ListView *tableView, qint64 section);
     virtual double tableViewHeightForFooterInSection(ListView *tableView, qint64 section);
     // Asked only when the height is above 0; the list takes ownership.

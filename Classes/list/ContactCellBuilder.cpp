@@ -451,14 +451,38 @@ KitView *ContactCellBuilder::headerView(const QString &key, qint64 section, cons
     return view;
 }
 
+namespace {
+
+// Whether the strip's labels already show these entries: each list load
+// asks again, and mostly for the same letters.
+bool stripShows(RegisterView *strip, const QList<IndexStripEntries::Entry> &entries, qint64 s)
+{
+    qsizetype i = 0;
+    const QFont font = KitFont::boldSystemFont(ContactRowGeometry::indexFontSize(s));
+    for (KitView *view : strip->subviews()) {
+        const auto *label = qobject_cast<KitLabel *>(view);
+        if (!label)
+            continue;
+        if (i >= entries.size() || label->text() != entries.at(i).text || label->tag() != entries.at(i).section
+            || label->frame() != ContactRowGeometry::indexLabelFrame(i, s) || label->font() != font)
+            return false;
+        ++i;
+    }
+    return i == entries.size();
+}
+
+} // namespace
+
 void ContactCellBuilder::indexStrip(RegisterView *strip, const QStringList &keys, qint64 s, double height)
 {
-    for (KitView *view : strip->subviews())
-        if (qobject_cast<KitLabel *>(view))
-            view->removeAndRelease();
     const double entryHeight = ContactRowGeometry::indexLabelFrame(0, s).height();
     const qint64 capacity = height < 0 ? -1 : qint64(std::floor(height / entryHeight));
     const QList<IndexStripEntries::Entry> entries = IndexStripEntries::entries(keys, capacity);
+    if (stripShows(strip, entries, s))
+        return;
+    for (KitView *view : strip->subviews())
+        if (qobject_cast<KitLabel *>(view))
+            view->removeAndRelease();
     for (qsizetype i = 0; i < entries.size(); ++i) {
         auto *label = new KitLabel(ContactRowGeometry::indexLabelFrame(i, s));
         label->setText(entries.at(i).text);

@@ -242,6 +242,12 @@ double ContactListSource::tableViewHeightForRowAtIndexPath(ListView *tableView, 
     return ContactRowGeometry::rowHeight(m_toolBox.sizeValueList(), contactAccess() || !m_model.listIsEmpty());
 }
 
+// A row's height depends on the list's state, never on the row.
+bool ContactListSource::tableViewRowsShareOneHeightInSection(ListView *, qint64)
+{
+    return true;
+}
+
 bool ContactListSource::showsNoAccessRow() const
 {
     return !contactAccess() && m_model.tableArrays().isEmpty() && m_model.areaPersonArray().isEmpty();

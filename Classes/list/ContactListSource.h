@@ -70,6 +70,7 @@ public:
     qint64 tableViewNumberOfRowsInSection(ListView *tableView, qint64 section) override;
     ListCell *tableViewCellForRowAtIndexPath(ListView *tableView, const IndexPath &indexPath) override;
     double tableViewHeightForRowAtIndexPath(ListView *tableView, const IndexPath &indexPath) override;
+    bool tableViewRowsShareOneHeightInSection(ListView *tableView, qint64 section) override;
     double tableViewHeightForHeaderInSection(ListView *tableView, qint64 section) override;
     double tableViewHeightForFooterInSection(ListView *tableView, qint64 section) override;
     KitView *tableViewViewForHeaderInSection(ListView *tableView, qint64 section) override;

@@ -35,6 +35,8 @@ public:
     // Reuse identifier of a row; empty: the same for all rows.
     std::function<QString(const IndexPath &)> identifier;
     std::function<double(const IndexPath &)> rowHeight;
+    bool sharedHeights = false; // every row as high as the section's first
+    int heightsAsked = 0;
     QStringList headerTitles;
     QStringList footerTitles;
     double headerHeight = -1; // below 0: the list's own
@@ -81,8 +83,10 @@ public:
     void tableViewMoveUpIndexPath(ListView *, const IndexPath &p) override { log << "moveUp " + text(p); }
     void tableViewMoveDownIndexPath(ListView *, const IndexPath &p) override { log << "moveDown " + text(p); }
 
+    bool tableViewRowsShareOneHeightInSection(ListView *, qint64) override { return sharedHeights; }
     double tableViewHeightForRowAtIndexPath(ListView *t, const IndexPath &p) override
     {
+        ++heightsAsked;
         return rowHeight ? rowHeight(p) : ListViewDelegate::tableViewHeightForRowAtIndexPath(t, p);
     }
     double tableViewHeightForHeaderInSection(ListView *t, qint64 s) override

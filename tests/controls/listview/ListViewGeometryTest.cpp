@@ -57,6 +57,27 @@ TEST(ListViewGeometry, RectanglesFollowHeadersRowsFootersAndInsets)
     EXPECT_EQ(list.rectForTitleAtSection(9), QRectF());
 }
 
+TEST(ListViewGeometry, RowsThatShareOneHeightAreAskedOncePerSection)
+{
+    ListView list(QRectF(0, 0, 300, 400));
+    Recorder r;
+    r.rows = {50000, 0, 3};
+    r.sharedHeights = true;
+    r.rowHeight = [](const IndexPath &p) { return 30.0 + p.section; };
+    attach(list, r);
+    // The empty section is not asked.
+    EXPECT_EQ(r.heightsAsked, 2);
+    EXPECT_EQ(list.rectForRowAtIndexPath(path(49999, 0)), QRectF(0, 49999 * 30.0, 300, 30));
+    EXPECT_EQ(list.rectForRowAtIndexPath(path(2, 2)).height(), 32);
+    EXPECT_EQ(list.contentSize().height(), 50000 * 30.0 + 3 * 32);
+
+    // Without the answer, each row is asked for its own.
+    r.sharedHeights = false;
+    r.heightsAsked = 0;
+    list.reloadData();
+    EXPECT_EQ(r.heightsAsked, 50003);
+}
+
 TEST(ListViewGeometry, TitleHeadersGrowWithTheirLabelAndZeroHeightsSuppressThem)
 {
     ListView list(QRectF(0, 0, 300, 400));

@@ -75,4 +75,40 @@ TEST(IndexStripEntries, TheStripShowsTheLastLetterWithinItsRoom)
     EXPECT_EQ(count, 26);
 }
 
+TEST(IndexStripEntries, TheStripKeepsItsLabelsWhileTheyShowTheSameEntries)
+{
+    RegisterView strip(QRectF(0, 20, 32, 900));
+    const auto labels = [&strip] {
+        QList<KitLabel *> found;
+        for (KitView *view : strip.subviews())
+            if (auto *label = qobject_cast<KitLabel *>(view))
+                found.append(label);
+        return found;
+    };
+    ContactCellBuilder::indexStrip(&strip, letters(5), 4, 900);
+    const QList<KitLabel *> first = labels();
+    ASSERT_EQ(first.size(), 5);
+    ContactCellBuilder::indexStrip(&strip, letters(5), 4, 900);
+    EXPECT_EQ(labels(), first);
+
+    // Another key, another size of the list, less room: each shows anew.
+    const auto texts = [&labels] {
+        QStringList shown;
+        for (const KitLabel *label : labels())
+            shown.append(label->text() + QLatin1Char('@') + QString::number(label->frame().y()));
+        return shown;
+    };
+    ContactCellBuilder::indexStrip(&strip, letters(5), 4, 900);
+    const QStringList atStep4 = texts();
+    QStringList keys = letters(5);
+    keys[4] = QStringLiteral("Q");
+    ContactCellBuilder::indexStrip(&strip, keys, 4, 900);
+    EXPECT_EQ(labels().last()->text(), QStringLiteral("Q"));
+    ContactCellBuilder::indexStrip(&strip, letters(5), 2, 900);
+    EXPECT_NE(texts(), atStep4);
+    EXPECT_EQ(labels().size(), 5);
+    ContactCellBuilder::indexStrip(&strip, letters(26), 4, 500);
+    EXPECT_EQ(labels().size(), 17);
+}
+
 } // namespace
