@@ -4,18 +4,21 @@
 
 namespace {
 
+// A few threads: a chore may wait for the read of what it lets go of.
+struct ChorePool : QThreadPool
+{
+    ChorePool()
+    {
+        setMaxThreadCount(4);
+        setObjectName(QStringLiteral("chores"));
+    }
+};
+
 QThreadPool &pool()
 {
-    // A few threads: a chore may wait for the read of what it lets go of.
     // Destroyed at exit after waiting for the chores left, as the global
     // pool would: a settings save queued last still ends.
-    static QThreadPool chores;
-    static const bool sized = [] {
-        chores.setMaxThreadCount(4);
-        chores.setObjectName(QStringLiteral("chores"));
-        return true;
-    }();
-    (void)sized;
+    static ChorePool chores;
     return chores;
 }
 
