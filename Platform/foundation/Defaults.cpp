@@ -1,7 +1,9 @@
 #include "foundation/Defaults.h"
 
-#include "foundation/BackgroundSavedSettings.h"
+#include "foundation/Chores.h"
+#include "foundation/OwnerSavedSettings.h"
 #include "foundation/SettingsFile.h"
+#include "foundation/SettingsMemory.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -48,26 +50,44 @@ QVariant readForm(const QVariant &stored)
     return document.isArray() ? QVariant(document.array().toVariantList()) : QVariant(QVariantList());
 }
 
-std::mutex &settingsMutex()
+// The settings file and what this run holds of it. The file is only
+// touched under its lock, which a save holds while it writes; reads and
+// changes go to the memory, which the saves hand their changes from.
+struct SettingsState
 {
-    static std::mutex m;
-    return m;
-}
+    std::mutex fileMutex;
+    std::unique_ptr<QSettings> file;
+    SettingsMemory memory;
 
-// Writes what changed in memory to the file, as QSettings does a moment
-// after a change; silent, as that save is.
-void savePendingChanges();
+    // At exit the changes no save took yet go to the file, whose settings
+    // object saves them as it goes.
+    ~SettingsState()
+    {
+        if (file)
+            handOver(memory.takeChanges(), *file);
+    }
 
-std::unique_ptr<QSettings> &settingsSlot()
+    static void handOver(const SettingsMemory::Changes &changes, QSettings &to)
+    {
+        for (auto change = changes.cbegin(); change != changes.cend(); ++change) {
+            if (change.value())
+                to.setValue(change.key(), *change.value());
+            else
+                to.remove(change.key());
+        }
+    }
+};
+
+SettingsState &state()
 {
-    static std::unique_ptr<QSettings> s;
+    static SettingsState s;
     return s;
 }
 
 std::unique_ptr<QSettings> openSettings(const QString &path)
 {
     SettingsFile::prepare(path);
-    return std::make_unique<BackgroundSavedSettings>(path, savePendingChanges);
+    return std::make_unique<OwnerSavedSettings>(path);
 }
 
 bool roomToSave(const QSettings &settings)
@@ -78,22 +98,59 @@ bool roomToSave(const QSettings &settings)
     return false;
 }
 
-// Callers hold settingsMutex(). QSettings is reentrant, not thread-safe, so the
-// one instance is only touched under the lock.
-QSettings &settings()
+// Callers hold the file's lock. QSettings is reentrant, not thread-safe, so
+// the one instance is only touched under the lock.
+QSettings &settingsFile()
 {
-    auto &slot = settingsSlot();
-    if (!slot)
-        slot = openSettings(SettingsFile::defaultPath());
-    return *slot;
+    SettingsState &s = state();
+    if (!s.file)
+        s.file = openSettings(SettingsFile::defaultPath());
+    return *s.file;
 }
 
-void savePendingChanges()
+// Callers hold the file's lock.
+void readFileIntoMemory()
 {
-    std::lock_guard lock(settingsMutex());
-    // Without room the changes stay pending for a later save.
-    if (roomToSave(settings()))
-        settings().sync();
+    QSettings &file = settingsFile();
+    QMap<QString, QVariant> values;
+    for (const QString &key : file.allKeys())
+        values.insert(key, file.value(key));
+    state().memory.reset(std::move(values));
+}
+
+SettingsMemory &memory()
+{
+    SettingsState &s = state();
+    if (!s.memory.isLoaded()) {
+        std::lock_guard lock(s.fileMutex);
+        if (!s.memory.isLoaded())
+            readFileIntoMemory();
+    }
+    return s.memory;
+}
+
+// Callers hold the file's lock. Without room the changes stay pending in the
+// settings object for a later save.
+bool saveChanges()
+{
+    QSettings &file = settingsFile();
+    SettingsState::handOver(state().memory.takeChanges(), file);
+    if (!roomToSave(file))
+        return false;
+    file.sync();
+    return true;
+}
+
+// The save after a change, as QSettings makes it a moment later, but on a
+// thread that no window waits for.
+void askForSave(bool firstChange)
+{
+    if (!firstChange)
+        return;
+    Chores::start([] {
+        std::lock_guard lock(state().fileMutex);
+        saveChanges();
+    });
 }
 
 // QSettings reads "/" and "\" as group separators; our keys (window place keys
@@ -120,14 +177,12 @@ QString plainKey(const QString &stored)
 
 QVariant Defaults::object(const QString &key)
 {
-    std::lock_guard lock(settingsMutex());
-    return readForm(settings().value(storedKey(key)));
+    return readForm(memory().value(storedKey(key)));
 }
 
 void Defaults::setObject(const QString &key, const QVariant &value)
 {
-    std::lock_guard lock(settingsMutex());
-    settings().setValue(storedKey(key), storedForm(value));
+    askForSave(memory().set(storedKey(key), storedForm(value)));
 }
 
 qint64 Defaults::integer(const QString &key)
@@ -180,44 +235,40 @@ void Defaults::setDate(const QString &key, const QDateTime &value)
 
 bool Defaults::contains(const QString &key)
 {
-    std::lock_guard lock(settingsMutex());
-    return settings().contains(storedKey(key));
+    return memory().contains(storedKey(key));
 }
 
 void Defaults::remove(const QString &key)
 {
-    std::lock_guard lock(settingsMutex());
-    settings().remove(storedKey(key));
+    askForSave(memory().remove(storedKey(key)));
 }
 
 QStringList Defaults::allKeys()
 {
-    std::lock_guard lock(settingsMutex());
     QStringList keys;
-    for (const QString &k : settings().allKeys())
+    for (const QString &k : memory().keys())
         keys << plainKey(k);
     return keys;
 }
 
 bool Defaults::synchronize()
 {
-    std::lock_guard lock(settingsMutex());
-    QSettings &s = settings();
-    if (!roomToSave(s))
+    std::lock_guard lock(state().fileMutex);
+    if (!saveChanges())
         return false;
-    s.sync();
-    if (s.status() == QSettings::NoError)
+    const QSettings &file = settingsFile();
+    if (file.status() == QSettings::NoError)
         return true;
-    qCWarning(lcDefaults).noquote() << "the settings cannot be saved to" << s.fileName();
+    qCWarning(lcDefaults).noquote() << "the settings cannot be saved to" << file.fileName();
     return false;
 }
 
 qint64 Defaults::storedInteger(const QString &key)
 {
-    std::lock_guard lock(settingsMutex());
+    std::lock_guard lock(state().fileMutex);
     // Every QSettings of one file in a process shares what the run holds,
     // so the file is read through a copy of its own.
-    QFile file(settings().fileName());
+    QFile file(settingsFile().fileName());
     if (!file.open(QIODevice::ReadOnly))
         return 0;
     QTemporaryDir scratch;
@@ -233,18 +284,19 @@ qint64 Defaults::storedInteger(const QString &key)
 
 QString Defaults::filePath()
 {
-    std::lock_guard lock(settingsMutex());
-    return settings().fileName();
+    std::lock_guard lock(state().fileMutex);
+    return settingsFile().fileName();
 }
 
 void Defaults::useFile(const QString &path)
 {
-    std::lock_guard lock(settingsMutex());
-    auto &slot = settingsSlot();
-    if (slot && roomToSave(*slot))
-        slot->sync();
+    SettingsState &s = state();
+    std::lock_guard lock(s.fileMutex);
+    if (s.file)
+        saveChanges();
     // Gone before the file is opened again: a settings object still open on
     // it would keep the new one from reading the file afresh.
-    slot.reset();
-    slot = openSettings(path);
+    s.file.reset();
+    s.file = openSettings(path);
+    readFileIntoMemory();
 }

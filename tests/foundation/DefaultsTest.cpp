@@ -11,6 +11,13 @@
 #include <QFile>
 #include <QSettings>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <future>
+
 class DefaultsTest : public ::testing::Test
 {
 protected:
@@ -112,6 +119,76 @@ TEST_F(DefaultsTest, AChangeReachesTheFileWithoutAnExplicitSave)
         EXPECT_TRUE(vendaro::test::waitFor(
             [value] { return Defaults::storedInteger(QStringLiteral("sizeList")) == value; }))
             << value;
+    }
+}
+
+// While the file is slow to answer (here a pipe in its place that holds the
+// read of the file on disk), reads and changes are answered from what the
+// run holds: the window never waits for the file. The change then reaches
+// the file with the next save.
+TEST_F(DefaultsTest, ReadsAndChangesDoNotWaitForTheFile)
+{
+    // Written beside the run, so that no save of it is still to come.
+    {
+        QSettings earlier(path, QSettings::IniFormat);
+        earlier.setValue(QStringLiteral("sizeList"), 3);
+    }
+    Defaults::useFile(path);
+    ASSERT_EQ(Defaults::integer(QStringLiteral("sizeList")), 3);
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    std::future<qint64> held = std::async(std::launch::async,
+                                          [] { return Defaults::storedInteger(QStringLiteral("sizeList")); });
+    // Opening the pipe succeeds once the read is in it, which then waits
+    // for bytes while it holds the file.
+    int pipe = -1;
+    ASSERT_TRUE(vendaro::test::waitFor([&] {
+        pipe = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        return pipe >= 0;
+    }));
+
+    std::future<bool> answered = std::async(std::launch::async, [] {
+        Defaults::setInteger(QStringLiteral("sizeList"), 7);
+        Defaults::remove(QStringLiteral("gone"));
+        return Defaults::integer(QStringLiteral("sizeList")) == 7 && Defaults::contains(QStringLiteral("sizeList"))
+               && Defaults::allKeys().contains(QStringLiteral("sizeList"));
+    });
+    const bool inTime = answered.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    // The pipe goes before the held read ends, so the save the change asked
+    // for writes a file in its place.
+    EXPECT_TRUE(QFile::remove(path));
+    ::close(pipe);
+    EXPECT_EQ(held.get(), 0);
+    ASSERT_TRUE(inTime) << "a read or change waited for the file";
+    EXPECT_TRUE(answered.get());
+    ASSERT_TRUE(Defaults::synchronize());
+    EXPECT_EQ(Defaults::storedInteger(QStringLiteral("sizeList")), 7);
+}
+
+// Changes made while saves run on other threads all reach the file: none is
+// taken by a save and then dropped, none left behind by one.
+TEST_F(DefaultsTest, NoChangeIsLostWhileSavesRun)
+{
+    std::atomic<bool> writing{true};
+    std::future<void> saves = std::async(std::launch::async, [&writing] {
+        while (writing)
+            Defaults::synchronize();
+    });
+    constexpr int count = 300;
+    for (int i = 0; i < count; ++i) {
+        Defaults::setInteger(QStringLiteral("key%1").arg(i), i);
+        if (i % 3 == 0)
+            Defaults::remove(QStringLiteral("key%1").arg(i - 3));
+    }
+    writing = false;
+    saves.get();
+    ASSERT_TRUE(Defaults::synchronize());
+
+    Defaults::useFile(path);
+    for (int i = 0; i < count; ++i) {
+        const bool removed = i % 3 == 0 && i + 3 < count;
+        EXPECT_EQ(Defaults::contains(QStringLiteral("key%1").arg(i)), !removed) << i;
+        EXPECT_EQ(Defaults::integer(QStringLiteral("key%1").arg(i)), removed ? 0 : i) << i;
     }
 }
 
