@@ -489,9 +489,12 @@ TEST_F(ContactRefreshTest, AReaderHoldingTheDatabaseAcrossARefreshLosesNothing)
     ASSERT_EQ(sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     EXPECT_EQ(readerCount("eve"), 1);
 
-    // Leaving WAL needs the file to itself.
+    // Leaving WAL needs the file to itself: the reader goes, and the
+    // checkpoint the refresh asked for may still be copying the log.
     sqlite3_close(reader);
-    EXPECT_EQ(rows(QStringLiteral("PRAGMA journal_mode=DELETE")), QStringList{QStringLiteral("delete")});
+    ASSERT_TRUE(vendaro::test::waitUntil([this] {
+        return rows(QStringLiteral("PRAGMA journal_mode=DELETE")) == QStringList{QStringLiteral("delete")};
+    }));
     ASSERT_EQ(sqlite3_open(Database::filePath().toUtf8().constData(), &reader), SQLITE_OK);
     toolBox->setBusyTimeout(100);
     refresh().setRetryDelayMs(200);
