@@ -952,9 +952,11 @@ void ContactRefresh::endTransaction(Run &run, CacheWriter::TableStamp *leftAt)
         failure = endOnMain();
         // Before the refresh ends or pauses, outside its transaction. The
         // commits that left the log reach the disk on the checkpointer's
-        // thread.
+        // thread. Only synced, not copied: after a copy of the whole log the
+        // next refresh's first commit would start it over and wait for the
+        // disk here, on the main thread.
         if (m_relaxedCommits.restore(m_toolBox.database()))
-            m_toolBox.checkpointSoon();
+            m_toolBox.syncLogSoon();
         if (leftAt && failure.isEmpty())
             *leftAt = m_writer.tableStamp();
     });

@@ -37,8 +37,9 @@ public:
     sqlite3 *database() const { return m_database; }
     // Copies the write-ahead log into the file off the committing thread.
     const LogCheckpointer &logCheckpointer() const { return m_logCheckpointer; }
-    // Has the log copied into the file soon, on the checkpointer's thread.
-    void checkpointSoon() { m_logCheckpointer.request(); }
+    // Has the log taken to the disk soon, on the checkpointer's thread,
+    // without copying it into the file.
+    void syncLogSoon() { m_logCheckpointer.syncLog(); }
 
     // Closes the connection, creates every missing table on a connection of
     // its own (creating the file when needed) and opens the connection again.

@@ -31,7 +31,7 @@ void LogCheckpointer::attach(sqlite3 *connection, const QString &path)
 bool LogCheckpointer::idle() const
 {
     std::lock_guard lock(m_mutex);
-    return !m_requested && !m_running;
+    return !m_requested && !m_syncRequested && !m_running;
 }
 
 int LogCheckpointer::committed(void *self, sqlite3 *, const char *, int pages)
@@ -43,11 +43,21 @@ int LogCheckpointer::committed(void *self, sqlite3 *, const char *, int pages)
 
 void LogCheckpointer::request()
 {
+    ask(m_requested);
+}
+
+void LogCheckpointer::syncLog()
+{
+    ask(m_syncRequested);
+}
+
+void LogCheckpointer::ask(bool &flag)
+{
     {
         std::lock_guard lock(m_mutex);
         if (m_stopping)
             return;
-        m_requested = true;
+        flag = true;
         startServing();
     }
     m_wake.notify_one();
@@ -73,34 +83,74 @@ void LogCheckpointer::serve()
     std::free(first);
     std::unique_lock lock(m_mutex);
     while (true) {
-        m_wake.wait(lock, [this] { return m_requested || m_stopping; });
+        m_wake.wait(lock, [this] { return m_requested || m_syncRequested || m_stopping; });
         if (m_stopping)
             return;
-        m_requested = false;
+        // A checkpoint first; a sync asked for meanwhile still follows it,
+        // since a checkpoint held back by a reader may copy nothing and take
+        // nothing to the disk.
+        const bool copy = m_requested;
+        if (copy)
+            m_requested = false;
+        else
+            m_syncRequested = false;
         m_running = true;
         const QString path = m_path;
         lock.unlock();
-        checkpoint(path);
+        if (copy)
+            checkpoint(path);
+        else
+            syncLogFile(path);
         lock.lock();
         m_running = false;
     }
 }
 
-void LogCheckpointer::checkpoint(const QString &path)
+namespace {
+
+// A private connection: the program's one is shared by every thread and
+// would be held for the whole copy. Null when the file cannot be opened.
+sqlite3 *openOwnConnection(const QString &path)
 {
     sqlite3 *own = nullptr;
     const QByteArray file = QFile::encodeName(path);
-    // A private connection: the program's one is shared by every thread and
-    // would be held for the whole copy.
     if (sqlite3_open_v2(file.constData(), &own, SQLITE_OPEN_READWRITE | SQLITE_OPEN_PRIVATECACHE, nullptr)
-        == SQLITE_OK) {
-        // Its closing must not checkpoint or remove the log while the
-        // program's connection is open.
-        sqlite3_db_config(own, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        // A fresh connection learns that the file keeps a log at its first read.
-        sqlite3_exec(own, "PRAGMA schema_version", nullptr, nullptr, nullptr);
-        sqlite3_wal_checkpoint_v2(own, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-        ++m_checkpoints;
+        != SQLITE_OK) {
+        sqlite3_close_v2(own);
+        return nullptr;
     }
+    // Its closing must not checkpoint or remove the log while the
+    // program's connection is open.
+    sqlite3_db_config(own, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // A fresh connection learns that the file keeps a log at its first read.
+    sqlite3_exec(own, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+    return own;
+}
+
+} // namespace
+
+void LogCheckpointer::checkpoint(const QString &path)
+{
+    sqlite3 *own = openOwnConnection(path);
+    if (!own)
+        return;
+    sqlite3_wal_checkpoint_v2(own, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    ++m_checkpoints;
+    sqlite3_close_v2(own);
+}
+
+void LogCheckpointer::syncLogFile(const QString &path)
+{
+    sqlite3 *own = openOwnConnection(path);
+    if (!own)
+        return;
+    // Through this connection's handle on the log (the file the program's
+    // connection appends to), so that no descriptor outside SQLite is opened
+    // or closed on its files. Without a log (a file system that keeps the
+    // rollback journal) there is no open handle and nothing to take.
+    sqlite3_file *log = nullptr;
+    if (sqlite3_file_control(own, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log && log->pMethods
+        && log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) == SQLITE_OK)
+        ++m_logSyncs;
     sqlite3_close_v2(own);
 }

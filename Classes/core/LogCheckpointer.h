@@ -17,6 +17,12 @@ struct sqlite3;
 // passes the same limit a thread of this object checkpoints through a
 // connection of its own. A passive checkpoint waits for no reader or
 // writer, and no writer waits for it.
+//
+// A copy of the whole log has the next commit start the log over, and the
+// commit that does so waits for the disk to take the log's new header, on
+// the committing thread (SQLite syncs it at every synchronous level but off).
+// Where commits only need to reach the disk, syncLog() takes the log there
+// on this object's thread without copying it, and the next commit appends.
 class LogCheckpointer
 {
 public:
@@ -37,10 +43,16 @@ public:
     // Asks for a checkpoint whatever the log's size: the commits before it
     // reach the disk, off the committing thread.
     void request();
+    // Asks for the log to be taken to the disk as it stands, without copying
+    // it: the commits before it that left it to a later one become lasting,
+    // off the committing thread.
+    void syncLog();
 
     // Checkpoints run so far.
     int checkpoints() const { return m_checkpoints.load(); }
-    // No checkpoint is asked for or running.
+    // Times the log was taken to the disk on its own.
+    int logSyncs() const { return m_logSyncs.load(); }
+    // No checkpoint or sync of the log is asked for or running.
     bool idle() const;
 
 private:
@@ -48,14 +60,20 @@ private:
     // With the mutex held.
     void startServing();
     void serve();
+    // Both with the file's path; a connection of their own.
     void checkpoint(const QString &path);
+    void syncLogFile(const QString &path);
+    // Ask for work: with the mutex not held.
+    void ask(bool &flag);
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     QString m_path;
     bool m_requested = false;
+    bool m_syncRequested = false;
     bool m_running = false;
     bool m_stopping = false;
     std::thread m_thread;
     std::atomic<int> m_checkpoints{0};
+    std::atomic<int> m_logSyncs{0};
 };

@@ -15,8 +15,9 @@ public:
     // Main thread, outside a transaction (inside one the connection keeps
     // its level, and a later restore tries again). Commits take the log
     // again; the commits relaxed before reach the disk with the next one
-    // that takes it, or with the next copy of the log into the file. True
-    // when the level was lowered and is back.
+    // that takes it, with the next copy of the log into the file, or when
+    // the log is taken to the disk on its own. True when the level was
+    // lowered and is back.
     bool restore(sqlite3 *db);
 
 private:

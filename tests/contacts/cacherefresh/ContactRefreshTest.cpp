@@ -1,4 +1,5 @@
 #include "CacheFixture.h"
+#include "DiskSyncWatch.h"
 
 #include "contacts/AonArray.h"
 #include "contacts/CacheWriter.h"
@@ -381,7 +382,11 @@ TEST_F(ContactRefreshTest, IdentifiersOnBothSidesOfTheSurrogatesAreNeverTakenFor
               QStringList{QStringLiteral("3")});
 }
 
-TEST_F(ContactRefreshTest, ChangesAreCommittedEveryTwentyAndAtTheEnd)
+// The commits leave the log to the disk; after the refresh the connection
+// takes it again and the checkpointer's thread takes the log to the disk.
+// The log is not copied into the file: the next refresh's first commit
+// would then start it over, and wait for the disk on the main thread.
+TEST_F(ContactRefreshTest, ChangesAreCommittedEveryTwentyAndAtTheEndWithoutWaitingForTheDisk)
 {
     for (int i = 0; i < 45; ++i)
         writeCard(QStringLiteral("default"), QStringLiteral("c%1").arg(i, 2, 10, QLatin1Char('0')),
@@ -389,23 +394,29 @@ TEST_F(ContactRefreshTest, ChangesAreCommittedEveryTwentyAndAtTheEnd)
     startToolBox();
     const QStringList synchronous = rows(QStringLiteral("PRAGMA synchronous"));
     refreshNow();
-    for (int i = 0; i < 45; ++i)
-        writeCard(QStringLiteral("default"), QStringLiteral("c%1").arg(i, 2, 10, QLatin1Char('0')),
-                  {QStringLiteral("FN:Person %1").arg(i), QStringLiteral("NOTE:changed")});
+    const LogCheckpointer &checkpointer = toolBox->logCheckpointer();
+    for (const QString &note : {QStringLiteral("changed"), QStringLiteral("changed again")}) {
+        for (int i = 0; i < 45; ++i)
+            writeCard(QStringLiteral("default"), QStringLiteral("c%1").arg(i, 2, 10, QLatin1Char('0')),
+                      {QStringLiteral("FN:Person %1").arg(i), QStringLiteral("NOTE:") + note});
+        ASSERT_TRUE(vendaro::test::waitUntil([&] { return checkpointer.idle(); }));
+        const int logSyncs = checkpointer.logSyncs();
 
-    const int checkpoints = toolBox->logCheckpointer().checkpoints();
-    int commits = 0;
-    sqlite3_commit_hook(db(), countCommit, &commits);
-    const ContactRefresh::Outcome outcome = refreshNow();
-    sqlite3_commit_hook(db(), nullptr, nullptr);
-    EXPECT_EQ(outcome.changed, 45);
-    EXPECT_EQ(commits, 3) << "after the 20th and the 40th change, and at the end";
-    EXPECT_EQ(toolBox->transactionCounter(), 0);
-    // The commits left the log to the disk; the connection takes it again
-    // and the log is copied into the file, which takes it to the disk.
-    EXPECT_EQ(rows(QStringLiteral("PRAGMA synchronous")), synchronous);
-    EXPECT_TRUE(vendaro::test::waitUntil(
-        [&] { return toolBox->logCheckpointer().checkpoints() > checkpoints; }));
+        int commits = 0;
+        sqlite3_commit_hook(db(), countCommit, &commits);
+        ContactRefresh::Outcome outcome;
+        {
+            DiskSyncWatch mainThread;
+            outcome = refreshNow();
+            EXPECT_EQ(mainThread.syncs(), 0) << note.toStdString();
+        }
+        sqlite3_commit_hook(db(), nullptr, nullptr);
+        EXPECT_EQ(outcome.changed, 45);
+        EXPECT_EQ(commits, 3) << "after the 20th and the 40th change, and at the end";
+        EXPECT_EQ(toolBox->transactionCounter(), 0);
+        EXPECT_EQ(rows(QStringLiteral("PRAGMA synchronous")), synchronous);
+        EXPECT_TRUE(vendaro::test::waitUntil([&] { return checkpointer.logSyncs() > logSyncs; }));
+    }
 }
 
 TEST_F(ContactRefreshTest, AFailedFetchDeletesNothing)

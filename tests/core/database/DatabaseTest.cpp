@@ -469,3 +469,41 @@ TEST_F(DatabaseTest, AGrownLogIsCopiedIntoTheFileByTheCheckpointerAndStartsOver)
     const qint64 logBytes = QFileInfo(Database::filePath() + QStringLiteral("-wal")).size();
     EXPECT_LT(logBytes, qint64(3) * 700 * 4200) << logBytes;
 }
+
+// Asked only to take the log to the disk, the checkpointer leaves it where
+// it is: the next commit appends to it instead of starting it over. A file
+// kept with the rollback journal has no log to take, and nothing is done.
+TEST_F(DatabaseTest, TheLogTakenToTheDiskIsNotCopiedAndTheNextCommitAppends)
+{
+    struct Case
+    {
+        const char *journalMode;
+        int logSyncs;
+    };
+    for (const Case &c : {Case{"wal", 1}, Case{"delete", 0}}) {
+        SCOPED_TRACE(c.journalMode);
+        const QString path = folder + QStringLiteral("/log-") + QString::fromLatin1(c.journalMode) + QStringLiteral(".db");
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        const QByteArray setUp = QByteArrayLiteral("PRAGMA journal_mode=") + c.journalMode
+                                 + "; PRAGMA synchronous=NORMAL; create table t (b blob);"
+                                   " insert into t values (randomblob(20000));";
+        ASSERT_EQ(sqlite3_exec(db, setUp.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        {
+            LogCheckpointer checkpointer;
+            checkpointer.attach(db, path);
+            const QString log = path + QStringLiteral("-wal");
+            const qint64 before = QFileInfo(log).size();
+            checkpointer.syncLog();
+            ASSERT_TRUE(vendaro::test::waitFor([&] { return checkpointer.idle(); }));
+            EXPECT_EQ(checkpointer.logSyncs(), c.logSyncs);
+            EXPECT_EQ(checkpointer.checkpoints(), 0);
+            ASSERT_EQ(sqlite3_exec(db, "insert into t values (randomblob(20000))", nullptr, nullptr, nullptr), SQLITE_OK);
+            if (c.logSyncs > 0) {
+                EXPECT_GT(QFileInfo(log).size(), before);
+            }
+        }
+        EXPECT_EQ(rows(db, QStringLiteral("select count(*) from t")), QStringList{QStringLiteral("2")});
+        sqlite3_close(db);
+    }
+}
