@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 #include "app/SingleInstance.h"
 #include "core/AppLog.h"
+#include "core/Database.h"
 #include "core/ToolBox.h"
 #include "core/Translations.h"
 #include "export/ExportWindowControllerImpl.h"
@@ -28,6 +29,8 @@ int main(int argc, char *argv[])
     // graphics contexts with the program's windows, which Qt sets up only
     // when asked for before that object is made.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Before anything opens the database.
+    Database::configureLibrary();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vendaro"));

@@ -69,6 +69,15 @@ QString Database::filePath()
     return FileUtils::dataFilePath(fileName());
 }
 
+bool Database::configureLibrary()
+{
+    // SQLite counts every allocation it makes, under one lock for all its
+    // connections: the list is read on several connections at once, each
+    // allocating for every page it reads, and waited on that lock. The
+    // program asks nothing of the counts.
+    return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+}
+
 void Database::close()
 {
     // close_v2 defers the close until any statement still held elsewhere is

@@ -31,6 +31,11 @@ public:
     static QString fileName();
     static QString filePath();
 
+    // Sets SQLite up for the whole program; before its first connection,
+    // once. Returns whether SQLite took the settings (it refuses them once a
+    // connection has been opened).
+    static bool configureLibrary();
+
     // Opens the existing file (a missing file is not created here) and keeps
     // the handle. Returns whether the open succeeded.
     bool databaseOpen();
