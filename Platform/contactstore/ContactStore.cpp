@@ -48,6 +48,9 @@ ContactStore::ContactStore(const QString &rootPath, MissingRoot missingRoot, QOb
     , d(std::make_unique<ContactStorePrivate>(this, rootPath.isEmpty() ? defaultRootPath() : rootPath,
                                               missingRoot == MissingRoot::Create))
 {
+    m_syncLane.setMaxThreadCount(1);
+    m_syncLane.setExpiryTimeout(-1);
+    m_syncLane.setObjectName(QStringLiteral("store sync"));
     if (!QCoreApplication::instance())
         return;
     m_notifyTimer = new QTimer(this);
@@ -72,8 +75,7 @@ ContactStore::~ContactStore()
     // never waits for this thread, so the wait is short.
     if (m_firstRead.joinable())
         m_firstRead.join();
-    if (m_backgroundSync.joinable())
-        m_backgroundSync.join();
+    m_syncLane.waitForDone();
     // The notifier must go before the descriptor it watches is closed.
     delete m_notifier;
     m_notifier = nullptr;
@@ -492,9 +494,7 @@ void ContactStore::syncInBackground()
     m_backgroundSyncRunning = true;
     if (m_notifier)
         m_notifier->setEnabled(false);
-    if (m_backgroundSync.joinable())
-        m_backgroundSync.join();
-    m_backgroundSync = std::thread([this] {
+    m_syncLane.start([this] {
         {
             std::lock_guard lock(d->mutex);
             if (!d->stopping.load()) {

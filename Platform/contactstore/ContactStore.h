@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -170,7 +171,11 @@ private:
     // Since the first change of the burst the coming notification is for.
     QElapsedTimer m_burstStart;
     std::thread m_firstRead;
-    std::thread m_backgroundSync;
+    // The syncs run one at a time on one thread, kept for the store's life:
+    // a thread per sync had the main thread wait, at the next sync, for the
+    // last one's thread to end and hand its memory back to the allocator,
+    // once for 28 ms behind a lock of the allocator another thread held.
+    QThreadPool m_syncLane;
     // Main thread only.
     bool m_backgroundSyncRunning = false;
     // The answers to give once the first read has ended, and whether it has.
