@@ -33,6 +33,37 @@ protected:
     }
 };
 
+// Once `ready` holds before an event the application delivers, runs `then`
+// right there, between two events: a thread that waits for the main thread
+// at its next step is still where it was.
+class BetweenEvents : public QObject
+{
+public:
+    BetweenEvents(std::function<bool()> ready, std::function<void()> then)
+        : m_ready(std::move(ready)),
+          m_then(std::move(then))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    bool done() const { return m_done; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *) override
+    {
+        if (!m_done && m_ready()) {
+            m_done = true;
+            m_then();
+        }
+        return false;
+    }
+
+private:
+    std::function<bool()> m_ready;
+    std::function<void()> m_then;
+    bool m_done = false;
+};
+
 QString pngDataUri(QColor colour, int side)
 {
     QImage image(side, side, QImage::Format_RGB32);
@@ -116,20 +147,27 @@ TEST_F(ContactListModelTest, ALoadDuringARefreshIsLeftToTheRefresh)
 {
     writeNames({QStringLiteral("Anna Weber")});
     start();
-    // The refresh thread waits for the main thread at its first step, so
-    // it stays busy while the test does not spin; a refresh with nothing to
-    // do can still end within one turn of the loop, so it is asked again
-    // until it is caught running.
-    for (int attempt = 0; attempt < 200 && !cache->refresh().refreshThreadExecuting(); ++attempt) {
-        cache->refresh().handleRefreshContacts();
-        spinUntil([this] { return cache->refresh().refreshThreadExecuting() || cache->refresh().idle(); });
-    }
-    ASSERT_TRUE(cache->refresh().refreshThreadExecuting());
-    model->handleLoadLaunch();
-    model->loadLaunch();
-    EXPECT_FALSE(toolBox->loadThreadExecuting());
-    EXPECT_EQ(model->timerLoadLaunch(), nullptr);
-    EXPECT_EQ(StoredFormats::getUserDefaultsInt(QStringLiteral("forceLoadLaunchInRefresh")), 1);
+    // A refresh with nothing to do can start and end within one turn of the
+    // event loop; its thread waits for the main thread at its first step,
+    // so the load is asked for between two events once it has started.
+    bool loadStarted = true;
+    bool loadTimerLeft = true;
+    qint64 leftToRefresh = 0;
+    BetweenEvents whileRefreshing([this] { return cache->refresh().refreshThreadExecuting(); },
+                                  [&] {
+                                      model->handleLoadLaunch();
+                                      model->loadLaunch();
+                                      loadStarted = toolBox->loadThreadExecuting();
+                                      loadTimerLeft = model->timerLoadLaunch() != nullptr;
+                                      leftToRefresh = StoredFormats::getUserDefaultsInt(
+                                          QStringLiteral("forceLoadLaunchInRefresh"));
+                                  });
+    cache->refresh().handleRefreshContacts();
+    spinUntil([&whileRefreshing] { return whileRefreshing.done(); });
+    ASSERT_TRUE(whileRefreshing.done());
+    EXPECT_FALSE(loadStarted);
+    EXPECT_FALSE(loadTimerLeft);
+    EXPECT_EQ(leftToRefresh, 1);
     // The refresh reloads the list at its end.
     EXPECT_TRUE(waitForLoadEnd());
 }
