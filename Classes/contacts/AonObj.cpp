@@ -167,6 +167,15 @@ AonObj::AonObj(const Texts &texts, const QString &containerId)
 {
 }
 
+AonObj AonObj::withOwnBlock() const
+{
+    AonObj copy(*this);
+    // A null block stands for every text empty and stays null.
+    if (!m_packed.isNull())
+        copy.m_packed = QByteArray(m_packed.constData(), m_packed.size());
+    return copy;
+}
+
 QString AonObj::text(Field field) const
 {
     if (m_packed.isNull())

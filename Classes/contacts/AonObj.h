@@ -71,6 +71,11 @@ public:
 
     bool operator==(const AonObj &other) const;
 
+    // The same entry with its texts in a block made now, shared with no
+    // other entry: the allocator puts it among the blocks made at the same
+    // moment instead of beside those of the data it was read with.
+    AonObj withOwnBlock() const;
+
 private:
     QString m_containerId = QStringLiteral("");
     // Null: every text is the empty text.

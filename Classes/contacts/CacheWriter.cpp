@@ -387,9 +387,6 @@ CacheObj rowOf(const SqlStatement &select)
     return row;
 }
 
-// The refresh walks these rows beside a list sorted in C++; should the
-// database ever order differently (another collation), sorting here keeps
-// the two walks in step.
 // Room for every row at once: the lists are long and their rows large.
 template<typename Row>
 void reserveForRows(QList<Row> &rows, sqlite3 *db)
@@ -399,6 +396,9 @@ void reserveForRows(QList<Row> &rows, sqlite3 *db)
         rows.reserve(qsizetype(count.integer(0)));
 }
 
+// The refresh walks these rows beside a list sorted in C++; should the
+// database ever order differently (another collation), sorting here keeps
+// the two walks in step.
 template<typename Row>
 void ensureKeyOrder(QList<Row> &rows)
 {
@@ -406,46 +406,97 @@ void ensureKeyOrder(QList<Row> &rows)
         std::stable_sort(rows.begin(), rows.end(), CacheKeyOrder::lessThan<Row>);
 }
 
+// The key columns come first in both reads of keys.
+const char *const keyColumns = "select personId,containerId,displayName,hash,contactType";
+const char *const indexColumns = ",firstName,lastName,nickname,company,department,searchPhone,searchMail";
+const char *const fromInKeyOrder = " from tableCache2 order by personId,containerId";
+
+CacheKey keyOf(const SqlStatement &select)
+{
+    CacheKey row;
+    row.setContactId(select.text(0));
+    row.setContainerId(select.text(1));
+    row.setDisplayName(select.text(2));
+    row.setHash(select.text(3));
+    row.setContactType(select.integer(4));
+    return row;
+}
+
+// The index entry of a row read with keyColumns and indexColumns.
+AonObj indexEntryOf(const CacheKey &key, const SqlStatement &select)
+{
+    AonObj::Texts texts;
+    texts[AonObj::PersonId] = key.contactId();
+    texts[AonObj::DisplayFirstName] = key.displayName();
+    texts[AonObj::DisplayLastName] = key.displayName();
+    texts[AonObj::FirstName] = select.text(5);
+    texts[AonObj::LastName] = select.text(6);
+    texts[AonObj::Nickname] = select.text(7);
+    texts[AonObj::Company] = select.text(8);
+    texts[AonObj::Department] = select.text(9);
+    texts[AonObj::SearchPhone] = StoredFormats::searchSeparator + select.text(10) + StoredFormats::searchSeparator;
+    texts[AonObj::SearchMail] = StoredFormats::searchSeparator + select.text(11) + StoredFormats::searchSeparator;
+    // The index shares one copy of each container's identifier.
+    return AonObj(texts, key.containerId());
+}
+
+// A key with the index entry of its row, if it has one, so that both sort
+// together.
+struct KeyedEntry
+{
+    CacheKey key;
+    std::optional<AonObj> entry;
+
+    const QString &contactId() const { return key.contactId(); }
+    const QString &containerId() const { return key.containerId(); }
+};
+
 } // namespace
 
-QList<CacheObj> CacheWriter::readFromCacheDb() const
+QList<CacheKey> CacheWriter::readCacheKeys() const
 {
-    QList<CacheObj> rows;
-    SqlStatement select(m_database.database(),
-                        QString::fromLatin1(selectColumns) + QStringLiteral(" order by personId,containerId"));
+    QList<CacheKey> rows;
+    SqlStatement select(m_database.database(), QString::fromLatin1(keyColumns) + QString::fromLatin1(fromInKeyOrder));
     if (!select.isPrepared()) {
         Database::reportFailure(QStringLiteral("select table cache failed: %s"), m_database.database());
         return rows;
     }
     reserveForRows(rows, m_database.database());
     while (select.step() == SQLITE_ROW)
-        rows.append(rowOf(select));
+        rows.append(keyOf(select));
     ensureKeyOrder(rows);
     return rows;
 }
 
-QList<CacheKey> CacheWriter::readCacheKeys() const
+QList<CacheKey> CacheWriter::readCacheKeysAndIndex(QList<AonObj> *indexEntries) const
 {
-    QList<CacheKey> rows;
-    SqlStatement select(m_database.database(),
-                        QStringLiteral("select personId,containerId,displayName,hash,contactType from tableCache2 "
-                                       "order by personId,containerId"));
+    QList<KeyedEntry> read;
+    SqlStatement select(m_database.database(), QString::fromLatin1(keyColumns) + QString::fromLatin1(indexColumns)
+                                                   + QString::fromLatin1(fromInKeyOrder));
     if (!select.isPrepared()) {
         Database::reportFailure(QStringLiteral("select table cache failed: %s"), m_database.database());
-        return rows;
+        return {};
     }
-    reserveForRows(rows, m_database.database());
+    reserveForRows(read, m_database.database());
     while (select.step() == SQLITE_ROW) {
-        CacheKey row;
-        row.setContactId(select.text(0));
-        row.setContainerId(select.text(1));
-        row.setDisplayName(select.text(2));
-        row.setHash(select.text(3));
-        row.setContactType(select.integer(4));
-        rows.append(std::move(row));
+        KeyedEntry row{keyOf(select), std::nullopt};
+        if (row.key.contactType() != 2)
+            row.entry = indexEntryOf(row.key, select);
+        read.append(std::move(row));
     }
-    ensureKeyOrder(rows);
-    return rows;
+    ensureKeyOrder(read);
+    QList<CacheKey> keys;
+    keys.reserve(read.size());
+    indexEntries->reserve(indexEntries->size() + read.size());
+    for (KeyedEntry &row : read) {
+        keys.append(std::move(row.key));
+        // The index outlives the keys, which go at the refresh's end: made
+        // between them, its entries would keep the pages of the freed keys
+        // from being handed back (some 20 MB at 80,000 contacts).
+        if (row.entry)
+            indexEntries->append(row.entry->withOwnBlock());
+    }
+    return keys;
 }
 
 CacheWriter::TableStamp CacheWriter::tableStamp() const

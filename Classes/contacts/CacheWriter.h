@@ -132,10 +132,14 @@ public:
                                qint64 mode);
 
     // Every row in key order (contact identifier, container identifier, in
-    // the database's text order). Any thread: they only read.
-    QList<CacheObj> readFromCacheDb() const;
-    // The same rows with only what a refresh compares.
+    // the database's text order) with only what a refresh compares. Any
+    // thread: they only read.
     QList<CacheKey> readCacheKeys() const;
+    // Those keys, and the address index entry of each row but those of
+    // linked cards (contact type 2), both in key order. Read without the
+    // rows' other texts: a refresh that builds the index at a start would
+    // otherwise hold every note and address of the table at once.
+    QList<CacheKey> readCacheKeysAndIndex(QList<AonObj> *indexEntries) const;
     // What tells whether the table may have changed between two moments:
     // the rows written or deleted through the program's connection, the
     // commits of other connections and the transactions rolled back. Rows

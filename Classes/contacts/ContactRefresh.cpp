@@ -46,23 +46,6 @@ constexpr double foregroundSyncWindow = 15;
 constexpr int laterRefreshMs = 15000;
 constexpr int prefetchAttempts = 2;
 
-AonObj aonObjOfRow(const CacheObj &row)
-{
-    AonObj::Texts texts;
-    texts[AonObj::PersonId] = row.contactId();
-    texts[AonObj::DisplayFirstName] = row.displayName();
-    texts[AonObj::DisplayLastName] = row.displayName();
-    texts[AonObj::FirstName] = row.firstName();
-    texts[AonObj::LastName] = row.lastName();
-    texts[AonObj::Nickname] = row.nickname();
-    texts[AonObj::Company] = row.company();
-    texts[AonObj::Department] = row.department();
-    texts[AonObj::SearchPhone] = StoredFormats::searchSeparator + row.searchPhone() + StoredFormats::searchSeparator;
-    texts[AonObj::SearchMail] = StoredFormats::searchSeparator + row.searchMail() + StoredFormats::searchSeparator;
-    // The index shares one copy of each container's identifier.
-    return AonObj(texts, row.containerId());
-}
-
 int compare(const CacheKey &row, const RefreshObj &entry)
 {
     return CacheKeyOrder::compareKeys(row.contactId(), row.containerId(), entry.contactId(), entry.containerId());
@@ -521,21 +504,7 @@ void ContactRefresh::readTable(Run &run, const std::shared_ptr<TableAhead> &ahea
     // A write that lands between the stamp and the read makes the rows
     // look stale, never fresh.
     run.readStamp = m_writer.tableStamp();
-    if (!run.buildsIndex) {
-        m_arrayCache = m_writer.readCacheKeys();
-        return;
-    }
-    // The index is made from the whole rows; the walk needs only their keys.
-    const QList<CacheObj> rows = m_writer.readFromCacheDb();
-    QList<CacheKey> keys;
-    keys.reserve(rows.size());
-    run.indexEntries.reserve(rows.size());
-    for (const CacheObj &row : rows) {
-        keys.append(CacheKey(row));
-        if (row.contactType() != 2)
-            run.indexEntries.append(aonObjOfRow(row));
-    }
-    m_arrayCache = std::move(keys);
+    m_arrayCache = run.buildsIndex ? m_writer.readCacheKeysAndIndex(&run.indexEntries) : m_writer.readCacheKeys();
 }
 
 void ContactRefresh::keepTableForNext(Run &run, const CacheWriter::TableStamp &leftAt)

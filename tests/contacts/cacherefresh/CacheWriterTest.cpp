@@ -179,7 +179,8 @@ TEST_F(CacheWriterTest, TheIndexFollowsGoodWritesOnlyAndIgnoresChangesItDoesNotS
     marked.setDepartment(QStringLiteral("marker"));
     aon().updateFirst(QStringLiteral("p1"), marked);
 
-    const CacheObj row = writer().readFromCacheDb().value(0);
+    CacheWriter::RowRead read;
+    const CacheObj row = writer().readCacheRow(QStringLiteral("p1"), QStringLiteral("c1"), read).value();
     contact.setNote(QStringLiteral("changed"));
     EXPECT_EQ(cacheFromWorker(contact, &row, 2), QString());
     EXPECT_EQ(aon().entries().first().department(), QStringLiteral("marker")) << "a note is not in the index";
@@ -211,17 +212,47 @@ TEST_F(CacheWriterTest, ABatchStopsAtItsFirstFailure)
     EXPECT_EQ(toolBox->transactionCounter(), 0);
 }
 
-TEST_F(CacheWriterTest, RowsAreReadInKeyOrderWithAbsentTextsEmpty)
+TEST_F(CacheWriterTest, KeysAreReadInKeyOrderWithAbsentTextsEmpty)
 {
     exec(QStringLiteral("insert into tableCache2 (personId,containerId,contactType) values "
                         "('b','x',1),('a','y',0),('a','x',2)"));
-    QStringList keys;
-    for (const CacheObj &row : writer().readFromCacheDb()) {
-        keys.append(row.contactId() + QLatin1Char('/') + row.containerId() + QLatin1Char('/')
-                    + QString::number(row.contactType()));
-        EXPECT_TRUE(row.hash().isEmpty());
-    }
-    EXPECT_EQ(keys, (QStringList{QStringLiteral("a/x/2"), QStringLiteral("a/y/0"), QStringLiteral("b/x/1")}));
+    const auto keysOf = [](const QList<CacheKey> &rows) {
+        QStringList keys;
+        for (const CacheKey &row : rows) {
+            keys.append(row.contactId() + QLatin1Char('/') + row.containerId() + QLatin1Char('/')
+                        + QString::number(row.contactType()));
+            EXPECT_TRUE(row.hash().isEmpty());
+        }
+        return keys;
+    };
+    const QStringList expected = {QStringLiteral("a/x/2"), QStringLiteral("a/y/0"), QStringLiteral("b/x/1")};
+    EXPECT_EQ(keysOf(writer().readCacheKeys()), expected);
+
+    QList<AonObj> index;
+    EXPECT_EQ(keysOf(writer().readCacheKeysAndIndex(&index)), expected);
+    QStringList indexed;
+    for (const AonObj &entry : index)
+        indexed.append(entry.personId() + QLatin1Char('/') + entry.containerId());
+    EXPECT_EQ(indexed, (QStringList{QStringLiteral("a/y"), QStringLiteral("b/x")})) << "no entry for a linked card";
+}
+
+// The index a start builds from the table is the index the writes keep.
+TEST_F(CacheWriterTest, TheIndexReadFromTheTableIsTheOneTheWritesKeep)
+{
+    CacheRecord full = record(QStringLiteral("p1"), QStringLiteral("c1"), 1);
+    full.nickname = QStringLiteral("Annie");
+    full.company = QStringLiteral("Weber AG");
+    full.department = QStringLiteral("Sales");
+    full.searchMail = QStringLiteral("anna@example.org");
+    ASSERT_EQ(writer().writeRecord(full), QString());
+
+    QList<AonObj> index;
+    const QList<CacheKey> keys = writer().readCacheKeysAndIndex(&index);
+    ASSERT_EQ(keys.size(), 1);
+    ASSERT_EQ(index.size(), 1);
+    EXPECT_EQ(index.first().texts(), CacheWriter::aonObjOfRecord(full).texts());
+    EXPECT_EQ(index.first().containerId(), QStringLiteral("c1"));
+    EXPECT_EQ(keys.first().hash(), full.hash);
 }
 
 // Each identifier given takes the first entry of its person still there, as
