@@ -50,6 +50,16 @@ QString errorMessage(sqlite3 *db)
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("no database connection");
 }
 
+// The last connection to close copies the log into the database and waits
+// for the disk to take both, 10 to 35 ms on the main thread before the first
+// window. The connections the launch closes to open again need no copy: the
+// log stays, with every commit in it, and the next connection reads it.
+void keepLogAtClose(sqlite3 *db)
+{
+    if (db)
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
 } // namespace
 
 Database::Database() = default;
@@ -125,6 +135,7 @@ void Database::configureConnection()
 
 void Database::createTables()
 {
+    keepLogAtClose(m_database);
     close();
     m_problem.clear();
     // The database is the user's alone from its first byte: SQLite gives its
@@ -140,6 +151,7 @@ void Database::createTables()
         m_problem = GlobalLoc::localized(QStringLiteral("database-cannot-open")).arg(where, errorMessage(creator));
     } else {
         sqlite3_busy_timeout(creator, m_busyTimeoutMs);
+        keepLogAtClose(creator);
         // One transaction for every table: each statement on its own was a
         // commit of its own, with its own waits for the disk, before the
         // first window of a first start.

@@ -370,8 +370,9 @@ void AreaViewController::splitViewDidResizeSubviews()
     m_toolBox->setLeftWidth(paneWidth - PanelLayout::paneExtra);
     const qint64 stored = PanelLayout::settingFromPaneWidth(paneWidth);
     if (stored != m_storedPaneWidth) {
+        // The change starts its save to the file at once, on a worker: saved
+        // here, every step of a dragged divider waited for the disk.
         Defaults::setInteger(leftWidthKey, stored);
-        Defaults::synchronize();
         m_storedPaneWidth = stored;
     }
     arrange();

@@ -73,6 +73,12 @@ TEST_F(DatabaseTest, CreateTablesOnACompleteDatabaseChangesNothing)
     EXPECT_EQ(rows(database.database(), QStringLiteral("select sql from sqlite_master order by name")), schema);
     EXPECT_EQ(rows(database.database(), QStringLiteral("select * from tableVdGroup")), QStringList{"vd1|A|1|3"});
     EXPECT_TRUE(reports().isEmpty());
+    // The connections closed on the way leave the row in the log, where
+    // another program finds it too.
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"), {Database::filePath(), QStringLiteral("select groupId from tableVdGroup")});
+    ASSERT_TRUE(sqlite.waitForFinished(10000));
+    EXPECT_EQ(QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed(), QStringLiteral("vd1"));
 }
 
 TEST_F(DatabaseTest, AFailedCreationIsReportedAndTheLaunchGoesOn)

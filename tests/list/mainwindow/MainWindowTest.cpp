@@ -130,6 +130,11 @@ TEST_F(MainWindowTest, TheDividerKeepsThePanesWidthOverRestarts)
     split().setPosition(512);
     EXPECT_EQ(box().leftWidth(), 512 - PanelLayout::paneExtra);
     EXPECT_EQ(Defaults::integer(QStringLiteral("leftWidth")), 512);
+    // And it reaches the settings file without anyone asking.
+    QDeadlineTimer saved(10000);
+    while (Defaults::storedInteger(QStringLiteral("leftWidth")) != 512 && !saved.hasExpired())
+        settle(20);
+    EXPECT_EQ(Defaults::storedInteger(QStringLiteral("leftWidth")), 512);
     split().setPosition(900);
     EXPECT_EQ(split().position(), 600) << "the divider stops at 600";
     split().setPosition(512);
