@@ -422,22 +422,23 @@ CacheKey keyOf(const SqlStatement &select)
     return row;
 }
 
-// The index entry of a row read with keyColumns and indexColumns.
+// The index entry of a row read with keyColumns and indexColumns: the one
+// the writes make of the same values.
 AonObj indexEntryOf(const CacheKey &key, const SqlStatement &select)
 {
-    AonObj::Texts texts;
-    texts[AonObj::PersonId] = key.contactId();
-    texts[AonObj::DisplayFirstName] = key.displayName();
-    texts[AonObj::DisplayLastName] = key.displayName();
-    texts[AonObj::FirstName] = select.text(5);
-    texts[AonObj::LastName] = select.text(6);
-    texts[AonObj::Nickname] = select.text(7);
-    texts[AonObj::Company] = select.text(8);
-    texts[AonObj::Department] = select.text(9);
-    texts[AonObj::SearchPhone] = StoredFormats::searchSeparator + select.text(10) + StoredFormats::searchSeparator;
-    texts[AonObj::SearchMail] = StoredFormats::searchSeparator + select.text(11) + StoredFormats::searchSeparator;
+    CacheRecord record;
+    record.personId = key.contactId();
     // The index shares one copy of each container's identifier.
-    return AonObj(texts, key.containerId());
+    record.containerId = key.containerId();
+    record.displayName = key.displayName();
+    record.firstName = select.text(5);
+    record.lastName = select.text(6);
+    record.nickname = select.text(7);
+    record.company = select.text(8);
+    record.department = select.text(9);
+    record.searchPhone = select.text(10);
+    record.searchMail = select.text(11);
+    return CacheWriter::aonObjOfRecord(record);
 }
 
 // A key with the index entry of its row, if it has one, so that both sort
