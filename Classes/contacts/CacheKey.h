@@ -12,14 +12,6 @@ class CacheKey
 {
 public:
     CacheKey() = default;
-    explicit CacheKey(const CacheObj &row)
-        : m_contactId(row.contactId()),
-          m_containerId(row.containerId()),
-          m_displayName(row.displayName()),
-          m_hash(row.hash()),
-          m_contactType(row.contactType())
-    {
-    }
 
     const QString &contactId() const { return m_contactId; }
     void setContactId(const QString &contactId) { m_contactId = contactId; }
